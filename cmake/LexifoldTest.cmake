@@ -1,0 +1,13 @@
+# lexifold_add_test(NAME SOURCES a.cpp b.cpp [GUI] [LIBS ...])
+# One QtTest executable per area; GUI tests run on the offscreen platform.
+function(lexifold_add_test name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE lexifold_core Qt6::Test ${ARG_LIBS})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  set(env "QT_QPA_PLATFORM=offscreen;LEXIFOLD_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+endfunction()
