@@ -1,0 +1,332 @@
+#include "Error.h"
+#include "text/CodePage.h"
+#include "text/SaveFile.h"
+#include "text/ScriptFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lexifold;
+
+namespace {
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QString ErrorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const Error &error) {
+        return error.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+class tst_Text : public QObject {
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void everyByteRoundTrips_data();
+    void everyByteRoundTrips();
+    void changedTextIsEncoded_data();
+    void changedTextIsEncoded();
+    void unencodableCharacter_data();
+    void unencodableCharacter();
+    void multiByteFileThatWouldChangeIsRefused();
+    void unopenableFile_data();
+    void unopenableFile();
+    void unknownCodePage_data();
+    void unknownCodePage();
+    void writeCreatesFolders();
+    void writeFailureIsClear();
+    void isInsideFolder_data();
+    void isInsideFolder();
+    void legacyCodePagesAreUsable();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_Text::roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("codePage");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<bool>("bom");
+    QTest::addColumn<QString>("usedCodePage");
+
+    const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
+    QTest::newRow("ascii LF") << QByteArray("a = 'b';\n") << "" << "a = 'b';\n" << true << false << "";
+    QTest::newRow("utf8 no BOM") << QByteArray("k = '\xD0\x9F\xD1\x80\xD0\xB8'\n") << "windows-1251"
+                                 << QStringLiteral("k = 'При'\n") << true << false << "";
+    QTest::newRow("utf8 BOM CRLF") << bom + "k=v\r\nx=y\r\n" << "" << "k=v\r\nx=y\r\n" << true << true << "";
+    QTest::newRow("utf8 BOM only") << bom << "" << "" << true << true << "";
+    QTest::newRow("two BOMs keep the second") << bom + bom + "x" << "" << QStringLiteral("\uFEFFx")
+                                              << true << true << "";
+    QTest::newRow("mixed line ends") << QByteArray("a\r\nb\nc\rd\n\r") << "" << "a\r\nb\nc\rd\n\r"
+                                     << true << false << "";
+    QTest::newRow("lone CR") << QByteArray("a\rb") << "" << "a\rb" << true << false << "";
+    QTest::newRow("NUL byte") << QByteArrayLiteral("a\0b") << "" << QString::fromUtf16(u"a\0b", 3)
+                              << true << false << "";
+    QTest::newRow("four-byte utf8") << QByteArray("\xF0\x9F\x98\x80") << "" << QStringLiteral("\U0001F600")
+                                    << true << false << "";
+    QTest::newRow("windows-1251") << QByteArray("$l['hi'] = '\xCF\xF0\xE8\xE2\xE5\xF2';\r\n")
+                                  << "windows-1251" << QStringLiteral("$l['hi'] = 'Привет';\r\n")
+                                  << false << false << "windows-1251";
+    QTest::newRow("windows-1251 undefined 0x98") << QByteArray("\xC0\x98") << "windows-1251"
+                                                 << QStringLiteral("А\u0098") << false << false
+                                                 << "windows-1251";
+    QTest::newRow("windows-1252 undefined bytes")
+        << QByteArray("\x80\x81\x8D\x8F\x90\x9D\x9F") << ""
+        << QStringLiteral("€\u0081\u008D\u008F\u0090\u009DŸ") << false << false << "windows-1252";
+    QTest::newRow("windows-1253 undefined 0xD2 0xFF") << QByteArray("\xC1\xD2\xFF") << "windows-1253"
+                                                      << QStringLiteral("Α\u00D2\u00FF") << false
+                                                      << false << "windows-1253";
+    QTest::newRow("invalid utf8 falls back") << QByteArray("caf\xE9\n") << "" << QStringLiteral("café\n")
+                                             << false << false << "windows-1252";
+    QTest::newRow("overlong is not utf8") << QByteArray("\xC0\xAF") << "" << QStringLiteral("À¯")
+                                          << false << false << "windows-1252";
+    QTest::newRow("encoded surrogate is not utf8") << QByteArray("\xED\xA0\x80") << ""
+                                                   << QStringLiteral("í\u00A0€") << false << false
+                                                   << "windows-1252";
+    QTest::newRow("cut sequence is not utf8") << QByteArray("ok\xE2\x82") << "" << QStringLiteral("okâ‚")
+                                              << false << false << "windows-1252";
+    QTest::newRow("BOM before invalid utf8") << bom + "\xFF" << "" << QStringLiteral("ï»¿ÿ") << false
+                                             << false << "windows-1252";
+    QTest::newRow("ISO-8859-8") << QByteArray("\xE0\xAA") << "ISO-8859-8" << QStringLiteral("א×")
+                                << false << false << "ISO-8859-8";
+    QTest::newRow("Shift_JIS") << QByteArray("\x82\xA0\r\n\x82\xA2") << "Shift_JIS"
+                               << QStringLiteral("あ\r\nい") << false << false << "Shift_JIS";
+}
+
+void tst_Text::roundTrip()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, codePage);
+    QFETCH(QString, text);
+    QFETCH(bool, utf8);
+    QFETCH(bool, bom);
+    QFETCH(QString, usedCodePage);
+
+    const QString source = m_dir.filePath("source.txt");
+    const QString target = m_dir.filePath("out/target.txt");
+    WriteBytes(source, bytes);
+
+    const TScriptFile file = ReadScriptFile(source, codePage);
+    QCOMPARE(file.FText, text);
+    QCOMPARE(file.FEncoding.FUtf8, utf8);
+    QCOMPARE(file.FEncoding.FBom, bom);
+    QCOMPARE(file.FEncoding.FCodePage, usedCodePage);
+
+    WriteScriptFile(target, file.FText, file.FEncoding);
+    QCOMPARE(ReadBytes(target), bytes);
+}
+
+void tst_Text::everyByteRoundTrips_data()
+{
+    QTest::addColumn<QString>("codePage");
+    for (const char *name : {"windows-1250", "windows-1251", "windows-1252", "windows-1253",
+                             "windows-1254", "windows-1255", "windows-1256", "windows-1257",
+                             "windows-1258", "windows-874", "ISO-8859-1", "ISO-8859-2",
+                             "ISO-8859-5", "ISO-8859-7", "ISO-8859-15", "KOI8-R", "CP866"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void tst_Text::everyByteRoundTrips()
+{
+    QFETCH(QString, codePage);
+    QByteArray bytes;
+    for (int byte = 255; byte >= 0; --byte) // 0xFF first: not UTF-8
+        bytes += char(byte);
+
+    const TScriptFile file = DecodeScript(bytes, codePage, "all.bin");
+    QVERIFY(!file.FEncoding.FUtf8);
+    QCOMPARE(file.FText.size(), 256);
+    QCOMPARE(EncodeScript(file.FText, file.FEncoding, "all.bin"), bytes);
+}
+
+void tst_Text::changedTextIsEncoded_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<bool>("bom");
+    QTest::addColumn<QString>("codePage");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("windows-1251") << QStringLiteral("Пока\r\n") << false << false << "windows-1251"
+                                  << QByteArray("\xCF\xEE\xEA\xE0\r\n");
+    QTest::newRow("windows-1252 euro") << QStringLiteral("5 €") << false << false << "windows-1252"
+                                       << QByteArray("5 \x80");
+    QTest::newRow("utf8 BOM") << QStringLiteral("ä") << true << true << "" << QByteArray("\xEF\xBB\xBF\xC3\xA4");
+    QTest::newRow("utf8") << QStringLiteral("ä\n") << true << false << "" << QByteArray("\xC3\xA4\n");
+}
+
+void tst_Text::changedTextIsEncoded()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, utf8);
+    QFETCH(bool, bom);
+    QFETCH(QString, codePage);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(EncodeScript(text, TScriptEncoding{utf8, bom, codePage}, "x.php"), bytes);
+}
+
+void tst_Text::unencodableCharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<QString>("codePage");
+    QTest::addColumn<QString>("named");
+
+    QTest::newRow("latin letter in windows-1251") << QStringLiteral("ok\nā") << false << "windows-1251"
+                                                  << QStringLiteral("\"ā\" (U+0101) at line 2");
+    QTest::newRow("cyrillic in windows-1252") << QStringLiteral("a\r\nb\rП") << false << "windows-1252"
+                                              << QStringLiteral("\"П\" (U+041F) at line 3");
+    QTest::newRow("emoji in windows-1252") << QStringLiteral("x\U0001F600") << false << "windows-1252"
+                                           << QStringLiteral("\"\U0001F600\" (U+1F600) at line 1");
+    QTest::newRow("accent in Shift_JIS") << QStringLiteral("あé") << false << "Shift_JIS"
+                                         << QStringLiteral("\"é\" (U+00E9) at line 1");
+    QTest::newRow("lone surrogate in utf8") << QString(QChar(0xD800)) << true << ""
+                                            << QStringLiteral("(U+D800) at line 1");
+}
+
+void tst_Text::unencodableCharacter()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, utf8);
+    QFETCH(QString, codePage);
+    QFETCH(QString, named);
+
+    QTemporaryDir dir;
+    const QString kept = dir.filePath("kept.php");
+    const QString fresh = dir.filePath("fresh.php");
+    WriteBytes(kept, "old");
+
+    const TScriptEncoding encoding{utf8, false, codePage};
+    const QString message = ErrorOf([&] { WriteScriptFile(kept, text, encoding); });
+    QVERIFY2(message.contains(named), qPrintable(message));
+    QVERIFY2(message.contains(kept), qPrintable(message));
+    QVERIFY2(message.contains(utf8 ? QStringLiteral("UTF-8") : codePage), qPrintable(message));
+    QVERIFY(!ErrorOf([&] { WriteScriptFile(fresh, text, encoding); }).isEmpty());
+
+    QCOMPARE(ReadBytes(kept), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"kept.php"});
+}
+
+void tst_Text::multiByteFileThatWouldChangeIsRefused()
+{
+    const QString path = m_dir.filePath("broken.sjis");
+    WriteBytes(path, QByteArray("\x82\xA0\xFF"));
+    const QString message = ErrorOf([&] { ReadScriptFile(path, "Shift_JIS"); });
+    QVERIFY2(message.contains(path) && message.contains("Shift_JIS") && message.contains("offset 2"),
+             qPrintable(message));
+}
+
+void tst_Text::unopenableFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing") << "no/such/file.php";
+    QTest::newRow("folder") << "a-folder";
+}
+
+void tst_Text::unopenableFile()
+{
+    QFETCH(QString, name);
+    QVERIFY(QDir(m_dir.path()).mkpath("a-folder"));
+    const QString path = m_dir.filePath(name);
+    QCOMPARE(ErrorOf([&] { ReadScriptFile(path, ""); }), "Cannot open file " + path);
+}
+
+void tst_Text::unknownCodePage_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("legacy file") << QByteArray("caf\xE9");
+    QTest::newRow("utf8 file") << QByteArray("plain");
+}
+
+void tst_Text::unknownCodePage()
+{
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(ErrorOf([&] { DecodeScript(bytes, "windows-9999", "x.php"); }),
+             "Unknown code page \"windows-9999\".");
+}
+
+void tst_Text::writeCreatesFolders()
+{
+    const QString path = m_dir.filePath("dest/de/sub/lang.php");
+    WriteScriptFile(path, QStringLiteral("$l['a'] = 'Ä';\r\n"), TScriptEncoding{false, false, "windows-1252"});
+    QCOMPARE(ReadBytes(path), QByteArray("$l['a'] = '\xC4';\r\n"));
+    WriteScriptFile(path, QStringLiteral("b"), TScriptEncoding{});
+    QCOMPARE(ReadBytes(path), QByteArray("b"));
+}
+
+void tst_Text::writeFailureIsClear()
+{
+    const QString blocker = m_dir.filePath("blocker");
+    WriteBytes(blocker, "a file, not a folder");
+    const QString path = blocker + "/lang.php";
+    const QString message = ErrorOf([&] { SaveFileAtomically(path, "x"); });
+    QVERIFY2(message.startsWith("Cannot create") && message.contains(path), qPrintable(message));
+    QCOMPARE(ReadBytes(blocker), QByteArray("a file, not a folder"));
+}
+
+void tst_Text::isInsideFolder_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("plain") << "dest/a.php" << true;
+    QTest::newRow("subfolder") << "dest/de/a.php" << true;
+    QTest::newRow("dot") << "dest/./a.php" << true;
+    QTest::newRow("down and up") << "dest/de/../a.php" << true;
+    QTest::newRow("up") << "dest/../a.php" << false;
+    QTest::newRow("up twice") << "dest/de/../../a.php" << false;
+    QTest::newRow("folder itself") << "dest" << false;
+    QTest::newRow("folder with slash") << "dest/" << false;
+    QTest::newRow("longer sibling name") << "dest2/a.php" << false;
+}
+
+void tst_Text::isInsideFolder()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, inside);
+    QCOMPARE(IsInsideFolder(m_dir.filePath(path), m_dir.filePath("dest")), inside);
+    QCOMPARE(IsInsideFolder(m_dir.filePath(path), m_dir.filePath("dest") + "/"), inside);
+}
+
+void tst_Text::legacyCodePagesAreUsable()
+{
+    const QStringList names = LegacyCodePages();
+    for (const char *expected : {"windows-1250", "windows-1251", "windows-1252", "windows-1258",
+                                 "ISO-8859-1", "ISO-8859-15", "KOI8-R", "CP866", "Shift_JIS", "GBK",
+                                 "Big5", "EUC-KR"})
+        QVERIFY2(names.contains(expected), expected);
+    for (const QString &name : names) {
+        const TScriptFile file = DecodeScript(QByteArray("key=\xA4\xA4\r\n"), name, "x.ini");
+        QCOMPARE(file.FEncoding.FCodePage, name);
+        QCOMPARE(EncodeScript(file.FText, file.FEncoding, "x.ini"), QByteArray("key=\xA4\xA4\r\n"));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_Text)
+#include "tst_text.moc"
