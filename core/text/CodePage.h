@@ -27,8 +27,6 @@ public:
     static std::shared_ptr<const TCodePage> Find(const QString &name);
 
     const QString &Name() const { return m_name; }
-    /// True when the lossless byte table is in use.
-    bool IsSingleByte() const { return m_singleByte; }
 
     /// The text of a file's bytes; an Error naming the file when they cannot be read back unchanged.
     QString Decode(QByteArrayView bytes, const QString &fileName) const;
