@@ -1,0 +1,40 @@
+#include "Error.h"
+#include "data/DatabaseLocation.h"
+#include "data/datamodule.h"
+#include "lexifoldcode.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace {
+
+// Without a display Qt would abort with a terse plugin message; say what is missing instead.
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+           || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!HasDisplay()) {
+        std::fputs("lexifold: no display found (DISPLAY is not set). Start it from a desktop session, "
+                   "or under a virtual display: xvfb-run lexifold\n", stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lexifold"));
+    QString databasePath;
+    try {
+        databasePath = lexifold::DatabasePathFromArguments(QApplication::arguments());
+    } catch (const lexifold::Error &e) {
+        std::fprintf(stderr, "lexifold: %s\n", e.what());
+        return 2;
+    }
+    lexifold::TDM dm;
+    lexifold::TfrmMain frmMain(dm, databasePath);
+    frmMain.show();
+    return app.exec();
+}

@@ -1,0 +1,123 @@
+// The navigation cascade of the data module: a new current project, file or phrase brings
+// everything below it into line.
+
+#include "data/datamodule.h"
+
+#include "MainView.h"
+#include "data/IntegerText.h"
+#include "text/ScriptFile.h"
+
+namespace lexifold {
+
+void TDM::ProductsListBeforeOpen()
+{
+    FBusy = true;
+}
+
+void TDM::ProductsListAfterOpen()
+{
+    FBusy = false;
+}
+
+void TDM::ProductsListAfterScroll()
+{
+    View->SetSourceText(QString());
+    View->SetTranslationText(QString());
+    if (FBusy)
+        return;
+    const QString project = ProductsList.FieldAsString(QStringLiteral("id"));
+    if (!IsIntegerText(project))
+        return;
+
+    Search.Close();
+    Search.SetSQL(QStringLiteral("select * from Search where ProductID=") + project);
+    Search.Open();
+    // Runs StoreFileMask at once when the text changes.
+    View->SetMaskText(Search.FieldAsString(QStringLiteral("FileExt")));
+
+    RegExpr.Close();
+    RegExpr.SetSQL(QStringLiteral("select * from RegExpr"));
+    RegExpr.Open();
+    const QString expression = ProductsList.FieldAsString(QStringLiteral("RegExprID"));
+    if (IsIntegerText(expression))
+        RegExpr.Locate(QStringLiteral("id"), expression);
+
+    FileName.Close();
+    FileName.SetSQL(QStringLiteral("select * from FileName where ProductID=") + project);
+    FileName.Open();
+}
+
+void TDM::FileNameAfterScroll()
+{
+    if (FBusy)
+        return;
+    const QString project = ProductsList.FieldAsString(QStringLiteral("id"));
+    const QString file = FileName.FieldAsString(QStringLiteral("id"));
+    if (IsIntegerText(project) && IsIntegerText(file)) {
+        WordsList.Close();
+        WordsList.SetSQL(QStringLiteral("select * from vwWordsList where (ProductID=") + project
+                         + QStringLiteral(") and (FileNameID=") + file + QStringLiteral(") order by id"));
+        WordsList.Open();
+    }
+    const QString path = CurrentFilePath();
+    if (path.isEmpty())
+        return;
+    View->SetSourceText(QString());
+    const TScriptFile script = ReadScriptFile(path, ProjectEncoding());
+    SourceEncoding = script.FEncoding;
+    View->SetSourceText(script.FText);
+    if (View->TranslateAfterLoading() && TranslateCurrentFile)
+        TranslateCurrentFile();
+}
+
+void TDM::WordsListAfterScroll()
+{
+    if (FBusy)
+        return;
+    if (View->MainPageActive() && LocatePhrase)
+        LocatePhrase(WordsList.FieldAsString(QStringLiteral("Token")), WordsList.FieldAsString(QStringLiteral("SrcWord")),
+                     View->UseToken());
+}
+
+void TDM::StoreFileMask()
+{
+    if (Search.GetState() != Dataset::State::Editing)
+        Search.Edit();
+    if (!Search.IsEditing())
+        return;
+    Search.SetFieldAsString(QStringLiteral("FileExt"), View->MaskText());
+    Search.SetFieldAsString(QStringLiteral("ProductID"), ProductsList.FieldAsString(QStringLiteral("id")));
+    Search.Post();
+}
+
+void TDM::RegExprAfterPost()
+{
+    if (!ProductsList.IsEditing())
+        ProductsList.Edit();
+    if (ProductsList.GetState() != Dataset::State::Editing)
+        return;
+    ProductsList.SetFieldAsString(QStringLiteral("RegExprID"), RegExpr.FieldAsString(QStringLiteral("id")));
+    ProductsList.Post();
+}
+
+void TDM::StoreProjectFolder(const QString &field, const std::optional<QString> &folder)
+{
+    if (!folder)
+        return;
+    if (!ProductsList.IsEditing())
+        ProductsList.Edit();
+    ProductsList.SetFieldAsString(field, *folder);
+    ProductsList.Post();
+}
+
+void TDM::Button1Click(const std::optional<QString> &folder)
+{
+    StoreProjectFolder(QStringLiteral("SrcPath"), folder);
+}
+
+void TDM::Button2Click(const std::optional<QString> &folder)
+{
+    StoreProjectFolder(QStringLiteral("DstPath"), folder);
+}
+
+} // namespace lexifold

@@ -1,0 +1,536 @@
+#include "data/Dataset.h"
+
+#include "Error.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace lexifold {
+
+namespace {
+
+bool IsIntegerType(const QMetaType &type)
+{
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString ValueText(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    if (IsIntegerType(value.metaType()))
+        return QString::number(value.toLongLong());
+    return value.toString();
+}
+
+} // namespace
+
+Dataset::Dataset(QString name, QSqlDatabase db, QObject *parent)
+    : QObject(parent), m_name(std::move(name)), m_db(std::move(db))
+{
+}
+
+void Dataset::Fail(const QString &message) const
+{
+    throw Error(m_name + QStringLiteral(": ") + message);
+}
+
+void Dataset::RequireOpen() const
+{
+    if (m_state == State::Closed)
+        Fail(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void Dataset::SetSQL(const QString &sql)
+{
+    if (m_state != State::Closed)
+        Fail(QStringLiteral("Cannot perform this operation on an open dataset"));
+    m_sql = sql;
+    m_bindings.clear();
+}
+
+void Dataset::BindValue(const QString &placeholder, const QVariant &value)
+{
+    m_bindings.insert(placeholder, value);
+}
+
+void Dataset::Fire(const Event &event)
+{
+    if (event)
+        event(*this);
+}
+
+void Dataset::Open()
+{
+    if (m_state != State::Closed)
+        return;
+    Fire(BeforeOpen);
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.prepare(m_sql))
+        throw Error(query.lastError().text());
+    for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it)
+        query.bindValue(it.key(), it.value());
+    if (!query.exec())
+        throw Error(query.lastError().text());
+
+    const QSqlRecord record = query.record();
+    m_fields.clear();
+    m_integerField.clear();
+    m_fieldIndex.clear();
+    for (int i = 0; i < record.count(); ++i) {
+        m_fields.append(record.fieldName(i));
+        m_integerField.append(IsIntegerType(record.field(i).metaType()));
+        m_fieldIndex.insert(record.fieldName(i).toLower(), i);
+    }
+    m_rows.clear();
+    const int columns = record.count();
+    while (query.next()) {
+        QList<QVariant> row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.append(query.value(i));
+        m_rows.append(std::move(row));
+    }
+    m_state = State::Browsing;
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_eof = m_rows.isEmpty();
+    m_modified = false;
+    NotifyReset();
+    Fire(AfterOpen);
+    if (!m_rows.isEmpty())
+        Fire(AfterScroll);
+}
+
+void Dataset::Close()
+{
+    if (m_state == State::Closed)
+        return;
+    m_state = State::Closed;
+    m_rows.clear();
+    m_current = -1;
+    m_eof = false;
+    m_modified = false;
+    NotifyReset();
+}
+
+int Dataset::RecordCount() const
+{
+    RequireOpen();
+    return int(m_rows.size());
+}
+
+void Dataset::First()
+{
+    RequireOpen();
+    LeavePendingEdit();
+    Fire(BeforeScroll);
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_eof = m_rows.isEmpty();
+    NotifyCurrent();
+    Fire(AfterScroll);
+}
+
+void Dataset::Next()
+{
+    RequireOpen();
+    LeavePendingEdit();
+    Fire(BeforeScroll);
+    if (m_eof)
+        return;
+    if (m_current + 1 < m_rows.size())
+        ++m_current;
+    else
+        m_eof = true;
+    NotifyCurrent();
+    Fire(AfterScroll);
+}
+
+void Dataset::Prior()
+{
+    RequireOpen();
+    LeavePendingEdit();
+    Fire(BeforeScroll);
+    if (m_current > 0)
+        --m_current;
+    m_eof = m_rows.isEmpty();
+    NotifyCurrent();
+    Fire(AfterScroll);
+}
+
+void Dataset::Last()
+{
+    RequireOpen();
+    LeavePendingEdit();
+    Fire(BeforeScroll);
+    m_current = int(m_rows.size()) - 1;
+    m_eof = m_rows.isEmpty();
+    NotifyCurrent();
+    Fire(AfterScroll);
+}
+
+void Dataset::MoveTo(int row)
+{
+    RequireOpen();
+    if (row == m_current || row < 0 || row >= m_rows.size())
+        return;
+    const int leftRow = m_current;
+    const qsizetype sizeBefore = m_rows.size();
+    LeavePendingEdit();
+    // An insert left without changes is dropped, which moves the rows below it up by one.
+    if (m_rows.size() < sizeBefore && row > leftRow)
+        --row;
+    Fire(BeforeScroll);
+    m_current = row;
+    m_eof = false;
+    NotifyCurrent();
+    Fire(AfterScroll);
+}
+
+int Dataset::FieldIndex(const QString &field) const
+{
+    const auto it = m_fieldIndex.constFind(field.toLower());
+    if (it == m_fieldIndex.cend())
+        Fail(QStringLiteral("Field '%1' not found").arg(field));
+    return it.value();
+}
+
+bool Dataset::HasField(const QString &field) const
+{
+    return m_fieldIndex.contains(field.toLower());
+}
+
+QString Dataset::FieldAsString(const QString &field) const
+{
+    RequireOpen();
+    const int column = FieldIndex(field);
+    if (m_current < 0)
+        return QString();
+    return ValueText(m_rows[m_current][column]);
+}
+
+qint64 Dataset::FieldAsInteger(const QString &field) const
+{
+    RequireOpen();
+    const int column = FieldIndex(field);
+    if (m_current < 0)
+        return 0;
+    return m_rows[m_current][column].toLongLong();
+}
+
+QVariant Dataset::ValueFromText(int column, const QString &text) const
+{
+    if (!m_integerField[column])
+        return text;
+    if (text.isEmpty())
+        return QVariant(QMetaType::fromType<qlonglong>());
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        Fail(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, m_fields[column]));
+    return value;
+}
+
+void Dataset::SetFieldAsString(const QString &field, const QString &text)
+{
+    RequireOpen();
+    const int column = FieldIndex(field);
+    if (!IsEditing())
+        Fail(QStringLiteral("Dataset not in edit or insert mode"));
+    m_rows[m_current][column] = ValueFromText(column, text);
+    m_modified = true;
+    NotifyRow(m_current);
+}
+
+void Dataset::SetValueFromView(int column, const QString &text)
+{
+    RequireOpen();
+    if (column < 0 || column >= m_fields.size())
+        return;
+    Edit();
+    SetFieldAsString(m_fields[column], text);
+}
+
+void Dataset::SetSnapshotValue(const QString &field, const QVariant &value)
+{
+    RequireOpen();
+    const int column = FieldIndex(field);
+    if (m_current < 0)
+        return;
+    m_rows[m_current][column] = value;
+    if (m_state == State::Editing)
+        m_saved[column] = value;
+    NotifyRow(m_current);
+}
+
+QVariant Dataset::Value(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
+        return QVariant();
+    return m_rows[row][column];
+}
+
+void Dataset::Edit()
+{
+    RequireOpen();
+    if (IsEditing())
+        return;
+    if (m_rows.isEmpty()) {
+        Insert();
+        return;
+    }
+    m_saved = m_rows[m_current];
+    m_modified = false;
+    m_state = State::Editing;
+}
+
+void Dataset::Insert()
+{
+    RequireOpen();
+    LeavePendingEdit();
+    Fire(BeforeScroll);
+    const int at = m_current < 0 ? 0 : m_current;
+    QList<QVariant> blank;
+    for (int i = 0; i < m_fields.size(); ++i)
+        blank.append(m_integerField[i] ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(QMetaType::fromType<QString>()));
+    m_rows.insert(at, blank);
+    m_current = at;
+    m_eof = false;
+    m_modified = false;
+    m_state = State::Inserting;
+    NotifyRowsMoved(true, at);
+    NotifyCurrent();
+    Fire(AfterScroll);
+}
+
+void Dataset::Append()
+{
+    RequireOpen();
+    LeavePendingEdit();
+    m_current = int(m_rows.size()); // the blank record goes after the last one
+    Insert();
+}
+
+void Dataset::Post()
+{
+    RequireOpen();
+    if (!IsEditing())
+        Fail(QStringLiteral("Dataset not in edit or insert mode"));
+    Fire(BeforePost);
+    if (!m_cached)
+        WriteRow(m_rows[m_current]);
+    m_state = State::Browsing;
+    m_modified = false;
+    NotifyRow(m_current);
+    Fire(AfterPost);
+}
+
+void Dataset::RemoveInsertedRow()
+{
+    m_rows.removeAt(m_current);
+    NotifyRowsMoved(false, m_current);
+    if (m_current >= m_rows.size())
+        m_current = int(m_rows.size()) - 1;
+    m_state = State::Browsing;
+    m_modified = false;
+}
+
+void Dataset::Cancel()
+{
+    RequireOpen();
+    if (m_state == State::Editing) {
+        m_rows[m_current] = m_saved;
+        m_state = State::Browsing;
+        m_modified = false;
+        NotifyRow(m_current);
+    } else if (m_state == State::Inserting) {
+        Fire(BeforeScroll);
+        RemoveInsertedRow();
+        NotifyCurrent();
+        Fire(AfterScroll);
+    }
+}
+
+void Dataset::Delete()
+{
+    RequireOpen();
+    if (m_state == State::Inserting) {
+        Cancel();
+        return;
+    }
+    if (m_rows.isEmpty())
+        Fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (m_state == State::Editing) {
+        m_rows[m_current] = m_saved;
+        m_state = State::Browsing;
+        m_modified = false;
+    }
+    Fire(BeforeDelete);
+    Fire(BeforeScroll);
+    if (!m_cached)
+        DeleteRow(m_rows[m_current]);
+    m_rows.removeAt(m_current);
+    NotifyRowsMoved(false, m_current);
+    if (m_current >= m_rows.size())
+        m_current = int(m_rows.size()) - 1;
+    m_eof = m_rows.isEmpty();
+    NotifyCurrent();
+    Fire(AfterDelete);
+    Fire(AfterScroll);
+}
+
+bool Dataset::Locate(const QString &field, const QString &value)
+{
+    RequireOpen();
+    LeavePendingEdit();
+    Fire(BeforeScroll);
+    const auto it = m_fieldIndex.constFind(field.toLower());
+    if (it == m_fieldIndex.cend())
+        return false;
+    const int column = it.value();
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (ValueText(m_rows[row][column]).compare(value, Qt::CaseInsensitive) == 0) {
+            m_current = row;
+            m_eof = false;
+            NotifyCurrent();
+            Fire(AfterScroll);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Dataset::LeavePendingEdit()
+{
+    if (!IsEditing())
+        return;
+    if (m_modified) {
+        Post();
+        return;
+    }
+    if (m_state == State::Inserting) {
+        RemoveInsertedRow();
+    } else {
+        m_rows[m_current] = m_saved;
+        m_state = State::Browsing;
+    }
+}
+
+void Dataset::WriteRow(QList<QVariant> &row)
+{
+    const int idColumn = m_fieldIndex.value(QStringLiteral("id"), -1);
+    const bool insert = idColumn < 0 || row[idColumn].isNull();
+    QStringList columns;
+    QList<QVariant> values;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (i == idColumn)
+            continue;
+        columns.append(m_fields[i]);
+        values.append(row[i]);
+    }
+    QString sql;
+    if (insert) {
+        sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                  .arg(m_table, columns.join(u", "), QStringList(columns.size(), QStringLiteral("?")).join(u", "));
+    } else {
+        sql = QStringLiteral("update %1 set %2=? where id=?").arg(m_table, columns.join(QStringLiteral("=?, ")));
+        values.append(row[idColumn]);
+    }
+    auto it = m_writeQueries.find(sql);
+    if (it == m_writeQueries.end()) {
+        QSqlQuery query(m_db);
+        if (!query.prepare(sql))
+            throw Error(query.lastError().text());
+        it = m_writeQueries.insert(sql, query);
+    }
+    QSqlQuery &query = it.value();
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values[i]);
+    if (!query.exec())
+        throw Error(query.lastError().text());
+    if (insert && idColumn >= 0)
+        row[idColumn] = query.lastInsertId().toLongLong();
+    query.finish();
+}
+
+void Dataset::DeleteRow(const QList<QVariant> &row)
+{
+    const int idColumn = m_fieldIndex.value(QStringLiteral("id"), -1);
+    if (idColumn < 0 || row[idColumn].isNull())
+        return;
+    QSqlQuery query(m_db);
+    if (!query.prepare(QStringLiteral("delete from %1 where id=?").arg(m_table)))
+        throw Error(query.lastError().text());
+    query.addBindValue(row[idColumn]);
+    if (!query.exec())
+        throw Error(query.lastError().text());
+}
+
+void Dataset::DisableControls()
+{
+    ++m_disableCount;
+}
+
+void Dataset::EnableControls()
+{
+    if (m_disableCount == 0 || --m_disableCount > 0)
+        return;
+    // One refresh for everything held back; a few changed rows need no full reset.
+    if (m_pendingReset) {
+        emit Reset();
+    } else {
+        for (int row : std::as_const(m_pendingRows))
+            emit RowChanged(row);
+    }
+    if (m_pendingReset || m_pendingCurrent)
+        emit CurrentChanged(m_current);
+    m_pendingReset = m_pendingCurrent = false;
+    m_pendingRows.clear();
+}
+
+void Dataset::NotifyReset()
+{
+    if (m_disableCount == 0)
+        emit Reset();
+    else
+        m_pendingReset = true;
+}
+
+void Dataset::NotifyRow(int row)
+{
+    if (m_disableCount == 0)
+        emit RowChanged(row);
+    else if (!m_pendingReset)
+        m_pendingRows.insert(row);
+}
+
+void Dataset::NotifyRowsMoved(bool inserted, int row)
+{
+    if (m_disableCount > 0) {
+        m_pendingReset = true;
+        return;
+    }
+    if (inserted)
+        emit RowInserted(row);
+    else
+        emit RowRemoved(row);
+}
+
+void Dataset::NotifyCurrent()
+{
+    if (m_disableCount == 0)
+        emit CurrentChanged(m_current);
+    else
+        m_pendingCurrent = true;
+}
+
+} // namespace lexifold

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+namespace lexifold {
+
+/// A query over one connection with a static snapshot of its result, a current record and the
+/// record events the data module binds. Not thread-safe: used from the user-interface thread.
+///
+/// Writes: an uncached dataset writes a posted or deleted record to its table at once; a
+/// cached one (the phrase list) changes only its snapshot and leaves the store to the
+/// data module's own statements.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Closed, Browsing, Editing, Inserting };
+    using Event = std::function<void(Dataset &)>;
+
+    Dataset(QString name, QSqlDatabase db, QObject *parent = nullptr);
+
+    const QString &Name() const { return m_name; }
+    State GetState() const { return m_state; }
+    bool IsOpen() const { return m_state != State::Closed; }
+    bool IsEditing() const { return m_state == State::Editing || m_state == State::Inserting; }
+
+    /// The statement; may be changed only while closed. Values bound by name (":name").
+    void SetSQL(const QString &sql);
+    const QString &SQL() const { return m_sql; }
+    void BindValue(const QString &placeholder, const QVariant &value);
+    /// The table posts and deletes are written to (uncached datasets only).
+    void SetTableName(const QString &table) { m_table = table; }
+    void SetCached(bool cached) { m_cached = cached; }
+    bool Cached() const { return m_cached; }
+
+    void Open();
+    void Close();
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    /// Moves to a 0-based row as a user's choice in a grid does (leaves a pending edit first).
+    void MoveTo(int row);
+    bool Eof() const { return m_eof; }
+    int RecordCount() const;
+    int CurrentRow() const { return m_current; }
+
+    QString FieldAsString(const QString &field) const;
+    qint64 FieldAsInteger(const QString &field) const;
+    void SetFieldAsString(const QString &field, const QString &text);
+    bool HasField(const QString &field) const;
+    bool IsModified() const { return m_modified; }
+
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    bool Locate(const QString &field, const QString &value);
+
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return m_disableCount > 0; }
+
+    // Read access for views: the snapshot, with the record being edited in place.
+    const QStringList &FieldNames() const { return m_fields; }
+    QVariant Value(int row, int column) const;
+    /// Sets a column of the current record from a grid cell (starts an edit when browsing).
+    void SetValueFromView(int column, const QString &text);
+    /// Changes the current record's snapshot copy without an edit, as a store write learned it
+    /// (a cached dataset hears its new row's id this way).
+    void SetSnapshotValue(const QString &field, const QVariant &value);
+
+    Event BeforeOpen, AfterOpen, BeforeScroll, AfterScroll, BeforePost, AfterPost, BeforeDelete, AfterDelete;
+
+signals:
+    // Refresh notices for bound controls; held back while controls are disabled, after which
+    // one Reset is sent.
+    void Reset();
+    void RowChanged(int row);
+    void RowInserted(int row);
+    void RowRemoved(int row);
+    void CurrentChanged(int row);
+
+private:
+    [[noreturn]] void Fail(const QString &message) const;
+    void RequireOpen() const;
+    int FieldIndex(const QString &field) const;
+    QVariant ValueFromText(int column, const QString &text) const;
+    void LeavePendingEdit();
+    void Fire(const Event &event);
+    void WriteRow(QList<QVariant> &row);
+    void DeleteRow(const QList<QVariant> &row);
+    void RemoveInsertedRow();
+    void NotifyReset();
+    void NotifyRow(int row);
+    void NotifyRowsMoved(bool inserted, int row);
+    void NotifyCurrent();
+
+    QString m_name;
+    QSqlDatabase m_db;
+    QString m_sql;
+    QHash<QString, QVariant> m_bindings;
+    QString m_table;
+    bool m_cached = false;
+
+    State m_state = State::Closed;
+    QStringList m_fields;
+    QList<bool> m_integerField;
+    QHash<QString, QSqlQuery> m_writeQueries; // prepared once per statement text
+    QHash<QString, int> m_fieldIndex; // lower-case name -> column
+    QList<QList<QVariant>> m_rows;
+    int m_current = -1;
+    bool m_eof = false;
+    QList<QVariant> m_saved; // the record as it was before an edit
+    bool m_modified = false;
+    int m_disableCount = 0;
+    bool m_pendingReset = false;
+    bool m_pendingCurrent = false;
+    QSet<int> m_pendingRows;
+};
+
+} // namespace lexifold

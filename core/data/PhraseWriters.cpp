@@ -1,0 +1,95 @@
+// The phrase writers: the phrase list is cached, so every post and delete of a phrase reaches
+// the store through these statements. Values are always bound, never spliced into the text.
+
+#include "data/datamodule.h"
+
+#include "Error.h"
+#include "data/IntegerText.h"
+
+namespace lexifold {
+
+namespace {
+
+// Runs a phrase write and restores the controls and FBusy on every path.
+template<typename Write>
+void GuardedWrite(TDM &dm, Write write)
+{
+    dm.WordsList.DisableControls();
+    try {
+        write();
+    } catch (...) {
+        dm.WordsList.EnableControls();
+        dm.FBusy = false;
+        throw;
+    }
+    dm.WordsList.EnableControls();
+    dm.FBusy = false;
+}
+
+} // namespace
+
+void TDM::WordsListBeforePost()
+{
+    FBusy = true;
+}
+
+void TDM::WordsListAfterPost()
+{
+    GuardedWrite(*this, [this] {
+        const QString project = ProductsList.IsOpen() ? ProductsList.FieldAsString(QStringLiteral("id")) : QString();
+        const QString file = FileName.IsOpen() ? FileName.FieldAsString(QStringLiteral("id")) : QString();
+        // Without both ids the row would belong to nothing.
+        if (!IsIntegerText(project) || !IsIntegerText(file))
+            throw Error(QStringLiteral("The phrase cannot be stored: choose a project and one of its files first."));
+        const QString id = WordsList.FieldAsString(QStringLiteral("id")).trimmed();
+        const QVariantList values = {project.toLongLong(), WordsList.FieldAsString(QStringLiteral("SrcWord")),
+                                     WordsList.FieldAsString(QStringLiteral("DstWord")), file.toLongLong(),
+                                     WordsList.FieldAsString(QStringLiteral("Token"))};
+        if (!id.isEmpty()) {
+            RunCommand(QStringLiteral("update WordsList set ProductID=?, SrcWord=?, DstWord=?, FileNameID=?, Token=? where id=?"),
+                       values + QVariantList{id});
+            return;
+        }
+        const QVariant newId = RunCommand(
+            QStringLiteral("insert into WordsList (ProductID, SrcWord, DstWord, FileNameID, Token) values (?, ?, ?, ?, ?)"), values);
+        // The list learns the new row's id at once, so a further edit updates it and a delete
+        // removes it from the store.
+        WordsList.SetSnapshotValue(QStringLiteral("id"), newId.toLongLong());
+        WordsList.SetSnapshotValue(QStringLiteral("ProductID"), project.toLongLong());
+        WordsList.SetSnapshotValue(QStringLiteral("FileNameID"), file.toLongLong());
+        if (WordsList.HasField(QStringLiteral("FileName")))
+            WordsList.SetSnapshotValue(QStringLiteral("FileName"), FileName.FieldAsString(QStringLiteral("FileName")));
+    });
+}
+
+void TDM::WordsListBeforeDelete()
+{
+    FBusy = true;
+    try {
+        FDeletedWordId = WordsList.FieldAsString(QStringLiteral("id"));
+    } catch (const Error &) {
+        // The id stays as the last delete left it.
+    }
+}
+
+void TDM::WordsListAfterDelete()
+{
+    GuardedWrite(*this, [this] {
+        if (!FDeletedWordId.isEmpty())
+            RunCommand(QStringLiteral("delete from WordsList where id=?"), {FDeletedWordId});
+    });
+}
+
+void TDM::Deleteall1Click()
+{
+    const QString project = ProductsList.IsOpen() ? ProductsList.FieldAsString(QStringLiteral("id")) : QString();
+    const QString file = FileName.IsOpen() ? FileName.FieldAsString(QStringLiteral("id")) : QString();
+    if (project.isEmpty() || file.isEmpty())
+        return;
+    RunCommand(QStringLiteral("delete from WordsList where ProductID=? and FileNameID=?"), {project, file});
+    WordsList.Close();
+    WordsList.Open();
+}
+
+} // namespace lexifold
+

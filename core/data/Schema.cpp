@@ -1,0 +1,96 @@
+#include "data/Schema.h"
+
+#include "Error.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace lexifold {
+
+namespace {
+
+// Each step takes the file from version (index) to version (index + 1). Steps are never
+// edited once released: a change of the schema is a new step at the end.
+const QList<QStringList> &Migrations()
+{
+    static const QList<QStringList> steps = {
+        // 1: the five tables and the phrase view. Dependent rows go with their project or file.
+        {
+            "create table RegExpr (id integer primary key autoincrement, RegExprName text,"
+            " RegExpr text, Description text)",
+            "create table ProductsList (id integer primary key autoincrement, ProductName text,"
+            " Description text, CopyRight text, SrcPath text, DstPath text, ReplaceWord text,"
+            " ForWord text, RegExprID integer)",
+            "create table Search (id integer primary key autoincrement,"
+            " ProductID integer references ProductsList(id) on delete cascade, FileExt text)",
+            "create table FileName (id integer primary key autoincrement,"
+            " ProductID integer references ProductsList(id) on delete cascade,"
+            " FileName text, FilePath text)",
+            "create table WordsList (id integer primary key autoincrement,"
+            " ProductID integer references ProductsList(id) on delete cascade,"
+            " FileNameID integer references FileName(id) on delete cascade,"
+            " Token text, SrcWord text, DstWord text)",
+            "create index SearchByProduct on Search(ProductID)",
+            "create index FileNameByProduct on FileName(ProductID)",
+            "create index WordsListByFile on WordsList(FileNameID, ProductID)",
+            "create index WordsListByProduct on WordsList(ProductID)",
+            "create view vwWordsList as select w.id as id, w.ProductID as ProductID,"
+            " w.FileNameID as FileNameID, w.Token as Token, w.SrcWord as SrcWord,"
+            " w.DstWord as DstWord, f.FileName as FileName"
+            " from WordsList w left join FileName f on f.id = w.FileNameID",
+        },
+        // 2: the legacy code page of a project's scripts (empty: windows-1252).
+        {
+            "alter table ProductsList add column Encoding text",
+        },
+    };
+    return steps;
+}
+
+void Run(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql))
+        throw Error(query.lastError().text());
+}
+
+int StoredVersion(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("pragma user_version")) || !query.next())
+        throw Error(query.lastError().text());
+    return query.value(0).toInt();
+}
+
+} // namespace
+
+int CurrentSchemaVersion()
+{
+    return int(Migrations().size());
+}
+
+void EnsureSchema(QSqlDatabase &db, int targetVersion)
+{
+    const int stored = StoredVersion(db);
+    const int current = targetVersion < 0 ? CurrentSchemaVersion() : qMin(targetVersion, CurrentSchemaVersion());
+    if (stored > CurrentSchemaVersion())
+        throw Error(QStringLiteral("The database %1 was written by a newer version of Lexifold (schema %2; this one knows %3).")
+                        .arg(db.databaseName()).arg(stored).arg(CurrentSchemaVersion()));
+    for (int version = stored; version < current; ++version) {
+        if (!db.transaction())
+            throw Error(db.lastError().text());
+        try {
+            for (const QString &sql : Migrations()[version])
+                Run(db, sql);
+            Run(db, QStringLiteral("pragma user_version = %1").arg(version + 1));
+        } catch (...) {
+            db.rollback();
+            throw;
+        }
+        if (!db.commit())
+            throw Error(db.lastError().text());
+    }
+}
+
+} // namespace lexifold

@@ -1,0 +1,159 @@
+#include "data/datamodule.h"
+
+#include "Error.h"
+#include "data/Schema.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+
+namespace lexifold {
+
+namespace {
+
+QString NewConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("lexifold-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+TDM::ConnectionName::~ConnectionName()
+{
+    QSqlDatabase::removeDatabase(name);
+}
+
+TDM::TDM(QObject *parent)
+    : QObject(parent),
+      m_connectionName{NewConnectionName()},
+      Conn(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName.name)),
+      ProductsList(QStringLiteral("ProductsList"), Conn),
+      WordsList(QStringLiteral("WordsList"), Conn),
+      DstWordList(QStringLiteral("DstWordList"), Conn),
+      FileName(QStringLiteral("FileName"), Conn),
+      Search(QStringLiteral("Search"), Conn),
+      AllWords(QStringLiteral("AllWords"), Conn),
+      RegExpr(QStringLiteral("RegExpr"), Conn)
+{
+    ProductsList.SetSQL(QStringLiteral("select * from ProductsList"));
+    ProductsList.SetTableName(QStringLiteral("ProductsList"));
+    Search.SetSQL(QStringLiteral("select * from Search where id=0"));
+    Search.SetTableName(QStringLiteral("Search"));
+    RegExpr.SetSQL(QStringLiteral("select * from RegExpr"));
+    RegExpr.SetTableName(QStringLiteral("RegExpr"));
+    FileName.SetSQL(QStringLiteral("select * from FileName where id=0"));
+    FileName.SetTableName(QStringLiteral("FileName"));
+    WordsList.SetSQL(QStringLiteral("select * from vwWordsList where id=0"));
+    WordsList.SetCached(true);
+    DstWordList.SetSQL(QStringLiteral("select * from WordsList where id=0"));
+    DstWordList.SetCached(true);
+    AllWords.SetSQL(QStringLiteral("select SrcWord,DstWord from WordsList"));
+    AllWords.SetCached(true);
+    BindEvents();
+}
+
+TDM::~TDM()
+{
+    Disconnect();
+}
+
+void TDM::BindEvents()
+{
+    ProductsList.BeforeOpen = [this](Dataset &) { ProductsListBeforeOpen(); };
+    ProductsList.AfterOpen = [this](Dataset &) { ProductsListAfterOpen(); };
+    ProductsList.AfterScroll = [this](Dataset &) { ProductsListAfterScroll(); };
+    ProductsList.BeforePost = [this](Dataset &d) { m_projectInserting = d.GetState() == Dataset::State::Inserting; };
+    // A project posted for the first time has just got its id: show its own (empty) rows, so
+    // later writes go to it and not to the project that was current before.
+    ProductsList.AfterPost = [this](Dataset &) {
+        if (std::exchange(m_projectInserting, false))
+            ProductsListAfterScroll();
+    };
+    FileName.AfterScroll = [this](Dataset &) { FileNameAfterScroll(); };
+    WordsList.AfterScroll = [this](Dataset &) { WordsListAfterScroll(); };
+    WordsList.BeforePost = [this](Dataset &) { WordsListBeforePost(); };
+    WordsList.AfterPost = [this](Dataset &) { WordsListAfterPost(); };
+    WordsList.BeforeDelete = [this](Dataset &) { WordsListBeforeDelete(); };
+    WordsList.AfterDelete = [this](Dataset &) { WordsListAfterDelete(); };
+    RegExpr.AfterPost = [this](Dataset &) { RegExprAfterPost(); };
+}
+
+void TDM::Connect(const QString &databasePath)
+{
+    Disconnect();
+    Conn.setDatabaseName(databasePath);
+    Conn.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+    if (!Conn.open())
+        throw Error(Conn.lastError().text());
+    try {
+        RunCommand(QStringLiteral("pragma foreign_keys = on"));
+        RunCommand(QStringLiteral("pragma journal_mode = wal"));
+        EnsureSchema(Conn);
+    } catch (...) {
+        Disconnect();
+        throw;
+    }
+}
+
+void TDM::Disconnect()
+{
+    for (Dataset *d : {&ProductsList, &WordsList, &DstWordList, &FileName, &Search, &AllWords, &RegExpr})
+        d->Close();
+    m_commands.clear();
+    if (Conn.isOpen())
+        Conn.close();
+}
+
+QVariant TDM::RunCommand(const QString &sql, const QVariantList &values)
+{
+    auto it = m_commands.find(sql);
+    if (it == m_commands.end()) {
+        QSqlQuery query(Conn);
+        if (!query.prepare(sql))
+            throw Error(query.lastError().text());
+        it = m_commands.insert(sql, query);
+    }
+    QSqlQuery &query = it.value();
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values[i]);
+    if (!query.exec()) {
+        const QString message = query.lastError().text();
+        query.finish();
+        throw Error(message);
+    }
+    const QVariant id = query.lastInsertId();
+    query.finish();
+    return id;
+}
+
+void TDM::BeginBulk()
+{
+    if (m_bulkDepth++ == 0 && Conn.isOpen() && !Conn.transaction())
+        throw Error(Conn.lastError().text());
+}
+
+void TDM::EndBulk()
+{
+    if (--m_bulkDepth == 0 && Conn.isOpen() && !Conn.commit())
+        qWarning("Lexifold: commit failed: %s", qPrintable(Conn.lastError().text()));
+}
+
+QString TDM::ProjectEncoding() const
+{
+    if (!ProductsList.IsOpen() || !ProductsList.HasField(QStringLiteral("Encoding")))
+        return QString();
+    return ProductsList.FieldAsString(QStringLiteral("Encoding")).trimmed();
+}
+
+QString TDM::CurrentFilePath() const
+{
+    if (!FileName.IsOpen())
+        return QString();
+    const QString path = FileName.FieldAsString(QStringLiteral("FilePath"));
+    const QString name = FileName.FieldAsString(QStringLiteral("FileName"));
+    if (path.isEmpty() || name.isEmpty())
+        return QString();
+    return path + name;
+}
+
+} // namespace lexifold

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "PlainView.h"
+#include "data/Dataset.h"
+#include "text/ScriptFile.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+
+namespace lexifold {
+
+/// The data module: the one connection, the seven datasets, the navigation cascade that keeps
+/// project, file and phrase in step, and the phrase writers. Used from one thread only.
+class TDM : public QObject {
+    Q_OBJECT
+public:
+    explicit TDM(QObject *parent = nullptr);
+    ~TDM() override;
+
+private:
+    // Declared first so that it outlives every handle on the connection it removes.
+    struct ConnectionName {
+        QString name;
+        ~ConnectionName();
+    } m_connectionName;
+
+public:
+
+    /// Opens (creating or upgrading) the database file. Raises an Error with the driver's text.
+    void Connect(const QString &databasePath);
+    bool Connected() const { return Conn.isOpen(); }
+    void Disconnect();
+    /// Runs one statement on the connection with bound values and returns the id of the row it
+    /// inserted (if any); raises the driver's text.
+    QVariant RunCommand(const QString &sql, const QVariantList &values = {});
+
+    QSqlDatabase Conn;
+    Dataset ProductsList;
+    Dataset WordsList;
+    Dataset DstWordList;
+    Dataset FileName;
+    Dataset Search;
+    Dataset AllWords;
+    Dataset RegExpr;
+
+    QString FDeletedWordId;
+    /// How the text in the source view was encoded in its file; translations are written so.
+    TScriptEncoding SourceEncoding;
+    bool FBusy = false;
+
+    /// The window; the cascade reads and writes its texts and options. Until a window is
+    /// given, a plain one of the data module's own.
+    TPlainView OwnView{this};
+    TMainView *View = &OwnView;
+    /// Seams to the translation layer, which the cascade calls for the current phrase or file.
+    std::function<void(const QString &token, const QString &phrase, bool useToken)> LocatePhrase;
+    std::function<void()> TranslateCurrentFile;
+
+    // The navigation cascade.
+    void ProductsListBeforeOpen();
+    void ProductsListAfterOpen();
+    void ProductsListAfterScroll();
+    void FileNameAfterScroll();
+    void WordsListAfterScroll();
+    /// Stores the mask box's text as the current project's mask.
+    void StoreFileMask();
+    void RegExprAfterPost();
+    /// The folder buttons: the folder the picker returned, or nothing when it was cancelled.
+    void Button1Click(const std::optional<QString> &folder);
+    void Button2Click(const std::optional<QString> &folder);
+
+    // The phrase writers.
+    void WordsListBeforePost();
+    void WordsListAfterPost();
+    void WordsListBeforeDelete();
+    void WordsListAfterDelete();
+    /// "Delete all": removes the current file's phrases from the store and the list.
+    void Deleteall1Click();
+
+    /// The current project's legacy code page for its scripts ("" = windows-1252).
+    QString ProjectEncoding() const;
+    /// The full path of the current file (FilePath followed by FileName), "" when either is empty.
+    QString CurrentFilePath() const;
+
+    /// Nesting of bulk transactions; only the outermost one begins and commits.
+    void BeginBulk();
+    void EndBulk();
+
+private:
+    void StoreProjectFolder(const QString &field, const std::optional<QString> &folder);
+    void BindEvents();
+
+    bool m_projectInserting = false;
+    int m_bulkDepth = 0;
+    QHash<QString, QSqlQuery> m_commands; // prepared statements, one per statement text
+};
+
+/// One bulk command's transaction: begun on construction, committed on destruction, on
+/// success and also when an error ends the command, so rows written before the error stay.
+class Transaction {
+public:
+    explicit Transaction(TDM &dm) : m_dm(dm) { m_dm.BeginBulk(); }
+    ~Transaction() { m_dm.EndBulk(); }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    TDM &m_dm;
+};
+
+} // namespace lexifold

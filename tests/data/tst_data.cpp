@@ -1,0 +1,392 @@
+#include "Error.h"
+#include "data/Dataset.h"
+#include "data/IntegerText.h"
+#include "data/Schema.h"
+#include "data/datamodule.h"
+
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lexifold;
+
+namespace {
+
+// Records the dataset events in the order they fire.
+struct Trace {
+    QStringList events;
+    void Attach(Dataset &d)
+    {
+        d.BeforeOpen = [this](Dataset &) { events << "BeforeOpen"; };
+        d.AfterOpen = [this](Dataset &) { events << "AfterOpen"; };
+        d.BeforeScroll = [this](Dataset &) { events << "BeforeScroll"; };
+        d.AfterScroll = [this](Dataset &x) { events << "AfterScroll:" + x.FieldAsString("RegExprName"); };
+        d.BeforePost = [this](Dataset &) { events << "BeforePost"; };
+        d.AfterPost = [this](Dataset &) { events << "AfterPost"; };
+        d.BeforeDelete = [this](Dataset &) { events << "BeforeDelete"; };
+        d.AfterDelete = [this](Dataset &) { events << "AfterDelete"; };
+    }
+    QStringList Take() { return std::exchange(events, {}); }
+};
+
+QString ErrorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const Error &e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+int Count(TDM &dm, const QString &sql)
+{
+    QSqlQuery q(dm.Conn);
+    if (!q.exec(sql) || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
+} // namespace
+
+class tst_Data : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDM> m_dm;
+
+    void AddExpressions(const QStringList &names)
+    {
+        for (const QString &name : names)
+            m_dm->RunCommand("insert into RegExpr (RegExprName, RegExpr) values (?, ?)", {name, "x"});
+    }
+
+private slots:
+    void init()
+    {
+        m_dm = std::make_unique<TDM>();
+        m_dm->Connect(m_dir.filePath(QString("t%1.db").arg(QRandomGenerator::global()->generate())));
+    }
+    void cleanup() { m_dm.reset(); }
+
+    void isIntegerText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("plain") << "12" << true;
+        QTest::newRow("leading blanks") << "   12" << true;
+        QTest::newRow("trailing blank") << "12 " << false;
+        QTest::newRow("leading tab") << "\t12" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("only blanks") << "   " << false;
+        QTest::newRow("lone plus") << "+" << false;
+        QTest::newRow("lone minus") << "-" << false;
+        QTest::newRow("plus zero") << "+0" << true;
+        QTest::newRow("negative") << "-17" << true;
+        QTest::newRow("ten digits from 0") << "0123456789" << true;
+        QTest::newRow("ten digits from 1") << "1999999999" << true;
+        QTest::newRow("eleven with zeros") << "00000000012" << false;
+        QTest::newRow("int max") << "2147483647" << true;
+        QTest::newRow("int min") << "-2147483648" << true;
+        QTest::newRow("above max") << "2147483648" << false;
+        QTest::newRow("below min") << "-2147483649" << false;
+        QTest::newRow("ten digits from 3") << "3000000000" << false;
+        QTest::newRow("hex") << "$1F" << false;
+        QTest::newRow("exponent") << "1e3" << false;
+        QTest::newRow("sign then blank") << "- 1" << false;
+    }
+    void isIntegerText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, expected);
+        QCOMPARE(IsIntegerText(text), expected);
+    }
+
+    void openFiresAfterScrollOnlyWithRows()
+    {
+        Dataset &d = m_dm->RegExpr;
+        Trace t;
+        t.Attach(d);
+        d.Open();
+        QCOMPARE(t.Take(), QStringList({"BeforeOpen", "AfterOpen"}));
+        QVERIFY(d.Eof());
+        d.Close();
+        AddExpressions({"a", "b"});
+        d.Open();
+        QCOMPARE(t.Take(), QStringList({"BeforeOpen", "AfterOpen", "AfterScroll:a"}));
+    }
+
+    void nextSetsEndMarkOnLastRecord()
+    {
+        AddExpressions({"a", "b"});
+        Dataset &d = m_dm->RegExpr;
+        d.Open();
+        Trace t;
+        t.Attach(d);
+        d.Next();
+        d.Next(); // on the last record: mark set, AfterScroll once more for the same record
+        d.Next(); // mark already set: no AfterScroll
+        QCOMPARE(t.Take(), QStringList({"BeforeScroll", "AfterScroll:b", "BeforeScroll", "AfterScroll:b", "BeforeScroll"}));
+        QVERIFY(d.Eof());
+        d.First();
+        QVERIFY(!d.Eof());
+        QCOMPARE(t.Take(), QStringList({"BeforeScroll", "AfterScroll:a"}));
+        d.First(); // also when already on the first record
+        QCOMPARE(t.Take(), QStringList({"BeforeScroll", "AfterScroll:a"}));
+    }
+
+    void editOnEmptyBeginsInsert()
+    {
+        Dataset &d = m_dm->RegExpr;
+        d.Open();
+        Trace t;
+        t.Attach(d);
+        d.Edit();
+        QCOMPARE(d.GetState(), Dataset::State::Inserting);
+        QCOMPARE(t.Take(), QStringList({"BeforeScroll", "AfterScroll:"}));
+        d.SetFieldAsString("RegExprName", "new");
+        d.Post();
+        QCOMPARE(t.Take(), QStringList({"BeforePost", "AfterPost"}));
+        QCOMPARE(Count(*m_dm, "select count(*) from RegExpr where RegExprName='new'"), 1);
+        QVERIFY(IsIntegerText(d.FieldAsString("id")));
+    }
+
+    void deleteDuringInsertActsAsCancel()
+    {
+        AddExpressions({"a"});
+        Dataset &d = m_dm->RegExpr;
+        d.Open();
+        d.Insert();
+        QCOMPARE(d.RecordCount(), 2);
+        Trace t;
+        t.Attach(d);
+        d.Delete();
+        QCOMPARE(t.Take(), QStringList({"BeforeScroll", "AfterScroll:a"}));
+        QCOMPARE(d.RecordCount(), 1);
+        QCOMPARE(d.GetState(), Dataset::State::Browsing);
+        QCOMPARE(Count(*m_dm, "select count(*) from RegExpr"), 1);
+    }
+
+    void deleteOrderAndStore()
+    {
+        AddExpressions({"a", "b"});
+        Dataset &d = m_dm->RegExpr;
+        d.Open();
+        Trace t;
+        t.Attach(d);
+        d.Delete();
+        QCOMPARE(t.Take(), QStringList({"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll:b"}));
+        QCOMPARE(Count(*m_dm, "select count(*) from RegExpr"), 1);
+    }
+
+    void locateIgnoresCase()
+    {
+        AddExpressions({"Alpha", "Beta"});
+        Dataset &d = m_dm->RegExpr;
+        d.Open();
+        Trace t;
+        t.Attach(d);
+        QVERIFY(!d.Locate("RegExprName", "gamma"));
+        QCOMPARE(t.Take(), QStringList({"BeforeScroll"}));
+        QCOMPARE(d.FieldAsString("RegExprName"), QString("Alpha"));
+        QVERIFY(d.Locate("regexprname", "BETA"));
+        QCOMPARE(t.Take(), QStringList({"BeforeScroll", "AfterScroll:Beta"}));
+        QVERIFY(!d.Locate("NoSuchField", "x")); // a failure inside the search is "not found"
+    }
+
+    void movingAwayPostsChangedEditAndCancelsUnchanged()
+    {
+        AddExpressions({"a", "b"});
+        Dataset &d = m_dm->RegExpr;
+        d.Open();
+        Trace t;
+        t.Attach(d);
+        d.Edit();
+        d.Next();
+        QCOMPARE(t.Take(), QStringList({"BeforeScroll", "AfterScroll:b"}));
+        d.Edit();
+        d.SetFieldAsString("RegExprName", "changed");
+        d.First();
+        QCOMPARE(t.Take(), QStringList({"BeforePost", "AfterPost", "BeforeScroll", "AfterScroll:a"}));
+        QCOMPARE(Count(*m_dm, "select count(*) from RegExpr where RegExprName='changed'"), 1);
+        QCOMPARE(d.GetState(), Dataset::State::Browsing);
+    }
+
+    void cancelRestoresEdit()
+    {
+        AddExpressions({"a"});
+        Dataset &d = m_dm->RegExpr;
+        d.Open();
+        d.Edit();
+        d.SetFieldAsString("RegExprName", "zzz");
+        d.Cancel();
+        QCOMPARE(d.FieldAsString("RegExprName"), QString("a"));
+        QCOMPARE(Count(*m_dm, "select count(*) from RegExpr where RegExprName='a'"), 1);
+    }
+
+    void errorTexts()
+    {
+        AddExpressions({"a"});
+        m_dm->RegExpr.Open();
+        m_dm->ProductsList.Open();
+        QCOMPARE(ErrorOf([&] { m_dm->Search.Edit(); }), QString("Search: Cannot perform this operation on a closed dataset"));
+        QCOMPARE(ErrorOf([&] { m_dm->RegExpr.FieldAsString("Nope"); }), QString("RegExpr: Field 'Nope' not found"));
+        QCOMPARE(ErrorOf([&] { m_dm->RegExpr.Post(); }), QString("RegExpr: Dataset not in edit or insert mode"));
+        QCOMPARE(ErrorOf([&] { m_dm->RegExpr.SetFieldAsString("RegExprName", "x"); }),
+                 QString("RegExpr: Dataset not in edit or insert mode"));
+        QCOMPARE(ErrorOf([&] { m_dm->ProductsList.Delete(); }),
+                 QString("ProductsList: Cannot perform this operation on an empty dataset"));
+        m_dm->ProductsList.Insert();
+        QCOMPARE(ErrorOf([&] { m_dm->ProductsList.SetFieldAsString("RegExprID", "abc"); }),
+                 QString("ProductsList: 'abc' is not a valid integer value for field 'RegExprID'"));
+        m_dm->ProductsList.SetFieldAsString("RegExprID", "");
+        QCOMPARE(m_dm->ProductsList.FieldAsString("RegExprID"), QString());
+
+        Dataset missing("Missing", m_dm->Conn);
+        missing.SetSQL("select * from NoSuchTable");
+        QVERIFY(ErrorOf([&] { missing.Open(); }).contains("no such table"));
+        QVERIFY(!missing.IsOpen());
+    }
+
+    void cachedPostTouchesOnlyTheSnapshot()
+    {
+        Dataset cached("Cached", m_dm->Conn);
+        cached.SetSQL("select * from RegExpr");
+        cached.SetCached(true);
+        cached.Open();
+        cached.Insert();
+        cached.SetFieldAsString("RegExprName", "only here");
+        cached.Post();
+        QCOMPARE(cached.RecordCount(), 1);
+        QCOMPARE(Count(*m_dm, "select count(*) from RegExpr"), 0);
+        cached.Delete();
+        QCOMPARE(cached.RecordCount(), 0);
+    }
+
+    void uncachedInsertReadsBackItsId()
+    {
+        Dataset d("Expressions", m_dm->Conn);
+        d.SetSQL("select * from RegExpr");
+        d.SetTableName("RegExpr");
+        d.Open();
+        d.Insert();
+        d.SetFieldAsString("RegExprName", "first");
+        d.Post();
+        const QString id = d.FieldAsString("id");
+        QVERIFY(IsIntegerText(id));
+        d.Edit();
+        d.SetFieldAsString("RegExprName", "renamed");
+        d.Post();
+        QCOMPARE(Count(*m_dm, "select count(*) from RegExpr"), 1);
+        QCOMPARE(Count(*m_dm, "select count(*) from RegExpr where RegExprName='renamed' and id=" + id), 1);
+        d.Delete();
+        QCOMPARE(Count(*m_dm, "select count(*) from RegExpr"), 0);
+    }
+
+    void controlsRefreshOnceWhenNestingEnds()
+    {
+        AddExpressions({"a", "b"});
+        Dataset &d = m_dm->RegExpr;
+        QSignalSpy resets(&d, &Dataset::Reset);
+        d.DisableControls();
+        d.DisableControls();
+        d.Open();
+        d.Close();
+        d.Open();
+        d.EnableControls();
+        QCOMPARE(resets.count(), 0);
+        d.EnableControls();
+        QCOMPARE(resets.count(), 1);
+        d.EnableControls(); // below zero is ignored
+        QCOMPARE(resets.count(), 1);
+    }
+
+    void deletingAProjectOrFileRemovesItsRows()
+    {
+        m_dm->RunCommand("insert into ProductsList (ProductName) values ('p')");
+        m_dm->RunCommand("insert into Search (ProductID, FileExt) values (1, '*.php')");
+        m_dm->RunCommand("insert into FileName (ProductID, FileName, FilePath) values (1, 'a.php', '/x/')");
+        m_dm->RunCommand("insert into FileName (ProductID, FileName, FilePath) values (1, 'b.php', '/x/')");
+        m_dm->RunCommand("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (1, 1, 't', 's', '')");
+        m_dm->RunCommand("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (1, 2, 'u', 'v', '')");
+        m_dm->RunCommand("delete from FileName where id=1");
+        QCOMPARE(Count(*m_dm, "select count(*) from WordsList"), 1);
+        m_dm->RunCommand("delete from ProductsList where id=1");
+        QCOMPARE(Count(*m_dm, "select count(*) from Search"), 0);
+        QCOMPARE(Count(*m_dm, "select count(*) from FileName"), 0);
+        QCOMPARE(Count(*m_dm, "select count(*) from WordsList"), 0);
+    }
+
+    void viewListsEveryPhraseWithItsFileName()
+    {
+        m_dm->RunCommand("insert into ProductsList (ProductName) values ('p')");
+        m_dm->RunCommand("insert into FileName (ProductID, FileName, FilePath) values (1, 'a.php', '/x/')");
+        m_dm->RunCommand("insert into WordsList (ProductID, FileNameID, Token) values (1, 1, 't')");
+        m_dm->RunCommand("insert into WordsList (ProductID, FileNameID, Token) values (1, null, 'orphan')");
+        Dataset view("View", m_dm->Conn);
+        view.SetSQL("select * from vwWordsList order by id");
+        view.Open();
+        QCOMPARE(view.FieldNames(),
+                 QStringList({"id", "ProductID", "FileNameID", "Token", "SrcWord", "DstWord", "FileName"}));
+        QCOMPARE(view.RecordCount(), 2);
+        QCOMPARE(view.FieldAsString("FileName"), QString("a.php"));
+        view.Next();
+        QCOMPARE(view.FieldAsString("Token"), QString("orphan"));
+        QCOMPARE(view.FieldAsString("FileName"), QString());
+    }
+
+    void freshDatabaseHasEveryTable()
+    {
+        const QString path = m_dir.filePath("fresh.db");
+        {
+            TDM dm;
+            dm.Connect(path);
+            for (const char *table : {"ProductsList", "RegExpr", "Search", "FileName", "WordsList", "vwWordsList"})
+                QVERIFY2(Count(dm, QString("select count(*) from %1").arg(table)) >= 0, table);
+            QCOMPARE(Count(dm, "pragma user_version"), CurrentSchemaVersion());
+            QCOMPARE(Count(dm, "pragma foreign_keys"), 1);
+        }
+        QVERIFY(QFile::exists(path));
+    }
+
+    void olderFileIsUpgradedInPlace()
+    {
+        const QString path = m_dir.filePath("old.db");
+        {
+            // A file as the first released schema wrote it, with rows in it.
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old");
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            EnsureSchema(db, 1);
+            QSqlQuery q(db);
+            QVERIFY(q.exec("insert into ProductsList (ProductName) values ('kept')"));
+            QVERIFY(q.exec("insert into FileName (ProductID, FileName, FilePath) values (1, 'a.php', '')"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("old");
+        TDM dm;
+        dm.Connect(path);
+        QCOMPARE(Count(dm, "pragma user_version"), CurrentSchemaVersion());
+        dm.ProductsList.Open();
+        QCOMPARE(dm.ProductsList.FieldAsString("ProductName"), QString("kept"));
+        QVERIFY(dm.ProductsList.HasField("Encoding"));
+        QCOMPARE(dm.FileName.FieldAsString("FileName"), QString("a.php"));
+    }
+
+    void fileThatIsNoDatabaseReportsTheDriverText()
+    {
+        const QString path = m_dir.filePath("junk.db");
+        QFile junk(path);
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+        junk.close();
+        TDM dm;
+        QVERIFY(ErrorOf([&] { dm.Connect(path); }).contains("not a database"));
+        QVERIFY(!dm.Connected());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Data)
+#include "tst_data.moc"
