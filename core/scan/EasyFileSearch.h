@@ -1,0 +1,63 @@
+#pragma once
+
+#include "scan/EnumSet.h"
+#include "scan/FileSearch.h"
+
+namespace lexifold {
+
+/// The two optional filters of TEasyFileSearch.
+enum class TFilterKind { fkFilterOnDate, fkFilterOnSize };
+
+using TOptions = TEnumSet<TOptionsKind>;
+using TFilter = TEnumSet<TFilterKind>;
+
+/// Holds the search settings, hands them to its own TFileSearch on every Execute and passes
+/// the engine's callbacks on as its own events. Not copyable: the engine calls back into it.
+class TEasyFileSearch {
+public:
+    TEasyFileSearch();
+    TEasyFileSearch(const TEasyFileSearch &) = delete;
+    TEasyFileSearch &operator=(const TEasyFileSearch &) = delete;
+
+    /// The component's fixed version text.
+    static QString Version() { return QStringLiteral("TEasyFileSearch v1.00"); }
+
+    /// Every option flag, as SearchOptions starts.
+    static TOptions AllOptions();
+
+    /// Copies the settings into the engine and runs it; false when a folder could not be listed.
+    bool Execute();
+
+    /// The folder that stopped the last Execute, empty when every folder was listed.
+    const QString &FailedFolder() const { return m_engine.FailedFolder(); }
+
+    /// The mask text, kept in the engine.
+    const QString &Filter() const { return m_engine.Filter; }
+    void SetFilter(const QString &filter) { m_engine.Filter = filter; }
+
+    /// The folder where the walk starts, kept in the engine.
+    const QString &RootPath() const { return m_engine.RootPath; }
+    void SetRootPath(const QString &rootPath) { m_engine.RootPath = rootPath; }
+
+    TOptions SearchOptions = AllOptions();
+    TFilter FilterKind;
+    TDateFilterAccessKind DateFilterFileAccess = TDateFilterAccessKind::dfakAnyFiles;
+    TDateFilterKind DateFilterKind = TDateFilterKind::dfkSame;
+    QDateTime DateFilterFirstDate;
+    QDateTime DateFilterSecondDate;
+    TSizeFilterKind SizeFilterKind = TSizeFilterKind::sfkSmallerOrEqualTo;
+    qint64 SizeFilterSize = 0;
+
+    TOnFileFinded OnFileFinded;
+    TOnChangeFolder OnChangeFolder;
+    TOnStatistics OnStatistics;
+
+private:
+    void FileFinded(const TFileInformations &FileFinded);
+    void ChangeFolder(const QString &NewPath);
+    void Statistics(const TStatistics &Stats);
+
+    TFileSearch m_engine;
+};
+
+} // namespace lexifold

@@ -1,0 +1,250 @@
+#include "scan/FileSearch.h"
+
+#include "scan/FileMask.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cerrno>
+#include <deque>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace lexifold {
+
+namespace {
+
+QDateTime LocalTime(const struct statx_timestamp &t)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000, Qt::LocalTime);
+}
+
+bool DayMatches(QDate day, QDate first, QDate second, TDateFilterKind kind)
+{
+    switch (kind) {
+    case TDateFilterKind::dfkBetween:
+        return first <= day && day <= second;
+    case TDateFilterKind::dfkBefore:
+        return day < first;
+    case TDateFilterKind::dfkAfter:
+        return day > first;
+    case TDateFilterKind::dfkSame:
+        return day == first;
+    }
+    return false;
+}
+
+// Reads the entry's status following links; a link whose target is gone is described
+// by the link itself, so it still appears (as a system entry).
+bool StatEntry(int dirFd, const char *name, struct statx &status)
+{
+    constexpr unsigned wanted = STATX_BASIC_STATS | STATX_BTIME;
+    if (statx(dirFd, name, AT_STATX_SYNC_AS_STAT, wanted, &status) == 0)
+        return true;
+    return statx(dirFd, name, AT_STATX_SYNC_AS_STAT | AT_SYMLINK_NOFOLLOW, wanted, &status) == 0;
+}
+
+std::pair<dev_t, ino_t> FolderIdentity(const struct statx &status)
+{
+    return {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};
+}
+
+bool IsDotOrDotDot(const char *name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+} // namespace
+
+quint32 EntryAttributes(mode_t mode, const QString &name, bool writable)
+{
+    quint32 attr = 0;
+    if (!writable)
+        attr |= FileAttr::ReadOnly;
+    if (name.startsWith(u'.'))
+        attr |= FileAttr::Hidden;
+    if (S_ISDIR(mode))
+        attr |= FileAttr::Directory;
+    else if (S_ISREG(mode))
+        attr |= FileAttr::Archive;
+    else
+        attr |= FileAttr::System;
+    return attr;
+}
+
+struct TFileSearch::WalkState {
+    explicit WalkState(const QString &filter) : mask(filter), anyFolderName(filter == u"*.*") {}
+
+    TFileMask mask;
+    bool anyFolderName;  // "*.*" reports every folder, dot or not
+    quint32 wanted = 0;
+    QDate firstDay;
+    QDate secondDay;
+    std::deque<QString> queue;
+    std::set<std::pair<dev_t, ino_t>> queuedFolders;  // a folder reached again through a link is not walked again
+    TStatistics stats;
+};
+
+TFileSearch::TFileSearch()
+    : DateFilterFirstDate(QDateTime::currentDateTime()), DateFilterSecondDate(DateFilterFirstDate)
+{
+}
+
+bool TFileSearch::Execute()
+{
+    WalkState walk(Filter);  // an invalid mask throws here, before anything is listed
+    m_failedFolder.clear();
+    walk.wanted = WantedAttributes();
+    walk.firstDay = DateFilterFirstDate.toLocalTime().date();
+    walk.secondDay = DateFilterSecondDate.toLocalTime().date();
+    QElapsedTimer timer;
+    timer.start();
+
+    struct statx rootStatus;
+    if (!RootPath.isEmpty() && StatEntry(AT_FDCWD, QFile::encodeName(RootPath).constData(), rootStatus))
+        walk.queuedFolders.emplace(FolderIdentity(rootStatus));
+
+    bool listedAll = true;
+    QString folder = RootPath;
+    for (bool first = true;; first = false) {
+        if (!first) {
+            if (walk.queue.empty())
+                break;
+            folder = std::move(walk.queue.front());
+            walk.queue.pop_front();
+        }
+        if (OnChangeFolder)
+            OnChangeFolder(folder);
+        if (!ListFolder(folder, walk)) {
+            m_failedFolder = folder;
+            listedAll = false;
+            break;
+        }
+    }
+
+    walk.stats.ElapsedMs = quint32(timer.elapsed());
+    if (OnStatistics)
+        OnStatistics(walk.stats);
+    return listedAll;
+}
+
+bool TFileSearch::ListFolder(const QString &folder, WalkState &walk)
+{
+    // An empty root would turn into "/" below; it names no folder.
+    if (folder.isEmpty())
+        return false;
+    std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir(QFile::encodeName(folder).constData()), &closedir);
+    if (!dir)
+        return false;
+    const int dirFd = dirfd(dir.get());
+    const QString path = folder.endsWith(u'/') ? folder : folder + u'/';
+
+    for (;;) {
+        errno = 0;
+        const dirent *entry = readdir(dir.get());
+        if (!entry)
+            return errno == 0;  // a listing that breaks off midway must not pass as complete
+        if (IsDotOrDotDot(entry->d_name))
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+
+        struct statx status;
+        bool haveStatus = false;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            haveStatus = StatEntry(dirFd, entry->d_name, status);
+            if (!haveStatus)
+                continue;  // vanished since the listing
+            isFolder = S_ISDIR(status.stx_mode);
+        }
+
+        if (isFolder && okIncludeSubfolder) {
+            if (!haveStatus)
+                haveStatus = StatEntry(dirFd, entry->d_name, status);
+            // Without a status the folder is queued anyway, so that its listing reports the fault.
+            if (!haveStatus
+                || walk.queuedFolders.emplace(FolderIdentity(status)).second)
+                walk.queue.push_back(path + name);
+        }
+
+        // The name test needs no status, so it runs first; the tests are independent,
+        // so their order does not change which entries are reported.
+        if (!((isFolder && walk.anyFolderName) || walk.mask.Matches(name)))
+            continue;
+        if (!haveStatus && !StatEntry(dirFd, entry->d_name, status))
+            continue;
+
+        TFileInformations info;
+        info.Attr = EntryAttributes(status.stx_mode, name, faccessat(dirFd, entry->d_name, W_OK, 0) == 0);
+        if (!okLookForAnyFile && (info.Attr & walk.wanted) == 0)
+            continue;
+        info.Name = name;
+        info.Path = path;
+        info.Size = isFolder ? 0 : qint64(status.stx_size);
+        info.CreationTime = LocalTime((status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_ctime);
+        info.LastAccessTime = LocalTime(status.stx_atime);
+        info.LastWriteTime = LocalTime(status.stx_mtime);
+        if (!PassesDateFilter(info, walk) || !PassesSizeFilter(info))
+            continue;
+
+        if (isFolder)
+            ++walk.stats.FoldersFound;
+        else
+            ++walk.stats.FilesFound;
+        if (OnFileFinded)
+            OnFileFinded(info);
+    }
+}
+
+quint32 TFileSearch::WantedAttributes() const
+{
+    quint32 wanted = 0;
+    if (okLookForReadOnlyFile)
+        wanted |= FileAttr::ReadOnly;
+    if (okLookForHiddenFile)
+        wanted |= FileAttr::Hidden;
+    if (okLookForSystemFile)
+        wanted |= FileAttr::System;
+    if (okLookForDirectory)
+        wanted |= FileAttr::Directory;
+    if (okLookForArchiveFile)
+        wanted |= FileAttr::Archive;
+    return wanted;
+}
+
+bool TFileSearch::PassesDateFilter(const TFileInformations &info, const WalkState &walk) const
+{
+    if (!FilterOnDate)
+        return true;
+    auto matches = [&](const QDateTime &time) {
+        return DayMatches(time.date(), walk.firstDay, walk.secondDay, DateFilterKind);
+    };
+    switch (DateFilterFileAccess) {
+    case TDateFilterAccessKind::dfakCreatedFiles:
+        return matches(info.CreationTime);
+    case TDateFilterAccessKind::dfakModifiedFiles:
+        return matches(info.LastWriteTime);
+    case TDateFilterAccessKind::dfakOpenedFiles:
+        return matches(info.LastAccessTime);
+    case TDateFilterAccessKind::dfakAnyFiles:
+        return matches(info.CreationTime) || matches(info.LastWriteTime) || matches(info.LastAccessTime);
+    }
+    return false;
+}
+
+bool TFileSearch::PassesSizeFilter(const TFileInformations &info) const
+{
+    if (!FilterOnSize)
+        return true;
+    return SizeFilterKind == TSizeFilterKind::sfkSmallerOrEqualTo ? info.Size <= SizeFilterSize
+                                                                  : info.Size >= SizeFilterSize;
+}
+
+} // namespace lexifold
