@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace lexifold {
+
+/// The PCRE2 form of one expression and what the search rule needs to know about it.
+struct TTranslation {
+    QString Pattern;
+    /// Per code unit of Pattern: characters of the expression read when it was emitted.
+    QList<int> SourcePos;
+    int GroupCount = 0;
+    /// A leading "^" with no top-level "|": the position after the last character is tried too.
+    bool Anchored = false;
+};
+
+/// Reads the expression language and writes an equivalent PCRE2 pattern (16-bit, UTF mode,
+/// compiled with PCRE2_DOTALL and nothing else that changes meaning).
+class TExprTranslator {
+public:
+    /// Translates the expression; throws ERegExpr with the position in the expression.
+    static TTranslation Translate(const QString &expression);
+
+    static constexpr int MaxGroups = 14;
+
+private:
+    struct TFlags {
+        bool i = false, m = false, s = true, g = true, r = true, x = false;
+    };
+    struct TOpenGroup {
+        TFlags saved;
+    };
+
+    TExprTranslator(const QString &expression, int knownGroups);
+    void Run();
+    void ParseOpen();
+    void ParseClose();
+    void ParseSwitches();
+    void ParseSet();
+    void ParseEscape();
+    void ParseQuantifier();
+    char32_t ReadCodePoint();
+    char32_t ReadEscapedChar();
+    char32_t ReadHex();
+    char32_t ReadSetChar();
+    bool ReadSetClass(QString &out);
+    void AppendRange(QString &out, char32_t first, char32_t last);
+    int ReadBraceNumber();
+    void Emit(const QString &text);
+    void EmitLiteral(char32_t c);
+    void EmitAtom(const QString &text);
+    [[noreturn]] void Fail(const char *text, int code, int pos) const;
+
+    const QString &E;
+    const int N;
+    const int FKnownGroups; // -1: not yet known, every reference is taken as existing
+    int p = 0;
+    TFlags FFlags;
+    QList<TOpenGroup> FOpen;
+    TTranslation FOut;
+    int FMaxReference = 0;
+    bool FCanQuantify = false;
+    bool FAfterQuantifier = false;
+    bool FAtStart = true;
+    bool FLeadingCaret = false;
+    bool FTopAlternation = false;
+};
+
+} // namespace lexifold

@@ -1,0 +1,200 @@
+#include "regex/RegExpr.h"
+
+#include "regex/ExprTranslator.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+namespace lexifold {
+
+namespace {
+
+// Enough for any real extraction over a large file, and a runaway search ends in a second or so.
+constexpr uint32_t MatchLimit = 20'000'000;
+constexpr uint32_t DepthLimit = 200'000;
+constexpr size_t JitStackMax = 8 * 1024 * 1024;
+
+PCRE2_SPTR16 Units(const QString &s)
+{
+    return reinterpret_cast<PCRE2_SPTR16>(s.utf16());
+}
+
+QString Pcre2Message(int code)
+{
+    PCRE2_UCHAR16 buffer[256];
+    const int n = pcre2_get_error_message(code, buffer, sizeof buffer / sizeof buffer[0]);
+    return n > 0 ? QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer), n)
+                 : QStringLiteral("error %1").arg(code);
+}
+
+} // namespace
+
+struct TRegExpr::TCompiled {
+    pcre2_code *code = nullptr;
+    pcre2_match_data *matchData = nullptr;
+    pcre2_match_context *matchContext = nullptr;
+    pcre2_jit_stack *jitStack = nullptr;
+    bool anchored = false;
+
+    TCompiled() = default;
+    TCompiled(const TCompiled &) = delete;
+    TCompiled &operator=(const TCompiled &) = delete;
+    ~TCompiled()
+    {
+        pcre2_jit_stack_free(jitStack);
+        pcre2_match_context_free(matchContext);
+        pcre2_match_data_free(matchData);
+        pcre2_code_free(code);
+    }
+};
+
+TRegExpr::TRegExpr() = default;
+TRegExpr::~TRegExpr() = default;
+
+void TRegExpr::SetExpression(const QString &text)
+{
+    if (text == FExpression)
+        return;
+    FExpression = text;
+    FCompiled.reset();
+}
+
+QString TRegExpr::Expression() const
+{
+    return FExpression;
+}
+
+const TRegExpr::TCompiled &TRegExpr::Compiled()
+{
+    if (FCompiled)
+        return *FCompiled;
+    if (FExpression.isEmpty())
+        throw ERegExpr(QStringLiteral("TRegExpr(exec): Not Assigned Expression Property"),
+                       ERegExpr::NoExpression, 0);
+    const TTranslation t = TExprTranslator::Translate(FExpression);
+
+    auto compiled = std::make_unique<TCompiled>();
+    pcre2_compile_context *cc = pcre2_compile_context_create(nullptr);
+    pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    compiled->code = pcre2_compile(Units(t.Pattern), PCRE2_SIZE(t.Pattern.size()),
+                                   PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_DOTALL, &error,
+                                   &offset, cc);
+    pcre2_compile_context_free(cc);
+    if (!compiled->code) {
+        // Whatever PCRE2 still refuses (a lookbehind of varying length...) is reported
+        // at the place of the expression that produced it.
+        const int pos = offset < PCRE2_SIZE(t.SourcePos.size()) ? t.SourcePos[qsizetype(offset)]
+                                                                : int(FExpression.size());
+        throw ERegExpr::Syntax(QStringLiteral("TRegExpr(comp): ") + Pcre2Message(error),
+                               ERegExpr::PatternRejected, qMax(pos, 1));
+    }
+    // Without JIT the interpreter gives the same results, only slower.
+    pcre2_jit_compile(compiled->code, PCRE2_JIT_COMPLETE);
+    compiled->matchData = pcre2_match_data_create_from_pattern(compiled->code, nullptr);
+    compiled->matchContext = pcre2_match_context_create(nullptr);
+    pcre2_set_match_limit(compiled->matchContext, MatchLimit);
+    pcre2_set_depth_limit(compiled->matchContext, DepthLimit);
+    compiled->jitStack = pcre2_jit_stack_create(32 * 1024, JitStackMax, nullptr);
+    pcre2_jit_stack_assign(compiled->matchContext, nullptr, compiled->jitStack);
+    compiled->anchored = t.Anchored;
+    FCompiled = std::move(compiled);
+    return *FCompiled;
+}
+
+void TRegExpr::SetInputString(const QString &input)
+{
+    FInput = input;
+    const qsizetype nul = FInput.indexOf(QChar(0));
+    FInputEnd = int(nul < 0 ? FInput.size() : nul);
+    FState = TState::NoSearch;
+    FSubExprCount = -1;
+}
+
+QString TRegExpr::InputString() const
+{
+    return FInput;
+}
+
+bool TRegExpr::Exec(const QString &input)
+{
+    SetInputString(input);
+    return Search(0);
+}
+
+bool TRegExpr::ExecPos(int pos)
+{
+    if (pos < 1)
+        throw ERegExpr(QStringLiteral("TRegExpr(exec): Offset Must Be Greater Than 0"),
+                       ERegExpr::OffsetBelowOne, 0);
+    return Search(pos - 1);
+}
+
+bool TRegExpr::ExecNext()
+{
+    if (FState == TState::NoSearch)
+        throw ERegExpr::NextWithoutExec();
+    Compiled();
+    if (FState == TState::NotFound)
+        return false;
+    const int end = FSpans[1];
+    return Search(end == FSpans[0] ? end + 1 : end);
+}
+
+bool TRegExpr::Search(int from)
+{
+    const TCompiled &c = Compiled();
+    FState = TState::NotFound;
+    FSubExprCount = -1;
+    // The position after the last character is tried only for an anchored expression.
+    if (from > FInputEnd || (from == FInputEnd && !c.anchored))
+        return false;
+    const int rc = pcre2_match(c.code, Units(FInput), PCRE2_SIZE(FInputEnd), PCRE2_SIZE(from), 0,
+                               c.matchData, c.matchContext);
+    if (rc == PCRE2_ERROR_NOMATCH)
+        return false;
+    if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT
+        || rc == PCRE2_ERROR_JIT_STACKLIMIT)
+        throw ERegExpr(QStringLiteral("TRegExpr(exec): Search stopped at its limit: the expression "
+                                      "tries too many ways to match this text"),
+                       ERegExpr::MatchLimitExceeded, 0);
+    if (rc < 0)
+        throw ERegExpr(QStringLiteral("TRegExpr(exec): ") + Pcre2Message(rc), ERegExpr::SearchFailed, 0);
+    const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(c.matchData);
+    if (int(ovector[0]) == FInputEnd && !c.anchored)
+        return false;
+    FSubExprCount = rc - 1;
+    for (int k = 0; k < int(FSpans.size()); ++k)
+        FSpans[k] = k < 2 * rc && ovector[k] != PCRE2_UNSET ? int(ovector[k]) : -1;
+    FState = TState::Found;
+    return true;
+}
+
+int TRegExpr::MatchPos(int group) const
+{
+    if (FState != TState::Found || group < 0 || group > FSubExprCount || FSpans[2 * group] < 0)
+        return -1;
+    return FSpans[2 * group] + 1;
+}
+
+int TRegExpr::MatchLen(int group) const
+{
+    if (MatchPos(group) < 0)
+        return -1;
+    return FSpans[2 * group + 1] - FSpans[2 * group];
+}
+
+QString TRegExpr::Match(int group) const
+{
+    if (MatchPos(group) < 0)
+        return QString();
+    return FInput.mid(FSpans[2 * group], MatchLen(group));
+}
+
+int TRegExpr::SubExprMatchCount() const
+{
+    return FState == TState::Found ? FSubExprCount : -1;
+}
+
+} // namespace lexifold

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "regex/ERegExpr.h"
+
+#include <QString>
+
+#include <array>
+#include <memory>
+
+namespace lexifold {
+
+/// The expression engine: the workbench's expression language over PCRE2 (16-bit, UTF, JIT).
+/// Positions are 1-based QString indexes. Not thread-safe: one owner searches at a time.
+class TRegExpr {
+public:
+    static constexpr int MaxSubExpr = 14;
+
+    TRegExpr();
+    ~TRegExpr();
+    TRegExpr(const TRegExpr &) = delete;
+    TRegExpr &operator=(const TRegExpr &) = delete;
+
+    /// Compiled at the next search; the same text keeps the compiled form; empty = no expression.
+    void SetExpression(const QString &text);
+    /// The expression last set.
+    QString Expression() const;
+
+    /// Takes a new input and searches it from position 1.
+    bool Exec(const QString &input);
+    /// Searches on right after the last match, one further after an empty one.
+    bool ExecNext();
+    /// Searches the current input from a 1-based position.
+    bool ExecPos(int pos = 1);
+
+    /// Takes a new input and forgets the last match.
+    void SetInputString(const QString &input);
+    /// The current input, whole (searches stop at its first NUL).
+    QString InputString() const;
+
+    /// 1-based start of a group of the last match; -1 when it did not take part or nothing matched.
+    int MatchPos(int group = 0) const;
+    /// Length of a group of the last match; -1 likewise.
+    int MatchLen(int group = 0) const;
+    /// Text of a group of the last match; empty likewise.
+    QString Match(int group = 0) const;
+    /// Highest group that took part (0: only the whole match); -1 when nothing matched.
+    int SubExprMatchCount() const;
+
+private:
+    struct TCompiled;
+    enum class TState { NoSearch, Found, NotFound };
+
+    const TCompiled &Compiled();
+    bool Search(int from);
+
+    QString FExpression;
+    std::unique_ptr<TCompiled> FCompiled;
+    QString FInput;
+    int FInputEnd = 0; // index of the first NUL, or the length
+    TState FState = TState::NoSearch;
+    int FSubExprCount = -1;
+    std::array<int, 2 * (MaxSubExpr + 1)> FSpans{}; // 0-based start, end; -1 when unset
+};
+
+} // namespace lexifold
