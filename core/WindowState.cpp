@@ -1,0 +1,11 @@
+#include "WindowState.h"
+
+namespace lexifold {
+
+TWindowState::TWindowState(TMainView *view)
+{
+    if (view)
+        DM.View = view;
+}
+
+} // namespace lexifold

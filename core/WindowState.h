@@ -1,0 +1,28 @@
+#pragma once
+
+#include "data/datamodule.h"
+#include "regex/RegExpr.h"
+#include "scan/EasyFileSearch.h"
+
+namespace lexifold {
+
+/// What the main window owns beside its widgets: the data module, the one expression engine
+/// every command searches with, and the file search component. The desktop window and
+/// lexifold-cli each hold one; commands take it as their first argument.
+class TWindowState {
+public:
+    /// Without a view the data module's own plain view serves.
+    explicit TWindowState(TMainView *view = nullptr);
+    TWindowState(const TWindowState &) = delete;
+    TWindowState &operator=(const TWindowState &) = delete;
+
+    TDM DM;
+    TRegExpr FRegExpr;
+    TEasyFileSearch FileSearch;
+
+    TMainView &View() const { return *DM.View; }
+    /// Gives the engine its expression; it is compiled at the next search.
+    void AssignExpression(const QString &text) { FRegExpr.SetExpression(text); }
+};
+
+} // namespace lexifold
