@@ -230,7 +230,7 @@ qint64 Dataset::FieldAsInteger(const QString &field) const
 QVariant Dataset::ValueFromText(int column, const QString &text) const
 {
     if (!m_integerField[column])
-        return text;
+        return text.isNull() ? QStringLiteral("") : text; // the empty text, not null
     if (text.isEmpty())
         return QVariant(QMetaType::fromType<qlonglong>());
     bool ok = false;

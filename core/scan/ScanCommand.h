@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace lexifold {
+
+class TWindowState;
+struct TFileInformations;
+
+/// What one scan added to the project's file list.
+struct TScanResult {
+    int FilesAdded = 0;
+    int FoldersAdded = 0;
+    /// The folder that could not be listed and ended the walk; empty when the walk was complete.
+    QString FailedFolder;
+};
+
+/// The Scan command: walks the current project's source folder with the mask box's text and
+/// the seven search options, and adds one file-list row per reported entry that the project
+/// does not list yet. Tells the outcome in the message line.
+TScanResult Button4Click(TWindowState &state);
+
+/// The message-line text for a scan's outcome.
+QString ScanMessage(const TScanResult &result);
+
+} // namespace lexifold

@@ -1,0 +1,147 @@
+#include "Error.h"
+#include "WindowState.h"
+#include "scan/ScanCommand.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lexifold;
+
+// The Scan command against a real database file and a small source tree.
+class tst_ScanCommand : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TWindowState> m_state;
+    QString m_src;
+
+    TDM &DM() { return m_state->DM; }
+    TPlainView &View() { return m_state->DM.OwnView; }
+    void Touch(const QString &relative)
+    {
+        const QString path = m_src + "/" + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QStringList Rows()
+    {
+        QStringList rows;
+        QSqlQuery q(DM().Conn);
+        q.exec("select FilePath, FileName from FileName order by FilePath, FileName");
+        while (q.next())
+            rows << q.value(0).toString().mid(m_src.size()) + q.value(1).toString();
+        return rows;
+    }
+    QString ErrorOf(const std::function<void()> &f)
+    {
+        try {
+            f();
+        } catch (const Error &e) {
+            return e.message();
+        }
+        return QStringLiteral("<no error>");
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_src = m_dir->filePath("src");
+        m_state = std::make_unique<TWindowState>();
+        DM().Connect(m_dir->filePath("scan.db"));
+        DM().RunCommand("insert into ProductsList (ProductName, SrcPath) values ('p', ?)", {m_src});
+        Touch("a.php");
+        Touch("B.PHP");
+        Touch("notes.txt");
+        Touch("sub/c.php");
+        Touch("sub/deeper/d.php");
+        DM().ProductsList.Open();
+        View().Mask = "*.php";
+    }
+    void cleanup()
+    {
+        m_state.reset();
+        m_dir.reset();
+    }
+
+    void addsOneRowPerReportedEntry()
+    {
+        const TScanResult result = Button4Click(*m_state);
+        QCOMPARE(Rows(), QStringList({"/B.PHP", "/a.php", "/sub/c.php", "/sub/deeper/d.php"}));
+        QCOMPARE(result.FilesAdded, 4);
+        QCOMPARE(result.FoldersAdded, 0);
+        QVERIFY(result.FailedFolder.isEmpty());
+        QCOMPARE(View().Message, QString("Scan: 4 files and 0 folders added"));
+        QCOMPARE(DM().FileName.RecordCount(), 4);
+    }
+
+    void rescanAddsOnlyWhatIsNew()
+    {
+        Button4Click(*m_state);
+        Touch("sub/new.php");
+        const TScanResult again = Button4Click(*m_state);
+        QCOMPARE(again.FilesAdded, 1);
+        QCOMPARE(Rows().size(), 5);
+        QCOMPARE(Rows().count("/sub/new.php"), 1);
+    }
+
+    void optionsAndFoldersAsRows()
+    {
+        View().Mask = "*.*";
+        View().Options = 127 & ~1u; // without subfolders
+        const TScanResult result = Button4Click(*m_state);
+        // "*.*" needs a dot in a file name, but reports every folder.
+        QCOMPARE(Rows(), QStringList({"/B.PHP", "/a.php", "/notes.txt", "/sub"}));
+        QCOMPARE(result.FoldersAdded, 1);
+        QCOMPARE(View().Message, QString("Scan: 3 files and 1 folder added"));
+    }
+
+    void unpostedProjectWalksButStoresNothing()
+    {
+        DM().ProductsList.Insert();
+        DM().ProductsList.SetFieldAsString("SrcPath", m_src);
+        const TScanResult result = Button4Click(*m_state);
+        QCOMPARE(result.FilesAdded, 0);
+        QCOMPARE(Rows(), QStringList());
+    }
+
+    void editedRecordTakesTheFirstEntry()
+    {
+        DM().RunCommand("insert into FileName (ProductID, FileName, FilePath) values (1, 'typed.php', '')");
+        DM().ProductsList.First();
+        DM().FileName.Edit();
+        DM().FileName.SetFieldAsString("FileName", "being typed");
+        View().Mask = "*.php"; // choosing the project again showed its (empty) stored mask
+        Button4Click(*m_state);
+        QCOMPARE(Rows().size(), 4);
+        QVERIFY(!Rows().contains("typed.php"));
+    }
+
+    void clearErrors()
+    {
+        View().Mask = "[a";
+        QCOMPARE(ErrorOf([&] { Button4Click(*m_state); }), QString("'[a' is an invalid mask at (3)"));
+        QCOMPARE(Rows(), QStringList());
+        DM().ProductsList.Edit();
+        DM().ProductsList.SetFieldAsString("SrcPath", "");
+        DM().ProductsList.Post();
+        View().Mask = "*.php";
+        QVERIFY(ErrorOf([&] { Button4Click(*m_state); }).contains("no source folder"));
+    }
+
+    void missingRootIsNamed()
+    {
+        DM().ProductsList.Edit();
+        DM().ProductsList.SetFieldAsString("SrcPath", m_dir->filePath("missing"));
+        DM().ProductsList.Post();
+        const TScanResult result = Button4Click(*m_state);
+        QCOMPARE(result.FailedFolder, m_dir->filePath("missing"));
+        QCOMPARE(View().Message, "Scan: 0 files and 0 folders added; stopped at " + m_dir->filePath("missing") + ", which cannot be listed");
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ScanCommand)
+#include "tst_scancommand.moc"
