@@ -43,7 +43,7 @@ struct TFileInformations {
     QString Path;            // the folder holding it, always ending with "/"
     quint32 Attr = 0;        // FileAttr bits
     qint64 Size = 0;         // bytes; 0 for folders
-    QDateTime CreationTime;  // local time; birth time where recorded, else status change
+    QDateTime CreationTime;  // local time (the system zone); birth time where recorded, else status change
     QDateTime LastAccessTime;
     QDateTime LastWriteTime;
 };

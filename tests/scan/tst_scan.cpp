@@ -527,8 +527,10 @@ void tst_Scan::sizesAndEmptyFiles()
     recorder = Recorder(root);
     recorder.Attach(search);
     QVERIFY(search.Execute());
-    QCOMPARE(recorder.byName["five.txt"].LastWriteTime, written);
-    QCOMPARE(recorder.byName["five.txt"].LastWriteTime.timeSpec(), Qt::LocalTime);
+    const QDateTime reported = recorder.byName["five.txt"].LastWriteTime;
+    QCOMPARE(reported, written);
+    QCOMPARE(reported.date(), written.date());  // the local wall clock, not UTC
+    QCOMPARE(reported.time(), written.time());
 }
 
 void tst_Scan::largeFileSizeIsNotTruncated()
