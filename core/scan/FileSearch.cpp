@@ -208,6 +208,27 @@ bool TFileSearch::ListFolder(const QString &folder, WalkState &walk)
     }
 }
 
+bool &TFileSearch::Option(TOptionsKind kind)
+{
+    switch (kind) {
+    case TOptionsKind::okIncludeSubfolder:
+        return okIncludeSubfolder;
+    case TOptionsKind::okLookForReadOnlyFile:
+        return okLookForReadOnlyFile;
+    case TOptionsKind::okLookForHiddenFile:
+        return okLookForHiddenFile;
+    case TOptionsKind::okLookForSystemFile:
+        return okLookForSystemFile;
+    case TOptionsKind::okLookForDirectory:
+        return okLookForDirectory;
+    case TOptionsKind::okLookForArchiveFile:
+        return okLookForArchiveFile;
+    case TOptionsKind::okLookForAnyFile:
+        break;
+    }
+    return okLookForAnyFile;
+}
+
 quint32 TFileSearch::WantedAttributes() const
 {
     quint32 wanted = 0;

@@ -73,6 +73,9 @@ public:
     /// Throws EMaskError for an invalid Filter before anything is listed.
     bool Execute();
 
+    /// The option flag named by kind, for code that holds the options as a set.
+    bool &Option(TOptionsKind kind);
+
     /// The folder whose listing failed in the last Execute, as OnChangeFolder saw it; empty otherwise.
     const QString &FailedFolder() const { return m_failedFolder; }
 
