@@ -32,8 +32,6 @@ QString Pcre2Message(int code)
 struct TRegExpr::TCompiled {
     pcre2_code *code = nullptr;
     pcre2_match_data *matchData = nullptr;
-    pcre2_match_context *matchContext = nullptr;
-    pcre2_jit_stack *jitStack = nullptr;
     bool anchored = false;
 
     TCompiled() = default;
@@ -41,14 +39,32 @@ struct TRegExpr::TCompiled {
     TCompiled &operator=(const TCompiled &) = delete;
     ~TCompiled()
     {
-        pcre2_jit_stack_free(jitStack);
-        pcre2_match_context_free(matchContext);
         pcre2_match_data_free(matchData);
         pcre2_code_free(code);
     }
 };
 
-TRegExpr::TRegExpr() = default;
+// The limits of every search, kept while expressions come and go.
+struct TRegExpr::TMatchSetup {
+    pcre2_match_context *context = pcre2_match_context_create(nullptr);
+    pcre2_jit_stack *jitStack = pcre2_jit_stack_create(32 * 1024, JitStackMax, nullptr);
+
+    TMatchSetup()
+    {
+        pcre2_set_match_limit(context, MatchLimit);
+        pcre2_set_depth_limit(context, DepthLimit);
+        pcre2_jit_stack_assign(context, nullptr, jitStack);
+    }
+    TMatchSetup(const TMatchSetup &) = delete;
+    TMatchSetup &operator=(const TMatchSetup &) = delete;
+    ~TMatchSetup()
+    {
+        pcre2_jit_stack_free(jitStack);
+        pcre2_match_context_free(context);
+    }
+};
+
+TRegExpr::TRegExpr() : FMatchSetup(std::make_unique<TMatchSetup>()) {}
 TRegExpr::~TRegExpr() = default;
 
 void TRegExpr::SetExpression(const QString &text)
@@ -93,11 +109,6 @@ const TRegExpr::TCompiled &TRegExpr::Compiled()
     // Without JIT the interpreter gives the same results, only slower.
     pcre2_jit_compile(compiled->code, PCRE2_JIT_COMPLETE);
     compiled->matchData = pcre2_match_data_create_from_pattern(compiled->code, nullptr);
-    compiled->matchContext = pcre2_match_context_create(nullptr);
-    pcre2_set_match_limit(compiled->matchContext, MatchLimit);
-    pcre2_set_depth_limit(compiled->matchContext, DepthLimit);
-    compiled->jitStack = pcre2_jit_stack_create(32 * 1024, JitStackMax, nullptr);
-    pcre2_jit_stack_assign(compiled->matchContext, nullptr, compiled->jitStack);
     compiled->anchored = t.Anchored;
     FCompiled = std::move(compiled);
     return *FCompiled;
@@ -151,7 +162,7 @@ bool TRegExpr::Search(int from)
     if (from > FInputEnd || (from == FInputEnd && !c.anchored))
         return false;
     const int rc = pcre2_match(c.code, Units(FInput), PCRE2_SIZE(FInputEnd), PCRE2_SIZE(from), 0,
-                               c.matchData, c.matchContext);
+                               c.matchData, FMatchSetup->context);
     if (rc == PCRE2_ERROR_NOMATCH)
         return false;
     if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT

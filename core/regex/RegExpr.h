@@ -48,6 +48,7 @@ public:
 
 private:
     struct TCompiled;
+    struct TMatchSetup;
     enum class TState { NoSearch, Found, NotFound };
 
     const TCompiled &Compiled();
@@ -55,6 +56,7 @@ private:
 
     QString FExpression;
     std::unique_ptr<TCompiled> FCompiled;
+    std::unique_ptr<TMatchSetup> FMatchSetup;
     QString FInput;
     int FInputEnd = 0; // index of the first NUL, or the length
     TState FState = TState::NoSearch;

@@ -12,23 +12,27 @@ TEasyFileSearch::TEasyFileSearch()
     m_engine.OnStatistics = [this](const TStatistics &stats) { Statistics(stats); };
 }
 
+const std::array<TOptionsKind, 7> &TEasyFileSearch::OptionKinds()
+{
+    static constexpr std::array<TOptionsKind, 7> kinds{
+        TOptionsKind::okIncludeSubfolder,  TOptionsKind::okLookForReadOnlyFile, TOptionsKind::okLookForHiddenFile,
+        TOptionsKind::okLookForSystemFile, TOptionsKind::okLookForDirectory,    TOptionsKind::okLookForArchiveFile,
+        TOptionsKind::okLookForAnyFile};
+    return kinds;
+}
+
 TOptions TEasyFileSearch::AllOptions()
 {
-    return {TOptionsKind::okIncludeSubfolder,  TOptionsKind::okLookForReadOnlyFile,
-            TOptionsKind::okLookForHiddenFile, TOptionsKind::okLookForSystemFile,
-            TOptionsKind::okLookForDirectory,  TOptionsKind::okLookForArchiveFile,
-            TOptionsKind::okLookForAnyFile};
+    TOptions all;
+    for (TOptionsKind kind : OptionKinds())
+        all.Include(kind);
+    return all;
 }
 
 bool TEasyFileSearch::Execute()
 {
-    m_engine.okIncludeSubfolder = SearchOptions.Contains(TOptionsKind::okIncludeSubfolder);
-    m_engine.okLookForReadOnlyFile = SearchOptions.Contains(TOptionsKind::okLookForReadOnlyFile);
-    m_engine.okLookForHiddenFile = SearchOptions.Contains(TOptionsKind::okLookForHiddenFile);
-    m_engine.okLookForSystemFile = SearchOptions.Contains(TOptionsKind::okLookForSystemFile);
-    m_engine.okLookForDirectory = SearchOptions.Contains(TOptionsKind::okLookForDirectory);
-    m_engine.okLookForArchiveFile = SearchOptions.Contains(TOptionsKind::okLookForArchiveFile);
-    m_engine.okLookForAnyFile = SearchOptions.Contains(TOptionsKind::okLookForAnyFile);
+    for (TOptionsKind kind : OptionKinds())
+        m_engine.Option(kind) = SearchOptions.Contains(kind);
 
     m_engine.FilterOnDate = FilterKind.Contains(TFilterKind::fkFilterOnDate);
     m_engine.FilterOnSize = FilterKind.Contains(TFilterKind::fkFilterOnSize);

@@ -3,6 +3,8 @@
 #include "scan/EnumSet.h"
 #include "scan/FileSearch.h"
 
+#include <array>
+
 namespace lexifold {
 
 /// The two optional filters of TEasyFileSearch.
@@ -24,6 +26,8 @@ public:
 
     /// Every option flag, as SearchOptions starts.
     static TOptions AllOptions();
+    /// Every option member, in declaration order.
+    static const std::array<TOptionsKind, 7> &OptionKinds();
 
     /// Copies the settings into the engine and runs it; false when a folder could not be listed.
     bool Execute();

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTimeZone>
 
 #include <cerrno>
 #include <deque>
@@ -21,9 +22,10 @@ namespace lexifold {
 
 namespace {
 
-QDateTime LocalTime(const struct statx_timestamp &t)
+QDateTime LocalTime(const struct statx_timestamp &t, const QTimeZone &zone)
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000, Qt::LocalTime);
+    const qint64 ms = qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    return zone.isValid() ? QDateTime::fromMSecsSinceEpoch(ms, zone) : QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
 }
 
 bool DayMatches(QDate day, QDate first, QDate second, TDateFilterKind kind)
@@ -87,6 +89,9 @@ struct TFileSearch::WalkState {
     quint32 wanted = 0;
     QDate firstDay;
     QDate secondDay;
+    // The system zone converts without re-reading the zone file for every time, as
+    // Qt::LocalTime does; it is the same local time.
+    QTimeZone zone = QTimeZone::systemTimeZone();
     std::deque<QString> queue;
     std::set<std::pair<dev_t, ino_t>> queuedFolders;  // a folder reached again through a link is not walked again
     TStatistics stats;
@@ -188,9 +193,9 @@ bool TFileSearch::ListFolder(const QString &folder, WalkState &walk)
         info.Name = name;
         info.Path = path;
         info.Size = isFolder ? 0 : qint64(status.stx_size);
-        info.CreationTime = LocalTime((status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_ctime);
-        info.LastAccessTime = LocalTime(status.stx_atime);
-        info.LastWriteTime = LocalTime(status.stx_mtime);
+        info.CreationTime = LocalTime((status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_ctime, walk.zone);
+        info.LastAccessTime = LocalTime(status.stx_atime, walk.zone);
+        info.LastWriteTime = LocalTime(status.stx_mtime, walk.zone);
         if (!PassesDateFilter(info, walk) || !PassesSizeFilter(info))
             continue;
 
@@ -201,6 +206,27 @@ bool TFileSearch::ListFolder(const QString &folder, WalkState &walk)
         if (OnFileFinded)
             OnFileFinded(info);
     }
+}
+
+bool &TFileSearch::Option(TOptionsKind kind)
+{
+    switch (kind) {
+    case TOptionsKind::okIncludeSubfolder:
+        return okIncludeSubfolder;
+    case TOptionsKind::okLookForReadOnlyFile:
+        return okLookForReadOnlyFile;
+    case TOptionsKind::okLookForHiddenFile:
+        return okLookForHiddenFile;
+    case TOptionsKind::okLookForSystemFile:
+        return okLookForSystemFile;
+    case TOptionsKind::okLookForDirectory:
+        return okLookForDirectory;
+    case TOptionsKind::okLookForArchiveFile:
+        return okLookForArchiveFile;
+    case TOptionsKind::okLookForAnyFile:
+        break;
+    }
+    return okLookForAnyFile;
 }
 
 quint32 TFileSearch::WantedAttributes() const

@@ -43,7 +43,7 @@ struct TFileInformations {
     QString Path;            // the folder holding it, always ending with "/"
     quint32 Attr = 0;        // FileAttr bits
     qint64 Size = 0;         // bytes; 0 for folders
-    QDateTime CreationTime;  // local time; birth time where recorded, else status change
+    QDateTime CreationTime;  // local time (the system zone); birth time where recorded, else status change
     QDateTime LastAccessTime;
     QDateTime LastWriteTime;
 };
@@ -72,6 +72,9 @@ public:
     /// Runs one walk; false when a folder could not be listed (see FailedFolder).
     /// Throws EMaskError for an invalid Filter before anything is listed.
     bool Execute();
+
+    /// The option flag named by kind, for code that holds the options as a set.
+    bool &Option(TOptionsKind kind);
 
     /// The folder whose listing failed in the last Execute, as OnChangeFolder saw it; empty otherwise.
     const QString &FailedFolder() const { return m_failedFolder; }

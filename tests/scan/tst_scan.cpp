@@ -68,25 +68,11 @@ struct Recorder {
 
 void SetOptions(TFileSearch &search, const Options &options)
 {
-    const TOptions set = [&] {
-        TOptions s;
-        for (TOptionsKind kind : options)
-            s.Include(kind);
-        return s;
-    }();
-    search.okIncludeSubfolder = set.Contains(TOptionsKind::okIncludeSubfolder);
-    search.okLookForReadOnlyFile = set.Contains(TOptionsKind::okLookForReadOnlyFile);
-    search.okLookForHiddenFile = set.Contains(TOptionsKind::okLookForHiddenFile);
-    search.okLookForSystemFile = set.Contains(TOptionsKind::okLookForSystemFile);
-    search.okLookForDirectory = set.Contains(TOptionsKind::okLookForDirectory);
-    search.okLookForArchiveFile = set.Contains(TOptionsKind::okLookForArchiveFile);
-    search.okLookForAnyFile = set.Contains(TOptionsKind::okLookForAnyFile);
+    for (TOptionsKind kind : TEasyFileSearch::OptionKinds())
+        search.Option(kind) = options.contains(kind);
 }
 
-const Options AllOptions = {TOptionsKind::okIncludeSubfolder,  TOptionsKind::okLookForReadOnlyFile,
-                            TOptionsKind::okLookForHiddenFile, TOptionsKind::okLookForSystemFile,
-                            TOptionsKind::okLookForDirectory,  TOptionsKind::okLookForArchiveFile,
-                            TOptionsKind::okLookForAnyFile};
+const Options AllOptions(TEasyFileSearch::OptionKinds().begin(), TEasyFileSearch::OptionKinds().end());
 
 QString StarredLetters(int count)
 {
@@ -527,8 +513,10 @@ void tst_Scan::sizesAndEmptyFiles()
     recorder = Recorder(root);
     recorder.Attach(search);
     QVERIFY(search.Execute());
-    QCOMPARE(recorder.byName["five.txt"].LastWriteTime, written);
-    QCOMPARE(recorder.byName["five.txt"].LastWriteTime.timeSpec(), Qt::LocalTime);
+    const QDateTime reported = recorder.byName["five.txt"].LastWriteTime;
+    QCOMPARE(reported, written);
+    QCOMPARE(reported.date(), written.date());  // the local wall clock, not UTC
+    QCOMPARE(reported.time(), written.time());
 }
 
 void tst_Scan::largeFileSizeIsNotTruncated()
