@@ -1,0 +1,321 @@
+#include "Error.h"
+#include "WindowState.h"
+#include "translate/Dictionary.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lexifold;
+
+// The dictionary commands against a real database holding two projects: "Shop", whose file
+// shop.php is the current file, and "Forum" with forum.php. The data module's plain view
+// stands in for the window.
+class tst_Dictionary : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TWindowState> m_state;
+    qint64 m_shop = 0;
+    qint64 m_shopFile = 0;
+    qint64 m_forum = 0;
+    qint64 m_forumFile = 0;
+    int m_posts = 0;
+    int m_postsWithControlsLive = 0;
+
+    TDM &DM() { return m_state->DM; }
+    qint64 Add(const QString &sql, const QVariantList &values = {}) { return DM().RunCommand(sql, values).toLongLong(); }
+    QString DatabasePath() const { return m_dir->filePath("dictionary.db"); }
+
+    QString WriteFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_dir->filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+    qint64 AddFile(qint64 project, const QString &name, const QByteArray &content)
+    {
+        WriteFile(name, content);
+        return Add("insert into FileName (ProductID, FileName, FilePath) values (?, ?, ?)", {project, name, m_dir->path() + "/"});
+    }
+    qint64 AddPhrase(qint64 project, qint64 file, const QString &token, const QString &src, const QString &dst)
+    {
+        return Add("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (?, ?, ?, ?, ?)",
+                   {project, file, token, src, dst});
+    }
+    // Rows as "c|source|translation" (the current file, Shop) or "o|source|translation"
+    // (Forum), stored in the order given, so in id order.
+    void AddRows(const QStringList &rows)
+    {
+        int n = 0;
+        for (const QString &row : rows) {
+            const QStringList parts = row.split('|');
+            const bool current = parts[0] == "c";
+            AddPhrase(current ? m_shop : m_forum, current ? m_shopFile : m_forumFile, QString("t%1").arg(++n), parts[1],
+                      parts[2]);
+        }
+    }
+    // Opens the project list: Shop and its first file become current, as at start-up.
+    void Start()
+    {
+        DM().ProductsList.Open();
+        QCOMPARE(DM().FileName.FieldAsString("id").toLongLong(), m_shopFile);
+        // Every post is counted on its way to the phrase writer.
+        Dataset::Event writer = DM().WordsList.AfterPost;
+        DM().WordsList.AfterPost = [this, writer](Dataset &d) {
+            ++m_posts;
+            // Bulk work holds the grids' refreshes back until it ends.
+            if (!d.ControlsDisabled())
+                ++m_postsWithControlsLive;
+            writer(d);
+        };
+    }
+    // One column of a project's stored phrases, in id order; read through a second
+    // connection, so only what is committed counts.
+    QStringList Stored(qint64 project, const QString &column)
+    {
+        QStringList values;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "reader");
+            db.setDatabaseName(DatabasePath());
+            if (!db.open())
+                qFatal("cannot open the database a second time");
+            QSqlQuery q(db);
+            if (!q.exec(QString("select %1 from WordsList where ProductID=%2 order by id").arg(column).arg(project)))
+                qFatal("cannot read WordsList");
+            while (q.next())
+                values << q.value(0).toString();
+        }
+        QSqlDatabase::removeDatabase("reader");
+        return values;
+    }
+    // One column of the phrase list as the grid shows it.
+    QStringList Listed(const QString &column)
+    {
+        Dataset &w = DM().WordsList;
+        const int c = int(w.FieldNames().indexOf(column));
+        QStringList values;
+        for (int row = 0; row < w.RecordCount(); ++row)
+            values << w.Value(row, c).toString();
+        return values;
+    }
+    // What every command restores when it ends, on success and on error.
+    void VerifyClosingSteps()
+    {
+        QCOMPARE(m_postsWithControlsLive, 0);
+        QVERIFY(!DM().FBusy);
+        QVERIFY(!DM().WordsList.ControlsDisabled());
+        QVERIFY(!DM().AllWords.IsOpen());
+        QCOMPARE(DM().WordsList.GetState(), Dataset::State::Browsing);
+    }
+    enum Command { AutoTranslate, FillTheGaps };
+    int Run(int command)
+    {
+        return command == AutoTranslate ? Autotranslate1Click(*m_state) : Fillthegaps1Click(*m_state);
+    }
+    QString ErrorOf(int command)
+    {
+        try {
+            Run(command);
+        } catch (const Error &e) {
+            return e.message();
+        }
+        return QStringLiteral("<no error>");
+    }
+    // One row of a translation table: the rows stored, the current file's translations
+    // afterwards (listed and stored), the count returned and the posts made.
+    void RunTranslationCase(Command command)
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, expected);
+        QFETCH(int, changed);
+        QFETCH(int, posts);
+        AddRows(rows);
+        const QStringList forumBefore = Stored(m_forum, "DstWord");
+        Start();
+
+        QCOMPARE(Run(command), changed);
+        QCOMPARE(m_posts, posts);
+        QCOMPARE(Listed("DstWord"), expected);
+        QCOMPARE(Stored(m_shop, "DstWord"), expected);
+        QCOMPARE(Stored(m_forum, "DstWord"), forumBefore);
+        VerifyClosingSteps();
+    }
+    void AddRefusingTrigger()
+    {
+        Add("create trigger RefuseBoom before update on WordsList when new.SrcWord = 'boom'"
+            " begin select raise(abort, 'refused by the test'); end");
+        Add("create trigger RefuseBoomInsert before insert on WordsList when new.SrcWord = 'boom'"
+            " begin select raise(abort, 'refused by the test'); end");
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_state = std::make_unique<TWindowState>();
+        DM().Connect(DatabasePath());
+        m_posts = 0;
+        m_postsWithControlsLive = 0;
+        const qint64 expression =
+            Add("insert into RegExpr (RegExprName, RegExpr) values ('php', ?)", {R"(\$lang\['([^']*)'\]\s*=\s*'([^']*)';)"});
+        m_shop = Add("insert into ProductsList (ProductName, RegExprID) values ('Shop', ?)", {expression});
+        m_forum = Add("insert into ProductsList (ProductName, RegExprID) values ('Forum', ?)", {expression});
+        m_shopFile = AddFile(m_shop, "shop.php", "<?php\n");
+        m_forumFile = AddFile(m_forum, "forum.php", "<?php\n");
+    }
+    void cleanup()
+    {
+        m_state.reset();
+        m_dir.reset();
+    }
+
+    void autoTranslate_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("changed");
+        QTest::addColumn<int>("posts");
+
+        QTest::newRow("across projects, letter case ignored")
+            << QStringList{"o|Cancel|Abbrechen", "c|cancel|", "c|CANCEL|alt"} << QStringList{"Abbrechen", "Abbrechen"} << 2 << 2;
+        QTest::newRow("first stored row in id order wins")
+            << QStringList{"o|Save|Speichern", "o|save|Sichern", "c|SAVE|"} << QStringList{"Speichern"} << 1 << 1;
+        QTest::newRow("untranslated copies do not hide a stored translation")
+            << QStringList{"c|Open|", "o|Open|", "o|OPEN|\t ", "o|open|Öffnen"} << QStringList{"Öffnen"} << 1 << 1;
+        QTest::newRow("blank source texts skipped")
+            << QStringList{"o| |Leer", "o|\t|Tab", "o||Nichts", "c| |", "c|\t|", "c||"} << QStringList{"", "", ""} << 0 << 0;
+        QTest::newRow("phrase finding only itself keeps its translation")
+            << QStringList{"c|Mine|Meins", "c|Unique|"} << QStringList{"Meins", ""} << 0 << 1;
+        QTest::newRow("source compared untrimmed")
+            << QStringList{"o|Yes |Ja", "o| No|Nein", "c|Yes|", "c|No|"} << QStringList{"", ""} << 0 << 0;
+        QTest::newRow("earlier stored translation replaces a later one")
+            << QStringList{"o|Help|Hilfe", "c|help|Hilfe alt"} << QStringList{"Hilfe"} << 1 << 1;
+        QTest::newRow("own earlier translation stays")
+            << QStringList{"c|Close|Schließen", "o|Close|Zumachen"} << QStringList{"Schließen"} << 0 << 1;
+        QTest::newRow("letters beyond ASCII compared without case")
+            << QStringList{"o|ÜBER|über-de", "c|über|"} << QStringList{"über-de"} << 1 << 1;
+    }
+    void autoTranslate() { RunTranslationCase(AutoTranslate); }
+
+    void autoTranslateEmptyList()
+    {
+        AddRows({"o|Cancel|Abbrechen"});
+        Start();
+        int opened = 0;
+        DM().AllWords.AfterOpen = [&](Dataset &d) {
+            ++opened;
+            QCOMPARE(d.RecordCount(), 1);
+        };
+        QCOMPARE(DM().WordsList.RecordCount(), 0);
+        QCOMPARE(Autotranslate1Click(*m_state), 0);
+        QCOMPARE(opened, 1);
+        QCOMPARE(m_posts, 0);
+        QCOMPARE(DM().WordsList.RecordCount(), 0);
+        QCOMPARE(Stored(m_shop, "id"), QStringList());
+        VerifyClosingSteps();
+    }
+
+    void autoTranslateReadsTheDictionaryAnewEachRun()
+    {
+        AddRows({"c|Go|"});
+        Start();
+        QCOMPARE(Autotranslate1Click(*m_state), 0);
+        AddPhrase(m_forum, m_forumFile, "go", "GO", "Los");
+        QCOMPARE(Autotranslate1Click(*m_state), 1);
+        QCOMPARE(Stored(m_shop, "DstWord"), QStringList({"Los"}));
+    }
+
+    void fillTheGaps_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("changed");
+        QTest::addColumn<int>("posts");
+
+        QTest::newRow("half translated")
+            << QStringList{"c|Alpha|Alfa", "c|Beta|", "c|Gamma|Gamma-de", "c|Delta|"}
+            << QStringList{"Alfa", "Beta", "Gamma-de", "Delta"} << 2 << 2;
+        QTest::newRow("a single blank is a translation")
+            << QStringList{"c|Alpha| ", "c|Beta|"} << QStringList{" ", "Beta"} << 1 << 1;
+        QTest::newRow("empty source gives nothing new")
+            << QStringList{"c||", "c|Beta|"} << QStringList{"", "Beta"} << 1 << 2;
+        QTest::newRow("other projects untouched")
+            << QStringList{"o|Alpha|", "c|Alpha|x"} << QStringList{"x"} << 0 << 0;
+    }
+    void fillTheGaps() { RunTranslationCase(FillTheGaps); }
+
+    void fillTheGapsPostsAPendingEditFirst()
+    {
+        AddRows({"c|Alpha|", "c|Beta|"});
+        Start();
+        DM().WordsList.Edit();
+        DM().WordsList.SetFieldAsString("DstWord", "typed");
+        QCOMPARE(Fillthegaps1Click(*m_state), 1);
+        QCOMPARE(Stored(m_shop, "DstWord"), QStringList({"typed", "Beta"}));
+    }
+
+    void cascadeDuringTheWalk_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QStringList>("located");
+        // Auto translate keeps the cascade quiet until its first post ends the suppression;
+        // Fill the gaps leaves it on. The walk's last Next marks the last phrase again.
+        QTest::newRow("auto translate") << int(AutoTranslate) << QStringList{"t4|Other", "t4|Other"};
+        QTest::newRow("fill the gaps") << int(FillTheGaps) << QStringList{"t2|Unknown", "t3|Cancel", "t4|Other", "t4|Other"};
+    }
+    void cascadeDuringTheWalk()
+    {
+        QFETCH(int, command);
+        QFETCH(QStringList, located);
+        AddRows({"o|Cancel|Abbrechen", "c|Unknown|", "c|Cancel|", "c|Other|"});
+        Start();
+        QStringList marks;
+        DM().OwnView.MainPage = true;
+        DM().LocatePhrase = [&](const QString &token, const QString &phrase, bool) { marks << token + "|" + phrase; };
+        Run(command);
+        QCOMPARE(marks, located);
+        VerifyClosingSteps();
+    }
+
+    void errorInTheMiddle_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("auto translate") << int(AutoTranslate);
+        QTest::newRow("fill the gaps") << int(FillTheGaps);
+    }
+    void errorInTheMiddle()
+    {
+        QFETCH(int, command);
+        AddRows({"o|one|eins", "o|boom|bumm", "o|three|drei", "c|one|", "c|boom|", "c|three|"});
+        AddRefusingTrigger();
+        Start();
+        const QString message = ErrorOf(command);
+        QVERIFY2(message.contains("refused by the test"), qPrintable(message));
+        // The row written before the error is committed; the walk stopped at the refused one.
+        QCOMPARE(Stored(m_shop, "DstWord"), QStringList({command == AutoTranslate ? "eins" : "one", "", ""}));
+        VerifyClosingSteps();
+    }
+
+    void withoutPhraseList_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("auto translate") << int(AutoTranslate);
+        QTest::newRow("fill the gaps") << int(FillTheGaps);
+    }
+    void withoutPhraseList()
+    {
+        QFETCH(int, command);
+        // No project has been chosen yet, so there is no phrase list.
+        QCOMPARE(ErrorOf(command), QString("There are no phrases to work on: choose a project and one of its files first."));
+        QVERIFY(!DM().FBusy);
+        QVERIFY(!DM().WordsList.ControlsDisabled());
+        QVERIFY(!DM().AllWords.IsOpen());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Dictionary)
+#include "tst_dictionary.moc"
