@@ -322,23 +322,25 @@ void tst_Scan::walkIsBreadthFirst()
 
     TFileSearch search;
     search.okIncludeSubfolder = true;
+    search.Filter = QStringLiteral("*");
     search.RootPath = root + u'/';
     Recorder recorder(root + u'/');
     recorder.Attach(search);
     QVERIFY(search.Execute());
 
     QCOMPARE(recorder.folders.value(0), root + u'/');
-    QStringList relative;
-    int lastDepth = 0;
-    for (const QString &folder : recorder.folders.mid(1)) {
+    for (const QString &folder : recorder.folders.mid(1))
         QVERIFY2(!folder.endsWith(u'/'), qPrintable(folder));
-        const QString rel = folder.mid(root.size() + 1);
-        const int depth = int(rel.count(u'/')) + 1;
-        QVERIFY2(depth >= lastDepth, qPrintable(recorder.folders.join(u' ')));
-        lastDepth = depth;
-        relative << rel;
+
+    // Each folder entry is queued as it is listed, so the folders are listed exactly in the
+    // order their entries were reported: a queue, first in, first out.
+    QStringList reportedFolders;
+    for (const QString &name : std::as_const(recorder.reported)) {
+        if (recorder.byName[name].Attr & FileAttr::Directory)
+            reportedFolders << root + u'/' + name;
     }
-    QCOMPARE(SortedList(relative), QStringList({"a", "a/a1", "a/a1/deep", "b", "b/b1", "b/b2", "c"}));
+    QCOMPARE(recorder.folders.mid(1), reportedFolders);
+    QCOMPARE(recorder.Sorted(), QStringList({"a", "a/a1", "a/a1/deep", "b", "b/b1", "b/b2", "c", "c/f.txt"}));
 }
 
 void tst_Scan::rootWithoutTrailingSeparator()
