@@ -84,6 +84,8 @@ void Dataset::Open()
         throw Error(query.lastError().text());
 
     const QSqlRecord record = query.record();
+    m_insertQuery = QSqlQuery();
+    m_updateQuery = QSqlQuery();
     m_fields.clear();
     m_integerField.clear();
     m_fieldIndex.clear();
@@ -425,36 +427,40 @@ void Dataset::LeavePendingEdit()
     }
 }
 
+QSqlQuery &Dataset::WriteQuery(bool insert)
+{
+    QSqlQuery &query = insert ? m_insertQuery : m_updateQuery;
+    if (query.isValid() || !query.lastQuery().isEmpty())
+        return query;
+    QStringList columns;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].compare(QLatin1String("id"), Qt::CaseInsensitive) != 0)
+            columns.append(m_fields[i]);
+    }
+    const QString sql = insert ? QStringLiteral("insert into %1 (%2) values (%3)")
+                                     .arg(m_table, columns.join(u", "), QStringList(columns.size(), QStringLiteral("?")).join(u", "))
+                               : QStringLiteral("update %1 set %2=? where id=?").arg(m_table, columns.join(QStringLiteral("=?, ")));
+    query = QSqlQuery(m_db);
+    if (!query.prepare(sql)) {
+        const QString message = query.lastError().text();
+        query = QSqlQuery();
+        throw Error(message);
+    }
+    return query;
+}
+
 void Dataset::WriteRow(QList<QVariant> &row)
 {
     const int idColumn = m_fieldIndex.value(QStringLiteral("id"), -1);
     const bool insert = idColumn < 0 || row[idColumn].isNull();
-    QStringList columns;
-    QList<QVariant> values;
+    QSqlQuery &query = WriteQuery(insert);
+    int position = 0;
     for (int i = 0; i < m_fields.size(); ++i) {
-        if (i == idColumn)
-            continue;
-        columns.append(m_fields[i]);
-        values.append(row[i]);
+        if (i != idColumn)
+            query.bindValue(position++, row[i]);
     }
-    QString sql;
-    if (insert) {
-        sql = QStringLiteral("insert into %1 (%2) values (%3)")
-                  .arg(m_table, columns.join(u", "), QStringList(columns.size(), QStringLiteral("?")).join(u", "));
-    } else {
-        sql = QStringLiteral("update %1 set %2=? where id=?").arg(m_table, columns.join(QStringLiteral("=?, ")));
-        values.append(row[idColumn]);
-    }
-    auto it = m_writeQueries.find(sql);
-    if (it == m_writeQueries.end()) {
-        QSqlQuery query(m_db);
-        if (!query.prepare(sql))
-            throw Error(query.lastError().text());
-        it = m_writeQueries.insert(sql, query);
-    }
-    QSqlQuery &query = it.value();
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values[i]);
+    if (!insert)
+        query.bindValue(position, row[idColumn]);
     if (!query.exec())
         throw Error(query.lastError().text());
     if (insert && idColumn >= 0)

@@ -98,6 +98,7 @@ private:
     QVariant ValueFromText(int column, const QString &text) const;
     void LeavePendingEdit();
     void Fire(const Event &event);
+    QSqlQuery &WriteQuery(bool insert);
     void WriteRow(QList<QVariant> &row);
     void DeleteRow(const QList<QVariant> &row);
     void RemoveInsertedRow();
@@ -116,7 +117,8 @@ private:
     State m_state = State::Closed;
     QStringList m_fields;
     QList<bool> m_integerField;
-    QHash<QString, QSqlQuery> m_writeQueries; // prepared once per statement text
+    QSqlQuery m_insertQuery; // prepared at the first write after an open
+    QSqlQuery m_updateQuery;
     QHash<QString, int> m_fieldIndex; // lower-case name -> column
     QList<QList<QVariant>> m_rows;
     int m_current = -1;

@@ -88,6 +88,8 @@ void TDM::Connect(const QString &databasePath)
     try {
         RunCommand(QStringLiteral("pragma foreign_keys = on"));
         RunCommand(QStringLiteral("pragma journal_mode = wal"));
+        // With a write-ahead log this keeps the file consistent and spares an fsync per commit.
+        RunCommand(QStringLiteral("pragma synchronous = normal"));
         EnsureSchema(Conn);
     } catch (...) {
         Disconnect();

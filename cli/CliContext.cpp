@@ -1,0 +1,114 @@
+#include "CliContext.h"
+
+#include "data/IntegerText.h"
+
+#include <cstdio>
+
+namespace lexifold {
+
+TCliContext::TCliContext(QString databasePath) : m_databasePath(std::move(databasePath))
+{
+    State.DM.View = &View;
+}
+
+void TCliContext::Open()
+{
+    if (DM().Connected())
+        return;
+    DM().Connect(m_databasePath);
+    try {
+        DM().ProductsList.Open();
+    } catch (const Error &e) {
+        // The first project's cascade failed (a missing file, say). That matters only to a
+        // command about that project; another project's cascade runs anew when it is chosen.
+        if (!DM().ProductsList.IsOpen())
+            throw;
+        m_firstProjectError = e.message();
+    }
+}
+
+std::unique_ptr<TArguments> TCliContext::Parse(const QString &usage, const QString &description, const QStringList &args,
+                                               const QList<QCommandLineOption> &options, int minPositional, int maxPositional)
+{
+    auto parsed = std::make_unique<TArguments>();
+    QCommandLineParser &parser = parsed->parser;
+    parser.setApplicationDescription(description);
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(options);
+    const QCommandLineOption help(QStringLiteral("help"), QStringLiteral("Shows this help."));
+    parser.addOption(help);
+    const QStringList words = usage.split(u' ');
+    for (const QString &word : words.mid(1))
+        parser.addPositionalArgument(word, QString());
+    if (!parser.parse(QStringList{QStringLiteral("lexifold-cli ") + words.first()} + args))
+        throw UsageError(parser.errorText() + QStringLiteral(" (see: lexifold-cli ") + usage.section(u' ', 0, 0) + QStringLiteral(" --help)"));
+    if (parser.isSet(help)) {
+        QString text = parser.helpText();
+        text.replace(QStringLiteral("[options] ") + words.mid(1).join(u' '), QString());
+        text = QStringLiteral("Usage: lexifold-cli ") + usage + QStringLiteral(" [options]\n") + text.section(u'\n', 1);
+        if (!text.endsWith(u'\n'))
+            text += u'\n';
+        throw HelpRequested{text};
+    }
+    parsed->positional = parser.positionalArguments();
+    const int count = int(parsed->positional.size());
+    if (count < minPositional || count > maxPositional)
+        throw UsageError(QStringLiteral("usage: lexifold-cli ") + usage + QStringLiteral(" [options] (see --help)"));
+    return parsed;
+}
+
+void TCliContext::SelectProject(const QString &project)
+{
+    Dataset &projects = DM().ProductsList;
+    const int idColumn = int(projects.FieldNames().indexOf(QStringLiteral("id")));
+    const int nameColumn = int(projects.FieldNames().indexOf(QStringLiteral("ProductName")));
+    int found = -1;
+    for (int pass = 0; pass < 2 && found < 0; ++pass) {
+        for (int row = 0; row < projects.RecordCount() && found < 0; ++row) {
+            const QVariant value = projects.Value(row, pass == 0 ? idColumn : nameColumn);
+            if (pass == 0 ? IsIntegerText(project) && value.toLongLong() == project.trimmed().toLongLong()
+                          : value.toString() == project)
+                found = row;
+        }
+    }
+    if (found < 0)
+        throw Error(QStringLiteral("No project with the id or name \"%1\" (see: lexifold-cli project list)").arg(project));
+    if (found == projects.CurrentRow() && !m_firstProjectError.isEmpty())
+        throw Error(m_firstProjectError);
+    projects.MoveTo(found); // runs the cascade unless the project is current already
+    m_firstProjectError.clear();
+}
+
+void TCliContext::SelectFile(const QString &fileId)
+{
+    Dataset &files = DM().FileName;
+    const int idColumn = int(files.FieldNames().indexOf(QStringLiteral("id")));
+    for (int row = 0; files.IsOpen() && row < files.RecordCount(); ++row) {
+        if (IsIntegerText(fileId) && files.Value(row, idColumn).toLongLong() == fileId.trimmed().toLongLong()) {
+            files.MoveTo(row);
+            return;
+        }
+    }
+    throw Error(QStringLiteral("The project has no file with the id \"%1\" (see: lexifold-cli files PROJECT)").arg(fileId));
+}
+
+QStringList TCliContext::FileIds()
+{
+    QStringList ids;
+    Dataset &files = DM().FileName;
+    if (!files.IsOpen())
+        return ids;
+    const int idColumn = int(files.FieldNames().indexOf(QStringLiteral("id")));
+    for (int row = 0; row < files.RecordCount(); ++row)
+        ids << files.Value(row, idColumn).toString();
+    return ids;
+}
+
+void TCliContext::Print(const QString &text)
+{
+    View.EndProgress();
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+} // namespace lexifold

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "CliView.h"
+#include "Error.h"
+#include "WindowState.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
+#include <memory>
+
+namespace lexifold {
+
+/// A wrong call of the command line (exit status 2, with a hint to --help).
+class UsageError : public Error {
+public:
+    using Error::Error;
+};
+
+/// Thrown when --help was asked for; carries the text to print (exit status 0).
+struct HelpRequested {
+    QString text;
+};
+
+/// A command's parsed arguments.
+struct TArguments {
+    QCommandLineParser parser;
+    QStringList positional;
+    bool Has(const QString &option) const { return parser.isSet(option); }
+    QString Value(const QString &option) const { return parser.value(option); }
+};
+
+/// What every command of lexifold-cli works with: the window state over the database, the
+/// plain view standing in for the window, and the way it prints.
+class TCliContext {
+public:
+    explicit TCliContext(QString databasePath);
+
+    TWindowState State;
+    TCliView View{&State.DM};
+    bool Json = false;
+
+    TDM &DM() { return State.DM; }
+    /// Opens the database and the project list (the cascade shows the first project).
+    void Open();
+    /// Parses a command's arguments; `usage` is e.g. "project add NAME".
+    std::unique_ptr<TArguments> Parse(const QString &usage, const QString &description, const QStringList &args,
+                                      const QList<QCommandLineOption> &options, int minPositional, int maxPositional);
+    /// Makes a project current through the cascade: by its id, else by its exact name.
+    void SelectProject(const QString &project);
+    /// Makes a file of the current project current through the cascade.
+    void SelectFile(const QString &fileId);
+    /// The ids of the current project's files, in list order.
+    QStringList FileIds();
+    /// Writes to standard output.
+    void Print(const QString &text);
+
+private:
+    QString m_databasePath;
+    QString m_firstProjectError;
+};
+
+} // namespace lexifold

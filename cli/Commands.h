@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace lexifold {
+
+class TCliContext;
+
+/// One command of lexifold-cli: its words ("project add"), a line of help, and what it does.
+/// A command returns the exit status.
+struct TCliCommand {
+    QString name;
+    QString summary;
+    int (*run)(TCliContext &, const QStringList &args);
+};
+
+/// Every command, in the order --help lists them.
+const QList<TCliCommand> &CliCommands();
+
+// The groups of commands, one file each.
+int ProjectList(TCliContext &, const QStringList &);
+int ProjectAdd(TCliContext &, const QStringList &);
+int ProjectSet(TCliContext &, const QStringList &);
+int ExpressionList(TCliContext &, const QStringList &);
+int ExpressionAdd(TCliContext &, const QStringList &);
+int MapCommand(TCliContext &, const QStringList &);
+int TryCommand(TCliContext &, const QStringList &);
+int ScanCommand(TCliContext &, const QStringList &);
+int FilesCommand(TCliContext &, const QStringList &);
+int PhrasesCommand(TCliContext &, const QStringList &);
+int SetTranslationCommand(TCliContext &, const QStringList &);
+int DeletePhrasesCommand(TCliContext &, const QStringList &);
+
+} // namespace lexifold

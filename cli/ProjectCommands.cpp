@@ -1,0 +1,150 @@
+// project list | add | set, expression list | add
+
+#include "CliContext.h"
+#include "Commands.h"
+#include "Table.h"
+#include "data/IntegerText.h"
+#include "text/CodePage.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace lexifold {
+
+namespace {
+
+QList<QCommandLineOption> ProjectOptions()
+{
+    return {
+        {QStringLiteral("name"), QStringLiteral("The project's name."), QStringLiteral("NAME")},
+        {QStringLiteral("src"), QStringLiteral("The source folder that Scan walks."), QStringLiteral("DIR")},
+        {QStringLiteral("dst"), QStringLiteral("The destination folder of translated files."), QStringLiteral("DIR")},
+        {QStringLiteral("mask"), QStringLiteral("The file-name mask, e.g. *.php."), QStringLiteral("MASK")},
+        {QStringLiteral("expression"), QStringLiteral("The id of the stored extraction expression."), QStringLiteral("ID")},
+        {QStringLiteral("replace"), QStringLiteral("A word of the file names to replace when saving."), QStringLiteral("WORD")},
+        {QStringLiteral("for"), QStringLiteral("What replaces it."), QStringLiteral("WORD")},
+        {QStringLiteral("encoding"), QStringLiteral("The legacy code page of scripts that are not UTF-8 (default windows-1252)."),
+         QStringLiteral("NAME")},
+    };
+}
+
+QSqlQuery Select(TCliContext &ctx, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query(ctx.DM().Conn);
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw Error(query.lastError().text());
+    return query;
+}
+
+// Sets the given options on the project being edited; the mask is stored afterwards, the way
+// typing it into the mask box does.
+void ApplyProjectOptions(TCliContext &ctx, const TArguments &args)
+{
+    Dataset &project = ctx.DM().ProductsList;
+    const std::pair<const char *, const char *> fields[] = {
+        {"name", "ProductName"}, {"src", "SrcPath"}, {"dst", "DstPath"}, {"replace", "ReplaceWord"}, {"for", "ForWord"}};
+    for (const auto &[option, field] : fields) {
+        if (args.Has(QLatin1String(option)))
+            project.SetFieldAsString(QLatin1String(field), args.Value(QLatin1String(option)));
+    }
+    if (args.Has(QStringLiteral("expression"))) {
+        const QString id = args.Value(QStringLiteral("expression"));
+        if (!IsIntegerText(id) || !Select(ctx, QStringLiteral("select 1 from RegExpr where id=?"), {id.toLongLong()}).next())
+            throw Error(QStringLiteral("No stored expression with the id \"%1\" (see: lexifold-cli expression list)").arg(id));
+        project.SetFieldAsString(QStringLiteral("RegExprID"), id.trimmed());
+    }
+    if (args.Has(QStringLiteral("encoding"))) {
+        const QString encoding = args.Value(QStringLiteral("encoding")).trimmed();
+        if (!encoding.isEmpty())
+            TCodePage::Find(encoding); // raises for a name that is no code page
+        project.SetFieldAsString(QStringLiteral("Encoding"), encoding);
+    }
+}
+
+void StoreMask(TCliContext &ctx, const TArguments &args)
+{
+    if (args.Has(QStringLiteral("mask")))
+        ctx.View.SetMaskText(args.Value(QStringLiteral("mask")));
+}
+
+} // namespace
+
+int ProjectList(TCliContext &ctx, const QStringList &argv)
+{
+    ctx.Parse(QStringLiteral("project list"), QStringLiteral("Lists all projects."), argv, {}, 0, 0);
+    ctx.Open();
+    QSqlQuery query = Select(ctx, QStringLiteral(
+        "select p.id, p.ProductName, p.SrcPath, p.DstPath,"
+        " (select s.FileExt from Search s where s.ProductID = p.id order by s.id limit 1), p.RegExprID, p.Encoding"
+        " from ProductsList p order by p.id"));
+    TTable table({"id", "name", "source", "destination", "mask", "expression", "encoding"});
+    while (query.next()) {
+        QStringList row;
+        for (int i = 0; i < 7; ++i)
+            row << query.value(i).toString();
+        table.AddRow(row);
+    }
+    ctx.Print(table.Text(ctx.Json));
+    return 0;
+}
+
+int ProjectAdd(TCliContext &ctx, const QStringList &argv)
+{
+    auto args = ctx.Parse(QStringLiteral("project add NAME"), QStringLiteral("Creates a project and prints its id."), argv,
+                          ProjectOptions(), 1, 1);
+    ctx.Open();
+    Dataset &project = ctx.DM().ProductsList;
+    project.Insert();
+    project.SetFieldAsString(QStringLiteral("ProductName"), args->positional[0]);
+    ApplyProjectOptions(ctx, *args);
+    project.Post(); // the new project becomes current with its own (empty) rows
+    StoreMask(ctx, *args);
+    ctx.Print(project.FieldAsString(QStringLiteral("id")) + u'\n');
+    return 0;
+}
+
+int ProjectSet(TCliContext &ctx, const QStringList &argv)
+{
+    auto args = ctx.Parse(QStringLiteral("project set PROJECT"), QStringLiteral("Changes a project (by id or exact name)."),
+                          argv, ProjectOptions(), 1, 1);
+    ctx.Open();
+    ctx.SelectProject(args->positional[0]);
+    Dataset &project = ctx.DM().ProductsList;
+    project.Edit();
+    ApplyProjectOptions(ctx, *args);
+    project.Post();
+    StoreMask(ctx, *args);
+    return 0;
+}
+
+int ExpressionList(TCliContext &ctx, const QStringList &argv)
+{
+    ctx.Parse(QStringLiteral("expression list"), QStringLiteral("Lists the stored extraction expressions."), argv, {}, 0, 0);
+    ctx.Open();
+    QSqlQuery query = Select(ctx, QStringLiteral("select id, RegExprName, RegExpr from RegExpr order by id"));
+    TTable table({"id", "name", "expression"});
+    while (query.next())
+        table.AddRow({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+    ctx.Print(table.Text(ctx.Json));
+    return 0;
+}
+
+int ExpressionAdd(TCliContext &ctx, const QStringList &argv)
+{
+    auto args = ctx.Parse(QStringLiteral("expression add NAME EXPRESSION"),
+                          QStringLiteral("Stores an extraction expression (group 1 the token, group 2 the phrase) and prints its id."),
+                          argv, {{QStringLiteral("description"), QStringLiteral("What it is for."), QStringLiteral("TEXT")}}, 2, 2);
+    ctx.Open();
+    // Stored directly: posting through the expression list would also make it the current
+    // project's expression, which adding one to the library must not do.
+    const QVariant id = ctx.DM().RunCommand(QStringLiteral("insert into RegExpr (RegExprName, RegExpr, Description) values (?, ?, ?)"),
+                                            {args->positional[0], args->positional[1], args->Value(QStringLiteral("description"))});
+    ctx.Print(id.toString() + u'\n');
+    return 0;
+}
+
+} // namespace lexifold

@@ -1,0 +1,107 @@
+// lexifold-cli [--database FILE] [--json] COMMAND [ARGUMENTS]
+
+#include "CliContext.h"
+#include "Commands.h"
+#include "Utils.h"
+#include "data/DatabaseLocation.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+using namespace lexifold;
+
+namespace {
+
+QString ProgramHelp()
+{
+    QString text = QStringLiteral(
+        "Usage: lexifold-cli [--database FILE] [--json] COMMAND [ARGUMENTS]\n"
+        "Lexifold's commands without a window, on the desktop program's database (or FILE).\n"
+        "PROJECT is a project's id or exact name; FILE-ID a file's id (see: files PROJECT).\n"
+        "Listings are tab-separated with a header line; --json prints a JSON array instead.\n"
+        "Exit status: 0 done, 1 nothing found (try), 2 a usage error or a failure.\n\nCommands:\n");
+    for (const TCliCommand &command : CliCommands())
+        text += QStringLiteral("  %1%2\n").arg(command.name, -22).arg(command.summary);
+    return text + QStringLiteral("\nlexifold-cli COMMAND --help tells more of each.\n");
+}
+
+void Write(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+int Fail(const QString &message)
+{
+    Write(stderr, QStringLiteral("lexifold-cli: ") + message + u'\n');
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Lexifold"));
+    QStringList args = QCoreApplication::arguments().mid(1);
+
+    QString database;
+    bool json = false;
+    try {
+        // Global options stand before the command.
+        while (!args.isEmpty() && args.first().startsWith(u'-')) {
+            const QString option = args.takeFirst();
+            if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
+                Write(stdout, ProgramHelp());
+                return 0;
+            }
+            if (option == QLatin1String("--version")) {
+                Write(stdout, QStringLiteral("lexifold-cli %1\n").arg(FileVersionString()));
+                return 0;
+            }
+            if (option == QLatin1String("--json")) {
+                json = true;
+            } else if (option == QLatin1String("--database")) {
+                if (args.isEmpty() || args.first().isEmpty())
+                    return Fail(QStringLiteral("--database needs a file name"));
+                database = args.takeFirst();
+            } else if (option.startsWith(QLatin1String("--database="))) {
+                database = option.section(u'=', 1);
+            } else {
+                return Fail(QStringLiteral("unknown option %1 (see: lexifold-cli --help)").arg(option));
+            }
+        }
+        if (args.isEmpty()) {
+            Write(stderr, ProgramHelp());
+            return 2;
+        }
+        if (database.isEmpty())
+            database = DefaultDatabasePath();
+        // The longest command name that the arguments begin with ("project add" before "project").
+        const TCliCommand *found = nullptr;
+        int words = 0;
+        for (const TCliCommand &command : CliCommands()) {
+            const QStringList name = command.name.split(u' ');
+            if (name.size() > words && args.mid(0, name.size()) == name) {
+                found = &command;
+                words = int(name.size());
+            }
+        }
+        if (!found)
+            return Fail(QStringLiteral("unknown command \"%1\" (see: lexifold-cli --help)").arg(args.mid(0, 2).join(u' ')));
+        args = args.mid(words);
+        // A listing command also takes --json after its name.
+        if (args.removeAll(QStringLiteral("--json")) > 0)
+            json = true;
+        TCliContext ctx(database);
+        ctx.Json = json;
+        const int status = found->run(ctx, args);
+        ctx.View.EndProgress();
+        return status;
+    } catch (const HelpRequested &help) {
+        Write(stdout, help.text);
+        return 0;
+    } catch (const Error &e) {
+        return Fail(e.message());
+    }
+}

@@ -1,0 +1,165 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// lexifold-cli end to end: the real binary on fixture folders and a temporary database.
+class tst_Cli : public QObject {
+    Q_OBJECT
+
+    struct Result {
+        int status;
+        QString out;
+        QString err;
+    };
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    QString Path(const QString &name) const { return m_dir->filePath(name); }
+    void Write(const QString &name, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(Path(name)).path());
+        QFile f(Path(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray Read(const QString &name)
+    {
+        QFile f(Path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    Result Run(QStringList args, const QByteArray &input = {})
+    {
+        QProcess process;
+        process.start(QStringLiteral(LEXIFOLD_CLI), QStringList{"--database", Path("cli.db")} + args);
+        process.write(input);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(60000))
+            return {-1, {}, QStringLiteral("timed out")};
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+    // Runs a command that must succeed and gives its standard output.
+    QString Ok(const QStringList &args)
+    {
+        const Result r = Run(args);
+        if (r.status != 0)
+            qWarning() << args << r.status << r.err;
+        return r.status == 0 ? r.out : QStringLiteral("<failed: %1>").arg(r.err);
+    }
+
+private slots:
+    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+    void cleanup() { m_dir.reset(); }
+
+    void mapPrintsDiagnosticAndGroups_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("balanced") << "a(b)c" << "\n$0: a(b)c\t1\t5\n$1: b\t2\t3\n";
+        QTest::newRow("one outer group") << "(ab)" << "\n$0: ab\t1\t4\n";
+        QTest::newRow("unclosed") << "(a" << "Not enough \")\"\n$0: (a\t1\t2\n$1: \t0\t0\n";
+        QTest::newRow("unexpected") << "a)b" << "Unexpected \")\". Doubleclick here!\n$0: a)b\t1\t3\n";
+    }
+    void mapPrintsDiagnosticAndGroups()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        QCOMPARE(Ok({"map", expression}), expected);
+    }
+
+    void tryOnStandardInputAndFiles()
+    {
+        QCOMPARE(Run({"try", "(a)?(b)"}, "b").out, QString("$0 [1 - 1]: b\n$1 not found!\n$2 [1 - 1]: b\n"));
+        Write("sample.txt", "aXa");
+        QCOMPARE(Ok({"try", "a", Path("sample.txt"), "--all"}), QString("$0 [1 - 1]: a\n\n$0 [3 - 3]: a\n"));
+        QCOMPARE(Ok({"try", "a", Path("sample.txt")}), QString("$0 [1 - 1]: a\n"));
+        QCOMPARE(Run({"try", "x*", "--all"}, "ab").out, QString("$0 [1 - 0]: \n\n$0 [2 - 1]: \n"));
+    }
+
+    void tryExitStatus()
+    {
+        const Result none = Run({"try", "z"}, "abc");
+        QCOMPARE(none.status, 1);
+        QCOMPARE(none.out, QString());
+        QVERIFY(none.err.contains("Regexpr. not found in string."));
+        const Result bad = Run({"try", "a(b"}, "abc");
+        QCOMPARE(bad.status, 2);
+        QVERIFY2(bad.err.startsWith("lexifold-cli: Error: \"TRegExpr(comp): "), qPrintable(bad.err));
+        QCOMPARE(Run({"try", "a", Path("missing.txt")}).err, "lexifold-cli: Cannot open file " + Path("missing.txt") + "\n");
+    }
+
+    void usageErrorsAndFailures_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no command") << QStringList{} << "Usage: lexifold-cli";
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << "lexifold-cli: unknown command";
+        QTest::newRow("missing argument") << QStringList{"project", "add"} << "lexifold-cli: usage: lexifold-cli project add NAME";
+        QTest::newRow("unknown option") << QStringList{"scan", "x", "--bogus"} << "lexifold-cli: Unknown option 'bogus'";
+        QTest::newRow("unknown project") << QStringList{"files", "Nope"} << "lexifold-cli: No project with the id or name \"Nope\"";
+        QTest::newRow("unknown expression") << QStringList{"project", "add", "p", "--expression", "42"}
+                                            << "lexifold-cli: No stored expression with the id \"42\"";
+        QTest::newRow("unknown code page") << QStringList{"project", "add", "p", "--encoding", "klingon"}
+                                           << "lexifold-cli: Unknown code page \"klingon\"";
+        QTest::newRow("delete without file") << QStringList{"delete-phrases", "p"} << "lexifold-cli: delete-phrases needs --file";
+    }
+    void usageErrorsAndFailures()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const Result r = Run(args);
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
+    }
+
+    void helpForProgramAndCommands()
+    {
+        const Result program = Run({"--help"});
+        QCOMPARE(program.status, 0);
+        QVERIFY(program.out.contains("project add"));
+        const Result scan = Run({"scan", "--help"});
+        QCOMPARE(scan.status, 0);
+        QVERIFY(scan.out.startsWith("Usage: lexifold-cli scan PROJECT"));
+        QVERIFY(scan.out.contains("--no-subfolders"));
+    }
+
+    void projectsAndListings()
+    {
+        const QString expression = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);", "--description", "key=value;\tlines"});
+        QCOMPARE(expression, QString("1\n"));
+        QCOMPARE(Ok({"project", "add", "Demo", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt", "--expression", "1",
+                     "--encoding", "windows-1251"}),
+                 QString("1\n"));
+        QCOMPARE(Ok({"project", "list"}), QString("id\tname\tsource\tdestination\tmask\texpression\tencoding\n"
+                                                  "1\tDemo\t%1\t%2\t*.txt\t1\twindows-1251\n").arg(Path("src"), Path("dst")));
+        Ok({"project", "set", "Demo", "--mask", "*.inc", "--name", "Renamed"});
+        const QJsonArray projects = QJsonDocument::fromJson(Ok({"--json", "project", "list"}).toUtf8()).array();
+        QCOMPARE(projects.size(), 1);
+        QCOMPARE(projects[0].toObject()["name"].toString(), QString("Renamed"));
+        QCOMPARE(projects[0].toObject()["mask"].toString(), QString("*.inc"));
+        // Backslashes and line breaks inside a field keep each record on one line.
+        Ok({"expression", "add", "multi", "a\\b\nc"});
+        QCOMPARE(Ok({"expression", "list"}).split('\n').value(2), QString("2\tmulti\ta\\\\b\\nc"));
+    }
+
+    void scanAndFiles()
+    {
+        Write("src/a.txt", "a=1;");
+        Write("src/sub/b.txt", "b=2;");
+        Write("src/skip.bin", "");
+        Ok({"project", "add", "Demo", "--src", Path("src"), "--mask", "*.txt"});
+        const Result scan = Run({"scan", "Demo"});
+        QCOMPARE(scan.status, 0);
+        QCOMPARE(scan.out, QString("files\tfolders\n2\t0\n"));
+        QVERIFY(scan.err.contains("Scan: 2 files and 0 folders added"));
+        QCOMPARE(Ok({"scan", "1"}), QString("files\tfolders\n0\t0\n")); // a rescan adds nothing
+        QCOMPARE(Ok({"files", "Demo"}), QString("id\tpath\tname\n1\t%1/\ta.txt\n2\t%1/sub/\tb.txt\n").arg(Path("src")));
+        QCOMPARE(Ok({"scan", "Demo", "--mask", "*.bin", "--no-subfolders"}), QString("files\tfolders\n1\t0\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Cli)
+#include "tst_cli.moc"
