@@ -19,6 +19,8 @@ const QList<TCliCommand> &CliCommands()
         {QStringLiteral("phrases"), QStringLiteral("the project's (or one file's) phrases"), PhrasesCommand},
         {QStringLiteral("set-translation"), QStringLiteral("one phrase's translation"), SetTranslationCommand},
         {QStringLiteral("delete-phrases"), QStringLiteral("deletes one file's phrases"), DeletePhrasesCommand},
+        {QStringLiteral("auto-translate"), QStringLiteral("translations from all stored phrases"), AutoTranslateCommand},
+        {QStringLiteral("fill-gaps"), QStringLiteral("untranslated phrases get their source text"), FillGapsCommand},
     };
     return commands;
 }

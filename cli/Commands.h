@@ -31,5 +31,7 @@ int FilesCommand(TCliContext &, const QStringList &);
 int PhrasesCommand(TCliContext &, const QStringList &);
 int SetTranslationCommand(TCliContext &, const QStringList &);
 int DeletePhrasesCommand(TCliContext &, const QStringList &);
+int AutoTranslateCommand(TCliContext &, const QStringList &);
+int FillGapsCommand(TCliContext &, const QStringList &);
 
 } // namespace lexifold
