@@ -2,6 +2,8 @@
 
 #include "data/IntegerText.h"
 
+#include <QSqlError>
+
 #include <cstdio>
 
 namespace lexifold {
@@ -102,6 +104,18 @@ QStringList TCliContext::FileIds()
     for (int row = 0; row < files.RecordCount(); ++row)
         ids << files.Value(row, idColumn).toString();
     return ids;
+}
+
+QSqlQuery TCliContext::Query(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(DM().Conn);
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw Error(query.lastError().text());
+    return query;
 }
 
 void TCliContext::Print(const QString &text)

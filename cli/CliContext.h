@@ -6,6 +6,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QSqlQuery>
 #include <QStringList>
 #include <memory>
 
@@ -52,6 +53,8 @@ public:
     void SelectFile(const QString &fileId);
     /// The ids of the current project's files, in list order.
     QStringList FileIds();
+    /// Runs a query of the command line's own (a listing) with bound values.
+    QSqlQuery Query(const QString &sql, const QVariantList &values = {});
     /// Writes to standard output.
     void Print(const QString &text);
 

@@ -6,7 +6,6 @@
 #include "data/IntegerText.h"
 #include "scan/ScanCommand.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace lexifold {
@@ -29,17 +28,6 @@ const TScanOption scanOptions[] = {
     {"no-any", TOptionsKind::okLookForAnyFile, "Without \"Look For Any Files\"."},
 };
 
-QSqlQuery Select(TCliContext &ctx, const QString &sql, const QVariantList &values)
-{
-    QSqlQuery query(ctx.DM().Conn);
-    query.setForwardOnly(true);
-    query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw Error(query.lastError().text());
-    return query;
-}
 
 const QCommandLineOption fileOption(QStringLiteral("file"), QStringLiteral("The id of one file of the project."),
                                     QStringLiteral("FILE-ID"));
@@ -76,7 +64,7 @@ int FilesCommand(TCliContext &ctx, const QStringList &argv)
     auto args = ctx.Parse(QStringLiteral("files PROJECT"), QStringLiteral("Lists the project's files."), argv, {}, 1, 1);
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
-    QSqlQuery query = Select(ctx, QStringLiteral("select id, FilePath, FileName from FileName where ProductID=? order by id"),
+    QSqlQuery query = ctx.Query(QStringLiteral("select id, FilePath, FileName from FileName where ProductID=? order by id"),
                              {ctx.DM().ProductsList.FieldAsString(QStringLiteral("id"))});
     TTable table({"id", "path", "name"});
     while (query.next())
@@ -97,7 +85,7 @@ int PhrasesCommand(TCliContext &ctx, const QStringList &argv)
         sql += QStringLiteral(" and FileNameID=?");
         values << args->Value(QStringLiteral("file"));
     }
-    QSqlQuery query = Select(ctx, sql + QStringLiteral(" order by id"), values);
+    QSqlQuery query = ctx.Query(sql + QStringLiteral(" order by id"), values);
     TTable table({"id", "file", "token", "source", "translation"});
     while (query.next()) {
         QStringList row;
@@ -115,7 +103,7 @@ int SetTranslationCommand(TCliContext &ctx, const QStringList &argv)
                           {}, 2, 2);
     const QString id = args->positional[0];
     ctx.Open();
-    QSqlQuery owner = Select(ctx, QStringLiteral("select ProductID, FileNameID from WordsList where id=?"),
+    QSqlQuery owner = ctx.Query(QStringLiteral("select ProductID, FileNameID from WordsList where id=?"),
                              {IsIntegerText(id) ? QVariant(id.trimmed().toLongLong()) : QVariant()});
     if (!owner.next())
         throw Error(QStringLiteral("No phrase with the id \"%1\" (see: lexifold-cli phrases PROJECT)").arg(id));

@@ -6,7 +6,6 @@
 #include "data/IntegerText.h"
 #include "text/CodePage.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace lexifold {
@@ -28,17 +27,6 @@ QList<QCommandLineOption> ProjectOptions()
     };
 }
 
-QSqlQuery Select(TCliContext &ctx, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(ctx.DM().Conn);
-    query.setForwardOnly(true);
-    query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw Error(query.lastError().text());
-    return query;
-}
 
 // Sets the given options on the project being edited; the mask is stored afterwards, the way
 // typing it into the mask box does.
@@ -53,7 +41,7 @@ void ApplyProjectOptions(TCliContext &ctx, const TArguments &args)
     }
     if (args.Has(QStringLiteral("expression"))) {
         const QString id = args.Value(QStringLiteral("expression"));
-        if (!IsIntegerText(id) || !Select(ctx, QStringLiteral("select 1 from RegExpr where id=?"), {id.toLongLong()}).next())
+        if (!IsIntegerText(id) || !ctx.Query(QStringLiteral("select 1 from RegExpr where id=?"), {id.toLongLong()}).next())
             throw Error(QStringLiteral("No stored expression with the id \"%1\" (see: lexifold-cli expression list)").arg(id));
         project.SetFieldAsString(QStringLiteral("RegExprID"), id.trimmed());
     }
@@ -77,7 +65,7 @@ int ProjectList(TCliContext &ctx, const QStringList &argv)
 {
     ctx.Parse(QStringLiteral("project list"), QStringLiteral("Lists all projects."), argv, {}, 0, 0);
     ctx.Open();
-    QSqlQuery query = Select(ctx, QStringLiteral(
+    QSqlQuery query = ctx.Query(QStringLiteral(
         "select p.id, p.ProductName, p.SrcPath, p.DstPath,"
         " (select s.FileExt from Search s where s.ProductID = p.id order by s.id limit 1), p.RegExprID, p.Encoding"
         " from ProductsList p order by p.id"));
@@ -125,7 +113,7 @@ int ExpressionList(TCliContext &ctx, const QStringList &argv)
 {
     ctx.Parse(QStringLiteral("expression list"), QStringLiteral("Lists the stored extraction expressions."), argv, {}, 0, 0);
     ctx.Open();
-    QSqlQuery query = Select(ctx, QStringLiteral("select id, RegExprName, RegExpr from RegExpr order by id"));
+    QSqlQuery query = ctx.Query(QStringLiteral("select id, RegExprName, RegExpr from RegExpr order by id"));
     TTable table({"id", "name", "expression"});
     while (query.next())
         table.AddRow({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});

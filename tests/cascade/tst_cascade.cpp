@@ -1,4 +1,5 @@
 #include "Error.h"
+#include "TestSupport.h"
 #include "data/datamodule.h"
 
 #include <QSqlQuery>
@@ -6,20 +7,7 @@
 #include <QtTest>
 
 using namespace lexifold;
-
-namespace {
-
-QString ErrorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const Error &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
-
-} // namespace
+using lexifold::test::ErrorOf;
 
 // Scenarios of the navigation cascade and the phrase writers against a real database file,
 // with the data module's plain view standing in for the window.

@@ -1,4 +1,5 @@
 #include "Error.h"
+#include "TestSupport.h"
 #include "data/Dataset.h"
 #include "data/IntegerText.h"
 #include "data/Schema.h"
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 using namespace lexifold;
+using lexifold::test::ErrorOf;
 
 namespace {
 
@@ -30,16 +32,6 @@ struct Trace {
     }
     QStringList Take() { return std::exchange(events, {}); }
 };
-
-QString ErrorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const Error &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
 
 int Count(TDM &dm, const QString &sql)
 {

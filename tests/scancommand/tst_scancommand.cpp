@@ -1,4 +1,5 @@
 #include "Error.h"
+#include "TestSupport.h"
 #include "WindowState.h"
 #include "scan/ScanCommand.h"
 
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 using namespace lexifold;
+using lexifold::test::ErrorOf;
 
 // The Scan command against a real database file and a small source tree.
 class tst_ScanCommand : public QObject {
@@ -34,15 +36,6 @@ class tst_ScanCommand : public QObject {
         while (q.next())
             rows << q.value(0).toString().mid(m_src.size()) + q.value(1).toString();
         return rows;
-    }
-    QString ErrorOf(const std::function<void()> &f)
-    {
-        try {
-            f();
-        } catch (const Error &e) {
-            return e.message();
-        }
-        return QStringLiteral("<no error>");
     }
 
 private slots:
