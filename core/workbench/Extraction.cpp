@@ -1,0 +1,128 @@
+#include "workbench/Extraction.h"
+
+#include "Error.h"
+#include "WindowState.h"
+#include "text/ScriptFile.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace lexifold {
+
+namespace {
+
+using TStoredPair = std::pair<QString, QString>; // Token, SrcWord
+
+// How often each pair is stored for the file before the command adds to it: a pair stored
+// twice absorbs two matches of a new run.
+QHash<TStoredPair, int> StoredPairs(TDM &dm, const QString &fileId)
+{
+    QHash<TStoredPair, int> stored;
+    QSqlQuery query(dm.Conn);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("select Token, SrcWord from WordsList where FileNameID=?"));
+    query.addBindValue(fileId);
+    if (!query.exec())
+        throw Error(query.lastError().text());
+    while (query.next())
+        ++stored[{query.value(0).toString(), query.value(1).toString()}];
+    return stored;
+}
+
+// Posts one phrase row for the current file through the phrase list, so the phrase writers
+// store it.
+void PostPair(TDM &dm, const QString &item)
+{
+    Dataset &words = dm.WordsList;
+    if (words.GetState() != Dataset::State::Inserting)
+        words.Append();
+    words.SetFieldAsString(QStringLiteral("FileNameID"), dm.FileName.FieldAsString(QStringLiteral("id")));
+    words.SetFieldAsString(QStringLiteral("Token"), PairName(item));
+    words.SetFieldAsString(QStringLiteral("SrcWord"), PairValue(item));
+    words.SetFieldAsString(QStringLiteral("ProductID"),
+                           QString::number(dm.ProductsList.FieldAsInteger(QStringLiteral("id"))));
+    words.Post();
+}
+
+// Holds back the refresh of both grids until the command ends, also when an error ends it.
+class TFrozenDisplay {
+public:
+    explicit TFrozenDisplay(TDM &dm) : m_dm(dm)
+    {
+        m_dm.FileName.DisableControls();
+        m_dm.WordsList.DisableControls();
+    }
+    ~TFrozenDisplay()
+    {
+        m_dm.WordsList.EnableControls();
+        m_dm.FileName.EnableControls();
+    }
+    TFrozenDisplay(const TFrozenDisplay &) = delete;
+    TFrozenDisplay &operator=(const TFrozenDisplay &) = delete;
+
+private:
+    TDM &m_dm;
+};
+
+} // namespace
+
+void CollectPhrasePairs(TWindowState &state, const QString &text, TPhrasePairList &pairs)
+{
+    TRegExpr &engine = state.FRegExpr;
+    TMainView &view = state.View();
+    try {
+        if (!engine.Exec(text)) {
+            view.SetMessage(QStringLiteral("Regexpr. not found in string."));
+            return;
+        }
+        // Every match would write the same text; once is enough for a file of many matches.
+        view.SetMessage(QStringLiteral("Reg.expr found:"));
+        do
+            pairs.append(engine.Match(1) + QLatin1Char('=') + engine.Match(2));
+        while (engine.ExecNext());
+    } catch (const Error &e) {
+        view.SetMessage(QStringLiteral("Error: \"") + e.message() + QLatin1Char('"'));
+    }
+}
+
+void CollectPhrasePairsFromFile(TWindowState &state, const QString &path, TPhrasePairList &pairs)
+{
+    // Decoded exactly as the source view shows the file, so positions agree with it.
+    const TScriptFile script = ReadScriptFile(path, state.DM.ProjectEncoding());
+    state.AssignExpression(state.View().ExpressionText());
+    CollectPhrasePairs(state, script.FText, pairs);
+}
+
+int Button5Click(TWindowState &state)
+{
+    TDM &dm = state.DM;
+    state.View().SetSourceText(QString());
+    Transaction guard(dm);
+    TFrozenDisplay frozen(dm);
+    int added = 0;
+    dm.FileName.First();
+    const int n = dm.FileName.RecordCount();
+    for (int i = 0; i < n; ++i) {
+        TPhrasePairList pairs;
+        const QString path = dm.FileName.FieldAsString(QStringLiteral("FilePath"))
+                             + dm.FileName.FieldAsString(QStringLiteral("FileName"));
+        CollectPhrasePairsFromFile(state, path, pairs);
+        if (!pairs.isEmpty()) {
+            QHash<TStoredPair, int> stored = StoredPairs(dm, dm.FileName.FieldAsString(QStringLiteral("id")));
+            for (const QString &item : std::as_const(pairs)) {
+                const auto it = stored.find({PairName(item), PairValue(item)});
+                if (it != stored.end() && it.value() > 0) {
+                    --it.value();
+                    continue;
+                }
+                PostPair(dm, item);
+                ++added;
+            }
+        }
+        dm.FileName.Next();
+    }
+    return added;
+}
+
+} // namespace lexifold

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "workbench/PhrasePairList.h"
+
+#include <QString>
+
+namespace lexifold {
+
+class TWindowState;
+
+/// Appends group 1 + "=" + group 2 of every match of the window's engine in the text; reports
+/// in the message line and raises nothing (an engine error is shown as "Error: \"...\"").
+void CollectPhrasePairs(TWindowState &state, const QString &text, TPhrasePairList &pairs);
+
+/// Reads the file as the source view shows it, assigns the expression editor's text and
+/// collects its pairs; "Cannot open file <path>" when it cannot be read.
+void CollectPhrasePairsFromFile(TWindowState &state, const QString &path, TPhrasePairList &pairs);
+
+/// "Extract Phrases": one phrase row per match in every file of the current project, in one
+/// transaction; pairs a file already held before the command are not stored again. Returns the
+/// number of rows added.
+int Button5Click(TWindowState &state);
+
+} // namespace lexifold

@@ -1,0 +1,287 @@
+#include "Error.h"
+#include "WindowState.h"
+#include "workbench/Extraction.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lexifold;
+
+namespace {
+
+QString ErrorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const Error &e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+} // namespace
+
+// Extraction against a real database file, with the data module's plain view as the window.
+class tst_Extract : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TWindowState> m_state;
+    qint64 m_project = 0;
+
+    TPlainView &View() { return m_state->DM.OwnView; }
+    TDM &DM() { return m_state->DM; }
+    qint64 Add(const QString &sql, const QVariantList &values = {}) { return DM().RunCommand(sql, values).toLongLong(); }
+    QString WriteFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_dir->filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qFatal("cannot write fixture %s", qPrintable(path));
+        return path;
+    }
+    qint64 AddFile(const QString &name, const QByteArray &content)
+    {
+        WriteFile(name, content);
+        return Add("insert into FileName (ProductID, FileName, FilePath) values (?, ?, ?)",
+                   {m_project, name, m_dir->path() + "/"});
+    }
+    void AddPhrase(qint64 file, const QString &token, const QString &src, const QString &dst = {})
+    {
+        Add("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (?, ?, ?, ?, ?)",
+            {m_project, file, token, src, dst});
+    }
+    // The stored rows of a file as "token|phrase", in id order.
+    QStringList Rows(qint64 file)
+    {
+        QSqlQuery q(DM().Conn);
+        q.prepare("select Token, SrcWord, ProductID, DstWord from WordsList where FileNameID=? order by id");
+        q.addBindValue(file);
+        q.exec();
+        QStringList rows;
+        while (q.next()) {
+            QString row = q.value(0).toString() + "|" + q.value(1).toString();
+            if (q.value(2).toLongLong() != m_project)
+                row += "|wrong project";
+            if (!q.value(3).toString().isEmpty())
+                row += "|" + q.value(3).toString();
+            rows << row;
+        }
+        return rows;
+    }
+    void OpenProject(const QString &expression)
+    {
+        View().Expression = expression;
+        DM().ProductsList.Open();
+    }
+    QStringList Collect(const QString &expression, const QString &text)
+    {
+        TPhrasePairList pairs;
+        m_state->AssignExpression(expression);
+        CollectPhrasePairs(*m_state, text, pairs);
+        return pairs;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_state = std::make_unique<TWindowState>();
+        DM().Connect(m_dir->filePath("extract.db"));
+        m_project = Add("insert into ProductsList (ProductName) values ('p')");
+    }
+    void cleanup()
+    {
+        m_state.reset();
+        m_dir.reset();
+    }
+
+    void collectPairs_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("pairs");
+        QTest::addColumn<QString>("message");
+        const QString kv = "(\\w+)=([^;]*);";
+        QTest::newRow("matches in order") << kv << "a=x;b=y;a=z;" << QStringList{"a=x", "b=y", "a=z"} << "Reg.expr found:";
+        QTest::newRow("no match") << kv << "nothing here" << QStringList{} << "Regexpr. not found in string.";
+        QTest::newRow("phrase holds = and a line break")
+            << kv << "k=1=2\n3;" << QStringList{"k=1=2\n3"} << "Reg.expr found:";
+        QTest::newRow("group 2 not taking part")
+            << "(\\w+)(=\\w+)?;" << "a;b=c;" << QStringList{"a=", "b==c"} << "Reg.expr found:";
+        QTest::newRow("one group") << "(\\w+);" << "a;b;" << QStringList{"a=", "b="} << "Reg.expr found:";
+        QTest::newRow("empty matches end") << "x*" << "ab" << QStringList{"=", "="} << "Reg.expr found:";
+        QTest::newRow("text ends at NUL") << kv << QString("a=1;") + QChar(0) + "b=2;" << QStringList{"a=1"}
+                                          << "Reg.expr found:";
+        QTest::newRow("empty expression") << "" << "a=1;" << QStringList{}
+                                          << "Error: \"TRegExpr(exec): Not Assigned Expression Property\"";
+        QTest::newRow("syntax error") << "(\\w+" << "a=1;" << QStringList{}
+                                      << "Error: \"TRegExpr(comp): ParseReg Unmatched () (pos 4)\"";
+    }
+    void collectPairs()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, text);
+        QFETCH(QStringList, pairs);
+        QFETCH(QString, message);
+        QCOMPARE(Collect(expression, text), pairs);
+        QCOMPARE(View().Message, message);
+    }
+
+    void collectAppendsToTheList()
+    {
+        TPhrasePairList pairs{"old=item"};
+        m_state->AssignExpression("(\\w+)=(\\w+)");
+        CollectPhrasePairs(*m_state, "a=b", pairs);
+        QCOMPARE(pairs, QStringList({"old=item", "a=b"}));
+    }
+
+    void fromFileUsesTheEditorsExpressionAndTheProjectCodePage()
+    {
+        Add("update ProductsList set Encoding='windows-1251'");
+        DM().ProductsList.Open();
+        View().Expression = "(\\w+)=([^;]*);";
+        m_state->AssignExpression("something else");
+        // "Привет" in windows-1251: not valid UTF-8, so the project's code page decodes it.
+        const QString path = WriteFile("ru.txt", QByteArray("hi=\xCF\xF0\xE8\xE2\xE5\xF2;"));
+        TPhrasePairList pairs;
+        CollectPhrasePairsFromFile(*m_state, path, pairs);
+        QCOMPARE(pairs, QStringList({QString("hi=") + QString::fromUtf8("Привет")}));
+    }
+
+    void fromFileMissing()
+    {
+        const QString path = m_dir->filePath("gone.php");
+        TPhrasePairList pairs;
+        QCOMPARE(ErrorOf([&] { CollectPhrasePairsFromFile(*m_state, path, pairs); }), "Cannot open file " + path);
+        QVERIFY(pairs.isEmpty());
+    }
+
+    void extractStoresOneRowPerMatch()
+    {
+        const qint64 f1 = AddFile("one.php", "a=x;b=y;a=z;");
+        const qint64 f2 = AddFile("two.php", "k=1=2;none;");
+        const qint64 f3 = AddFile("three.php", "no pairs at all");
+        OpenProject("(\\w+)=([^;]*);");
+        QCOMPARE(Button5Click(*m_state), 4);
+        QCOMPARE(Rows(f1), QStringList({"a|x", "b|y", "a|z"}));
+        QCOMPARE(Rows(f2), QStringList({"k|1=2"}));
+        QCOMPARE(Rows(f3), QStringList());
+        QCOMPARE(View().Message, QString("Regexpr. not found in string."));
+        QCOMPARE(View().Source, QString("no pairs at all"));
+        QVERIFY(!DM().FBusy);
+        QVERIFY(!DM().FileName.ControlsDisabled());
+        QVERIFY(!DM().WordsList.ControlsDisabled());
+    }
+
+    void tokenHoldingEqualsSplitsAtItsFirst()
+    {
+        const qint64 f = AddFile("eq.php", "[a=b]=c;");
+        OpenProject("\\[([^\\]]*)\\]=([^;]*);");
+        QCOMPARE(Button5Click(*m_state), 1);
+        QCOMPARE(Rows(f), QStringList({"a|b=c"}));
+    }
+
+    void fileWithNulIsSearchedUpToIt()
+    {
+        const qint64 f = AddFile("nul.php", QByteArray("a=1;\0b=2;", 9));
+        OpenProject("(\\w+)=([^;]*);");
+        QCOMPARE(Button5Click(*m_state), 1);
+        QCOMPARE(Rows(f), QStringList({"a|1"}));
+    }
+
+    void rerunStoresOnlyNewPairs_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("unchanged file") << QByteArray("a=x;b=y;") << QStringList() << QByteArray("a=x;b=y;") << 0
+                                        << QStringList{"a|x", "b|y"};
+        QTest::newRow("duplicate pair counted") << QByteArray("a=x;a=x;") << QStringList() << QByteArray("a=x;a=x;a=x;")
+                                                << 1 << QStringList{"a|x", "a|x", "a|x"};
+        QTest::newRow("changed phrase is new") << QByteArray("a=x;") << QStringList() << QByteArray("a=y;") << 1
+                                               << QStringList{"a|x", "a|y"};
+        QTest::newRow("letter case matters") << QByteArray("a=x;") << QStringList() << QByteArray("a=X;") << 1
+                                             << QStringList{"a|x", "a|X"};
+        QTest::newRow("translated rows kept") << QByteArray() << QStringList{"a", "x", "X1"} << QByteArray("a=x;b=y;")
+                                              << 1 << QStringList{"a|x|X1", "b|y"};
+    }
+    void rerunStoresOnlyNewPairs()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QStringList, stored);
+        QFETCH(QByteArray, after);
+        QFETCH(int, added);
+        QFETCH(QStringList, rows);
+        const qint64 f = AddFile("f.php", before);
+        if (!stored.isEmpty())
+            AddPhrase(f, stored[0], stored[1], stored[2]);
+        OpenProject("(\\w+)=([^;]*);");
+        Button5Click(*m_state);
+        WriteFile("f.php", after);
+        QCOMPARE(Button5Click(*m_state), added);
+        QCOMPARE(Rows(f), rows);
+    }
+
+    void sameNamedFilesKeepTheirOwnRows()
+    {
+        QVERIFY(QDir(m_dir->path()).mkpath("sub"));
+        const qint64 f1 = AddFile("f.php", "a=x;");
+        WriteFile("sub/f.php", "a=x;b=y;");
+        const qint64 f2 = Add("insert into FileName (ProductID, FileName, FilePath) values (?, 'f.php', ?)",
+                              {m_project, m_dir->path() + "/sub/"});
+        OpenProject("(\\w+)=([^;]*);");
+        QCOMPARE(Button5Click(*m_state), 3);
+        QCOMPARE(Button5Click(*m_state), 0);
+        QCOMPARE(Rows(f1), QStringList({"a|x"}));
+        QCOMPARE(Rows(f2), QStringList({"a|x", "b|y"}));
+    }
+
+    void syntaxErrorRepeatsPerFileAndStoresNothing()
+    {
+        const qint64 f1 = AddFile("one.php", "a=x;");
+        const qint64 f2 = AddFile("two.php", "b=y;");
+        OpenProject("(\\w+=");
+        QCOMPARE(Button5Click(*m_state), 0);
+        QVERIFY(View().Message.startsWith("Error: \"TRegExpr(comp): "));
+        QCOMPARE(Rows(f1), QStringList());
+        QCOMPARE(Rows(f2), QStringList());
+    }
+
+    void missingFileStopsTheCommandKeepingEarlierRows()
+    {
+        const qint64 f1 = AddFile("one.php", "a=x;");
+        const qint64 f2 = AddFile("two.php", "b=y;");
+        const qint64 f3 = AddFile("three.php", "c=z;");
+        OpenProject("(\\w+)=([^;]*);");
+        QVERIFY(QFile::remove(m_dir->filePath("two.php")));
+        QCOMPARE(ErrorOf([&] { Button5Click(*m_state); }), "Cannot open file " + m_dir->filePath("two.php"));
+        QCOMPARE(Rows(f1), QStringList({"a|x"}));
+        QCOMPARE(Rows(f2), QStringList());
+        QCOMPARE(Rows(f3), QStringList());
+        QVERIFY(!DM().FileName.ControlsDisabled());
+        QVERIFY(!DM().WordsList.ControlsDisabled());
+        QVERIFY(!DM().FBusy);
+        // The rows stay in the store: a new connection sees them.
+        m_state.reset();
+        TDM other;
+        other.Connect(m_dir->filePath("extract.db"));
+        QSqlQuery q(other.Conn);
+        QVERIFY(q.exec("select count(*) from WordsList") && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+    }
+
+    void emptyFileListClearsTheSourceView()
+    {
+        OpenProject("(\\w+)=([^;]*);");
+        View().Source = "left over";
+        QCOMPARE(Button5Click(*m_state), 0);
+        QCOMPARE(View().Source, QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Extract)
+#include "tst_extract.moc"
