@@ -1,40 +1,121 @@
 #pragma once
 
+#include "MainView.h"
+#include "WindowState.h"
+#include "workbench/SubExprMap.h"
+#include "workbench/TestBench.h"
+
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 
-class QLabel;
-class QProgressBar;
-class QTimer;
 class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QTabWidget;
+class QTimer;
 
 namespace lexifold {
 
-class TDM;
+class TExtractionPage;
+class TFindBox;
+class TMainPage;
+class TProjectsPage;
+class TfrmEdit;
 
-/// The main window. Its handlers stay short: they call the core and show its errors.
-class TfrmMain : public QMainWindow {
+/// The main window: three pages over the data module's datasets, the menus, the status bar.
+/// It is the core's view (TMainView) and owns the window state every command works on. Its
+/// handlers stay short: they call the core and show its errors in the error box.
+class TfrmMain : public QMainWindow, public TMainView {
     Q_OBJECT
 public:
     /// databasePath is the file the one-shot start-up timer connects to.
-    TfrmMain(TDM &dm, QString databasePath, QWidget *parent = nullptr);
+    explicit TfrmMain(QString databasePath, QWidget *parent = nullptr);
+    ~TfrmMain() override;
 
-    /// Connects to the database and opens the project list; errors go to the error box.
+    TWindowState &State() { return FState; }
+
+    // Start-up, Exit, About.
     void ConnectClick();
     void Exit1Click();
     void About2Click();
     /// The About text: version and the three maker lines.
     static QString AboutText();
 
+    // Commands of the buttons and menus.
+    void Button1Click();
+    void Button2Click();
+    void Button4Click();
+    void Autotranslate1Click();
+    void Fillthegaps1Click();
+    void Deleteall1Click();
+    void Editphrases1Click();
+    void Searchforword1Click();
+    /// One press of the find box's find-next button.
+    void FindDialogFind(const QString &findText);
+
+    // The expression editor.
+    void UpdateSubExprs(bool showPosition);
+    void SelectSubExprAtCaret();
+    void SelectSubExprText();
+    // The test bench.
+    void ExecInputString(bool fromLastMatch);
+    void SelectSubMatch();
+    void SpeedButton3Click();
+
+    void mSrcScriptSelectionChange();
+    /// Double-click on the message line: a bracket diagnostic shows its place in the editor.
+    void MessageLineDoubleClick();
+
+    // TMainView.
+    QString SourceText() const override;
+    void SetSourceText(const QString &text) override;
+    void SelectSource(int start, int length) override;
+    QString TranslationText() const override;
+    void SetTranslationText(const QString &text) override;
+    void SetTranslationCaret(int position) override;
+    QString MaskText() const override;
+    void SetMaskText(const QString &text) override;
+    QString ExpressionText() const override;
+    bool UseToken() const override;
+    bool Autosave() const override;
+    bool TranslateAfterLoading() const override;
+    bool MainPageActive() const override;
+    unsigned SearchOptions() const override;
+    void SetMessage(const QString &text) override;
+    void SetProgressRange(int minimum, int maximum) override;
+    void SetProgress(int position) override;
+    void ProcessEvents() override;
+
     QLabel *MessageLine() const { return m_panels[0]; }
+    QTabWidget *PageControl = nullptr;
+    TProjectsPage *Projects = nullptr;
+    TExtractionPage *TabSheet2 = nullptr;
+    TMainPage *TabSheet3 = nullptr;
+    TfrmEdit *frmEdit = nullptr;
+    TFindBox *FindDialog = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Autosaveaftertranslation1 = nullptr;
+    QAction *TranslateAfterLoading1 = nullptr;
     QProgressBar *PB = nullptr;
     QTimer *Timer = nullptr;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void FormCreate();
+    void BuildStatusBar();
     void BuildMenus();
+    void ConnectControls();
+    /// Runs a handler's work; an error goes to the error box and the window stays usable.
+    void Guarded(const std::function<void()> &work);
 
-    TDM &m_dm;
+    TWindowState FState;
+    TTestBench FBench;
+    TSubExprMap FSubExprMap;
+    int FSubExprCode = 0;
     QString m_databasePath;
     QLabel *m_panels[3] = {};
 };

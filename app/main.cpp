@@ -1,6 +1,5 @@
 #include "Error.h"
 #include "data/DatabaseLocation.h"
-#include "data/datamodule.h"
 #include "lexifoldcode.h"
 
 #include <QApplication>
@@ -33,8 +32,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "lexifold: %s\n", e.what());
         return 2;
     }
-    lexifold::TDM dm;
-    lexifold::TfrmMain frmMain(dm, databasePath);
+    lexifold::TfrmMain frmMain(databasePath);
     frmMain.show();
     return app.exec();
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/DatasetModel.h"
+
+#include <QTableView>
+
+class QSortFilterProxyModel;
+
+namespace lexifold {
+
+/// A grid over a dataset: in-place editing except read-only columns, the record indicator,
+/// letter case ignored when sorting. Choosing a row moves the dataset's current record (so the
+/// record events fire as they would from code); a move of the dataset moves the grid's row.
+class TDBGrid : public QTableView {
+    Q_OBJECT
+public:
+    TDBGrid(Dataset &dataset, QList<TGridColumn> columns, bool headerRow, QWidget *parent = nullptr);
+
+    TDatasetModel *Model() const { return m_model; }
+    QSortFilterProxyModel *Proxy() const { return m_proxy; }
+    /// The grid row that shows a dataset row; -1 when none does.
+    int GridRowOf(int datasetRow) const;
+
+private:
+    void GridRowChosen(const QModelIndex &current);
+    void FollowDataset();
+
+    TDatasetModel *m_model;
+    QSortFilterProxyModel *m_proxy;
+    bool m_following = false;
+};
+
+} // namespace lexifold

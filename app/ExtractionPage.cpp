@@ -1,0 +1,92 @@
+#include "ExtractionPage.h"
+
+#include "DBGrid.h"
+#include "DBNavigator.h"
+#include "PageHelpers.h"
+#include "FieldLink.h"
+#include "ScriptView.h"
+#include "data/datamodule.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lexifold {
+
+namespace {
+
+QToolButton *FlatButton(const QString &text, const QString &hint, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setMinimumWidth(48);
+    return button;
+}
+
+} // namespace
+
+TExtractionPage::TExtractionPage(TDM &dm, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TabSheet2"));
+    auto *outer = new QVBoxLayout(this);
+    Compact(outer);
+    auto *group = new QGroupBox(QStringLiteral(" Phrase extract criteria"), this);
+    outer->addWidget(group);
+    auto *layout = new QGridLayout(group);
+    Compact(layout);
+
+    cxGrid1 = new TDBGrid(dm.RegExpr, {{QStringLiteral("RegExprName"), QStringLiteral("ID")}}, false, group);
+    DBNavigator3 = new TDBNavigator(dm.RegExpr, true, group);
+    edRegExpr = new TScriptView(group);
+    edRegExpr->setTabChangesFocus(true);
+    cxDBMemo2 = new TScriptView(group);
+    cxDBMemo2->setTabChangesFocus(true);
+    new TFieldLink(dm.RegExpr, QStringLiteral("RegExpr"), edRegExpr);
+    new TFieldLink(dm.RegExpr, QStringLiteral("Description"), cxDBMemo2);
+    cbSubExprs = new QComboBox(group);
+    cbSubStrs = new QComboBox(group);
+    for (QComboBox *box : {cbSubExprs, cbSubStrs}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(20);
+    }
+    edInputString = new TScriptView(group);
+    edInputString->setTabChangesFocus(true);
+    SpeedButton1 = FlatButton(QStringLiteral("First"), QStringLiteral("Exec r.e. for input string"), group);
+    SpeedButton2 = FlatButton(QStringLiteral("Next"), QStringLiteral("Exec from last match"), group);
+    SpeedButton3 = FlatButton(QStringLiteral("File"), QStringLiteral("Load from file"), group);
+
+    layout->addWidget(BuddyLabel(QStringLiteral("Reg Expression Name:"), cxGrid1, group), 0, 0);
+    layout->addWidget(cxGrid1, 1, 0, 3, 1);
+    layout->addWidget(DBNavigator3, 4, 0);
+    layout->addWidget(BuddyLabel(QStringLiteral("Reg Expression:"), edRegExpr, group), 0, 1);
+    layout->addWidget(edRegExpr, 1, 1);
+    layout->addWidget(BuddyLabel(QStringLiteral("Description:"), cxDBMemo2, group), 2, 1);
+    layout->addWidget(cxDBMemo2, 3, 1);
+    auto *subExprRow = new QHBoxLayout;
+    subExprRow->addWidget(BuddyLabel(QStringLiteral("Subexpressions:"), cbSubExprs, group));
+    subExprRow->addWidget(cbSubExprs, 1);
+    layout->addLayout(subExprRow, 4, 1);
+
+    auto *benchRow = new QHBoxLayout;
+    benchRow->addWidget(BuddyLabel(QStringLiteral("Reg. expr. found:"), cbSubStrs, group));
+    benchRow->addWidget(cbSubStrs, 1);
+    benchRow->addWidget(SpeedButton1);
+    benchRow->addWidget(SpeedButton2);
+    benchRow->addWidget(SpeedButton3);
+    layout->addLayout(benchRow, 5, 0, 1, 2);
+    layout->addWidget(BuddyLabel(QStringLiteral("Script for test:"), edInputString, group), 6, 0, 1, 2);
+    layout->addWidget(edInputString, 7, 0, 1, 2);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 2);
+    layout->setRowStretch(1, 3);
+    layout->setRowStretch(3, 1);
+    layout->setRowStretch(7, 3);
+}
+
+} // namespace lexifold

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QSplitter;
+class QToolButton;
+
+namespace lexifold {
+
+class TDM;
+class TDBGrid;
+class TDBNavigator;
+class TScriptView;
+
+/// The "Main" page: the current file's phrases over its source and translated texts.
+class TMainPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMainPage(TDM &dm, QWidget *parent = nullptr);
+
+    QCheckBox *chbUseToken = nullptr;
+    QToolButton *SpeedButton4 = nullptr;
+    TDBNavigator *DBNavigator1 = nullptr;
+    TDBGrid *cxGridClassMembersParams = nullptr;
+    QSplitter *HorizontalSplitter = nullptr;
+    QSplitter *VerticalSplitter = nullptr;
+    TScriptView *mSrcScript = nullptr;
+    TScriptView *mDstScript = nullptr;
+};
+
+} // namespace lexifold

@@ -1,0 +1,164 @@
+#include "ProjectsPage.h"
+
+#include "DBGrid.h"
+#include "DBNavigator.h"
+#include "PageHelpers.h"
+#include "FieldLink.h"
+#include "ScriptView.h"
+#include "data/datamodule.h"
+#include "text/CodePage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lexifold {
+
+namespace {
+
+TScriptView *Memo(QWidget *parent)
+{
+    auto *memo = new TScriptView(parent);
+    memo->setTabChangesFocus(true);
+    memo->setMinimumHeight(32);
+    return memo;
+}
+
+} // namespace
+
+TProjectsPage::TProjectsPage(TDM &dm, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Projects"));
+    auto *layout = new QGridLayout(this);
+    Compact(layout);
+    layout->addWidget(BuildProjects(dm), 0, 0, 1, 2);
+    layout->addWidget(BuildFilesPath(dm), 1, 0, 1, 2);
+    layout->addWidget(BuildCriteria(), 2, 0);
+    layout->addWidget(BuildFilesList(dm), 2, 1);
+    layout->setRowStretch(0, 2);
+    layout->setRowStretch(2, 3);
+    layout->setColumnStretch(1, 1);
+}
+
+QWidget *TProjectsPage::BuildProjects(TDM &dm)
+{
+    auto *group = new QGroupBox(QStringLiteral(" Projects: "), this);
+    auto *layout = new QGridLayout(group);
+    Compact(layout);
+    cxGrid2 = new TDBGrid(dm.ProductsList, {{QStringLiteral("ProductName"), QStringLiteral("Projects")}}, false, group);
+    DBNavigator2 = new TDBNavigator(dm.ProductsList, true, group);
+    cxDBMemo1 = Memo(group);
+    cxDBMemo3 = Memo(group);
+    new TFieldLink(dm.ProductsList, QStringLiteral("Description"), cxDBMemo1);
+    new TFieldLink(dm.ProductsList, QStringLiteral("CopyRight"), cxDBMemo3);
+    layout->addWidget(cxGrid2, 0, 0, 4, 1);
+    layout->addWidget(DBNavigator2, 4, 0);
+    layout->addWidget(BuddyLabel(QStringLiteral("Description:"), cxDBMemo1, group), 0, 1);
+    layout->addWidget(cxDBMemo1, 1, 1);
+    layout->addWidget(BuddyLabel(QStringLiteral("Translation copyright:"), cxDBMemo3, group), 2, 1);
+    layout->addWidget(cxDBMemo3, 3, 1, 2, 1);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
+    return group;
+}
+
+QWidget *TProjectsPage::BuildFilesPath(TDM &dm)
+{
+    auto *group = new QGroupBox(QStringLiteral(" Files Path "), this);
+    auto *layout = new QGridLayout(group);
+    Compact(layout);
+    cxDBTextEdit1 = new QLineEdit(group);
+    cxDBTextEdit2 = new QLineEdit(group);
+    cxDBTextEdit3 = new QLineEdit(group);
+    cxDBTextEdit4 = new QLineEdit(group);
+    Button1 = new QPushButton(QStringLiteral("..."), group);
+    Button1->setToolTip(QStringLiteral("Select source files path"));
+    Button2 = new QPushButton(QStringLiteral("..."), group);
+    for (QPushButton *button : {Button1, Button2})
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+    const QString replaceHint = QStringLiteral("Replace this word in source filename for when saving.");
+    cxDBTextEdit3->setToolTip(replaceHint);
+    cxDBTextEdit4->setToolTip(replaceHint);
+    cbEncoding = new QComboBox(group);
+    cbEncoding->setEditable(true);
+    cbEncoding->setInsertPolicy(QComboBox::NoInsert);
+    cbEncoding->addItems(QStringList{QString()} + LegacyCodePages());
+    cbEncoding->setToolTip(QStringLiteral("The code page of the project's files that are not UTF-8 (empty: windows-1252)"));
+
+    new TFieldLink(dm.ProductsList, QStringLiteral("SrcPath"), cxDBTextEdit1);
+    new TFieldLink(dm.ProductsList, QStringLiteral("DstPath"), cxDBTextEdit2);
+    new TFieldLink(dm.ProductsList, QStringLiteral("ReplaceWord"), cxDBTextEdit3);
+    new TFieldLink(dm.ProductsList, QStringLiteral("ForWord"), cxDBTextEdit4);
+    new TFieldLink(dm.ProductsList, QStringLiteral("Encoding"), cbEncoding);
+
+    layout->addWidget(BuddyLabel(QStringLiteral("Src path:"), cxDBTextEdit1, group), 0, 0);
+    layout->addWidget(cxDBTextEdit1, 0, 1, 1, 3);
+    layout->addWidget(Button1, 0, 4);
+    layout->addWidget(BuddyLabel(QStringLiteral("Dst path:"), cxDBTextEdit2, group), 1, 0);
+    layout->addWidget(cxDBTextEdit2, 1, 1, 1, 3);
+    layout->addWidget(Button2, 1, 4);
+    layout->addWidget(BuddyLabel(QStringLiteral("Replace:"), cxDBTextEdit3, group), 2, 0);
+    layout->addWidget(cxDBTextEdit3, 2, 1);
+    layout->addWidget(BuddyLabel(QStringLiteral("for"), cxDBTextEdit4, group), 2, 2);
+    layout->addWidget(cxDBTextEdit4, 2, 3);
+    layout->addWidget(BuddyLabel(QStringLiteral("Encoding:"), cbEncoding, group), 2, 5);
+    layout->addWidget(cbEncoding, 2, 6);
+    layout->setColumnStretch(1, 1);
+    layout->setColumnStretch(3, 1);
+    return group;
+}
+
+QWidget *TProjectsPage::BuildCriteria()
+{
+    auto *group = new QGroupBox(QStringLiteral(" File Search Criteria "), this);
+    auto *layout = new QGridLayout(group);
+    Compact(layout);
+    cbFileExt = new QComboBox(group);
+    cbFileExt->setEditable(true);
+    cbFileExt->setInsertPolicy(QComboBox::NoInsert);
+    cbFileExt->addItems({"*.*", "*.php", "*.asp", "*.inc", "*.str", "*.txt", "*.php3", "*.bas", "*.pas", "*.cpp"});
+    cbFileExt->setEditText(QString()); // the project's mask arrives with the project
+    layout->addWidget(BuddyLabel(QStringLiteral("Filename mask:"), cbFileExt, group), 0, 0);
+    layout->addWidget(cbFileExt, 0, 1);
+
+    const char *captions[7] = {"Include Subfolders",    "Look for ReadOnly Files", "Look for Hidden Files",
+                               "Look For System Files", "Look For Directorys",     "Look For Archive Files",
+                               "Look For Any Files"};
+    // Left column: subfolders, read-only, hidden, any; right column: system, folders, archive.
+    const int row[7] = {1, 2, 3, 1, 2, 3, 4};
+    const int column[7] = {0, 0, 0, 1, 1, 1, 0};
+    for (int i = 0; i < 7; ++i) {
+        CheckBoxes[i] = new QCheckBox(QString::fromLatin1(captions[i]), group);
+        CheckBoxes[i]->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
+        CheckBoxes[i]->setChecked(true);
+        layout->addWidget(CheckBoxes[i], row[i], column[i]);
+    }
+    Button4 = new QPushButton(QStringLiteral("Scan"), group);
+    Button4->setToolTip(QStringLiteral("Scan for specified files"));
+    layout->addWidget(Button4, 4, 1);
+    layout->setRowStretch(5, 1);
+    return group;
+}
+
+QWidget *TProjectsPage::BuildFilesList(TDM &dm)
+{
+    auto *group = new QGroupBox(QStringLiteral(" Files List "), this);
+    auto *layout = new QVBoxLayout(group);
+    Compact(layout);
+    cxGrid3 = new TDBGrid(dm.FileName,
+                          {{QStringLiteral("FilePath"), QStringLiteral("File path"), true},
+                           {QStringLiteral("FileName"), QStringLiteral("File name")}},
+                          true, group);
+    cxGrid3->setColumnWidth(0, 220);
+    DBNavigator4 = new TDBNavigator(dm.FileName, true, group);
+    layout->addWidget(cxGrid3);
+    layout->addWidget(DBNavigator4);
+    return group;
+}
+
+} // namespace lexifold

@@ -1,0 +1,157 @@
+#include "ScriptView.h"
+
+#include <QTextBlock>
+
+#include <algorithm>
+
+namespace lexifold {
+
+namespace {
+
+// Paragraph states: the line end that followed the paragraph in the shown text.
+enum TLineEnd { leNone = -1, leLF = 0, leCRLF = 1, leCR = 2 };
+
+} // namespace
+
+TScriptView::TScriptView(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The marked phrase or match stays visible while another control has the focus.
+    QPalette p = palette();
+    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(p);
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { m_blockStartsValid = false; });
+}
+
+void TScriptView::SetExactText(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    QList<TLineEnd> ends;
+    int counts[3] = {0, 0, 0};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r') {
+            const bool pair = i + 1 < text.size() && text[i + 1] == u'\n';
+            ends.append(pair ? leCRLF : leCR);
+            i += pair ? 1 : 0;
+        } else if (c == u'\n') {
+            ends.append(leLF);
+        } else {
+            shown.append(c);
+            continue;
+        }
+        ++counts[ends.last()];
+        shown.append(u'\n');
+    }
+    const int usual = int(std::max_element(counts, counts + 3) - counts);
+    m_defaultLineEnd = ends.isEmpty() ? QStringLiteral("\n") : LineEndOf(usual);
+
+    setPlainText(shown);
+    int line = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next(), ++line)
+        block.setUserState(line < ends.size() ? ends[line] : leNone);
+    m_blockStartsValid = false;
+}
+
+QString TScriptView::LineEndOf(int userState) const
+{
+    switch (userState) {
+    case leLF:
+        return QStringLiteral("\n");
+    case leCRLF:
+        return QStringLiteral("\r\n");
+    case leCR:
+        return QStringLiteral("\r");
+    default:
+        return m_defaultLineEnd;
+    }
+}
+
+QString TScriptView::ExactText() const
+{
+    QString result;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        result += block.text();
+        if (block.next().isValid())
+            result += LineEndOf(block.userState());
+    }
+    return result;
+}
+
+const QList<TScriptView::TBlockStart> &TScriptView::BlockStarts() const
+{
+    if (m_blockStartsValid)
+        return m_blockStarts;
+    m_blockStarts.clear();
+    int exact = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        m_blockStarts.append({block.position(), exact});
+        exact += int(block.text().size()) + int(LineEndOf(block.userState()).size());
+    }
+    m_blockStartsValid = true;
+    return m_blockStarts;
+}
+
+int TScriptView::ToDocumentPos(int exactPos) const
+{
+    const QList<TBlockStart> &starts = BlockStarts();
+    auto it = std::upper_bound(starts.cbegin(), starts.cend(), exactPos,
+                               [](int pos, const TBlockStart &s) { return pos < s.Exact; });
+    if (it == starts.cbegin())
+        return 0;
+    --it;
+    const QTextBlock block = document()->findBlock(it->Document);
+    // Every position inside a paragraph's line end (CR LF is two) lands on its separator.
+    const int offset = std::min(exactPos - it->Exact, int(block.text().size()));
+    return std::min(it->Document + offset, document()->characterCount() - 1);
+}
+
+int TScriptView::ToExactPos(int documentPos) const
+{
+    const QList<TBlockStart> &starts = BlockStarts();
+    auto it = std::upper_bound(starts.cbegin(), starts.cend(), documentPos,
+                               [](int pos, const TBlockStart &s) { return pos < s.Document; });
+    if (it == starts.cbegin())
+        return 0;
+    --it;
+    const QTextBlock block = document()->findBlock(it->Document);
+    const int offset = documentPos - it->Document;
+    if (offset > block.text().size()) // past the paragraph's end: after its whole line end
+        return it->Exact + int(block.text().size()) + int(LineEndOf(block.userState()).size());
+    return it->Exact + offset;
+}
+
+void TScriptView::SelectExact(int start, int length)
+{
+    const int end = ToDocumentPos(std::max(0, start) + std::max(0, length));
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(ToDocumentPos(std::max(0, start)));
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void TScriptView::SetExactCaret(int position)
+{
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(ToDocumentPos(position));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+int TScriptView::ExactSelStart() const
+{
+    return ToExactPos(textCursor().selectionStart());
+}
+
+int TScriptView::ExactSelLength() const
+{
+    const QTextCursor cursor = textCursor();
+    return ToExactPos(cursor.selectionEnd()) - ToExactPos(cursor.selectionStart());
+}
+
+} // namespace lexifold

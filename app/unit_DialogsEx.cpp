@@ -1,0 +1,68 @@
+#include "unit_DialogsEx.h"
+
+#include <QFileDialog>
+#include <QList>
+
+namespace lexifold {
+
+namespace {
+bool testMode = false;
+QList<std::optional<QString>> answers;
+QStringList asked;
+
+std::optional<QString> TestAnswer(const QString &title)
+{
+    asked << title;
+    return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+}
+} // namespace
+
+QStringList TOpenDialogEx::Filters()
+{
+    return {QStringLiteral("All files (*)"), QStringLiteral("PHP files (*.php *.php3)"),
+            QStringLiteral("Text files (*.txt)")};
+}
+
+std::optional<QString> TOpenDialogEx::Execute(QWidget *parent)
+{
+    const QString title = QStringLiteral("Open");
+    if (testMode)
+        return TestAnswer(title);
+    QFileDialog dialog(parent, title);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(Filters());
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> TOpenDialogEx::BrowseFolder(QWidget *parent, const QString &title, const QString &start)
+{
+    if (testMode)
+        return TestAnswer(title);
+    const QString folder = QFileDialog::getExistingDirectory(parent, title, start);
+    if (folder.isEmpty())
+        return std::nullopt;
+    // Stored paths end with a separator: the file list joins folder and name with nothing between.
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+void TOpenDialogEx::SetTestMode(bool on)
+{
+    testMode = on;
+    answers.clear();
+    asked.clear();
+}
+
+void TOpenDialogEx::QueueAnswer(const std::optional<QString> &answer)
+{
+    answers.append(answer);
+}
+
+QStringList TOpenDialogEx::TakeAsked()
+{
+    return std::exchange(asked, {});
+}
+
+} // namespace lexifold

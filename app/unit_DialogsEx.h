@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace lexifold {
+
+/// The open-file dialog and the folder pickers. Tests queue the answers in advance (a path, or
+/// nothing for a cancelled dialog), so no dialog ever blocks them.
+class TOpenDialogEx {
+public:
+    /// The open-file dialog with the program's filters; nothing when cancelled.
+    static std::optional<QString> Execute(QWidget *parent);
+    /// A folder picker starting at a folder; nothing when cancelled.
+    static std::optional<QString> BrowseFolder(QWidget *parent, const QString &title, const QString &start);
+
+    /// The filter entries, first chosen at start.
+    static QStringList Filters();
+
+    /// Test mode: dialogs are not shown; each call takes the next queued answer (cancel when
+    /// none is left) and its title is recorded.
+    static void SetTestMode(bool on);
+    static void QueueAnswer(const std::optional<QString> &answer);
+    static QStringList TakeAsked();
+};
+
+} // namespace lexifold

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace lexifold {
+
+class Dataset;
+
+/// One grid column: the field it shows, its header and whether it may be edited in place.
+struct TGridColumn {
+    QString Field;
+    QString Header;
+    bool ReadOnly = false;
+};
+
+/// A table model over a dataset's snapshot. The dataset tells what changed after the fact, so
+/// the model keeps its own row count and steps it with each notice. Editing a cell moves the
+/// dataset to that row first and edits the current record there, as a grid of the data module
+/// would; errors go to OnError instead of through the view.
+class TDatasetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    TDatasetModel(Dataset &dataset, QList<TGridColumn> columns, QObject *parent = nullptr);
+
+    Dataset &GetDataset() const { return m_dataset; }
+    /// The model column that shows a field (letter case ignored); -1 when none does.
+    int ColumnOf(const QString &field) const;
+    /// True while a notice of the dataset is being passed on: a view's current row that moves
+    /// then was moved by the change, not chosen by the user.
+    bool Changing() const { return m_changing; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    /// The vertical header is the record indicator: the current record, marked by its state.
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    std::function<void(const QString &message)> OnError;
+
+private:
+    void ResolveFields();
+    void DatasetReset();
+    void DatasetRowChanged(int row);
+    void DatasetRowInserted(int row);
+    void DatasetRowRemoved(int row);
+    void DatasetCurrentChanged(int row);
+    void IndicatorChanged(int row);
+
+    Dataset &m_dataset;
+    QList<TGridColumn> m_columns;
+    QList<int> m_fieldColumn; // dataset column of each model column, -1 when the field is missing
+    int m_rowCount = 0;
+    int m_indicatorRow = -1; // the row whose header shows the indicator
+    bool m_changing = false;
+};
+
+} // namespace lexifold
