@@ -3,6 +3,11 @@
 #include "Error.h"
 #include "WindowState.h"
 #include "translate/StoredTranslations.h"
+#include "workbench/Extraction.h"
+#include "workbench/PhrasePairList.h"
+
+#include <algorithm>
+#include <numeric>
 
 namespace lexifold {
 
@@ -10,6 +15,7 @@ namespace {
 
 const QString kSrcWord = QStringLiteral("SrcWord");
 const QString kDstWord = QStringLiteral("DstWord");
+const QString kToken = QStringLiteral("Token");
 
 void RequirePhraseList(const TDM &dm)
 {
@@ -48,6 +54,62 @@ bool PostTranslation(Dataset &words, const QString &translation)
     words.SetFieldAsString(kDstWord, translation);
     words.Post();
     return changed;
+}
+
+// Ends an edit or insert the grid left open, as the walk's first move would, so that the rows
+// indexed before the walk stay where they are.
+void LeavePendingEdit(Dataset &words)
+{
+    if (!words.IsEditing())
+        return;
+    if (words.IsModified())
+        words.Post();
+    else
+        words.Cancel();
+}
+
+// The phrase list's rows by token, letter case ignored; of a token held twice, the row with
+// the lower id (a row not stored yet has none and comes last).
+TCaseInsensitiveIndex<int> RowsByToken(const Dataset &words)
+{
+    const int idColumn = int(words.FieldNames().indexOf(QStringLiteral("id")));
+    const int tokenColumn = int(words.FieldNames().indexOf(kToken));
+    QList<int> rows(words.RecordCount());
+    std::iota(rows.begin(), rows.end(), 0);
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        const QVariant idA = words.Value(a, idColumn);
+        const QVariant idB = words.Value(b, idColumn);
+        if (idA.isNull() || idB.isNull())
+            return !idA.isNull() && idB.isNull();
+        return idA.toLongLong() < idB.toLongLong();
+    });
+    TCaseInsensitiveIndex<int> index;
+    index.Reserve(rows.size());
+    for (const int row : std::as_const(rows))
+        index.Insert(words.Value(row, tokenColumn).toString(), row);
+    return index;
+}
+
+// The frame of the two file commands: nothing at all when the dialog was cancelled; else the
+// file's pairs, read while FBusy is set and the grids are held, walked by the command.
+template<typename Walk>
+int WalkFilePairs(TWindowState &state, const std::optional<QString> &path, Walk walk)
+{
+    if (!path)
+        return 0;
+    TDM &dm = state.DM;
+    Dataset &words = dm.WordsList;
+    RequirePhraseList(dm);
+    Transaction transaction(dm);
+    TBusyGuard busy(dm);
+    TControlsGuard controls(words);
+
+    TPhrasePairList pairs;
+    CollectPhrasePairsFromFile(state, *path, pairs);
+    if (pairs.isEmpty())
+        return 0;
+    LeavePendingEdit(words);
+    return walk(words, pairs);
 }
 
 } // namespace
@@ -100,6 +162,56 @@ int Fillthegaps1Click(TWindowState &state)
         words.Next();
     }
     return changed;
+}
+
+int Importfromtranslatedfile1Click(TWindowState &state, const std::optional<QString> &path)
+{
+    return WalkFilePairs(state, path, [](Dataset &words, const TPhrasePairList &pairs) {
+        const TCaseInsensitiveIndex<int> rows = RowsByToken(words);
+        // Every line of a token brings the phrase of its first line.
+        TCaseInsensitiveIndex<QString> phrases;
+        for (const QString &item : pairs)
+            phrases.Insert(PairName(item), PairValue(item));
+        int changed = 0;
+        for (const QString &item : pairs) {
+            const QString token = PairName(item);
+            const int *row = rows.Find(token);
+            if (!row)
+                continue;
+            words.MoveTo(*row);
+            if (!words.IsEditing())
+                words.Edit();
+            if (words.GetState() == Dataset::State::Editing)
+                changed += PostTranslation(words, *phrases.Find(token));
+        }
+        return changed;
+    });
+}
+
+int AddnewphrasesfromfileClick(TWindowState &state, const std::optional<QString> &path)
+{
+    return WalkFilePairs(state, path, [](Dataset &words, const TPhrasePairList &pairs) {
+        // Rows added here join the index, so a token's later lines find the row of its first.
+        TCaseInsensitiveIndex<int> rows = RowsByToken(words);
+        int added = 0;
+        for (const QString &item : pairs) {
+            const QString token = PairName(item);
+            if (const int *row = rows.Find(token)) {
+                words.MoveTo(*row);
+                continue;
+            }
+            if (!words.IsEditing())
+                words.Append();
+            if (words.GetState() != Dataset::State::Inserting)
+                continue;
+            words.SetFieldAsString(kToken, token);
+            words.SetFieldAsString(kSrcWord, PairValue(item));
+            words.Post();
+            rows.Insert(token, words.CurrentRow());
+            ++added;
+        }
+        return added;
+    });
 }
 
 } // namespace lexifold

@@ -1,6 +1,7 @@
 #include "Error.h"
 #include "WindowState.h"
 #include "translate/Dictionary.h"
+#include "workbench/PhrasePairList.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -110,15 +111,32 @@ class tst_Dictionary : public QObject {
         QVERIFY(!DM().AllWords.IsOpen());
         QCOMPARE(DM().WordsList.GetState(), Dataset::State::Browsing);
     }
-    enum Command { AutoTranslate, FillTheGaps };
-    int Run(int command)
+    enum Command { AutoTranslate, FillTheGaps, Import, AddNew };
+    // A table with one row per command named.
+    static void CommandRows(const QList<Command> &commands)
     {
-        return command == AutoTranslate ? Autotranslate1Click(*m_state) : Fillthegaps1Click(*m_state);
+        static const char *const names[] = {"auto translate", "fill the gaps", "import", "add new phrases"};
+        QTest::addColumn<int>("command");
+        for (const Command command : commands)
+            QTest::newRow(names[command]) << int(command);
     }
-    QString ErrorOf(int command)
+    int Run(int command, const std::optional<QString> &path = {})
+    {
+        switch (command) {
+        case AutoTranslate:
+            return Autotranslate1Click(*m_state);
+        case FillTheGaps:
+            return Fillthegaps1Click(*m_state);
+        case Import:
+            return Importfromtranslatedfile1Click(*m_state, path);
+        default:
+            return AddnewphrasesfromfileClick(*m_state, path);
+        }
+    }
+    QString ErrorOf(int command, const std::optional<QString> &path = {})
     {
         try {
-            Run(command);
+            Run(command, path);
         } catch (const Error &e) {
             return e.message();
         }
@@ -142,6 +160,22 @@ class tst_Dictionary : public QObject {
         QCOMPARE(Stored(m_shop, "DstWord"), expected);
         QCOMPARE(Stored(m_forum, "DstWord"), forumBefore);
         VerifyClosingSteps();
+    }
+    // A script whose lines "token=phrase" become $lang['token'] = 'phrase'; lines.
+    QString WriteScript(const QString &name, const QStringList &pairs)
+    {
+        QByteArray bytes = "<?php\n";
+        for (const QString &pair : pairs)
+            bytes += QString("$lang['%1'] = '%2';\n").arg(PairName(pair), PairValue(pair)).toUtf8();
+        return WriteFile(name, bytes);
+    }
+    // The current file's phrases as "token|source|translation", as the rows are written.
+    void AddCurrent(const QStringList &rows)
+    {
+        for (const QString &row : rows) {
+            const QStringList parts = row.split('|');
+            AddPhrase(m_shop, m_shopFile, parts[0], parts[1], parts[2]);
+        }
     }
     void AddRefusingTrigger()
     {
@@ -281,36 +315,185 @@ private slots:
         VerifyClosingSteps();
     }
 
+    void importFromTranslatedFile_data()
+    {
+        QTest::addColumn<QStringList>("phrases");
+        QTest::addColumn<QStringList>("file");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("changed");
+
+        QTest::newRow("tokens in another letter case")
+            << QStringList{"TITLE|Title|", "Help|Help|"} << QStringList{"Title=Titel", "help=Hilfe"}
+            << QStringList{"Titel", "Hilfe"} << 2;
+        QTest::newRow("tokens the list does not have are ignored")
+            << QStringList{"ok|OK|"} << QStringList{"unknown=Unbekannt", "OK=In Ordnung"} << QStringList{"In Ordnung"} << 1;
+        QTest::newRow("token held twice: the lower id receives it")
+            << QStringList{"Help|Help|", "HELP|Help|"} << QStringList{"help=Hilfe"} << QStringList{"Hilfe", ""} << 1;
+        QTest::newRow("token repeated in the file: its first phrase")
+            << QStringList{"Title|Title|"} << QStringList{"Title=Erste", "TITLE=Zweite"} << QStringList{"Erste"} << 1;
+        QTest::newRow("an earlier translation is replaced")
+            << QStringList{"ok|OK|Okay", "no|No|Nein"} << QStringList{"ok=In Ordnung", "no=Nein"}
+            << QStringList{"In Ordnung", "Nein"} << 1;
+        QTest::newRow("a file without matches changes nothing")
+            << QStringList{"ok|OK|Okay"} << QStringList{} << QStringList{"Okay"} << 0;
+    }
+    void importFromTranslatedFile()
+    {
+        QFETCH(QStringList, phrases);
+        QFETCH(QStringList, file);
+        QFETCH(QStringList, expected);
+        QFETCH(int, changed);
+        AddCurrent(phrases);
+        AddRows({"o|Title|Forum-Titel"});
+        const QString path = WriteScript("translated.php", file);
+        Start();
+
+        QCOMPARE(Importfromtranslatedfile1Click(*m_state, path), changed);
+        QCOMPARE(Listed("DstWord"), expected);
+        QCOMPARE(Stored(m_shop, "DstWord"), expected);
+        QCOMPARE(Stored(m_forum, "DstWord"), QStringList({"Forum-Titel"}));
+        VerifyClosingSteps();
+    }
+
+    void importPrefersTheLowerIdToTheListOrder()
+    {
+        AddCurrent({"Help|Help|"});
+        Start();
+        // A row inserted in the grid stands above the stored one but gets the higher id.
+        Dataset &words = DM().WordsList;
+        words.Insert();
+        words.SetFieldAsString("Token", "HELP");
+        words.SetFieldAsString("SrcWord", "Help");
+        words.Post();
+        QCOMPARE(Listed("Token"), QStringList({"HELP", "Help"}));
+        const QString path = WriteScript("translated.php", {"help=Hilfe"});
+        QCOMPARE(Importfromtranslatedfile1Click(*m_state, path), 1);
+        QCOMPARE(Listed("DstWord"), QStringList({"", "Hilfe"}));
+        QCOMPARE(Stored(m_shop, "Token || '=' || coalesce(DstWord, '')"), QStringList({"Help=Hilfe", "HELP="}));
+    }
+
+    void addNewPhrasesFromFile_data()
+    {
+        QTest::addColumn<QStringList>("phrases");
+        QTest::addColumn<QStringList>("file");
+        QTest::addColumn<QStringList>("tokens");
+        QTest::addColumn<QStringList>("sources");
+        QTest::addColumn<int>("added");
+
+        // shop.php itself holds exactly these pairs.
+        QTest::newRow("the very file the phrases came from")
+            << QStringList{"title|Shop|Laden", "buy|Buy now|"} << QStringList{"title=Shop", "buy=Buy now"}
+            << QStringList{"title", "buy"} << QStringList{"Shop", "Buy now"} << 0;
+        QTest::newRow("a newer version adds only new tokens")
+            << QStringList{"title|Shop|Laden", "buy|Buy now|"}
+            << QStringList{"TITLE=My shop", "cart=Cart", "buy=Buy", "cancel=Cancel", "CART=Basket"}
+            << QStringList{"title", "buy", "cart", "cancel"} << QStringList{"Shop", "Buy now", "Cart", "Cancel"} << 2;
+        QTest::newRow("an empty phrase list takes every token once")
+            << QStringList{} << QStringList{"a=A", "b=B", "A=again"} << QStringList{"a", "b"} << QStringList{"A", "B"} << 2;
+    }
+    void addNewPhrasesFromFile()
+    {
+        QFETCH(QStringList, phrases);
+        QFETCH(QStringList, file);
+        QFETCH(QStringList, tokens);
+        QFETCH(QStringList, sources);
+        QFETCH(int, added);
+        AddCurrent(phrases);
+        AddRows({"o|Cart|Warenkorb"});
+        WriteScript("shop.php", QStringList{"title=Shop", "buy=Buy now"});
+        const QString path = WriteScript("shop-new.php", file);
+        Start();
+        const QStringList translations = Stored(m_shop, "DstWord");
+
+        QCOMPARE(AddnewphrasesfromfileClick(*m_state, path), added);
+        QCOMPARE(m_posts, added);
+        QCOMPARE(Listed("Token"), tokens);
+        QCOMPARE(Stored(m_shop, "Token"), tokens);
+        QCOMPARE(Stored(m_shop, "SrcWord"), sources);
+        // New rows belong to the current project and file and are not translated.
+        QCOMPARE(Stored(m_shop, "DstWord"), translations + QStringList(added, QString()));
+        QCOMPARE(Stored(m_shop, "FileNameID"), QStringList(tokens.size(), QString::number(m_shopFile)));
+        QCOMPARE(Stored(m_forum, "Token"), QStringList({"t1"}));
+        // The list knows the stored ids of the rows it added.
+        QCOMPARE(Listed("id"), Stored(m_shop, "id"));
+        VerifyClosingSteps();
+    }
+
+    void cancelledDialog_data()
+    {
+        CommandRows({Import, AddNew});
+    }
+    void cancelledDialog()
+    {
+        QFETCH(int, command);
+        AddCurrent({"ok|OK|"});
+        Start();
+        DM().WordsList.Edit();
+        DM().WordsList.SetFieldAsString("DstWord", "typed");
+        DM().OwnView.Message = "before";
+        DM().FBusy = true; // whatever it holds is left as it is
+
+        QCOMPARE(Run(command, std::nullopt), 0);
+        QVERIFY(DM().FBusy);
+        QCOMPARE(DM().WordsList.GetState(), Dataset::State::Editing);
+        QCOMPARE(DM().OwnView.Message, QString("before"));
+        QCOMPARE(m_posts, 0);
+        QCOMPARE(Stored(m_shop, "DstWord"), QStringList({""}));
+        QVERIFY(!DM().WordsList.ControlsDisabled());
+    }
+
+    void unreadableFile_data()
+    {
+        CommandRows({Import, AddNew});
+    }
+    void unreadableFile()
+    {
+        QFETCH(int, command);
+        AddCurrent({"ok|OK|"});
+        Start();
+        const QString path = m_dir->filePath("gone.php");
+        QCOMPARE(ErrorOf(command, path), "Cannot open file " + QDir::toNativeSeparators(path));
+        QCOMPARE(Stored(m_shop, "DstWord"), QStringList({""}));
+        VerifyClosingSteps();
+    }
+
     void errorInTheMiddle_data()
     {
         QTest::addColumn<int>("command");
-        QTest::newRow("auto translate") << int(AutoTranslate);
-        QTest::newRow("fill the gaps") << int(FillTheGaps);
+        QTest::addColumn<QStringList>("file");
+        QTest::addColumn<QStringList>("translations");
+        QTest::newRow("auto translate") << int(AutoTranslate) << QStringList{} << QStringList{"t4=eins", "t5=", "t6="};
+        QTest::newRow("fill the gaps") << int(FillTheGaps) << QStringList{} << QStringList{"t4=one", "t5=", "t6="};
+        QTest::newRow("import") << int(Import) << QStringList{"t4=uno", "t5=boom", "t6=tre"}
+                                << QStringList{"t4=uno", "t5=", "t6="};
+        QTest::newRow("add new phrases") << int(AddNew) << QStringList{"n1=new", "n2=boom", "n3=newer"}
+                                         << QStringList{"t4=", "t5=", "t6=", "n1="};
     }
     void errorInTheMiddle()
     {
         QFETCH(int, command);
+        QFETCH(QStringList, file);
+        QFETCH(QStringList, translations);
         AddRows({"o|one|eins", "o|boom|bumm", "o|three|drei", "c|one|", "c|boom|", "c|three|"});
         AddRefusingTrigger();
+        const QString path = WriteScript("other.php", file);
         Start();
-        const QString message = ErrorOf(command);
+        const QString message = ErrorOf(command, path);
         QVERIFY2(message.contains("refused by the test"), qPrintable(message));
-        // The row written before the error is committed; the walk stopped at the refused one.
-        QCOMPARE(Stored(m_shop, "DstWord"), QStringList({command == AutoTranslate ? "eins" : "one", "", ""}));
+        // What was written before the error is committed; the walk stopped at the refused row.
+        QCOMPARE(Stored(m_shop, "Token || '=' || coalesce(DstWord, '')"), translations);
         VerifyClosingSteps();
     }
 
     void withoutPhraseList_data()
     {
-        QTest::addColumn<int>("command");
-        QTest::newRow("auto translate") << int(AutoTranslate);
-        QTest::newRow("fill the gaps") << int(FillTheGaps);
+        CommandRows({AutoTranslate, FillTheGaps, Import, AddNew});
     }
     void withoutPhraseList()
     {
         QFETCH(int, command);
         // No project has been chosen yet, so there is no phrase list.
-        QCOMPARE(ErrorOf(command), QString("There are no phrases to work on: choose a project and one of its files first."));
+        QCOMPARE(ErrorOf(command, WriteScript("other.php", {"a=b"})), QString("There are no phrases to work on: choose a project and one of its files first."));
         QVERIFY(!DM().FBusy);
         QVERIFY(!DM().WordsList.ControlsDisabled());
         QVERIFY(!DM().AllWords.IsOpen());

@@ -1,0 +1,149 @@
+#include "translate/Translation.h"
+
+#include "Error.h"
+#include "WindowState.h"
+#include "data/IntegerText.h"
+#include "translate/PhrasePattern.h"
+#include "translate/TranslatedPath.h"
+
+namespace lexifold {
+
+namespace {
+
+bool IsBlank(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= u' '; });
+}
+
+bool IsAscii(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// The closing steps of a run, taken also when an error ends it.
+class TRunGuard {
+public:
+    explicit TRunGuard(TDM &dm) : m_dm(dm) {}
+    void Start()
+    {
+        m_dm.FBusy = true;
+        m_dm.DstWordList.DisableControls();
+        m_started = true;
+    }
+    ~TRunGuard()
+    {
+        m_dm.View->SetProgress(0);
+        m_dm.FBusy = false;
+        if (m_started)
+            m_dm.DstWordList.EnableControls();
+    }
+    TRunGuard(const TRunGuard &) = delete;
+    TRunGuard &operator=(const TRunGuard &) = delete;
+
+private:
+    TDM &m_dm;
+    bool m_started = false;
+};
+
+void RunTranslation(TWindowState &state)
+{
+    TDM &dm = state.DM;
+    TMainView &view = state.View();
+    const QString project = dm.ProductsList.IsOpen() ? dm.ProductsList.FieldAsString(QStringLiteral("id")) : QString();
+    const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
+    if (!IsIntegerText(project) || !IsIntegerText(file))
+        return;
+    TRunGuard guard(dm);
+    Dataset &phrases = dm.DstWordList;
+    phrases.Close();
+    phrases.SetSQL(QStringLiteral("select * from vwWordsList where ProductID=:project and FileNameID=:file order by id"));
+    phrases.BindValue(QStringLiteral(":project"), project.toLongLong());
+    phrases.BindValue(QStringLiteral(":file"), file.toLongLong());
+    phrases.Open();
+
+    view.SetTranslationText(view.SourceText());
+    QString text = view.TranslationText();
+    guard.Start();
+    phrases.First();
+    const int n = phrases.RecordCount();
+    view.SetProgressRange(0, n - 1);
+    for (int i = 0; i < n; ++i) {
+        view.ProcessEvents();
+        const QString srcWord = phrases.FieldAsString(QStringLiteral("SrcWord"));
+        const QString translation = PhraseTranslation(srcWord, phrases.FieldAsString(QStringLiteral("DstWord")));
+        text = ReplacePhrase(state, text, srcWord, translation, phrases.FieldAsString(QStringLiteral("Token")),
+                             view.UseToken());
+        view.SetProgress(i);
+        phrases.Next();
+    }
+    view.SetTranslationText(text);
+}
+
+} // namespace
+
+QString PhraseTranslation(const QString &srcWord, const QString &dstWord)
+{
+    return IsBlank(dstWord) ? srcWord : dstWord;
+}
+
+void TranslateCurrentFile(TWindowState &state)
+{
+    if (state.DM.FBusy)
+        return;
+    TranslateScript(state);
+    if (state.View().Autosave())
+        SaveTranslated(state);
+}
+
+void TranslateScript(TWindowState &state)
+{
+    try {
+        RunTranslation(state);
+    } catch (...) {
+        // A failed run ends silently; the translation view keeps what it held at that moment.
+    }
+}
+
+QString ReplacePhrase(TWindowState &state, const QString &text, const QString &srcWord,
+                      const QString &translation, const QString &token, bool useToken)
+{
+    QString result = text;
+    const QString pattern = BuildPhrasePattern(state.View().ExpressionText(), EscapePhrase(token),
+                                               EscapePhrase(srcWord), useToken);
+    if (pattern.isEmpty())
+        return result;
+    TRegExpr &engine = state.FRegExpr;
+    state.AssignExpression(pattern);
+    bool found = engine.Exec(result);
+    // A match without group 2 has nowhere to put the translation: the phrase's search ends.
+    while (found && engine.SubExprMatchCount() >= 2 && engine.MatchPos(2) > 0) {
+        const int start = engine.MatchPos(2);
+        result.replace(start - 1, engine.MatchLen(2), translation);
+        engine.SetInputString(result);
+        found = engine.ExecPos(start + int(translation.size()));
+    }
+    return result;
+}
+
+QString SaveTranslated(TWindowState &state)
+{
+    TDM &dm = state.DM;
+    const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
+    if (!IsIntegerText(file))
+        throw Error(QStringLiteral("There is nothing to save: choose a file of the project first."));
+    const Dataset &project = dm.ProductsList;
+    const QString path = TranslatedFilePath(
+        dm.FileName.FieldAsString(QStringLiteral("FilePath")), dm.FileName.FieldAsString(QStringLiteral("FileName")),
+        project.FieldAsString(QStringLiteral("SrcPath")), project.FieldAsString(QStringLiteral("DstPath")),
+        project.FieldAsString(QStringLiteral("ReplaceWord")), project.FieldAsString(QStringLiteral("ForWord")));
+    TScriptEncoding encoding = dm.SourceEncoding;
+    // A pure-ASCII source reads as UTF-8, but a project that names its code page wants its
+    // translations in that code page.
+    const QString codePage = dm.ProjectEncoding();
+    if (!codePage.isEmpty() && encoding.FUtf8 && !encoding.FBom && IsAscii(state.View().SourceText()))
+        encoding = TScriptEncoding{false, false, codePage};
+    WriteScriptFile(path, state.View().TranslationText(), encoding);
+    return path;
+}
+
+} // namespace lexifold

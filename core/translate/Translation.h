@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace lexifold {
+
+class TWindowState;
+
+/// "Translate": runs TranslateScript unless a run is under way, then saves when "Autosave after
+/// translation" is ticked (a save error reaches the caller).
+void TranslateCurrentFile(TWindowState &state);
+
+/// Copies the source view into the translation view and replaces, phrase by phrase in id order,
+/// every place the phrase's pattern recognises by its translation. Uses the current file's
+/// phrases. Never raises: a failed run leaves the plain copy of the source text.
+void TranslateScript(TWindowState &state);
+
+/// The text with group 2 of every match of the phrase's pattern, left to right, replaced by
+/// the translation; text a replacement inserted is not searched again.
+QString ReplacePhrase(TWindowState &state, const QString &text, const QString &srcWord,
+                      const QString &translation, const QString &token, bool useToken);
+
+/// "Save translated": writes the translation view for the current file into the destination
+/// folder, in the source file's encoding; returns the path written.
+QString SaveTranslated(TWindowState &state);
+
+/// The text a phrase is replaced by: its translation, or its source text when the translation
+/// is blank.
+QString PhraseTranslation(const QString &srcWord, const QString &dstWord);
+
+} // namespace lexifold
