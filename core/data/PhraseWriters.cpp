@@ -10,6 +10,13 @@ namespace lexifold {
 
 namespace {
 
+// A field never set reads as a null text, which the driver would store as NULL.
+QString StoredText(const Dataset &phrases, const QString &field)
+{
+    const QString text = phrases.FieldAsString(field);
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 // Runs a phrase write and restores the controls and FBusy on every path.
 template<typename Write>
 void GuardedWrite(TDM &dm, Write write)
@@ -42,9 +49,9 @@ void TDM::WordsListAfterPost()
         if (!IsIntegerText(project) || !IsIntegerText(file))
             throw Error(QStringLiteral("The phrase cannot be stored: choose a project and one of its files first."));
         const QString id = WordsList.FieldAsString(QStringLiteral("id")).trimmed();
-        const QVariantList values = {project.toLongLong(), WordsList.FieldAsString(QStringLiteral("SrcWord")),
-                                     WordsList.FieldAsString(QStringLiteral("DstWord")), file.toLongLong(),
-                                     WordsList.FieldAsString(QStringLiteral("Token"))};
+        const QVariantList values = {project.toLongLong(), StoredText(WordsList, QStringLiteral("SrcWord")),
+                                     StoredText(WordsList, QStringLiteral("DstWord")), file.toLongLong(),
+                                     StoredText(WordsList, QStringLiteral("Token"))};
         if (!id.isEmpty()) {
             RunCommand(QStringLiteral("update WordsList set ProductID=?, SrcWord=?, DstWord=?, FileNameID=?, Token=? where id=?"),
                        values + QVariantList{id});

@@ -285,7 +285,7 @@ private slots:
         w.Post();
         QVERIFY(!m_dm->FBusy);
         QCOMPARE(Scalar("select SrcWord from WordsList"), QString("Don't say \"no\"; drop table x;--"));
-        QCOMPARE(Scalar("select DstWord from WordsList"), QString(""));
+        QCOMPARE(Count("select count(*) from WordsList where DstWord = ''"), 1); // the empty text, not null
         QCOMPARE(Scalar("select ProductID || '/' || FileNameID from WordsList"), QString("%1/%2").arg(p).arg(m_dm->FileName.FieldAsString("id")));
     }
 
