@@ -16,11 +16,14 @@ const QList<TCliCommand> &CliCommands()
         {QStringLiteral("try"), QStringLiteral("an expression on a sample (file or standard input)"), TryCommand},
         {QStringLiteral("scan"), QStringLiteral("adds the source folder's files to the file list"), ScanCommand},
         {QStringLiteral("files"), QStringLiteral("the project's file list"), FilesCommand},
+        {QStringLiteral("extract"), QStringLiteral("extracts the phrases of every file"), ExtractCommand},
         {QStringLiteral("phrases"), QStringLiteral("the project's (or one file's) phrases"), PhrasesCommand},
         {QStringLiteral("set-translation"), QStringLiteral("one phrase's translation"), SetTranslationCommand},
         {QStringLiteral("delete-phrases"), QStringLiteral("deletes one file's phrases"), DeletePhrasesCommand},
         {QStringLiteral("auto-translate"), QStringLiteral("translations from all stored phrases"), AutoTranslateCommand},
         {QStringLiteral("fill-gaps"), QStringLiteral("untranslated phrases get their source text"), FillGapsCommand},
+        {QStringLiteral("import-translations"), QStringLiteral("translations from a translated copy of a file"), ImportTranslationsCommand},
+        {QStringLiteral("add-new-phrases"), QStringLiteral("new phrases from a newer version of a file"), AddNewPhrasesCommand},
     };
     return commands;
 }

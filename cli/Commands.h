@@ -31,6 +31,9 @@ int FilesCommand(TCliContext &, const QStringList &);
 int PhrasesCommand(TCliContext &, const QStringList &);
 int SetTranslationCommand(TCliContext &, const QStringList &);
 int DeletePhrasesCommand(TCliContext &, const QStringList &);
+int ExtractCommand(TCliContext &, const QStringList &);
+int ImportTranslationsCommand(TCliContext &, const QStringList &);
+int AddNewPhrasesCommand(TCliContext &, const QStringList &);
 int AutoTranslateCommand(TCliContext &, const QStringList &);
 int FillGapsCommand(TCliContext &, const QStringList &);
 

@@ -3,6 +3,7 @@
 #include "CliContext.h"
 #include "Commands.h"
 #include "translate/Dictionary.h"
+#include "workbench/Extraction.h"
 
 namespace lexifold {
 
@@ -27,7 +28,52 @@ int ForFiles(TCliContext &ctx, const QString &usage, const QString &description,
     return 0;
 }
 
+// Runs a file command of the phrase list ("Import to dictionary...", "Add new phrases from
+// file...") for one file of the project with the given script.
+int WithScript(TCliContext &ctx, const QString &usage, const QString &description, const QStringList &argv,
+               int (*command)(TWindowState &, const std::optional<QString> &))
+{
+    auto args = ctx.Parse(usage, description, argv,
+                          {{QStringLiteral("file"), QStringLiteral("The file of the project whose phrases change."), QStringLiteral("FILE-ID")}},
+                          2, 2);
+    if (!args->Has(QStringLiteral("file")))
+        throw UsageError(usage.section(u' ', 0, 0) + QStringLiteral(" needs --file FILE-ID"));
+    ctx.Open();
+    ctx.SelectProject(args->positional[0]);
+    ctx.SelectFile(args->Value(QStringLiteral("file")));
+    ctx.Print(QString::number(command(ctx.State, args->positional[1])) + u'\n');
+    return 0;
+}
+
 } // namespace
+
+int ExtractCommand(TCliContext &ctx, const QStringList &argv)
+{
+    auto args = ctx.Parse(QStringLiteral("extract PROJECT"),
+                          QStringLiteral("Extracts the phrases of every file of the project with its stored expression "
+                                         "(\"Extract Phrases\"); prints the number of phrases added."),
+                          argv, {}, 1, 1);
+    ctx.Open();
+    ctx.SelectProject(args->positional[0]);
+    ctx.Print(QString::number(Button5Click(ctx.State)) + u'\n');
+    return 0;
+}
+
+int ImportTranslationsCommand(TCliContext &ctx, const QStringList &argv)
+{
+    return WithScript(ctx, QStringLiteral("import-translations PROJECT TRANSLATED-FILE"),
+                      QStringLiteral("Takes the translations of one file's phrases from an already translated copy, matched by "
+                                     "token (\"Import to dictionary...\"); prints the number of phrases changed."),
+                      argv, Importfromtranslatedfile1Click);
+}
+
+int AddNewPhrasesCommand(TCliContext &ctx, const QStringList &argv)
+{
+    return WithScript(ctx, QStringLiteral("add-new-phrases PROJECT NEWER-FILE"),
+                      QStringLiteral("Adds the phrases of a newer version of one file whose tokens the file does not list yet "
+                                     "(\"Add new phrases from file...\"); prints the number of phrases added."),
+                      argv, AddnewphrasesfromfileClick);
+}
 
 int AutoTranslateCommand(TCliContext &ctx, const QStringList &argv)
 {

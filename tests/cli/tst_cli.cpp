@@ -50,6 +50,16 @@ class tst_Cli : public QObject {
         return r.status == 0 ? r.out : QStringLiteral("<failed: %1>").arg(r.err);
     }
 
+    // A project with two language files, scanned and ready for extraction.
+    void PrepareExtractedProject()
+    {
+        Write("src/en.txt", "title=Hello;\nbye=Good bye;\n");
+        Write("src/more/help.txt", "help=Help;\n");
+        Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"});
+        Ok({"project", "add", "Demo", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt", "--expression", "1"});
+        Ok({"scan", "Demo"});
+    }
+
 private slots:
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
     void cleanup() { m_dir.reset(); }
@@ -158,6 +168,43 @@ private slots:
         QCOMPARE(Ok({"scan", "1"}), QString("files\tfolders\n0\t0\n")); // a rescan adds nothing
         QCOMPARE(Ok({"files", "Demo"}), QString("id\tpath\tname\n1\t%1/\ta.txt\n2\t%1/sub/\tb.txt\n").arg(Path("src")));
         QCOMPARE(Ok({"scan", "Demo", "--mask", "*.bin", "--no-subfolders"}), QString("files\tfolders\n1\t0\n"));
+    }
+
+    void extractAndEditPhrases()
+    {
+        PrepareExtractedProject();
+        const Result extract = Run({"extract", "Demo"});
+        QCOMPARE(extract.status, 0);
+        QCOMPARE(extract.out, QString("3\n"));
+        QCOMPARE(Ok({"extract", "Demo"}), QString("0\n")); // a re-run adds no copies
+        QCOMPARE(Ok({"phrases", "Demo"}), QString("id\tfile\ttoken\tsource\ttranslation\n"
+                                                  "1\t1\ttitle\tHello\t\n2\t1\tbye\tGood bye\t\n3\t2\thelp\tHelp\t\n"));
+        QCOMPARE(Ok({"set-translation", "2", "Auf Wiedersehen"}), QString());
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2), QString("2\t1\tbye\tGood bye\tAuf Wiedersehen"));
+        QCOMPARE(Run({"set-translation", "99", "x"}).status, 2);
+        QCOMPARE(Ok({"fill-gaps", "Demo", "--file", "2"}), QString("1\n"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1), QString("3\t2\thelp\tHelp\tHelp"));
+        QCOMPARE(Ok({"delete-phrases", "Demo", "--file", "2"}), QString());
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}), QString("id\tfile\ttoken\tsource\ttranslation\n"));
+    }
+
+    void importAutoTranslateAndNewPhrases()
+    {
+        PrepareExtractedProject();
+        Ok({"extract", "Demo"});
+        Write("de.txt", "TITLE=Hallo;\nbye=Tschuess;\nunknown=x;\n");
+        QCOMPARE(Ok({"import-translations", "Demo", "--file", "1", Path("de.txt")}), QString("2\n"));
+        // A second project with the same phrase takes its translation from the dictionary.
+        Write("other/page.txt", "greeting=hello;\n");
+        Ok({"project", "add", "Other", "--src", Path("other"), "--mask", "*.txt", "--expression", "1"});
+        Ok({"scan", "Other"});
+        Ok({"extract", "Other"});
+        QCOMPARE(Ok({"auto-translate", "Other"}), QString("1\n"));
+        QCOMPARE(Ok({"phrases", "Other"}).split('\n').value(1).section('\t', 2), QString("greeting\thello\tHallo"));
+        Write("newer.txt", "title=Hello;\nbye=Good bye;\nnew=Brand new;\n");
+        QCOMPARE(Ok({"add-new-phrases", "Demo", "--file", "1", Path("newer.txt")}), QString("1\n"));
+        QVERIFY(Ok({"phrases", "Demo", "--file", "1"}).contains("\tnew\tBrand new\t\n"));
+        QCOMPARE(Run({"import-translations", "Demo", Path("de.txt")}).status, 2); // --file is needed
     }
 };
 
