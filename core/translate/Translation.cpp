@@ -20,6 +20,12 @@ bool IsAscii(const QString &text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
+// A translation of nothing but blanks and control characters counts as missing.
+QString PhraseTranslation(const QString &srcWord, const QString &dstWord)
+{
+    return IsBlank(dstWord) ? srcWord : dstWord;
+}
+
 // The closing steps of a run, taken also when an error ends it.
 class TRunGuard {
 public:
@@ -80,11 +86,6 @@ void RunTranslation(TWindowState &state)
 }
 
 } // namespace
-
-QString PhraseTranslation(const QString &srcWord, const QString &dstWord)
-{
-    return IsBlank(dstWord) ? srcWord : dstWord;
-}
 
 void TranslateCurrentFile(TWindowState &state)
 {

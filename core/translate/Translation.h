@@ -24,8 +24,4 @@ QString ReplacePhrase(TWindowState &state, const QString &text, const QString &s
 /// folder, in the source file's encoding; returns the path written.
 QString SaveTranslated(TWindowState &state);
 
-/// The text a phrase is replaced by: its translation, or its source text when the translation
-/// is blank.
-QString PhraseTranslation(const QString &srcWord, const QString &dstWord);
-
 } // namespace lexifold

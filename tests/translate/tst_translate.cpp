@@ -1,0 +1,444 @@
+#include "Error.h"
+#include "WindowState.h"
+#include "translate/PhraseLocator.h"
+#include "translate/PhrasePattern.h"
+#include "translate/TranslatedPath.h"
+#include "translate/Translation.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lexifold;
+
+namespace {
+
+QString ErrorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const Error &e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+struct TPhrase {
+    QString token, src, dst;
+};
+
+const QString kKeyValue = QStringLiteral("(\\w+)=([^;]*);");
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<TPhrase>)
+
+class tst_Translate : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TWindowState> m_state;
+    qint64 m_project = 0;
+
+    TPlainView &View() { return m_state->DM.OwnView; }
+    TDM &DM() { return m_state->DM; }
+    QString Src() const { return m_dir->filePath("src"); }
+    QString Dst() const { return m_dir->filePath("dst"); }
+    qint64 Add(const QString &sql, const QVariantList &values = {}) { return DM().RunCommand(sql, values).toLongLong(); }
+    void WriteFile(const QString &path, const QByteArray &bytes)
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+    QByteArray ReadFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    // A file of the project in a folder below the source folder ("" = the source folder itself).
+    qint64 AddFile(const QString &folder, const QString &name, const QByteArray &content, const QList<TPhrase> &phrases = {})
+    {
+        const QString dir = folder.isEmpty() ? Src() + "/" : Src() + "/" + folder + "/";
+        WriteFile(dir + name, content);
+        const qint64 file = Add("insert into FileName (ProductID, FileName, FilePath) values (?, ?, ?)", {m_project, name, dir});
+        for (const TPhrase &p : phrases)
+            Add("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (?, ?, ?, ?, ?)",
+                {m_project, file, p.token, p.src, p.dst});
+        return file;
+    }
+    void Open(const QString &expression)
+    {
+        View().Expression = expression;
+        DM().ProductsList.Open();
+    }
+    void Choose(qint64 file) { QVERIFY(DM().FileName.Locate("id", QString::number(file))); }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_state = std::make_unique<TWindowState>();
+        DM().Connect(m_dir->filePath("translate.db"));
+        m_project = Add("insert into ProductsList (ProductName, SrcPath, DstPath) values ('p', ?, ?)", {Src(), Dst()});
+    }
+    void cleanup()
+    {
+        m_state.reset();
+        m_dir.reset();
+    }
+
+    void escapePhrase_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("escaped");
+        QTest::newRow("all metacharacters") << "$()*+-.?[\\]^{|}" << "\\$\\(\\)\\*\\+\\-\\.\\?\\[\\\\\\]\\^\\{\\|\\}";
+        QTest::newRow("others unchanged") << "a/b #c d\r\n\t=;'\"" << "a/b #c d\r\n\t=;'\"";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("worked example") << "Hello (world)?" << "Hello \\(world\\)\\?";
+    }
+    void escapePhrase()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, escaped);
+        QCOMPARE(EscapePhrase(text), escaped);
+    }
+
+    void buildPhrasePattern_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("phrase");
+        QTest::addColumn<bool>("useToken");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("token pinned") << kKeyValue << "title" << "Hello \\(world\\)\\?" << true << "(title)=([^;]*);";
+        QTest::newRow("phrase pinned") << kKeyValue << "title" << "Hello \\(world\\)\\?" << false
+                                       << "(\\w+)=(Hello \\(world\\)\\?);";
+        QTest::newRow("enclosing group, token") << "((\\w+)=([^;]*))" << "a" << "b" << true << "((a)=([^;]*))";
+        QTest::newRow("enclosing group, phrase") << "((\\w+)=([^;]*))" << "a" << "b" << false << "((\\w+)=(b))";
+        QTest::newRow("nested groups vanish") << "(\\w+)=((x)|y);(z)" << "a" << "b" << false << "(\\w+)=(b);(z)";
+        QTest::newRow("no group") << "\\w+=\\w+" << "a" << "b" << true << "\\w+=\\w+";
+        QTest::newRow("one group, token") << "(\\w+)=" << "a" << "b" << true << "(a)=";
+        QTest::newRow("empty phrase") << kKeyValue << "a" << "" << false << "(\\w+)=();";
+    }
+    void buildPhrasePattern()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, token);
+        QFETCH(QString, phrase);
+        QFETCH(bool, useToken);
+        QFETCH(QString, pattern);
+        QCOMPARE(BuildPhrasePattern(expression, token, phrase, useToken), pattern);
+    }
+
+    void oneGroupWithoutTokenIsAnError()
+    {
+        const QString message = ErrorOf([] { BuildPhrasePattern("(\\w+)=", "a", "b", false); });
+        QVERIFY2(message.contains("group 2"), qPrintable(message));
+    }
+
+    void workedPatternsMatchTheScript_data()
+    {
+        QTest::addColumn<bool>("useToken");
+        QTest::newRow("token") << true;
+        QTest::newRow("phrase") << false;
+    }
+    void workedPatternsMatchTheScript()
+    {
+        QFETCH(bool, useToken);
+        TRegExpr &engine = m_state->FRegExpr;
+        engine.SetExpression(BuildPhrasePattern(kKeyValue, "title", EscapePhrase("Hello (world)?"), useToken));
+        QVERIFY(engine.Exec("title=Hello (world)?;"));
+        QCOMPARE(engine.MatchPos(0), 1);
+        QCOMPARE(engine.MatchLen(0), 21);
+        QCOMPARE(engine.MatchPos(2), 7);
+        QCOMPARE(engine.MatchLen(2), 14);
+    }
+
+    void locatePhrase_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("phrase");
+        QTest::addColumn<bool>("useToken");
+        QTest::addColumn<int>("start"); // -1: nothing changes
+        QTest::addColumn<int>("length");
+        QTest::newRow("by token") << kKeyValue << "a=x;b=y;" << "b" << "y" << true << 4 << 4;
+        QTest::newRow("token inside a longer word") << kKeyValue << "ba=1;a=2;" << "a" << "2" << true << 1 << 4;
+        QTest::newRow("changed phrase found by token") << kKeyValue << "a=x;b=new;" << "b" << "old" << true << 4 << 6;
+        QTest::newRow("phrase of another token") << kKeyValue << "a=x;b=y;c=y;" << "c" << "y" << false << 4 << 4;
+        QTest::newRow("metacharacters literal") << kKeyValue << "a=Total (net): 5.00$?;b=Total xnetx: 5000$?;"
+                                                << "b" << "Total (net): 5.00$?" << false << 0 << 22;
+        QTest::newRow("empty phrase") << kKeyValue << "a=x;b=;" << "b" << "" << false << 4 << 3;
+        QTest::newRow("enclosing group") << "((\\w+)=([^;]*);)" << "a=x;b=y;" << "b" << "y" << true << 4 << 4;
+        QTest::newRow("token not in text") << kKeyValue << "a=x;" << "q" << "x" << true << -1 << 0;
+        QTest::newRow("empty token") << kKeyValue << "a=x;" << "" << "x" << false << -1 << 0;
+        QTest::newRow("empty expression") << "" << "a=x;" << "a" << "x" << true << -1 << 0;
+        QTest::newRow("no group selects first match") << "\\w+=" << "a=x;b=y;" << "b" << "y" << true << 0 << 2;
+    }
+    void locatePhrase()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, source);
+        QFETCH(QString, token);
+        QFETCH(QString, phrase);
+        QFETCH(bool, useToken);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        View().Expression = expression;
+        View().Source = source;
+        View().SourceSelStart = 2;
+        View().SourceSelLength = 1;
+        View().Translation = source;
+        View().TranslationCaret = 3;
+        LocatePhrase(*m_state, token, phrase, useToken);
+        QCOMPARE(View().SourceSelStart, start < 0 ? 2 : start);
+        QCOMPARE(View().SourceSelLength, start < 0 ? 1 : length);
+        QCOMPARE(View().TranslationCaret, start < 0 ? 3 : start);
+    }
+
+    void locateErrorsReachTheCaller()
+    {
+        View().Source = "a=x;";
+        View().Expression = "(\\w+)=";
+        QVERIFY(ErrorOf([&] { LocatePhrase(*m_state, "a", "x", false); }).contains("group 2"));
+        View().Expression = "(\\w+)=([^;]*;";
+        QVERIFY(ErrorOf([&] { LocatePhrase(*m_state, "a", "x", true); }).startsWith("TRegExpr(comp): "));
+        QCOMPARE(View().SourceSelLength, 0);
+    }
+
+    void choosingAPhraseOnTheMainPageLocatesIt()
+    {
+        AddFile("", "f.php", "a=x;b=y;", {{"a", "x", ""}, {"b", "y", ""}});
+        View().MainPage = true;
+        Open(kKeyValue);
+        DM().WordsList.Next();
+        QCOMPARE(View().SourceSelStart, 4);
+        QCOMPARE(View().SourceSelLength, 4);
+    }
+
+    void replacePhrase_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("src");
+        QTest::addColumn<QString>("translation");
+        QTest::addColumn<bool>("useToken");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("every occurrence") << kKeyValue << "a=x;b=y;a=z;" << "a" << "x" << "X1" << true << "a=X1;b=y;a=X1;";
+        QTest::newRow("by phrase") << kKeyValue << "a=x;b=x;a=z;" << "q" << "x" << "X1" << false << "a=X1;b=X1;a=z;";
+        QTest::newRow("metacharacters") << kKeyValue << "a=(1+1)?[x].\\;b=(1+1)?[x].\\;" << "" << "(1+1)?[x].\\" << "two"
+                                        << false << "a=two;b=two;";
+        QTest::newRow("translation holds the phrase") << kKeyValue << "a=x;b=x;" << "" << "x" << "xx" << false << "a=xx;b=xx;";
+        QTest::newRow("growing") << kKeyValue << "a=x;a=y;a=z;" << "a" << "" << "longer text" << true
+                                 << "a=longer text;a=longer text;a=longer text;";
+        QTest::newRow("shrinking") << kKeyValue << "a=long one;b=1;a=long two;" << "a" << "" << "s" << true << "a=s;b=1;a=s;";
+        QTest::newRow("to empty") << kKeyValue << "a=x;a=x;" << "" << "x" << "" << false << "a=;a=;";
+        QTest::newRow("group 2 not set ends the search") << "(\\w+)(=\\w+)?;" << "a;a=1;" << "a" << "" << "T" << true
+                                                         << "a;a=1;";
+        QTest::newRow("empty expression") << "" << "a=x;" << "a" << "x" << "X" << true << "a=x;";
+        QTest::newRow("no match") << kKeyValue << "a=x;" << "b" << "x" << "X" << true << "a=x;";
+    }
+    void replacePhrase()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, text);
+        QFETCH(QString, token);
+        QFETCH(QString, src);
+        QFETCH(QString, translation);
+        QFETCH(bool, useToken);
+        QFETCH(QString, result);
+        View().Expression = expression;
+        QCOMPARE(ReplacePhrase(*m_state, text, src, translation, token, useToken), result);
+    }
+
+    void workedExample_data()
+    {
+        QTest::addColumn<bool>("useToken");
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("use token") << true << QStringList{"a=X1;b=y;a=X1;", "a=X1;b=y;a=X1;", "a=Z1;b=y;a=Z1;"};
+        QTest::newRow("use phrase") << false << QStringList{"a=X1;b=y;a=z;", "a=X1;b=y;a=z;", "a=X1;b=y;a=Z1;"};
+    }
+    void workedExample()
+    {
+        QFETCH(bool, useToken);
+        QFETCH(QStringList, steps);
+        const QList<TPhrase> phrases{{"a", "x", "X1"}, {"b", "y", ""}, {"a", "z", "Z1"}};
+        View().Expression = kKeyValue;
+        QString text = "a=x;b=y;a=z;";
+        for (int i = 0; i < phrases.size(); ++i) {
+            const TPhrase &p = phrases[i];
+            text = ReplacePhrase(*m_state, text, p.src, p.dst.isEmpty() ? p.src : p.dst, p.token, useToken);
+            QCOMPARE(text, steps[i]);
+        }
+        // The whole run over the stored phrases gives the last step.
+        AddFile("", "f.php", "a=x;b=y;a=z;", phrases);
+        View().UseTokenChecked = useToken;
+        Open(kKeyValue);
+        TranslateCurrentFile(*m_state);
+        QCOMPARE(View().Translation, steps.last());
+        QCOMPARE(View().ProgressMaximum, 2);
+        QCOMPARE(View().Progress, 0);
+        QVERIFY(!DM().FBusy);
+    }
+
+    void blankTranslationKeepsTheSource()
+    {
+        AddFile("", "f.php", "a=x;b=y;", {{"a", "x", " \t "}, {"b", "y", " Y "}});
+        Open(kKeyValue);
+        TranslateScript(*m_state);
+        QCOMPARE(View().Translation, QString("a=x;b= Y ;"));
+    }
+
+    void runUsesTheCurrentFilesPhrasesAndSavesBesideIt()
+    {
+        const qint64 f1 = AddFile("one", "f.php", "a=x;", {{"a", "x", "first"}});
+        const qint64 f2 = AddFile("two", "f.php", "a=x;", {{"a", "x", "second"}});
+        View().AutosaveChecked = true;
+        Open(kKeyValue);
+        Choose(f1);
+        TranslateCurrentFile(*m_state);
+        QCOMPARE(View().Translation, QString("a=first;"));
+        Choose(f2);
+        TranslateCurrentFile(*m_state);
+        QCOMPARE(View().Translation, QString("a=second;"));
+        QCOMPARE(ReadFile(Dst() + "/one/f.php"), QByteArray("a=first;"));
+        QCOMPARE(ReadFile(Dst() + "/two/f.php"), QByteArray("a=second;"));
+    }
+
+    void fileWithoutPhrasesIsTranslatedToItself()
+    {
+        const qint64 f1 = AddFile("", "a.php", "a=x;", {{"a", "x", "X"}});
+        const qint64 f2 = AddFile("", "b.php", "b=y;");
+        Open(kKeyValue);
+        Choose(f1);
+        TranslateScript(*m_state);
+        QCOMPARE(View().Translation, QString("a=X;"));
+        Choose(f2);
+        TranslateScript(*m_state);
+        QCOMPARE(View().Translation, QString("b=y;"));
+        QCOMPARE(SaveTranslated(*m_state), Dst() + "/b.php");
+        QCOMPARE(ReadFile(Dst() + "/b.php"), QByteArray("b=y;"));
+    }
+
+    void failedRunLeavesTheSourceCopyAndAutosavesIt()
+    {
+        AddFile("", "f.php", "a=x;", {{"a", "x", "X"}});
+        View().AutosaveChecked = true;
+        Open("(\\w+)=([^;]*;"); // unbalanced: every search fails
+        View().Translation = "previous";
+        TranslateCurrentFile(*m_state);
+        QCOMPARE(View().Translation, QString("a=x;"));
+        QCOMPARE(View().Progress, 0);
+        QVERIFY(!DM().FBusy);
+        QVERIFY(!DM().DstWordList.ControlsDisabled());
+        QCOMPARE(ReadFile(Dst() + "/f.php"), QByteArray("a=x;"));
+    }
+
+    void busyRefusesAnotherRun()
+    {
+        AddFile("", "f.php", "a=x;", {{"a", "x", "X"}});
+        Open(kKeyValue);
+        View().Translation = "kept";
+        DM().FBusy = true;
+        TranslateCurrentFile(*m_state);
+        QCOMPARE(View().Translation, QString("kept"));
+    }
+
+    void translateAfterLoading()
+    {
+        AddFile("", "f.php", "a=x;", {{"a", "x", "X"}});
+        View().TranslateAfterLoadingChecked = true;
+        View().AutosaveChecked = true;
+        Open(kKeyValue);
+        QCOMPARE(View().Translation, QString("a=X;"));
+        QCOMPARE(ReadFile(Dst() + "/f.php"), QByteArray("a=X;"));
+    }
+
+    void translatedFilePath_data()
+    {
+        QTest::addColumn<QString>("filePath");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("replaceWord");
+        QTest::addColumn<QString>("forWord");
+        QTest::addColumn<QString>("target"); // below the destination folder, or the error's start
+        QTest::newRow("in the source folder") << "/s/" << "a.php" << "" << "" << "a.php";
+        QTest::newRow("subfolders kept") << "/s/en/x/" << "a.php" << "" << "" << "en/x/a.php";
+        QTest::newRow("outside the source folder") << "/elsewhere/deep/" << "a.php" << "" << "" << "a.php";
+        QTest::newRow("name only, case ignored") << "/s/en/" << "lang_EN.en.php" << "en" << "de" << "en/lang_de.de.php";
+        QTest::newRow("no replacement without ForWord") << "/s/" << "en.php" << "en" << "" << "en.php";
+        QTest::newRow("no replacement without ReplaceWord") << "/s/" << "en.php" << "" << "de" << "en.php";
+        QTest::newRow("name leading out") << "/elsewhere/" << "../x.php" << "" << "" << "The file name \"../x.php\" leads outside";
+        QTest::newRow("name leading out from inside") << "/s/" << "../../x.php" << "" << "" << "The file name \"../../x.php\"";
+    }
+    void translatedFilePath()
+    {
+        QFETCH(QString, filePath);
+        QFETCH(QString, fileName);
+        QFETCH(QString, replaceWord);
+        QFETCH(QString, forWord);
+        QFETCH(QString, target);
+        QString result;
+        const QString error = ErrorOf([&] { result = TranslatedFilePath(filePath, fileName, "/s", "/d/en", replaceWord, forWord); });
+        if (target.startsWith("The file name"))
+            QVERIFY2(error.startsWith(target), qPrintable(error));
+        else
+            QCOMPARE(result, "/d/en/" + target);
+    }
+
+    void savingWithoutDestinationOrFile()
+    {
+        QVERIFY(ErrorOf([] { TranslatedFilePath("/s/", "a.php", "/s", "", "", ""); }).contains("no destination folder"));
+        Open(kKeyValue); // a project without files
+        QVERIFY(ErrorOf([&] { SaveTranslated(*m_state); }).contains("nothing to save"));
+    }
+
+    void roundTripsByteForByte_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("utf-8") << "" << QByteArray("a=x;\nb=\xC3\xA9t\xC3\xA9;\n");
+        QTest::newRow("utf-8 with bom") << "" << QByteArray("\xEF\xBB\xBF" "a=x;\r\nb=\xE2\x82\xAC;\r\n");
+        QTest::newRow("cr lf and lone cr") << "" << QByteArray("a=x;\r\n\rb=y;\r\n");
+        QTest::newRow("windows-1251") << "windows-1251" << QByteArray("a=\xCF\xF0\xE8;\r\nb=\xE2\xE5\xF2;\r\n");
+    }
+    void roundTripsByteForByte()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(QByteArray, bytes);
+        Add("update ProductsList set Encoding=?", {encoding});
+        // Nothing is translated: the phrase's token is not in the file.
+        AddFile("", "f.txt", bytes, {{"q", "x", "X"}});
+        Open(kKeyValue);
+        TranslateScript(*m_state);
+        SaveTranslated(*m_state);
+        QCOMPARE(ReadFile(Dst() + "/f.txt"), bytes);
+    }
+
+    void asciiSourceIsWrittenInTheProjectsCodePage()
+    {
+        Add("update ProductsList set Encoding='windows-1251'");
+        AddFile("", "f.txt", "hello=Hello;\r\n", {{"hello", "Hello", QString::fromUtf8("Привет")}});
+        Open(kKeyValue);
+        TranslateScript(*m_state);
+        SaveTranslated(*m_state);
+        QCOMPARE(ReadFile(Dst() + "/f.txt"), QByteArray("hello=\xCF\xF0\xE8\xE2\xE5\xF2;\r\n"));
+    }
+
+    void unencodableTranslationWritesNothing()
+    {
+        Add("update ProductsList set Encoding='windows-1251'");
+        AddFile("", "f.txt", "a=\xCF;", {{"a", QString::fromUtf8("П"), QString::fromUtf8("中")}});
+        Open(kKeyValue);
+        TranslateScript(*m_state);
+        const QString error = ErrorOf([&] { SaveTranslated(*m_state); });
+        QVERIFY2(error.contains(Dst() + "/f.txt"), qPrintable(error));
+        QVERIFY(!QFile::exists(Dst() + "/f.txt"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Translate)
+#include "tst_translate.moc"
