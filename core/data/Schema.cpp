@@ -44,6 +44,26 @@ const QList<QStringList> &Migrations()
         {
             "alter table ProductsList add column Encoding text",
         },
+        // 3: a library of stored expressions for the common script formats: group 1 is the token,
+        // group 2 the phrase. A phrase may hold escaped quotes, matched by an inner group 3.
+        {
+            R"sql(insert into RegExpr (RegExprName, RegExpr, Description) values
+ ('PHP array, single quotes',
+  '\$\w+\[\s*''([^''\\]*)''\s*\]\s*=\s*''(([^''\\]|\\.)*)''\s*;',
+  'PHP language arrays such as $lang[''key''] = ''text''; the text may hold \'' and \\.'),
+ ('PHP array, double quotes',
+  '\$\w+\[\s*"([^"\\]*)"\s*\]\s*=\s*"(([^"\\]|\\.)*)"\s*;',
+  'PHP language arrays such as $lang["key"] = "text"; the text may hold \" and \\.'),
+ ('PHP define',
+  'define\s*\(\s*''([^''\\]*)''\s*,\s*''(([^''\\]|\\.)*)''\s*\)\s*;',
+  'PHP constants such as define(''KEY'', ''text''); the text may hold \'' and \\.'),
+ ('Key=value lines (.properties, .ini)',
+  '(?m)^[ \t]*([\w.\-]+)[ \t]*[=:][ \t]*([^\r\n]*)',
+  'One entry per line, key = value or key: value, as in .properties and .ini files; comment lines and [sections] are skipped.'),
+ ('JSON or JavaScript strings',
+  '"([^"\\]*)"\s*:\s*"(([^"\\]|\\.)*)"',
+  'Message catalogs such as { "key": "text" } in .json and .js files; the text may hold \" and \\.'))sql",
+        },
     };
     return steps;
 }

@@ -20,6 +20,11 @@ QString ErrorOf(const std::function<void()> &f)
     return QStringLiteral("<no error>");
 }
 
+QString SamplePath(const QString &name)
+{
+    return qEnvironmentVariable("LEXIFOLD_SOURCE_DIR") + QStringLiteral("/tests/extract/samples/") + name;
+}
+
 } // namespace
 
 // Extraction against a real database file, with the data module's plain view as the window.
@@ -156,6 +161,39 @@ private slots:
         TPhrasePairList pairs;
         QCOMPARE(ErrorOf([&] { CollectPhrasePairsFromFile(*m_state, path, pairs); }), "Cannot open file " + path);
         QVERIFY(pairs.isEmpty());
+    }
+
+    void libraryExpressions_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<QStringList>("pairs");
+        QTest::newRow("php single") << "PHP array, single quotes" << "lang_single.php"
+                                    << QStringList{"title=Welcome", "quote=It\\'s \"here\"", "path=C:\\\\temp\\\\", "empty="};
+        QTest::newRow("php double") << "PHP array, double quotes" << "lang_double.php"
+                                    << QStringList{"title=Welcome", "quote=Say \\\"hi\\\" to $name"};
+        QTest::newRow("php define") << "PHP define" << "define.php"
+                                    << QStringList{"SITE_NAME=My shop", "ESCAPED=Don\\'t stop"};
+        QTest::newRow("key=value") << "Key=value lines (.properties, .ini)" << "messages.properties"
+                                   << QStringList{"app.title=Hello world", "greeting=Good morning",
+                                                  "indented-key=value = with equals", "empty="};
+        QTest::newRow("json") << "JSON or JavaScript strings" << "messages.json"
+                              << QStringList{"title=Welcome", "quote=Say \\\"hi\\\"", "inner=Deep"};
+    }
+    void libraryExpressions()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, sample);
+        QFETCH(QStringList, pairs);
+        QSqlQuery q(DM().Conn);
+        q.prepare("select RegExpr, Description from RegExpr where RegExprName=?");
+        q.addBindValue(name);
+        QVERIFY(q.exec() && q.next());
+        QVERIFY(!q.value(1).toString().isEmpty());
+        View().Expression = q.value(0).toString();
+        TPhrasePairList found;
+        CollectPhrasePairsFromFile(*m_state, SamplePath(sample), found);
+        QCOMPARE(found, pairs);
     }
 
     void extractStoresOneRowPerMatch()
