@@ -35,6 +35,7 @@ int ExtractCommand(TCliContext &, const QStringList &);
 int ImportTranslationsCommand(TCliContext &, const QStringList &);
 int AddNewPhrasesCommand(TCliContext &, const QStringList &);
 int AutoTranslateCommand(TCliContext &, const QStringList &);
+int TranslateCommand(TCliContext &, const QStringList &);
 int FillGapsCommand(TCliContext &, const QStringList &);
 
 } // namespace lexifold

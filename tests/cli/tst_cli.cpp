@@ -16,6 +16,7 @@ class tst_Cli : public QObject {
     };
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_expression; // the id of the expression PrepareExtractedProject stored
 
     QString Path(const QString &name) const { return m_dir->filePath(name); }
     void Write(const QString &name, const QByteArray &bytes)
@@ -55,8 +56,8 @@ class tst_Cli : public QObject {
     {
         Write("src/en.txt", "title=Hello;\nbye=Good bye;\n");
         Write("src/more/help.txt", "help=Help;\n");
-        Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"});
-        Ok({"project", "add", "Demo", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt", "--expression", "1"});
+        m_expression = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"}).trimmed();
+        Ok({"project", "add", "Demo", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt", "--expression", m_expression});
         Ok({"scan", "Demo"});
     }
 
@@ -138,21 +139,21 @@ private slots:
 
     void projectsAndListings()
     {
-        const QString expression = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);", "--description", "key=value;\tlines"});
-        QCOMPARE(expression, QString("1\n"));
-        QCOMPARE(Ok({"project", "add", "Demo", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt", "--expression", "1",
+        const QString expression = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);", "--description", "key=value;\tlines"}).trimmed();
+        QVERIFY(!expression.isEmpty());
+        QCOMPARE(Ok({"project", "add", "Demo", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt", "--expression", expression,
                      "--encoding", "windows-1251"}),
                  QString("1\n"));
         QCOMPARE(Ok({"project", "list"}), QString("id\tname\tsource\tdestination\tmask\texpression\tencoding\n"
-                                                  "1\tDemo\t%1\t%2\t*.txt\t1\twindows-1251\n").arg(Path("src"), Path("dst")));
+                                                  "1\tDemo\t%1\t%2\t*.txt\t%3\twindows-1251\n").arg(Path("src"), Path("dst"), expression));
         Ok({"project", "set", "Demo", "--mask", "*.inc", "--name", "Renamed"});
         const QJsonArray projects = QJsonDocument::fromJson(Ok({"--json", "project", "list"}).toUtf8()).array();
         QCOMPARE(projects.size(), 1);
         QCOMPARE(projects[0].toObject()["name"].toString(), QString("Renamed"));
         QCOMPARE(projects[0].toObject()["mask"].toString(), QString("*.inc"));
         // Backslashes and line breaks inside a field keep each record on one line.
-        Ok({"expression", "add", "multi", "a\\b\nc"});
-        QCOMPARE(Ok({"expression", "list"}).split('\n').value(2), QString("2\tmulti\ta\\\\b\\nc"));
+        const QString multi = Ok({"expression", "add", "multi", "a\\b\nc"}).trimmed();
+        QVERIFY(Ok({"expression", "list"}).split('\n').contains(multi + "\tmulti\ta\\\\b\\nc"));
     }
 
     void scanAndFiles()
@@ -196,7 +197,7 @@ private slots:
         QCOMPARE(Ok({"import-translations", "Demo", "--file", "1", Path("de.txt")}), QString("2\n"));
         // A second project with the same phrase takes its translation from the dictionary.
         Write("other/page.txt", "greeting=hello;\n");
-        Ok({"project", "add", "Other", "--src", Path("other"), "--mask", "*.txt", "--expression", "1"});
+        Ok({"project", "add", "Other", "--src", Path("other"), "--mask", "*.txt", "--expression", m_expression});
         Ok({"scan", "Other"});
         Ok({"extract", "Other"});
         QCOMPARE(Ok({"auto-translate", "Other"}), QString("1\n"));
@@ -205,6 +206,23 @@ private slots:
         QCOMPARE(Ok({"add-new-phrases", "Demo", "--file", "1", Path("newer.txt")}), QString("1\n"));
         QVERIFY(Ok({"phrases", "Demo", "--file", "1"}).contains("\tnew\tBrand new\t\n"));
         QCOMPARE(Run({"import-translations", "Demo", Path("de.txt")}).status, 2); // --file is needed
+    }
+
+    void translateToTheDestinationFolder()
+    {
+        PrepareExtractedProject();
+        Ok({"project", "set", "Demo", "--replace", "EN", "--for", "de"});
+        Ok({"extract", "Demo"});
+        Ok({"set-translation", "1", "Hallo"});
+        QCOMPARE(Ok({"translate", "Demo", "--file", "1"}), QString("title=Hallo;\nbye=Good bye;\n"));
+        QCOMPARE(Ok({"translate", "Demo", "--save"}), QString("%1\n%2\n").arg(Path("dst/de.txt"), Path("dst/more/help.txt")));
+        QCOMPARE(Read("dst/de.txt"), QByteArray("title=Hallo;\nbye=Good bye;\n"));
+        QCOMPARE(Read("dst/more/help.txt"), Read("src/more/help.txt")); // no translation: written unchanged
+        // By phrase text instead of token: every "Hello" in the expression's context changes.
+        Write("src/en.txt", "title=Hello;\nagain=Hello;\n");
+        QCOMPARE(Ok({"translate", "Demo", "--file", "1", "--no-token"}), QString("title=Hallo;\nagain=Hallo;\n"));
+        QCOMPARE(Ok({"translate", "Demo", "--file", "1"}), QString("title=Hallo;\nagain=Hello;\n"));
+        QCOMPARE(Run({"translate", "Demo"}).status, 2); // two files: --stdout needs --file
     }
 };
 

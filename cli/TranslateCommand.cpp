@@ -1,0 +1,46 @@
+// translate: one file or every file of a project, to standard output or into the
+// destination folder.
+
+#include "CliContext.h"
+#include "Commands.h"
+#include "translate/Translation.h"
+
+namespace lexifold {
+
+int TranslateCommand(TCliContext &ctx, const QStringList &argv)
+{
+    auto args = ctx.Parse(
+        QStringLiteral("translate PROJECT"),
+        QStringLiteral("Translates one file (--file) or every file of the project. --save writes each into the destination "
+                       "folder and prints its path (a file without phrases is written unchanged); --stdout prints one file's "
+                       "translated text (the default for a project of one file)."),
+        argv,
+        {{QStringLiteral("file"), QStringLiteral("Only this file of the project."), QStringLiteral("FILE-ID")},
+         {QStringLiteral("no-token"), QStringLiteral("Find phrases by their text, not by their token (\"Use token\" off).")},
+         {QStringLiteral("save"), QStringLiteral("Write the translated files into the destination folder.")},
+         {QStringLiteral("stdout"), QStringLiteral("Print the translated text of one file.")}},
+        1, 1);
+    const bool save = args->Has(QStringLiteral("save"));
+    if (save && args->Has(QStringLiteral("stdout")))
+        throw UsageError(QStringLiteral("translate takes --save or --stdout, not both"));
+    ctx.Open();
+    ctx.SelectProject(args->positional[0]);
+    const QStringList files = args->Has(QStringLiteral("file")) ? QStringList{args->Value(QStringLiteral("file"))} : ctx.FileIds();
+    if (!save && files.size() != 1)
+        throw UsageError(files.isEmpty() ? QStringLiteral("the project has no files to translate (see: lexifold-cli scan)")
+                                         : QStringLiteral("translate --stdout takes one file: name it with --file FILE-ID, or use --save"));
+    ctx.View.UseTokenChecked = !args->Has(QStringLiteral("no-token"));
+    ctx.View.AutosaveChecked = false;
+    for (int i = 0; i < files.size(); ++i) {
+        ctx.View.ShowProgress(QStringLiteral("file %1/%2").arg(i + 1).arg(files.size()));
+        ctx.SelectFile(files[i]); // loads the file's text, as choosing it in the list does
+        TranslateCurrentFile(ctx.State);
+        if (save)
+            ctx.Print(SaveTranslated(ctx.State) + u'\n');
+        else
+            ctx.Print(ctx.View.TranslationText());
+    }
+    return 0;
+}
+
+} // namespace lexifold
