@@ -6,6 +6,7 @@
 #include "data/IntegerText.h"
 #include "text/CodePage.h"
 
+#include <QFileInfo>
 #include <QSqlQuery>
 
 namespace lexifold {
@@ -34,10 +35,17 @@ void ApplyProjectOptions(TCliContext &ctx, const TArguments &args)
 {
     Dataset &project = ctx.DM().ProductsList;
     const std::pair<const char *, const char *> fields[] = {
-        {"name", "ProductName"}, {"src", "SrcPath"}, {"dst", "DstPath"}, {"replace", "ReplaceWord"}, {"for", "ForWord"}};
+        {"name", "ProductName"}, {"replace", "ReplaceWord"}, {"for", "ForWord"}};
     for (const auto &[option, field] : fields) {
         if (args.Has(QLatin1String(option)))
             project.SetFieldAsString(QLatin1String(field), args.Value(QLatin1String(option)));
+    }
+    // Folders are stored absolute: a later run from another folder must find the same files.
+    const std::pair<const char *, const char *> folders[] = {{"src", "SrcPath"}, {"dst", "DstPath"}};
+    for (const auto &[option, field] : folders) {
+        const QString folder = args.Value(QLatin1String(option));
+        if (args.Has(QLatin1String(option)))
+            project.SetFieldAsString(QLatin1String(field), folder.isEmpty() ? folder : QFileInfo(folder).absoluteFilePath());
     }
     if (args.Has(QStringLiteral("expression"))) {
         const QString id = args.Value(QStringLiteral("expression"));

@@ -14,11 +14,12 @@ QString TranslatedFilePath(const QString &filePath, const QString &fileName, con
     if (dstPath.trimmed().isEmpty())
         throw Error(QStringLiteral("The project has no destination folder: choose one with the \"...\" button "
                                    "beside \"Dst path:\"."));
-    const QString source = QDir::cleanPath(QDir::fromNativeSeparators(filePath + fileName));
+    // Relative folders (typed by hand) are taken from the current folder, both alike.
+    const QString source = QFileInfo(QDir::fromNativeSeparators(filePath + fileName)).absoluteFilePath();
     // Outside the source folder the name is taken as it stands, so a name such as "../x" is
     // still seen to lead out of the destination folder.
     QString relative = !srcPath.trimmed().isEmpty() && IsInsideFolder(source, srcPath)
-                           ? QDir(QDir::fromNativeSeparators(srcPath)).relativeFilePath(source)
+                           ? QDir(QFileInfo(QDir::fromNativeSeparators(srcPath)).absoluteFilePath()).relativeFilePath(source)
                            : QDir::fromNativeSeparators(fileName);
     if (!replaceWord.isEmpty() && !forWord.isEmpty()) {
         const qsizetype slash = relative.lastIndexOf(u'/');

@@ -65,6 +65,7 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         m_dm = std::make_unique<TDM>();
         m_dm->Connect(m_dir->filePath("cascade.db"));
+        m_dm->RunCommand("delete from RegExpr"); // the expression library of a fresh file: not wanted here
         m_located.clear();
         m_translations = 0;
         m_dm->LocatePhrase = [this](const QString &token, const QString &phrase, bool useToken) {
@@ -120,7 +121,7 @@ private slots:
     {
         QTest::addColumn<QString>("regExprId");
         QTest::addColumn<QString>("current");
-        QTest::newRow("valid") << "2" << "second";
+        QTest::newRow("valid") << "second" << "second"; // the id of the row named so
         QTest::newRow("empty") << "" << "first";
         QTest::newRow("deleted") << "99" << "first";
     }
@@ -129,7 +130,9 @@ private slots:
         QFETCH(QString, regExprId);
         QFETCH(QString, current);
         Add("insert into RegExpr (RegExprName, RegExpr) values ('first', 'a')");
-        Add("insert into RegExpr (RegExprName, RegExpr) values ('second', 'b')");
+        const qint64 second = Add("insert into RegExpr (RegExprName, RegExpr) values ('second', 'b')");
+        if (regExprId == "second")
+            regExprId = QString::number(second);
         Add("insert into ProductsList (ProductName, RegExprID) values ('p', ?)",
             {regExprId.isEmpty() ? QVariant() : QVariant(regExprId)});
         m_dm->ProductsList.Open();

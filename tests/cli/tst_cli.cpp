@@ -34,6 +34,7 @@ class tst_Cli : public QObject {
     Result Run(QStringList args, const QByteArray &input = {})
     {
         QProcess process;
+        process.setWorkingDirectory(m_dir->path());
         process.start(QStringLiteral(LEXIFOLD_CLI), QStringList{"--database", Path("cli.db")} + args);
         process.write(input);
         process.closeWriteChannel();
@@ -223,6 +224,20 @@ private slots:
         QCOMPARE(Ok({"translate", "Demo", "--file", "1", "--no-token"}), QString("title=Hallo;\nagain=Hallo;\n"));
         QCOMPARE(Ok({"translate", "Demo", "--file", "1"}), QString("title=Hallo;\nagain=Hello;\n"));
         QCOMPARE(Run({"translate", "Demo"}).status, 2); // two files: --stdout needs --file
+    }
+
+    void relativeFoldersAreTakenFromTheCurrentFolder()
+    {
+        Write("site/lang/en.php", "<?php\n$lang['title'] = 'Welcome';\n");
+        QCOMPARE(Ok({"project", "add", "Site", "--src", "site", "--dst", "site-de", "--mask", "*.php", "--expression", "1",
+                     "--replace", "en", "--for", "de"}),
+                 QString("1\n"));
+        QVERIFY(Ok({"project", "list"}).contains("\t" + Path("site") + "\t" + Path("site-de") + "\t"));
+        Ok({"scan", "Site"});
+        QCOMPARE(Ok({"extract", "Site"}), QString("1\n")); // the stored PHP array expression
+        Ok({"set-translation", "1", "Willkommen"});
+        QCOMPARE(Ok({"translate", "Site", "--save"}), Path("site-de/lang/de.php") + "\n");
+        QCOMPARE(Read("site-de/lang/de.php"), QByteArray("<?php\n$lang['title'] = 'Willkommen';\n"));
     }
 };
 

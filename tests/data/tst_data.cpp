@@ -60,6 +60,7 @@ private slots:
     {
         m_dm = std::make_unique<TDM>();
         m_dm->Connect(m_dir.filePath(QString("t%1.db").arg(QRandomGenerator::global()->generate())));
+        m_dm->RunCommand("delete from RegExpr"); // the expression library of a fresh file: not wanted here
     }
     void cleanup() { m_dm.reset(); }
 
