@@ -14,6 +14,8 @@
 #include "scan/ScanCommand.h"
 #include "text/ScriptFile.h"
 #include "translate/Dictionary.h"
+#include "translate/Translation.h"
+#include "workbench/Extraction.h"
 #include "unit_DialogsEx.h"
 
 #include <QCheckBox>
@@ -104,12 +106,17 @@ void TfrmMain::BuildMenus()
     QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
     QAction *connectAction = file->addAction(QStringLiteral("Connect"), this, [this] { ConnectClick(); });
     connectAction->setVisible(false);
+    file->addAction(QStringLiteral("Save translated"), this, [this] { Savetranslated1Click(); });
     file->addSeparator();
     file->addAction(QStringLiteral("Exit"), this, [this] { Exit1Click(); });
 
     QMenu *actions = menuBar()->addMenu(QStringLiteral("Actions"));
     // Two actions with one key would be ambiguous and run neither: Ctrl+F finds text, F5 scans.
     actions->addAction(QStringLiteral("Scan for files"), QKeySequence(Qt::Key_F5), this, [this] { Button4Click(); });
+    actions->addAction(QStringLiteral("Extract Phrases"), QKeySequence(Qt::CTRL | Qt::Key_E), this,
+                       [this] { Button5Click(); });
+    actions->addAction(QStringLiteral("Translation"), QKeySequence(Qt::CTRL | Qt::Key_T), this,
+                       [this] { SpeedButton4Click(); });
     actions->addAction(QStringLiteral("Auto translate"), QKeySequence(Qt::CTRL | Qt::Key_A), this,
                        [this] { Autotranslate1Click(); });
     actions->addAction(QStringLiteral("Search for word"), QKeySequence(Qt::CTRL | Qt::Key_F), this,
@@ -148,6 +155,7 @@ void TfrmMain::ConnectControls()
     connect(x->SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
 
     TMainPage *m = TabSheet3;
+    connect(m->SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
     connect(m->mSrcScript, &QPlainTextEdit::selectionChanged, this, [this] { mSrcScriptSelectionChange(); });
     connect(m->mSrcScript, &QPlainTextEdit::cursorPositionChanged, this, [this] { mSrcScriptSelectionChange(); });
 
@@ -220,6 +228,21 @@ void TfrmMain::Button4Click()
     Guarded([this] { lexifold::Button4Click(FState); });
 }
 
+void TfrmMain::Button5Click()
+{
+    Guarded([this] { lexifold::Button5Click(FState); });
+}
+
+void TfrmMain::SpeedButton4Click()
+{
+    Guarded([this] { TranslateCurrentFile(FState); });
+}
+
+void TfrmMain::Savetranslated1Click()
+{
+    Guarded([this] { SaveTranslated(FState); });
+}
+
 void TfrmMain::Autotranslate1Click()
 {
     Guarded([this] { lexifold::Autotranslate1Click(FState); });
@@ -279,6 +302,7 @@ void TfrmMain::UpdateSubExprs(bool showPosition)
         const TSubExprEntry &entry = FSubExprMap[i];
         x->cbSubExprs->addItem(SubExprCaption(i, entry), quint32(entry.Start) + quint32(entry.Length) * 65536u);
     }
+    x->cbSubExprs->setCurrentIndex(-1); // a fresh list has no chosen item until the caret picks one
     SelectSubExprAtCaret();
 }
 

@@ -47,6 +47,11 @@ public:
     void Button1Click();
     void Button2Click();
     void Button4Click();
+    /// "Extract Phrases".
+    void Button5Click();
+    /// "Translate" and "Translation": translates the current file (and saves it with Autosave).
+    void SpeedButton4Click();
+    void Savetranslated1Click();
     void Autotranslate1Click();
     void Fillthegaps1Click();
     void Deleteall1Click();

@@ -55,9 +55,18 @@ QVariant TDatasetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
-    const QVariant value = m_dataset.Value(index.row(), m_fieldColumn.value(index.column(), -1));
+    const QVariant value = m_dataset.Value(DatasetRow(index.row()), m_fieldColumn.value(index.column(), -1));
     // Null shows as the empty text, so empty and missing values sort together, first.
     return value.isNull() ? QVariant(QString()) : value;
+}
+
+int TDatasetModel::DatasetRow(int row) const
+{
+    if (m_shiftFrom < 0 || row < m_shiftFrom)
+        return row;
+    if (m_shift < 0 && row == m_shiftFrom)
+        return -1;
+    return row + m_shift;
 }
 
 bool TDatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -131,7 +140,10 @@ void TDatasetModel::DatasetRowChanged(int row)
 void TDatasetModel::DatasetRowInserted(int row)
 {
     const QScopedValueRollback changing(m_changing, true);
+    m_shiftFrom = row;
+    m_shift = 1;
     beginInsertRows(QModelIndex(), row, row);
+    m_shiftFrom = -1;
     ++m_rowCount;
     if (m_indicatorRow >= row)
         ++m_indicatorRow;
@@ -143,7 +155,10 @@ void TDatasetModel::DatasetRowRemoved(int row)
     if (row < 0 || row >= m_rowCount)
         return;
     const QScopedValueRollback changing(m_changing, true);
+    m_shiftFrom = row;
+    m_shift = -1;
     beginRemoveRows(QModelIndex(), row, row);
+    m_shiftFrom = -1;
     --m_rowCount;
     if (m_indicatorRow == row)
         m_indicatorRow = -1;

@@ -50,6 +50,8 @@ private:
     void DatasetRowRemoved(int row);
     void DatasetCurrentChanged(int row);
     void IndicatorChanged(int row);
+    /// The dataset row a model row shows; -1 for a row being removed.
+    int DatasetRow(int row) const;
 
     Dataset &m_dataset;
     QList<TGridColumn> m_columns;
@@ -57,6 +59,10 @@ private:
     int m_rowCount = 0;
     int m_indicatorRow = -1; // the row whose header shows the indicator
     bool m_changing = false;
+    // Between the begin and end of a row insert or removal the dataset has already changed,
+    // while the model still shows the old rows: rows from m_shiftFrom on are read m_shift away.
+    int m_shiftFrom = -1;
+    int m_shift = 0;
 };
 
 } // namespace lexifold

@@ -1,0 +1,735 @@
+#include "DBGrid.h"
+#include "DBNavigator.h"
+#include "ExtractionPage.h"
+#include "FindBox.h"
+#include "MainPage.h"
+#include "MessageBox.h"
+#include "ProjectsPage.h"
+#include "ScriptView.h"
+#include "Utils.h"
+#include "data/DatasetModel.h"
+#include "editphrases.h"
+#include "lexifoldcode.h"
+#include "unit_DialogsEx.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace lexifold;
+
+namespace {
+
+// A line of the sample scripts: token in group 1, phrase in group 2.
+const QString phpExpression = QStringLiteral(R"(\$lang\['(\w+)'\]\s*=\s*'([^']*)')");
+
+} // namespace
+
+// The main window driven through its widgets, on a database in a temporary folder; dialogs and
+// message boxes answer through their seams.
+class tst_Gui : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TfrmMain> m_w;
+
+    TDM &DM() { return m_w->State().DM; }
+    TProjectsPage *P() { return m_w->Projects; }
+    TExtractionPage *X() { return m_w->TabSheet2; }
+    TMainPage *M() { return m_w->TabSheet3; }
+    QString Message() { return m_w->MessageLine()->text(); }
+
+    QString WriteFile(const QString &relative, const QByteArray &bytes)
+    {
+        const QString path = m_dir->filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(path));
+        f.write(bytes);
+        return path;
+    }
+    QByteArray ReadFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    qint64 Sql(const QString &sql, const QVariantList &values = {}) { return DM().RunCommand(sql, values).toLongLong(); }
+    QString Scalar(const QString &sql)
+    {
+        QSqlQuery q(DM().Conn);
+        return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+    }
+    QAction *Action(const QString &text)
+    {
+        for (QAction *a : m_w->findChildren<QAction *>())
+            if (a->text() == text)
+                return a;
+        qFatal("no action %s", qPrintable(text));
+    }
+    void Click(TDBNavigator *navigator, const QString &button) { QTest::mouseClick(navigator->Button(button), Qt::LeftButton); }
+    // Types into a grid cell through its in-place editor and commits with Return.
+    void TypeInCell(TDBGrid *grid, int gridRow, int column, const QString &text)
+    {
+        const QModelIndex index = grid->model()->index(gridRow, column);
+        grid->setCurrentIndex(index);
+        grid->edit(index);
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(index));
+        QVERIFY2(editor, "no cell editor");
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!grid->indexWidget(index)); // the delegate commits a moment later
+    }
+    void ChooseGridRow(TDBGrid *grid, int gridRow)
+    {
+        const QModelIndex index = grid->model()->index(gridRow, 0);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    }
+    QStringList GridColumn(TDBGrid *grid, int column)
+    {
+        QStringList texts;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            texts << grid->model()->index(row, column).data().toString();
+        return texts;
+    }
+    QStringList Items(QComboBox *box)
+    {
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        return items;
+    }
+    QString Selected(TScriptView *view) { return view->ExactText().mid(view->ExactSelStart(), view->ExactSelLength()); }
+    // A stored project with one expression (the only one) and files in src/, shown as the
+    // current project.
+    qint64 StoredProject(const QList<std::pair<QString, QByteArray>> &files, const QString &expression = phpExpression)
+    {
+        Sql("delete from RegExpr"); // the examples a new database starts with
+        const qint64 regExpr = Sql("insert into RegExpr (RegExprName, RegExpr) values ('php', ?)", {expression});
+        const qint64 project = Sql("insert into ProductsList (ProductName, SrcPath, DstPath, RegExprID) values ('Demo', ?, ?, ?)",
+                                   {m_dir->filePath("src") + "/", m_dir->filePath("dst") + "/", regExpr});
+        for (const auto &[name, bytes] : files) {
+            WriteFile("src/" + name, bytes);
+            Sql("insert into FileName (ProductID, FileName, FilePath) values (?, ?, ?)", {project, name, m_dir->filePath("src") + "/"});
+        }
+        DM().ProductsList.Close();
+        DM().ProductsList.Open();
+        return project;
+    }
+
+private slots:
+    void init()
+    {
+        TMessageBox::SetTestMode(true);
+        TMessageBox::TakeShown();
+        TOpenDialogEx::SetTestMode(true);
+        m_dir = std::make_unique<QTemporaryDir>();
+        QDir(m_dir->path()).mkpath("dst");
+        m_w = std::make_unique<TfrmMain>(m_dir->filePath("gui.db"));
+        m_w->Timer->stop();
+        m_w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
+        m_w->ConnectClick();
+        QVERIFY(DM().Connected());
+    }
+    void cleanup()
+    {
+        m_w.reset();
+        m_dir.reset();
+    }
+
+    void startsAsDesigned()
+    {
+        QCOMPARE(m_w->windowTitle(), MainCaption(FileVersionString()));
+        QCOMPARE(m_w->size(), QSize(770, 533));
+        QCOMPARE(m_w->PageControl->tabText(0), QStringLiteral("Projects"));
+        QCOMPARE(m_w->PageControl->tabText(1), QStringLiteral("Phrases Exatraction"));
+        QCOMPARE(m_w->PageControl->tabText(2), QStringLiteral("Main"));
+        QCOMPARE(m_w->PageControl->currentIndex(), 0);
+        QCOMPARE(m_w->PageControl->tabPosition(), QTabWidget::South);
+        for (QCheckBox *box : P()->CheckBoxes)
+            QVERIFY(box->isChecked());
+        QCOMPARE(m_w->SearchOptions(), 127u);
+        QVERIFY(M()->chbUseToken->isChecked());
+        QVERIFY(!m_w->Autosave());
+        QVERIFY(!m_w->TranslateAfterLoading());
+        QCOMPARE(Action("Scan for files")->shortcut(), QKeySequence(Qt::Key_F5));
+        QCOMPARE(Action("Search for word")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+        QCOMPARE(Action("Extract Phrases")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+        QCOMPARE(Action("Translation")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+        QCOMPARE(Action("Auto translate")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+        QVERIFY(!Action("Connect")->isVisible());
+        // No two actions share a key: Qt would run neither.
+        QSet<QKeySequence> keys;
+        for (QAction *a : m_w->findChildren<QAction *>()) {
+            if (a->shortcut().isEmpty())
+                continue;
+            QVERIFY2(!keys.contains(a->shortcut()), qPrintable(a->shortcut().toString()));
+            keys.insert(a->shortcut());
+        }
+    }
+
+    // From an empty database to a saved translated file, through the widgets only.
+    void emptyDatabaseToSavedTranslation()
+    {
+        const QByteArray script = "<?php\r\n$lang['hi'] = 'Hello';\r\n$lang['bye'] = 'Goodbye';\r\n";
+        WriteFile("src/main.php", script);
+        WriteFile("src/notes.txt", "not a script");
+
+        Click(P()->DBNavigator2, "Insert");
+        TypeInCell(P()->cxGrid2, 0, 0, "Demo");
+        Click(P()->DBNavigator2, "Post");
+        TOpenDialogEx::QueueAnswer(m_dir->filePath("src") + "/");
+        TOpenDialogEx::QueueAnswer(m_dir->filePath("dst") + "/");
+        QTest::mouseClick(P()->Button1, Qt::LeftButton);
+        QTest::mouseClick(P()->Button2, Qt::LeftButton);
+        QCOMPARE(TOpenDialogEx::TakeAsked(), (QStringList{"Select source files path", "Select destination files path"}));
+        QCOMPARE(Scalar("select ProductName || '|' || SrcPath || '|' || DstPath from ProductsList"),
+                 "Demo|" + m_dir->filePath("src") + "/|" + m_dir->filePath("dst") + "/");
+
+        QTest::keyClicks(P()->cbFileExt->lineEdit(), "*.php");
+        QCOMPARE(Scalar("select FileExt from Search"), QStringLiteral("*.php"));
+        QTest::mouseClick(P()->Button4, Qt::LeftButton);
+        QCOMPARE(GridColumn(P()->cxGrid3, 1), QStringList{"main.php"});
+
+        m_w->PageControl->setCurrentWidget(X());
+        Click(X()->DBNavigator3, "Insert");
+        TypeInCell(X()->cxGrid1, 0, 0, "php");
+        X()->edRegExpr->setFocus();
+        QTest::keyClicks(X()->edRegExpr, phpExpression);
+        Click(X()->DBNavigator3, "Post");
+        QCOMPARE(Scalar("select RegExpr from RegExpr where RegExprName = 'php'"), phpExpression);
+        QCOMPARE(Scalar("select RegExprID from ProductsList"), Scalar("select id from RegExpr where RegExprName = 'php'"));
+
+        Action("Extract Phrases")->trigger();
+        QCOMPARE(Scalar("select group_concat(Token || '=' || SrcWord, ';') from WordsList"), QStringLiteral("hi=Hello;bye=Goodbye"));
+
+        m_w->PageControl->setCurrentWidget(M());
+        ChooseGridRow(P()->cxGrid3, 0);
+        TDBGrid *phrases = M()->cxGridClassMembersParams;
+        QCOMPARE(phrases->model()->rowCount(), 2);
+        for (const char *line : {"$lang['bye'] = 'Goodbye'", "$lang['hi'] = 'Hello'"}) {
+            const int row = int(GridColumn(phrases, 1).indexOf(QString::fromLatin1(line).section('\'', 1, 1)));
+            ChooseGridRow(phrases, row);
+            QCOMPARE(Selected(M()->mSrcScript), QString::fromLatin1(line));
+            QCOMPARE(M()->mSrcScript->ExactSelStart(), int(QString::fromLatin1(script).indexOf(QString::fromLatin1(line))));
+            QCOMPARE(M()->mSrcScript->textCursor().selectedText(), QString::fromLatin1(line));
+        }
+        // The grid keeps its rows sorted by translation, so each row is looked up by its token.
+        TypeInCell(phrases, int(GridColumn(phrases, 1).indexOf("hi")), 3, "Hallo");
+        TypeInCell(phrases, int(GridColumn(phrases, 1).indexOf("bye")), 3, "Tschuss");
+        ChooseGridRow(phrases, int(GridColumn(phrases, 1).indexOf("hi"))); // leaving the edited record posts it
+        QCOMPARE(Scalar("select group_concat(DstWord, ';') from WordsList order by id"), QStringLiteral("Hallo;Tschuss"));
+
+        QTest::mouseClick(M()->SpeedButton4, Qt::LeftButton);
+        const QByteArray translated = "<?php\r\n$lang['hi'] = 'Hallo';\r\n$lang['bye'] = 'Tschuss';\r\n";
+        QCOMPARE(M()->mDstScript->ExactText(), QString::fromLatin1(translated));
+        Action("Save translated")->trigger();
+        QCOMPARE(ReadFile(m_dir->filePath("dst/main.php")), translated);
+        QCOMPARE(TMessageBox::TakeShown(), QStringList());
+    }
+
+    void viewPositionsFollowTheExactText_data();
+    void viewPositionsFollowTheExactText();
+    void findNextWalksEveryOccurrence_data();
+    void findNextWalksEveryOccurrence();
+    void findSwitchesToTheMainPage();
+    void phraseEditor_data();
+    void phraseEditor();
+    void phraseEditorOkOnClosedList();
+    void testBench_data();
+    void testBench();
+    void benchNextKeepsToItsOwnSample();
+    void benchNotFoundEntry();
+    void benchFileKeepsLineEnds();
+    void expressionEditor_data();
+    void expressionEditor();
+    void navigatorConfirmations_data();
+    void navigatorConfirmations();
+    void badMaskShowsTheErrorBox();
+    void maskBoxStoresOnlyChanges();
+    void phraseGridSortsByTranslation();
+    void datasetModelKeepsItsContract();
+
+private:
+    void TypeExpression(const QString &text)
+    {
+        X()->edRegExpr->setFocus();
+        X()->edRegExpr->selectAll();
+        QTest::keyClicks(X()->edRegExpr, text);
+    }
+    void TypeSample(const QString &text)
+    {
+        X()->edInputString->selectAll();
+        QTest::keyClick(X()->edInputString, Qt::Key_Delete);
+        QTest::keyClicks(X()->edInputString, text);
+    }
+    qint64 ProjectWithPhrases(const QList<std::pair<QString, QString>> &phrases)
+    {
+        const qint64 project = StoredProject({{"a.php", "<?php\n"}});
+        const QString file = Scalar("select id from FileName");
+        for (const auto &[token, translation] : phrases)
+            Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (?, ?, ?, ?, ?)",
+                {project, file, token, token + " text", translation});
+        DM().ProductsList.Close();
+        DM().ProductsList.Open();
+        return project;
+    }
+};
+
+void tst_Gui::viewPositionsFollowTheExactText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("usualLineEnd");
+
+    QTest::newRow("LF") << "one\ntwo\nthree target\n" << "\n";
+    QTest::newRow("CR LF") << "one\r\ntwo\r\nthree target\r\n" << "\r\n";
+    QTest::newRow("CR") << "one\rtwo\rthree target" << "\r";
+    QTest::newRow("mixed, CR LF most") << "one\r\ntwo\nx\r\nthree\r\ntarget end" << "\r\n";
+}
+
+// The core reports positions in the file's exact text; the view must mark the same characters.
+void tst_Gui::viewPositionsFollowTheExactText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, usualLineEnd);
+    m_w->PageControl->setCurrentWidget(M());
+    m_w->SetSourceText(text);
+    QCOMPARE(m_w->SourceText(), text);
+
+    const int start = int(text.indexOf("target"));
+    m_w->SelectSource(start, 6);
+    QCOMPARE(M()->mSrcScript->textCursor().selectedText(), QStringLiteral("target"));
+    QCOMPARE(Message(), QStringLiteral("Pos: %1, Len: 6").arg(start));
+
+    // A span across a line end counts the line end as the text has it.
+    const int lineStart = int(text.lastIndexOf(QRegularExpression("[\r\n]"), start - 1));
+    const int spanStart = int(text.lastIndexOf(QRegularExpression("[^\r\n]"), lineStart));
+    m_w->SelectSource(spanStart, start + 6 - spanStart);
+    QCOMPARE(M()->mSrcScript->ExactSelStart(), spanStart);
+    QCOMPARE(M()->mSrcScript->ExactSelLength(), start + 6 - spanStart);
+    QCOMPARE(Selected(M()->mSrcScript), text.mid(spanStart, start + 6 - spanStart));
+
+    // A line the user adds to the translation gets the text's usual line end.
+    m_w->SetTranslationText(text);
+    QCOMPARE(m_w->TranslationText(), text);
+    m_w->SetTranslationCaret(int(text.size()));
+    QTest::keyClick(M()->mDstScript, Qt::Key_Return);
+    QTest::keyClicks(M()->mDstScript, "x");
+    QCOMPARE(m_w->TranslationText(), text + usualLineEnd + "x");
+}
+
+void tst_Gui::findNextWalksEveryOccurrence_data()
+{
+    QTest::addColumn<QString>("findText");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QList<int>>("positions");
+
+    // "Foo bar\r\nbar foo\r\nbarbar": line ends count two characters each.
+    QTest::newRow("every occurrence") << "bar" << 0 << QList<int>{4, 9, 18, 21};
+    QTest::newRow("caret in the middle starts at the top") << "bar" << 12 << QList<int>{4, 9, 18, 21};
+    QTest::newRow("letter case counts") << "foo" << 0 << QList<int>{13};
+    QTest::newRow("no match in another case") << "BAR" << 0 << QList<int>{};
+}
+
+void tst_Gui::findNextWalksEveryOccurrence()
+{
+    QFETCH(QString, findText);
+    QFETCH(int, caret);
+    QFETCH(QList<int>, positions);
+    m_w->PageControl->setCurrentWidget(M());
+    m_w->SetSourceText("Foo bar\r\nbar foo\r\nbarbar");
+    M()->mSrcScript->SetExactCaret(caret);
+
+    Action("Search for word")->trigger();
+    QVERIFY(m_w->FindDialog->isVisible());
+    m_w->FindDialog->FindText->setText(findText);
+    for (int position : positions) {
+        QTest::mouseClick(m_w->FindDialog->FindNext, Qt::LeftButton);
+        QCOMPARE(M()->mSrcScript->ExactSelStart(), position);
+        QCOMPARE(Selected(M()->mSrcScript), findText);
+    }
+    // After the last one a further press changes nothing.
+    const int selStart = M()->mSrcScript->ExactSelStart();
+    const int selLength = M()->mSrcScript->ExactSelLength();
+    QTest::mouseClick(m_w->FindDialog->FindNext, Qt::LeftButton);
+    QCOMPARE(M()->mSrcScript->ExactSelStart(), selStart);
+    QCOMPARE(M()->mSrcScript->ExactSelLength(), selLength);
+}
+
+void tst_Gui::findSwitchesToTheMainPage()
+{
+    m_w->SetSourceText("alpha beta");
+    QCOMPARE(m_w->PageControl->currentWidget(), P());
+    m_w->Searchforword1Click();
+    m_w->FindDialog->FindText->setText("beta");
+    QTest::mouseClick(m_w->FindDialog->FindNext, Qt::LeftButton);
+    QCOMPARE(m_w->PageControl->currentWidget(), M());
+    QCOMPARE(Selected(M()->mSrcScript), QStringLiteral("beta"));
+    QCOMPARE(Message(), QStringLiteral("Pos: 6, Len: 4"));
+}
+
+void tst_Gui::phraseEditor_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("Ok posts") << true << "Bonjour";
+    QTest::newRow("Cancel leaves it as stored") << false << "";
+}
+
+void tst_Gui::phraseEditor()
+{
+    QFETCH(bool, ok);
+    QFETCH(QString, stored);
+    ProjectWithPhrases({{"hello", ""}});
+    QCOMPARE(DM().WordsList.RecordCount(), 1);
+    TfrmEdit *editor = m_w->frmEdit;
+    QWidget *focused = nullptr;
+    QTimer::singleShot(100, editor, [&] {
+        focused = QApplication::focusWidget();
+        QTest::keyClicks(editor->cxDBMemo1, "Bonjour");
+        QTest::mouseClick(ok ? editor->cxButton1 : editor->cxButton2, Qt::LeftButton);
+        if (editor->isVisible())
+            editor->reject(); // never leave the test waiting
+    });
+    Action("Edit phrases")->trigger();
+    QCOMPARE(editor->windowTitle(), QStringLiteral("Edit phrases"));
+    QCOMPARE(editor->minimumSize(), QSize(546, 166));
+    QCOMPARE(focused, editor->cxDBMemo1);
+    QCOMPARE(editor->result(), ok ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(Scalar("select DstWord from WordsList"), stored);
+    QCOMPARE(DM().WordsList.FieldAsString("DstWord"), stored);
+    QCOMPARE(TMessageBox::TakeShown(), QStringList());
+}
+
+void tst_Gui::phraseEditorOkOnClosedList()
+{
+    TfrmEdit *editor = m_w->frmEdit;
+    bool stayedOpen = false;
+    QTimer::singleShot(100, editor, [&] {
+        QTest::mouseClick(editor->cxButton1, Qt::LeftButton);
+        stayedOpen = editor->isVisible();
+        QTest::mouseClick(editor->cxButton2, Qt::LeftButton);
+        if (editor->isVisible())
+            editor->reject();
+    });
+    m_w->Editphrases1Click();
+    QVERIFY(stayedOpen);
+    QCOMPARE(TMessageBox::TakeShown(), QStringList{"WordsList: Cannot perform this operation on a closed dataset"});
+}
+
+void tst_Gui::testBench_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("sample");
+    QTest::addColumn<QString>("presses"); // F = First, N = Next
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("group left out") << "(a)?(b)" << "b" << "F"
+                                    << QStringList{"$0 [1 - 1]: b", "$1 not found!", "$2 [1 - 1]: b"} << "Pos: 0, Len: 1" << true;
+    QTest::newRow("no group took part") << "a(b)?c" << "xac" << "F" << QStringList{"$0 [2 - 3]: ac"} << "Pos: 1, Len: 2" << true;
+    QTest::newRow("next match") << "a" << "aXa" << "FN" << QStringList{"$0 [3 - 3]: a"} << "Pos: 2, Len: 1" << true;
+    QTest::newRow("after the last match") << "a" << "aXa" << "FNN" << QStringList{"$0 [3 - 3]: a"}
+                                          << "Regexpr. not found in string." << false;
+    QTest::newRow("empty match") << "x*" << "ab" << "F" << QStringList{"$0 [1 - 0]: "} << "Pos: 0, Len: 0" << true;
+    QTest::newRow("empty match, next") << "x*" << "ab" << "FN" << QStringList{"$0 [2 - 1]: "} << "Pos: 1, Len: 0" << true;
+    QTest::newRow("no try after the end") << "x*" << "ab" << "FNN" << QStringList{"$0 [2 - 1]: "}
+                                          << "Regexpr. not found in string." << false;
+    QTest::newRow("next before any search") << "a" << "a" << "N" << QStringList{}
+                                            << "Error: \"TRegExpr(exec): ExecNext Without Exec[Pos]\"" << false;
+}
+
+void tst_Gui::testBench()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, sample);
+    QFETCH(QString, presses);
+    QFETCH(QStringList, items);
+    QFETCH(QString, message);
+    QFETCH(bool, shown);
+    StoredProject({});
+    m_w->PageControl->setCurrentWidget(X());
+    TypeExpression(expression);
+    TypeSample(sample);
+    for (QChar press : presses)
+        QTest::mouseClick(press == u'F' ? X()->SpeedButton1 : X()->SpeedButton2, Qt::LeftButton);
+    QCOMPARE(Items(X()->cbSubStrs), items);
+    QCOMPARE(Message(), message);
+    QCOMPARE(X()->cbSubStrs->isVisible(), shown);
+    if (shown) { // the whole match is selected in the sample
+        const QString group0 = items.first().section(QStringLiteral("]: "), 1);
+        QCOMPARE(Selected(X()->edInputString), group0);
+        QCOMPARE(X()->edInputString->ExactSelStart(), Message().section(' ', 1, 1).chopped(1).toInt());
+    }
+}
+
+void tst_Gui::benchNextKeepsToItsOwnSample()
+{
+    StoredProject({});
+    m_w->PageControl->setCurrentWidget(X());
+    TypeExpression("a");
+    TypeSample("aXa");
+    QTest::mouseClick(X()->SpeedButton1, Qt::LeftButton);
+    // Another command searches another text with the same engine in between.
+    TRegExpr &engine = m_w->State().FRegExpr;
+    engine.SetExpression("a");
+    QVERIFY(engine.Exec("zzzzzzaaaa"));
+    QTest::mouseClick(X()->SpeedButton2, Qt::LeftButton);
+    QCOMPARE(Items(X()->cbSubStrs), QStringList{"$0 [3 - 3]: a"});
+    QCOMPARE(Message(), QStringLiteral("Pos: 2, Len: 1"));
+    // An edited sample does not matter either: the bench goes on in the text "First" searched.
+    TypeSample("aaaaaa");
+    QTest::mouseClick(X()->SpeedButton2, Qt::LeftButton);
+    QCOMPARE(Message(), QStringLiteral("Regexpr. not found in string."));
+}
+
+void tst_Gui::benchNotFoundEntry()
+{
+    StoredProject({});
+    m_w->PageControl->setCurrentWidget(X());
+    TypeExpression("(a)?(b)");
+    TypeSample("b");
+    QTest::mouseClick(X()->SpeedButton1, Qt::LeftButton);
+    X()->cbSubStrs->setFocus();
+    QTest::keyClick(X()->cbSubStrs, Qt::Key_Down); // chooses "$1 not found!"
+    QCOMPARE(X()->cbSubStrs->currentText(), QStringLiteral("$1 not found!"));
+    // Its packed span asks for position 65534: the selection stops at the end of the sample.
+    QCOMPARE(Message(), QStringLiteral("Pos: 1, Len: 0"));
+}
+
+void tst_Gui::benchFileKeepsLineEnds()
+{
+    StoredProject({});
+    m_w->PageControl->setCurrentWidget(X());
+    const QString path = WriteFile("sample.txt", "one\r\ntwo\r\n");
+    TOpenDialogEx::QueueAnswer(path);
+    QTest::mouseClick(X()->SpeedButton3, Qt::LeftButton);
+    QCOMPARE(X()->edInputString->ExactText(), QStringLiteral("one\r\ntwo\r\n"));
+    TypeExpression("two");
+    QTest::mouseClick(X()->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(Items(X()->cbSubStrs), QStringList{"$0 [6 - 8]: two"});
+    QCOMPARE(Message(), QStringLiteral("Pos: 5, Len: 3"));
+    QCOMPARE(X()->edInputString->textCursor().selectedText(), QStringLiteral("two"));
+
+    TOpenDialogEx::QueueAnswer(std::nullopt); // cancelled: the sample stays
+    QTest::mouseClick(X()->SpeedButton3, Qt::LeftButton);
+    QCOMPARE(X()->edInputString->ExactText(), QStringLiteral("one\r\ntwo\r\n"));
+    TOpenDialogEx::QueueAnswer(m_dir->filePath("missing.txt"));
+    QTest::mouseClick(X()->SpeedButton3, Qt::LeftButton);
+    QCOMPARE(TMessageBox::TakeShown(), QStringList{"Cannot open file " + m_dir->filePath("missing.txt")});
+    QCOMPARE(X()->edInputString->ExactText(), QString());
+}
+
+void tst_Gui::expressionEditor_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("prefix"); // typed at the start afterwards, leaving the caret there
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QString>("afterDoubleClick");
+    QTest::addColumn<int>("choose");
+    QTest::addColumn<QString>("chosenText");
+
+    QTest::newRow("caret in a group") << "(b)c" << "a" << QStringList{"$0: a(b)c", "$1: b"} << "" << 1 << "" << 1 << "(b)";
+    QTest::newRow("caret at the end") << "a(b)c" << "" << QStringList{"$0: a(b)c", "$1: b"} << "" << -1 << "" << 0 << "a(b)c";
+    QTest::newRow("outer group") << "(a(b))" << "" << QStringList{"$0: a(b)", "$1: b"} << "" << -1 << "" << 1 << "(b)";
+    QTest::newRow("not closed") << "(a" << "" << QStringList{"$0: (a", "$1: "} << "Not enough \")\"" << -1
+                                << "Not enough \")\"" << 1 << "";
+    QTest::newRow("unexpected") << "a)b" << "" << QStringList{"$0: a)b"} << "Unexpected \")\". Doubleclick here!" << -1
+                                << "Unexpected \")\" at pos 2" << -1 << ")";
+    QTest::newRow("open set") << "x[ab" << "" << QStringList{"$0: x[ab"} << "No \"]\" found for \"[\". Doubleclick here!"
+                              << -1 << "No \"]\" found for \"[\" at pos 2" << -1 << "[";
+}
+
+void tst_Gui::expressionEditor()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, prefix);
+    QFETCH(QStringList, items);
+    QFETCH(QString, message);
+    QFETCH(int, current);
+    QFETCH(QString, afterDoubleClick);
+    QFETCH(int, choose);
+    QFETCH(QString, chosenText);
+    StoredProject({});
+    m_w->PageControl->setCurrentWidget(X());
+    TypeExpression(typed);
+    if (!prefix.isEmpty()) {
+        QTest::keyClick(X()->edRegExpr, Qt::Key_Home);
+        QTest::keyClicks(X()->edRegExpr, prefix);
+    }
+    QCOMPARE(Items(X()->cbSubExprs), items);
+    QCOMPARE(Message(), message);
+    QCOMPARE(X()->cbSubExprs->currentIndex(), current);
+
+    QTest::mouseDClick(m_w->MessageLine(), Qt::LeftButton);
+    QCOMPARE(Message(), afterDoubleClick.isEmpty() ? message : afterDoubleClick);
+    if (choose < 0) { // the double-click selected the offending character
+        QCOMPARE(Selected(X()->edRegExpr), chosenText);
+        return;
+    }
+    X()->cbSubExprs->setFocus();
+    X()->cbSubExprs->setCurrentIndex(choose == 0 ? 1 : 0);
+    QTest::keyClick(X()->cbSubExprs, choose == 0 ? Qt::Key_Up : Qt::Key_Down);
+    QCOMPARE(X()->cbSubExprs->currentIndex(), choose);
+    QCOMPARE(Selected(X()->edRegExpr), chosenText);
+    // The edit went into the expression row.
+    QCOMPARE(DM().RegExpr.FieldAsString("RegExpr"), prefix + typed);
+}
+
+void tst_Gui::navigatorConfirmations_data()
+{
+    QTest::addColumn<int>("navigator"); // projects, files, expressions, phrases
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<int>("remaining");
+
+    QTest::newRow("project, yes") << 0 << true << "ProductsList" << true << 0;
+    QTest::newRow("project, no") << 0 << false << "ProductsList" << true << 1;
+    QTest::newRow("file, yes") << 1 << true << "FileName" << true << 0;
+    QTest::newRow("file, no") << 1 << false << "FileName" << true << 1;
+    QTest::newRow("expression, yes") << 2 << true << "RegExpr" << true << 0;
+    QTest::newRow("expression, no") << 2 << false << "RegExpr" << true << 1;
+    QTest::newRow("phrase, never asked") << 3 << false << "WordsList" << false << 0;
+}
+
+void tst_Gui::navigatorConfirmations()
+{
+    QFETCH(int, navigator);
+    QFETCH(bool, answer);
+    QFETCH(QString, table);
+    QFETCH(bool, asked);
+    QFETCH(int, remaining);
+    ProjectWithPhrases({{"hello", ""}});
+    TDBNavigator *navigators[4] = {P()->DBNavigator2, P()->DBNavigator4, X()->DBNavigator3, M()->DBNavigator1};
+    TMessageBox::SetNextAnswer(answer);
+    QWidget *pages[4] = {P(), P(), X(), M()};
+    m_w->PageControl->setCurrentWidget(pages[navigator]);
+    navigators[navigator]->Button("Delete")->click();
+    QCOMPARE(TMessageBox::TakeShown(), asked ? QStringList{"Delete record?"} : QStringList());
+    QCOMPARE(Scalar("select count(*) from " + table), QString::number(remaining));
+}
+
+void tst_Gui::badMaskShowsTheErrorBox()
+{
+    StoredProject({{"a.php", "<?php\n"}});
+    P()->cbFileExt->lineEdit()->selectAll();
+    QTest::keyClicks(P()->cbFileExt->lineEdit(), "*.[ph");
+    QTest::mouseClick(P()->Button4, Qt::LeftButton);
+    QCOMPARE(TMessageBox::TakeShown(), QStringList{"'*.[ph' is an invalid mask at (6)"});
+    QCOMPARE(Scalar("select count(*) from FileName"), QStringLiteral("1"));
+    // The window stays usable: a good mask scans.
+    P()->cbFileExt->lineEdit()->selectAll();
+    QTest::keyClicks(P()->cbFileExt->lineEdit(), "*.php");
+    QTest::mouseClick(P()->Button4, Qt::LeftButton);
+    QCOMPARE(TMessageBox::TakeShown(), QStringList());
+    QCOMPARE(Scalar("select FileExt from Search"), QStringLiteral("*.php"));
+}
+
+void tst_Gui::maskBoxStoresOnlyChanges()
+{
+    // No project yet: storing the mask fails on the closed mask row, so every store shows.
+    m_w->SetMaskText(QString()); // the text it already has: nothing runs
+    QTest::keyClicks(P()->cbFileExt->lineEdit(), "*");
+    QCOMPARE(TMessageBox::TakeShown(), QStringList{"Search: Cannot perform this operation on a closed dataset"});
+    QVERIFY_THROWS_EXCEPTION(Error, m_w->SetMaskText("*.txt")); // the program's change stores too
+
+    const qint64 a = Sql("insert into ProductsList (ProductName) values ('A')");
+    const qint64 b = Sql("insert into ProductsList (ProductName) values ('B')");
+    Sql("insert into Search (ProductID, FileExt) values (?, '*.php')", {a});
+    Sql("insert into Search (ProductID, FileExt) values (?, '*.txt')", {b});
+    DM().ProductsList.Close();
+    DM().ProductsList.Open();
+    QCOMPARE(P()->cbFileExt->currentText(), QStringLiteral("*.php"));
+    ChooseGridRow(P()->cxGrid2, 1);
+    QCOMPARE(P()->cbFileExt->currentText(), QStringLiteral("*.txt"));
+    P()->cbFileExt->setFocus();
+    P()->cbFileExt->setCurrentIndex(P()->cbFileExt->findText("*.asp")); // chosen from the list
+    QCOMPARE(Scalar(QStringLiteral("select group_concat(FileExt, ';') from (select FileExt from Search order by ProductID)")),
+             QStringLiteral("*.php;*.asp"));
+    QCOMPARE(TMessageBox::TakeShown(), QStringList());
+}
+
+void tst_Gui::phraseGridSortsByTranslation()
+{
+    ProjectWithPhrases({{"t1", "banana"}, {"t2", ""}, {"t3", "Apple"}, {"t4", "cherry"}});
+    TDBGrid *grid = M()->cxGridClassMembersParams;
+    QCOMPARE(GridColumn(grid, 1), (QStringList{"t2", "t3", "t1", "t4"}));
+    QCOMPARE(grid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Translated Pharse"));
+    ChooseGridRow(grid, 2);
+    QCOMPARE(DM().WordsList.CurrentRow(), 0); // the dataset keeps its id order
+    QCOMPARE(DM().WordsList.FieldAsString("Token"), QStringLiteral("t1"));
+    QCOMPARE(grid->model()->headerData(2, Qt::Vertical).toString(), QString(QChar(0x25B6)));
+    QCOMPARE(grid->model()->headerData(0, Qt::Vertical).toString(), QString());
+    // A move of the dataset moves the grid's row.
+    Click(M()->DBNavigator1, "Last");
+    QCOMPARE(grid->currentIndex().row(), 3);
+}
+
+void tst_Gui::datasetModelKeepsItsContract()
+{
+    Sql("delete from RegExpr");
+    Dataset dataset("RegExpr", DM().Conn);
+    dataset.SetSQL("select * from RegExpr");
+    dataset.SetTableName("RegExpr");
+    TDatasetModel model(dataset, {{"id", "ID", true}, {"RegExprName", "Name"}});
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    dataset.Open();
+    for (const char *name : {"one", "two", "three"}) {
+        dataset.Append();
+        QVERIFY(model.setData(model.index(dataset.CurrentRow(), 1), QString::fromLatin1(name)));
+        dataset.Post();
+    }
+    QCOMPARE(model.rowCount(), 3);
+    QVERIFY(!model.setData(model.index(0, 0), "99")); // read-only column
+    QCOMPARE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable, Qt::NoItemFlags);
+    QVERIFY(model.setData(model.index(0, 1), "first")); // moves there and edits
+    QCOMPARE(dataset.CurrentRow(), 0);
+    QCOMPARE(model.headerData(0, Qt::Vertical).toString(), QStringLiteral("I"));
+    dataset.MoveTo(1); // leaving the record posts it
+    QCOMPARE(Scalar("select RegExprName from RegExpr order by id limit 1"), QStringLiteral("first"));
+    dataset.Insert();
+    QCOMPARE(model.rowCount(), 4);
+    QCOMPARE(model.headerData(1, Qt::Vertical).toString(), QStringLiteral("*"));
+    dataset.Cancel();
+    QCOMPARE(model.rowCount(), 3);
+    dataset.Delete();
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("first"));
+    QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("three"));
+    // Held-back notices arrive as one reset.
+    dataset.DisableControls();
+    for (int i = 0; i < 50; ++i) {
+        dataset.Append();
+        dataset.SetFieldAsString("RegExprName", QString::number(i));
+        dataset.Post();
+    }
+    QCOMPARE(model.rowCount(), 2);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    dataset.EnableControls();
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(model.rowCount(), 52);
+    dataset.Close();
+    QCOMPARE(model.rowCount(), 0);
+}
+
+QTEST_MAIN(tst_Gui)
+#include "tst_gui.moc"
