@@ -132,6 +132,8 @@ void TfrmMain::BuildMenus()
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->addAction(QStringLiteral("Delete all"), this, [this] { Deleteall1Click(); });
+    PopupMenu1->addAction(QStringLiteral("Import to dictionary..."), this, [this] { Importfromtranslatedfile1Click(); });
+    PopupMenu1->addAction(QStringLiteral("Add new phrases from file..."), this, [this] { AddnewphrasesfromfileClick(); });
     PopupMenu1->addAction(QStringLiteral("Fill the gaps"), this, [this] { Fillthegaps1Click(); });
     PopupMenu1->addAction(QStringLiteral("Edit phrases"), this, [this] { Editphrases1Click(); });
 }
@@ -251,6 +253,16 @@ void TfrmMain::Autotranslate1Click()
 void TfrmMain::Fillthegaps1Click()
 {
     Guarded([this] { lexifold::Fillthegaps1Click(FState); });
+}
+
+void TfrmMain::Importfromtranslatedfile1Click()
+{
+    Guarded([this] { lexifold::Importfromtranslatedfile1Click(FState, TOpenDialogEx::Execute(this)); });
+}
+
+void TfrmMain::AddnewphrasesfromfileClick()
+{
+    Guarded([this] { lexifold::AddnewphrasesfromfileClick(FState, TOpenDialogEx::Execute(this)); });
 }
 
 void TfrmMain::Deleteall1Click()

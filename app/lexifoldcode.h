@@ -54,6 +54,8 @@ public:
     void Savetranslated1Click();
     void Autotranslate1Click();
     void Fillthegaps1Click();
+    void Importfromtranslatedfile1Click();
+    void AddnewphrasesfromfileClick();
     void Deleteall1Click();
     void Editphrases1Click();
     void Searchforword1Click();

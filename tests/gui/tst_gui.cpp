@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSqlQuery>
@@ -263,6 +264,9 @@ private slots:
     void maskBoxStoresOnlyChanges();
     void phraseGridSortsByTranslation();
     void datasetModelKeepsItsContract();
+    void popupMenuOnEveryGrid();
+    void popupMenuCommands_data();
+    void popupMenuCommands();
 
 private:
     void TypeExpression(const QString &text)
@@ -729,6 +733,59 @@ void tst_Gui::datasetModelKeepsItsContract()
     QCOMPARE(model.rowCount(), 52);
     dataset.Close();
     QCOMPARE(model.rowCount(), 0);
+}
+
+void tst_Gui::popupMenuOnEveryGrid()
+{
+    const std::pair<TDBGrid *, QWidget *> grids[] = {
+        {P()->cxGrid2, P()}, {P()->cxGrid3, P()}, {X()->cxGrid1, X()}, {M()->cxGridClassMembersParams, M()}};
+    for (const auto &[grid, page] : grids) {
+        m_w->PageControl->setCurrentWidget(page);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), grid->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(grid->viewport(), &event);
+        QTRY_VERIFY(m_w->PopupMenu1->isVisible());
+        m_w->PopupMenu1->hide();
+    }
+    QStringList items;
+    for (QAction *a : m_w->PopupMenu1->actions())
+        items << a->text();
+    QCOMPARE(items, (QStringList{"Delete all", "Import to dictionary...", "Add new phrases from file...", "Fill the gaps",
+                                 "Edit phrases"}));
+}
+
+void tst_Gui::popupMenuCommands_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QByteArray>("chosenFile"); // empty: the dialog is cancelled
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("expected");
+
+    const QString phrases = "select group_concat(Token || '=' || DstWord, ';') from WordsList";
+    QTest::newRow("Delete all") << "Delete all" << QByteArray() << "select count(*) from WordsList" << "0";
+    QTest::newRow("Fill the gaps") << "Fill the gaps" << QByteArray() << phrases << "hello=hello text;bye=Tot ziens";
+    QTest::newRow("Import to dictionary") << "Import to dictionary..." << QByteArray("$lang['hello'] = 'Bonjour';") << phrases
+                                          << "hello=Bonjour;bye=Tot ziens";
+    QTest::newRow("Import cancelled") << "Import to dictionary..." << QByteArray() << phrases << "hello=;bye=Tot ziens";
+    QTest::newRow("Add new phrases") << "Add new phrases from file..."
+                                     << QByteArray("$lang['hello'] = 'x'; $lang['new'] = 'New one';")
+                                     << "select group_concat(Token || '=' || SrcWord, ';') from WordsList"
+                                     << "hello=hello text;bye=bye text;new=New one";
+}
+
+void tst_Gui::popupMenuCommands()
+{
+    QFETCH(QString, item);
+    QFETCH(QByteArray, chosenFile);
+    QFETCH(QString, query);
+    QFETCH(QString, expected);
+    ProjectWithPhrases({{"hello", ""}, {"bye", "Tot ziens"}});
+    TOpenDialogEx::QueueAnswer(chosenFile.isEmpty() ? std::nullopt : std::optional<QString>(WriteFile("chosen.php", chosenFile)));
+    m_w->PageControl->setCurrentWidget(M());
+    for (QAction *a : m_w->PopupMenu1->actions())
+        if (a->text() == item)
+            a->trigger();
+    QCOMPARE(Scalar(query), expected);
+    QCOMPARE(TMessageBox::TakeShown(), QStringList());
 }
 
 QTEST_MAIN(tst_Gui)
