@@ -3,7 +3,9 @@
 #include "Error.h"
 #include "WindowState.h"
 #include "data/IntegerText.h"
+#include "workbench/SubExprMap.h"
 #include "translate/PhrasePattern.h"
+#include "translate/PhraseReplacer.h"
 #include "translate/TranslatedPath.h"
 
 namespace lexifold {
@@ -51,6 +53,45 @@ private:
     bool m_started = false;
 };
 
+// The text of a run: searched near each phrase's literal where the pattern allows it, by the
+// sequential search of ReplacePhrase otherwise; both give the same text.
+class TWorkingText {
+public:
+    explicit TWorkingText(const QString &text) : m_flat(text) {}
+
+    void Replace(TWindowState &state, const QString &srcWord, const QString &translation, const QString &token,
+                 bool useToken)
+    {
+        const QString expression = state.View().ExpressionText();
+        const QString pattern = BuildPhrasePattern(expression, EscapePhrase(token), EscapePhrase(srcWord), useToken);
+        if (pattern.isEmpty())
+            return;
+        TSubExprMap map;
+        BuildSubExprMap(expression, map);
+        const QString &literal = useToken ? token : srcWord;
+        if (map.size() > 1) {
+            const int pinnedStart = map[useToken ? 1 : 2].Start;
+            if (TPhraseReplacer::Accepts(pattern, pinnedStart, literal, translation)) {
+                if (!m_chunked)
+                    m_chunked = std::make_unique<TPhraseReplacer>(m_flat);
+                if (m_chunked->Replace(pattern, pinnedStart, literal, translation))
+                    return;
+            }
+        }
+        if (m_chunked) {
+            m_flat = m_chunked->Text();
+            m_chunked.reset();
+        }
+        m_flat = ReplacePhrase(state, m_flat, srcWord, translation, token, useToken);
+    }
+
+    QString Text() const { return m_chunked ? m_chunked->Text() : m_flat; }
+
+private:
+    QString m_flat;
+    std::unique_ptr<TPhraseReplacer> m_chunked;
+};
+
 void RunTranslation(TWindowState &state)
 {
     TDM &dm = state.DM;
@@ -68,7 +109,7 @@ void RunTranslation(TWindowState &state)
     phrases.Open();
 
     view.SetTranslationText(view.SourceText());
-    QString text = view.TranslationText();
+    TWorkingText text(view.TranslationText());
     guard.Start();
     phrases.First();
     const int n = phrases.RecordCount();
@@ -77,12 +118,11 @@ void RunTranslation(TWindowState &state)
         view.ProcessEvents();
         const QString srcWord = phrases.FieldAsString(QStringLiteral("SrcWord"));
         const QString translation = PhraseTranslation(srcWord, phrases.FieldAsString(QStringLiteral("DstWord")));
-        text = ReplacePhrase(state, text, srcWord, translation, phrases.FieldAsString(QStringLiteral("Token")),
-                             view.UseToken());
+        text.Replace(state, srcWord, translation, phrases.FieldAsString(QStringLiteral("Token")), view.UseToken());
         view.SetProgress(i);
         phrases.Next();
     }
-    view.SetTranslationText(text);
+    view.SetTranslationText(text.Text());
 }
 
 } // namespace

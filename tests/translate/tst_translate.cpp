@@ -2,8 +2,11 @@
 #include "WindowState.h"
 #include "translate/PhraseLocator.h"
 #include "translate/PhrasePattern.h"
+#include "translate/PhraseReplacer.h"
+#include "translate/PinnedContext.h"
 #include "translate/TranslatedPath.h"
 #include "translate/Translation.h"
+#include "workbench/SubExprMap.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -28,6 +31,21 @@ struct TPhrase {
 };
 
 const QString kKeyValue = QStringLiteral("(\\w+)=([^;]*);");
+
+// Words that stand in tokens, phrases and translations, so that they meet each other.
+QString Word(QRandomGenerator &random)
+{
+    static const QStringList words{"a", "ab", "key", "key1", "title", "x", "it\\'s", "=", ";", "(", "y z", "\n", "b"};
+    return words[random.bounded(int(words.size()))];
+}
+
+QString Words(QRandomGenerator &random, int most)
+{
+    QString text;
+    for (int n = random.bounded(most + 1); n > 0; --n)
+        text += Word(random);
+    return text;
+}
 
 } // namespace
 
@@ -283,6 +301,101 @@ private slots:
         QCOMPARE(View().ProgressMaximum, 2);
         QCOMPARE(View().Progress, 0);
         QVERIFY(!DM().FBusy);
+    }
+
+    void pinnedContext_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("useToken");
+        QTest::addColumn<bool>("bounded");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<QString>("quoteLimit"); // copies of ' the context can hold; "" = any number
+        const QString php = "\\$lang\\['([^'\\\\]*)'\\]\\s*=\\s*'(([^'\\\\]|\\\\.)*)';";
+        QTest::newRow("php token") << php << true << true << 7 << "1";
+        QTest::newRow("php phrase") << php << false << true << -1 << "3";
+        QTest::newRow("key=value token") << kKeyValue << true << true << 0 << "0";
+        QTest::newRow("key=value phrase") << kKeyValue << false << true << -1 << "0";
+        QTest::newRow("literal repeated") << "(ab){2,3}=(y)" << true << true << 4 << "0";
+        QTest::newRow("any character before") << "(.*)=([^;]*);" << false << false << -1 << "";
+        QTest::newRow("anchored") << "^(\\w+)=(\\w*)" << true << false << -1 << "";
+        QTest::newRow("optional literal") << "(\\w+)?=(\\w*)" << true << false << -1 << "";
+        QTest::newRow("literal in an alternative") << "(\\w+)=(\\w*)|z" << true << false << -1 << "";
+        QTest::newRow("switches") << "(?i)(\\w+)=(\\w*)" << true << false << -1 << "";
+        QTest::newRow("back-reference") << "'(\\w+)\\1'(\\w*)" << false << false << -1 << "";
+    }
+    void pinnedContext()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(bool, useToken);
+        QFETCH(bool, bounded);
+        QFETCH(int, maxLength);
+        QFETCH(QString, quoteLimit);
+        TSubExprMap map;
+        BuildSubExprMap(pattern, map);
+        const TPinnedContext context = AnalyzePinnedContext(pattern, map[useToken ? 1 : 2].Start);
+        QCOMPARE(context.Bounded, bounded);
+        QCOMPARE(context.MaxLength, maxLength);
+        QString quotes;
+        for (const auto &limit : context.CharLimits) {
+            if (limit.Char == u'\'')
+                quotes = QString::number(limit.Limit);
+        }
+        QCOMPARE(quotes, quoteLimit);
+    }
+
+    // The search near the literals gives exactly the text of the sequential search, over texts
+    // long enough to span many chunks, with phrases, translations and tokens that overlap.
+    void replacerMatchesTheSequentialSearch_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<bool>("fast"); // the pattern lets the replacer work
+        QTest::newRow("php array") << "\\$lang\\['([^'\\\\]*)'\\]\\s*=\\s*'(([^'\\\\]|\\\\.)*)';" << true;
+        QTest::newRow("key=value") << QString(kKeyValue) << true;
+        QTest::newRow("word boundary") << "\\b(\\w+) ?= ?'([^']*)'" << true;
+        QTest::newRow("bounded length") << "\\['(.{1,6})'\\] = '(.{0,12})'" << true;
+        QTest::newRow("greedy to the last quote") << "\\['([^']*)'\\] = '(.*)';" << true;
+        QTest::newRow("unbounded context") << ".*?(\\w+)=([^;]*);" << false;
+    }
+    void replacerMatchesTheSequentialSearch()
+    {
+        QFETCH(QString, expression);
+        QFETCH(bool, fast);
+        View().Expression = expression;
+        for (quint32 seed = 1; seed <= 4; ++seed) {
+            QRandomGenerator random(seed);
+            QString text;
+            for (int line = 0; line < 400; ++line) {
+                const QString key = Words(random, 2);
+                text += random.bounded(3) == 0 ? key + "=" + Words(random, 3) + ";"
+                                               : "$lang['" + key + "'] = '" + Words(random, 4) + "';";
+                text += random.bounded(4) == 0 ? "\r\n" : "\n";
+            }
+            const QString source = text;
+            TPhraseReplacer replacer(text);
+            int accepted = 0;
+            for (int phrase = 0; phrase < 120; ++phrase) {
+                const bool useToken = random.bounded(2) == 0;
+                const QString token = Words(random, 2);
+                const QString src = Words(random, 3);
+                // Now and then a translation longer than a chunk, to grow and split chunks.
+                const QString translation = random.bounded(30) == 0 ? QString(3000, u'-') : Words(random, 5);
+                text = ReplacePhrase(*m_state, text, src, translation, token, useToken);
+                const QString pattern = BuildPhrasePattern(expression, EscapePhrase(token), EscapePhrase(src), useToken);
+                TSubExprMap map;
+                BuildSubExprMap(expression, map);
+                const int pinned = map[useToken ? 1 : 2].Start;
+                const QString &literal = useToken ? token : src;
+                if (TPhraseReplacer::Accepts(pattern, pinned, literal, translation)
+                    && replacer.Replace(pattern, pinned, literal, translation))
+                    ++accepted;
+                else
+                    replacer.SetText(ReplacePhrase(*m_state, replacer.Text(), src, translation, token, useToken));
+                if (replacer.Text() != text)
+                    QFAIL(qPrintable(QString("seed %1, phrase %2 ('%3', '%4', use token %5) differs").arg(seed).arg(phrase).arg(token, src).arg(useToken)));
+            }
+            QVERIFY(text != source);
+            QCOMPARE(accepted > 0, fast);
+        }
     }
 
     void blankTranslationKeepsTheSource()

@@ -1,0 +1,336 @@
+#include "translate/PhraseReplacer.h"
+
+#include "regex/ERegExpr.h"
+#include "regex/ExprTranslator.h"
+#include "translate/PinnedContext.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+#include <algorithm>
+#include <array>
+
+namespace lexifold {
+
+namespace {
+
+constexpr int kRun = 3;          // characters per filtered run
+constexpr int kSpill = 256;      // a chunk's filter also covers this much of what follows it
+constexpr int kTarget = 2048;    // chunk size after a split
+constexpr int kMaxChunk = 4096;
+constexpr int kMinChunk = kSpill; // so a chunk's spill always lies in the next chunk
+constexpr int kFilterBits = 1 << 15;
+constexpr uint32_t kMatchLimit = 20'000'000; // the engine's own limits
+constexpr uint32_t kDepthLimit = 200'000;
+
+quint64 RunKey(const QChar *p)
+{
+    return quint64(p[0].unicode()) | quint64(p[1].unicode()) << 16 | quint64(p[2].unicode()) << 32;
+}
+
+std::pair<int, int> FilterBits(quint64 key)
+{
+    const quint64 h = key * 0x9E3779B97F4A7C15ull;
+    return {int(h >> 49), int((h >> 30) & (kFilterBits - 1))};
+}
+
+PCRE2_SPTR16 Units(const QString &s)
+{
+    return reinterpret_cast<PCRE2_SPTR16>(s.utf16());
+}
+
+} // namespace
+
+struct TPhraseReplacer::TChunk {
+    QString Text;
+    std::vector<quint64> Filter = std::vector<quint64>(kFilterBits / 64);
+
+    void Mark(quint64 key)
+    {
+        const auto [a, b] = FilterBits(key);
+        Filter[a >> 6] |= 1ull << (a & 63);
+        Filter[b >> 6] |= 1ull << (b & 63);
+    }
+    bool MayHold(quint64 key) const
+    {
+        const auto [a, b] = FilterBits(key);
+        return (Filter[a >> 6] >> (a & 63) & 1) && (Filter[b >> 6] >> (b & 63) & 1);
+    }
+};
+
+// One phrase pattern compiled as the engine compiles it, without JIT (each search is short),
+// and with a limit on where a match may start.
+struct TPhraseReplacer::TCompiled {
+    pcre2_code *code = nullptr;
+    pcre2_match_data *matchData = nullptr;
+    pcre2_match_context *context = nullptr;
+
+    explicit TCompiled(const QString &pattern)
+    {
+        const TTranslation t = TExprTranslator::Translate(pattern);
+        pcre2_compile_context *cc = pcre2_compile_context_create(nullptr);
+        pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        code = pcre2_compile(Units(t.Pattern), PCRE2_SIZE(t.Pattern.size()),
+                             PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_DOTALL | PCRE2_USE_OFFSET_LIMIT, &error,
+                             &offset, cc);
+        pcre2_compile_context_free(cc);
+        if (!code)
+            throw ERegExpr::Syntax(QStringLiteral("TRegExpr(comp): pattern rejected (error %1)").arg(error),
+                                   ERegExpr::PatternRejected, 1);
+        matchData = pcre2_match_data_create_from_pattern(code, nullptr);
+        context = pcre2_match_context_create(nullptr);
+        pcre2_set_match_limit(context, kMatchLimit);
+        pcre2_set_depth_limit(context, kDepthLimit);
+    }
+    ~TCompiled()
+    {
+        pcre2_match_context_free(context);
+        pcre2_match_data_free(matchData);
+        pcre2_code_free(code);
+    }
+    TCompiled(const TCompiled &) = delete;
+    TCompiled &operator=(const TCompiled &) = delete;
+};
+
+TPhraseReplacer::TPhraseReplacer(const QString &text)
+{
+    Build(text);
+}
+
+TPhraseReplacer::~TPhraseReplacer() = default;
+
+void TPhraseReplacer::SetText(const QString &text)
+{
+    Build(text);
+}
+
+void TPhraseReplacer::Build(const QString &text)
+{
+    m_chunks.clear();
+    m_length = int(text.size());
+    m_hasNul = text.contains(QChar(0));
+    for (int from = 0; from < m_length || m_chunks.empty(); from += kTarget) {
+        // A short tail joins the chunk before it.
+        const int size = m_length - from < kTarget + kMinChunk ? m_length - from : kTarget;
+        m_chunks.push_back(TChunk{text.mid(from, size)});
+        if (size != kTarget)
+            break;
+    }
+    UpdateStarts(0);
+    for (int c = 0; c < int(m_chunks.size()); ++c)
+        RebuildFilter(c);
+}
+
+QString TPhraseReplacer::Text() const
+{
+    return Slice(0, m_length);
+}
+
+void TPhraseReplacer::UpdateStarts(int fromChunk)
+{
+    m_starts.resize(m_chunks.size());
+    int start = fromChunk == 0 ? 0 : m_starts[fromChunk - 1] + int(m_chunks[fromChunk - 1].Text.size());
+    for (int c = fromChunk; c < int(m_chunks.size()); ++c) {
+        m_starts[c] = start;
+        start += int(m_chunks[c].Text.size());
+    }
+}
+
+int TPhraseReplacer::ChunkAt(int pos) const
+{
+    // The last chunk whose start is at or before pos.
+    const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), pos);
+    return qMax(0, int(it - m_starts.begin()) - 1);
+}
+
+QString TPhraseReplacer::Slice(int from, int to) const
+{
+    from = qBound(0, from, m_length);
+    to = qBound(from, to, m_length);
+    QString out;
+    out.reserve(to - from);
+    for (int c = ChunkAt(from); c < int(m_chunks.size()) && m_starts[c] < to; ++c) {
+        const int begin = qMax(from, m_starts[c]) - m_starts[c];
+        const int end = qMin(to, m_starts[c] + int(m_chunks[c].Text.size())) - m_starts[c];
+        out += QStringView(m_chunks[c].Text).sliced(begin, end - begin);
+    }
+    return out;
+}
+
+void TPhraseReplacer::AddRuns(int chunk, int from, int to)
+{
+    from = qMax(from, 0);
+    const QString text = Slice(from, to + kRun - 1);
+    for (int i = 0; i + kRun <= int(text.size()); ++i)
+        m_chunks[chunk].Mark(RunKey(text.constData() + i));
+}
+
+void TPhraseReplacer::RebuildFilter(int chunk)
+{
+    std::fill(m_chunks[chunk].Filter.begin(), m_chunks[chunk].Filter.end(), 0);
+    const int start = m_starts[chunk];
+    AddRuns(chunk, start, start + int(m_chunks[chunk].Text.size()) + kSpill);
+}
+
+void TPhraseReplacer::MergeWithNext(int chunk)
+{
+    TChunk &a = m_chunks[chunk];
+    TChunk &b = m_chunks[chunk + 1];
+    a.Text += b.Text;
+    // Together the two filters cover the merged chunk and its spill.
+    for (size_t w = 0; w < a.Filter.size(); ++w)
+        a.Filter[w] |= b.Filter[w];
+    m_chunks.erase(m_chunks.begin() + chunk + 1);
+    UpdateStarts(chunk);
+}
+
+void TPhraseReplacer::Rebalance(int chunk)
+{
+    const int size = int(m_chunks[chunk].Text.size());
+    if (size > kMaxChunk) {
+        const QString text = m_chunks[chunk].Text;
+        m_chunks[chunk].Text = text.left(kTarget);
+        m_chunks.insert(m_chunks.begin() + chunk + 1, TChunk{text.mid(kTarget)});
+        UpdateStarts(chunk);
+        RebuildFilter(chunk);
+        RebuildFilter(chunk + 1);
+        Rebalance(chunk + 1);
+    } else if (size < kMinChunk && m_chunks.size() > 1) {
+        MergeWithNext(chunk + 1 < int(m_chunks.size()) ? chunk : chunk - 1);
+    }
+}
+
+void TPhraseReplacer::Edit(int pos, int length, const QString &replacement)
+{
+    int c = ChunkAt(pos);
+    // A span that runs into later chunks is first brought into one.
+    while (c + 1 < int(m_chunks.size()) && pos + length > m_starts[c + 1])
+        MergeWithNext(c);
+    m_chunks[c].Text.replace(pos - m_starts[c], length, replacement);
+    m_length += int(replacement.size()) - length;
+    UpdateStarts(c + 1);
+    // The runs that now start from just before the edit to the end of each filter's reach.
+    const int firstRun = pos - kRun + 1;
+    for (int k = c; k >= 0 && m_starts[k] + int(m_chunks[k].Text.size()) + kSpill > firstRun; --k)
+        AddRuns(k, qMax(firstRun, m_starts[k]), m_starts[k] + int(m_chunks[k].Text.size()) + kSpill);
+    Rebalance(c);
+}
+
+std::vector<int> TPhraseReplacer::Occurrences(const QString &literal) const
+{
+    std::vector<quint64> keys;
+    const int runs = qMin(int(literal.size()), kSpill) - kRun + 1;
+    for (int k = 0; k < runs; k += qMax(1, runs / 6))
+        keys.push_back(RunKey(literal.constData() + k));
+    std::vector<int> found;
+    for (int c = 0; c < int(m_chunks.size()); ++c) {
+        const TChunk &chunk = m_chunks[c];
+        if (!std::all_of(keys.begin(), keys.end(), [&](quint64 key) { return chunk.MayHold(key); }))
+            continue;
+        const int start = m_starts[c];
+        const QString text = Slice(start, start + int(chunk.Text.size()) + int(literal.size()) - 1);
+        for (qsizetype at = text.indexOf(literal); at >= 0 && at < chunk.Text.size(); at = text.indexOf(literal, at + 1))
+            found.push_back(start + int(at));
+    }
+    return found;
+}
+
+int TPhraseReplacer::ContextStart(int occurrence, int floor, const TPinnedContext &context) const
+{
+    int lowest = floor;
+    if (context.MaxLength >= 0)
+        lowest = qMax(lowest, occurrence - context.MaxLength);
+    // Past Limit + 1 copies of a character the context cannot reach; two characters suffice.
+    for (int l = 0; l < qMin(2, int(context.CharLimits.size())); ++l) {
+        const QChar ch = context.CharLimits[l].Char;
+        int copies = context.CharLimits[l].Limit + 1;
+        for (int c = ChunkAt(qMax(occurrence - 1, 0)); c >= 0 && copies > 0; --c) {
+            const QString &text = m_chunks[c].Text;
+            int i = qMin(occurrence - 1, m_starts[c] + int(text.size()) - 1) - m_starts[c];
+            for (; i >= 0 && m_starts[c] + i >= lowest; --i) {
+                if (text[i] == ch && --copies == 0)
+                    break;
+            }
+            if (copies == 0)
+                lowest = qMax(lowest, m_starts[c] + i + 1);
+            if (m_starts[c] + i < lowest)
+                break;
+        }
+    }
+    return lowest;
+}
+
+bool TPhraseReplacer::Accepts(const QString &pattern, int pinnedStart, const QString &literal,
+                              const QString &translation)
+{
+    return !literal.isEmpty() && !translation.contains(QChar(0))
+           && AnalyzePinnedContext(pattern, pinnedStart).Bounded;
+}
+
+bool TPhraseReplacer::Replace(const QString &pattern, int pinnedStart, const QString &literal,
+                              const QString &translation)
+{
+    // The engine's input ends at its first NUL; only the sequential search keeps to that.
+    if (literal.isEmpty() || m_hasNul || translation.contains(QChar(0)))
+        return false;
+    const TPinnedContext context = AnalyzePinnedContext(pattern, pinnedStart);
+    if (!context.Bounded)
+        return false;
+    const TCompiled compiled(pattern);
+
+    const std::vector<int> occurrences = Occurrences(literal);
+    int resume = 0;       // where the sequential search would go on
+    int tried = -1;       // every start up to here is known not to match
+    int shift = 0;        // how far the replacements so far moved the later text
+    int editedUpTo = 0;   // in positions before the replacements: text up to here is gone
+    for (size_t k = 0; k < occurrences.size();) {
+        if (occurrences[k] < editedUpTo) {
+            ++k;
+            continue;
+        }
+        const int occurrence = occurrences[k] + shift;
+        const int from = ContextStart(occurrence, qMax(resume, tried + 1), context);
+        if (from > occurrence) {
+            ++k;
+            continue;
+        }
+        int extra = 1024;
+        for (;;) {
+            const int windowStart = qMax(0, from - 1); // one character before, for \b
+            const int windowEnd = qMin(m_length, occurrence + int(literal.size()) + extra);
+            const QString window = Slice(windowStart, windowEnd);
+            pcre2_set_offset_limit(compiled.context, PCRE2_SIZE(occurrence - windowStart));
+            const uint32_t options = windowEnd < m_length ? PCRE2_PARTIAL_HARD : 0;
+            const int rc = pcre2_match(compiled.code, Units(window), PCRE2_SIZE(window.size()),
+                                       PCRE2_SIZE(from - windowStart), options, compiled.matchData, compiled.context);
+            if (rc == PCRE2_ERROR_PARTIAL) {
+                extra *= 4;
+                continue;
+            }
+            if (rc == PCRE2_ERROR_NOMATCH) {
+                tried = occurrence;
+                ++k;
+                break;
+            }
+            if (rc < 0)
+                throw ERegExpr(QStringLiteral("TRegExpr(exec): Search stopped at its limit"), ERegExpr::MatchLimitExceeded, 0);
+            const PCRE2_SIZE *ov = pcre2_get_ovector_pointer(compiled.matchData);
+            // A match without group 2 has nowhere to put the translation: the phrase's search ends.
+            if (rc < 3 || ov[4] == PCRE2_UNSET)
+                return true;
+            const int start = windowStart + int(ov[4]);
+            const int length = int(ov[5] - ov[4]);
+            Edit(start, length, translation);
+            editedUpTo = start - shift + length;
+            shift += int(translation.size()) - length;
+            resume = start + int(translation.size());
+            tried = resume - 1;
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace lexifold

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace lexifold {
+
+/// The working text of a translation run, replaced phrase by phrase with the results of the
+/// sequential search (ReplacePhrase), but without searching the whole text for every phrase:
+/// a phrase pattern matches only where its pinned literal occurs, so only the places near the
+/// literal's occurrences are tried. The text is held in chunks, each with a filter of the
+/// three-character runs it holds, so a replacement rewrites one chunk and the occurrences of a
+/// literal are looked for only in the chunks that may hold it.
+class TPhraseReplacer {
+public:
+    explicit TPhraseReplacer(const QString &text);
+    ~TPhraseReplacer();
+    TPhraseReplacer(const TPhraseReplacer &) = delete;
+    TPhraseReplacer &operator=(const TPhraseReplacer &) = delete;
+
+    /// Whether Replace can take the phrase: a non-empty literal, a translation without NUL and
+    /// a pattern whose context before the pinned group is bounded.
+    static bool Accepts(const QString &pattern, int pinnedStart, const QString &literal, const QString &translation);
+
+    /// Replaces group 2 of every match of the pattern, whose group at the 1-based position
+    /// pinnedStart holds exactly the literal, as ReplacePhrase would. Returns false, changing
+    /// nothing, when it does not accept the phrase or the text holds a NUL: then only the
+    /// sequential search gives the result. Raises the engine's errors.
+    bool Replace(const QString &pattern, int pinnedStart, const QString &literal, const QString &translation);
+
+    /// The working text as it stands.
+    QString Text() const;
+    /// Takes a new working text (after a sequential replacement).
+    void SetText(const QString &text);
+
+private:
+    struct TChunk;
+    struct TCompiled;
+
+    void Build(const QString &text);
+    int ChunkAt(int pos) const;
+    QString Slice(int from, int to) const;
+    void Edit(int pos, int length, const QString &replacement);
+    void AddRuns(int chunk, int from, int to);
+    void RebuildFilter(int chunk);
+    void Rebalance(int chunk);
+    void MergeWithNext(int chunk);
+    void UpdateStarts(int fromChunk);
+    std::vector<int> Occurrences(const QString &literal) const;
+    int ContextStart(int occurrence, int floor, const struct TPinnedContext &context) const;
+
+    std::vector<TChunk> m_chunks;
+    std::vector<int> m_starts;
+    int m_length = 0;
+    bool m_hasNul = false;
+};
+
+} // namespace lexifold
