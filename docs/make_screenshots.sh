@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Makes the README's screenshots of the three pages from the real program: builds a small
+# example project with lexifold-cli, starts lexifold on a virtual display, clicks through the
+# pages with xdotool and takes each with ImageMagick's import.
+# Usage: docs/make_screenshots.sh BUILD_DIR   (needs xvfb-run, xdotool, imagemagick)
+set -euo pipefail
+build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+docs=$(cd "$(dirname "$0")" && pwd)
+# A fixed, short folder, since the pictures show its path.
+work=${TMPDIR:-/tmp}/lexifold-example
+rm -rf "$work"
+mkdir -p "$work"
+trap 'rm -rf "$work"' EXIT
+cli="$build/cli/lexifold-cli --database $work/example.db"
+
+mkdir -p "$work/site/lang"
+printf "<?php\r\n// Site texts\r\n\$lang['title'] = 'Welcome';\r\n\$lang['login'] = 'Log in';\r\n\$lang['logout'] = 'Log out';\r\n\$lang['search'] = 'Search the site';\r\n\$lang['footer'] = 'All rights reserved';\r\n" >"$work/site/lang/en.php"
+$cli project add "Example site" --src "$work/site" --dst "$work/site-de" --mask '*.php' --expression 1 --replace en --for de >/dev/null
+$cli scan "Example site" >/dev/null 2>&1
+$cli extract "Example site" >/dev/null 2>&1
+$cli set-translation 1 Willkommen
+$cli set-translation 2 Anmelden
+$cli set-translation 3 Abmelden
+
+export build docs work
+unset QT_QPA_PLATFORM
+timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  set -e
+  "$build/app/lexifold" --database "$work/example.db" >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 1 100); do
+    wid=$(xdotool search --name "^Lexifold ver" 2>/dev/null | head -1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  sleep 1
+  click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.5; }
+  click 570 78                           # the description memo
+  xdotool type --delay 5 "The example web site, German translation."
+  click 222 145                          # the navigator'"'"'s Post
+  import -window "$wid" "$docs/projects-page.png"
+  click 143 496                          # "Phrases Exatraction"
+  click 400 400                          # the sample memo
+  xdotool type --delay 5 "\$lang['"'"'title'"'"'] = '"'"'Welcome'"'"';"
+  sleep 0.3
+  xdotool key Return
+  xdotool type --delay 5 "\$lang['"'"'hint'"'"'] = '"'"'Type here'"'"';"
+  click 628 321                          # "First"
+  click 680 321                          # "Next"
+  import -window "$wid" "$docs/extraction-page.png"
+  click 242 496                          # "Main"
+  xdotool key ctrl+t                     # "Translation"
+  sleep 0.5
+  click 200 115                          # a phrase row
+  import -window "$wid" "$docs/main-page.png"
+  kill $pid
+'
+echo "screenshots written to $docs"
