@@ -211,9 +211,11 @@ void TPhraseReplacer::Edit(int pos, int length, const QString &replacement)
     m_chunks[c].Text.replace(pos - m_starts[c], length, replacement);
     m_length += int(replacement.size()) - length;
     UpdateStarts(c + 1);
-    // The runs that now start from just before the edit to the end of each filter's reach.
+    // New runs start from just before the edit to its end; the chunk's spill still holds the
+    // same text. The chunk before sees its spill shift, so it takes the runs to its reach's end.
     const int firstRun = pos - kRun + 1;
-    for (int k = c; k >= 0 && m_starts[k] + int(m_chunks[k].Text.size()) + kSpill > firstRun; --k)
+    AddRuns(c, qMax(firstRun, m_starts[c]), pos + int(replacement.size()));
+    for (int k = c - 1; k >= 0 && m_starts[k] + int(m_chunks[k].Text.size()) + kSpill > firstRun; --k)
         AddRuns(k, qMax(firstRun, m_starts[k]), m_starts[k] + int(m_chunks[k].Text.size()) + kSpill);
     Rebalance(c);
 }
@@ -222,7 +224,8 @@ std::vector<int> TPhraseReplacer::Occurrences(const QString &literal) const
 {
     std::vector<quint64> keys;
     const int runs = qMin(int(literal.size()), kSpill) - kRun + 1;
-    for (int k = 0; k < runs; k += qMax(1, runs / 6))
+    // Every run must be there; the first one missing rules the chunk out.
+    for (int k = 0; k < runs; ++k)
         keys.push_back(RunKey(literal.constData() + k));
     std::vector<int> found;
     for (int c = 0; c < int(m_chunks.size()); ++c) {
@@ -242,21 +245,22 @@ int TPhraseReplacer::ContextStart(int occurrence, int floor, const TPinnedContex
     int lowest = floor;
     if (context.MaxLength >= 0)
         lowest = qMax(lowest, occurrence - context.MaxLength);
-    // Past Limit + 1 copies of a character the context cannot reach; two characters suffice.
-    for (int l = 0; l < qMin(2, int(context.CharLimits.size())); ++l) {
-        const QChar ch = context.CharLimits[l].Char;
-        int copies = context.CharLimits[l].Limit + 1;
-        for (int c = ChunkAt(qMax(occurrence - 1, 0)); c >= 0 && copies > 0; --c) {
-            const QString &text = m_chunks[c].Text;
-            int i = qMin(occurrence - 1, m_starts[c] + int(text.size()) - 1) - m_starts[c];
-            for (; i >= 0 && m_starts[c] + i >= lowest; --i) {
-                if (text[i] == ch && --copies == 0)
-                    break;
-            }
-            if (copies == 0)
-                lowest = qMax(lowest, m_starts[c] + i + 1);
-            if (m_starts[c] + i < lowest)
-                break;
+    if (context.CharLimits.isEmpty())
+        return lowest;
+    // One pass back from the literal: the context cannot reach past the first character that
+    // exceeds the copies it can hold.
+    std::array<int, 128> left;
+    left.fill(-1);
+    for (const TPinnedContext::TCharLimit &limit : context.CharLimits)
+        left[limit.Char.unicode() & 127] = limit.Limit;
+    for (int c = ChunkAt(qMax(occurrence - 1, 0)); c >= 0; --c) {
+        const QChar *text = m_chunks[c].Text.constData();
+        for (int pos = qMin(occurrence, m_starts[c] + int(m_chunks[c].Text.size())) - 1; pos >= m_starts[c]; --pos) {
+            if (pos < lowest)
+                return lowest;
+            const char16_t ch = text[pos - m_starts[c]].unicode();
+            if (ch < 128 && left[ch] >= 0 && left[ch]-- == 0)
+                return pos + 1;
         }
     }
     return lowest;
