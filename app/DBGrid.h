@@ -16,8 +16,6 @@ class TDBGrid : public QTableView {
 public:
     TDBGrid(Dataset &dataset, QList<TGridColumn> columns, bool headerRow, QWidget *parent = nullptr);
 
-    TDatasetModel *Model() const { return m_model; }
-    QSortFilterProxyModel *Proxy() const { return m_proxy; }
     /// The grid row that shows a dataset row; -1 when none does.
     int GridRowOf(int datasetRow) const;
 

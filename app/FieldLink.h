@@ -24,10 +24,9 @@ public:
     /// An editable combo box: its edit text is the field.
     TFieldLink(Dataset &dataset, QString field, QComboBox *editor);
 
+private:
     /// Shows the current record's value (the empty text without one).
     void Refresh();
-
-private:
     TFieldLink(Dataset &dataset, QString field, QWidget *editor, std::function<QString()> get,
                std::function<void(const QString &)> set, std::function<void(bool)> setReadOnly);
     void EditorChanged();

@@ -23,7 +23,7 @@ TScriptView::TScriptView(QWidget *parent) : QPlainTextEdit(parent)
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(p);
-    connect(document(), &QTextDocument::contentsChanged, this, [this] { m_blockStartsValid = false; });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { m_blockStartsValid = m_exactValid = false; });
 }
 
 void TScriptView::SetExactText(const QString &text)
@@ -55,6 +55,8 @@ void TScriptView::SetExactText(const QString &text)
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next(), ++line)
         block.setUserState(line < ends.size() ? ends[line] : leNone);
     m_blockStartsValid = false;
+    m_exact = text;
+    m_exactValid = true;
 }
 
 QString TScriptView::LineEndOf(int userState) const
@@ -73,13 +75,16 @@ QString TScriptView::LineEndOf(int userState) const
 
 QString TScriptView::ExactText() const
 {
-    QString result;
+    if (m_exactValid)
+        return m_exact;
+    m_exact.clear();
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        result += block.text();
+        m_exact += block.text();
         if (block.next().isValid())
-            result += LineEndOf(block.userState());
+            m_exact += LineEndOf(block.userState());
     }
-    return result;
+    m_exactValid = true;
+    return m_exact;
 }
 
 const QList<TScriptView::TBlockStart> &TScriptView::BlockStarts() const

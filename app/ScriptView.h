@@ -37,7 +37,10 @@ private:
     QString LineEndOf(int userState) const;
 
     QString m_defaultLineEnd = QStringLiteral("\n");
-    mutable QList<TBlockStart> m_blockStarts; // cached until the document changes
+    // Both cached until the document changes: the core reads the text and maps positions often.
+    mutable QString m_exact;
+    mutable bool m_exactValid = false;
+    mutable QList<TBlockStart> m_blockStarts;
     mutable bool m_blockStartsValid = false;
 };
 

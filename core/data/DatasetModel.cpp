@@ -33,14 +33,6 @@ void TDatasetModel::ResolveFields()
     }
 }
 
-int TDatasetModel::ColumnOf(const QString &field) const
-{
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].Field.compare(field, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 int TDatasetModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_rowCount;

@@ -26,8 +26,6 @@ public:
     TDatasetModel(Dataset &dataset, QList<TGridColumn> columns, QObject *parent = nullptr);
 
     Dataset &GetDataset() const { return m_dataset; }
-    /// The model column that shows a field (letter case ignored); -1 when none does.
-    int ColumnOf(const QString &field) const;
     /// True while a notice of the dataset is being passed on: a view's current row that moves
     /// then was moved by the change, not chosen by the user.
     bool Changing() const { return m_changing; }
