@@ -2,6 +2,8 @@
 
 #include "PlainView.h"
 
+#include <functional>
+
 namespace lexifold {
 
 /// The window interface for the command line: the message line goes to standard error, and
@@ -10,6 +12,7 @@ class TCliView : public TPlainView {
 public:
     explicit TCliView(TDM *dm);
 
+    void SetSourceText(const QString &text) override;
     void SetMessage(const QString &text) override;
     void SetProgressRange(int minimum, int maximum) override;
     void SetProgress(int position) override;
@@ -17,6 +20,9 @@ public:
     void ShowProgress(const QString &text);
     /// Ends a progress line so that what follows starts on a line of its own.
     void EndProgress();
+    /// Called each time a file's text is loaded into the source view (a command walking the
+    /// file list shows its progress with it).
+    std::function<void()> SourceLoaded;
 
 private:
     bool m_terminal;

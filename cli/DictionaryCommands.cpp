@@ -55,7 +55,12 @@ int ExtractCommand(TCliContext &ctx, const QStringList &argv)
                           argv, {}, 1, 1);
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
-    ctx.Print(QString::number(Button5Click(ctx.State)) + u'\n');
+    const int files = int(ctx.FileIds().size());
+    int loaded = 0;
+    ctx.View.SourceLoaded = [&] { ctx.View.ShowProgress(QStringLiteral("file %1/%2").arg(qMin(++loaded, files)).arg(files)); };
+    const int added = Button5Click(ctx.State);
+    ctx.View.SourceLoaded = nullptr;
+    ctx.Print(QString::number(added) + u'\n');
     return 0;
 }
 
