@@ -329,7 +329,7 @@ bool TPhraseReplacer::Replace(const QString &pattern, int pinnedStart, const QSt
             Edit(start, length, translation);
             editedUpTo = start - shift + length;
             shift += int(translation.size()) - length;
-            resume = start + int(translation.size());
+            resume = NextResume(resume, start, length, int(translation.size()));
             tried = resume - 1;
             break;
         }

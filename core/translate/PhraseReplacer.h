@@ -13,6 +13,15 @@ namespace lexifold {
 /// literal's occurrences are tried. The text is held in chunks, each with a filter of the
 /// three-character runs it holds, so a replacement rewrites one chunk and the occurrences of a
 /// literal are looked for only in the chunks that may hold it.
+/// Where a phrase's search goes on after group 2 (start, length) became `inserted` characters:
+/// right after them; one further when an empty group 2 at the resume position was emptied again,
+/// since the same search would find the same match for ever.
+inline int NextResume(int resume, int start, int length, int inserted)
+{
+    const int next = start + inserted;
+    return next == resume && length == 0 ? next + 1 : next;
+}
+
 class TPhraseReplacer {
 public:
     explicit TPhraseReplacer(const QString &text);

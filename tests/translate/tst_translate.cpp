@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 using namespace lexifold;
 
 namespace {
@@ -46,6 +50,37 @@ QString Words(QRandomGenerator &random, int most)
         text += Word(random);
     return text;
 }
+
+// Ends the test program with a message when the guarded code has not returned in time, so a
+// search that loops fails the test instead of hanging it.
+class TWatchdog {
+public:
+    TWatchdog(int seconds, const char *what)
+        : m_thread([this, seconds, what] {
+              std::unique_lock lock(m_mutex);
+              if (!m_ended.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_done; }))
+                  qFatal("%s did not end within %d s: it keeps finding the same match", what, seconds);
+          })
+    {
+    }
+    ~TWatchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_ended.notify_one();
+        m_thread.join();
+    }
+    TWatchdog(const TWatchdog &) = delete;
+    TWatchdog &operator=(const TWatchdog &) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -271,6 +306,50 @@ private slots:
         QFETCH(QString, result);
         View().Expression = expression;
         QCOMPARE(ReplacePhrase(*m_state, text, src, translation, token, useToken), result);
+    }
+
+    // An empty group 2 at the place the search resumes, replaced by an empty translation, leaves
+    // the text as it was: the search goes on one character further, and later matches still count.
+    void emptyGroupAtTheResumePositionMovesOn_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("src");
+        QTest::addColumn<bool>("useToken");
+        QTest::addColumn<bool>("fast"); // the pattern lets the replacer work
+        QTest::addColumn<QString>("result");
+        // Pattern "()(\\d*)": every run of digits goes, the empty places between stay.
+        QTest::newRow("empty token, digits dropped") << "([a-z]*)(\\d*)" << "a1b22" << "" << "" << true << false << "ab";
+        QTest::newRow("empty token, nothing to drop") << "([a-z]*)(\\d*)" << "ab" << "" << "" << true << false << "ab";
+        // One enclosing group: the engine's group 2 is the digits before the pinned phrase "ab".
+        QTest::newRow("enclosing group, pinned phrase") << "((\\d*)(\\w+))" << "ab;1ab;ab;22ab" << "" << "ab" << false
+                                                        << true << "ab;ab;ab;ab";
+        QTest::newRow("enclosing group, at the end") << "((\\d*)(\\w+))" << "x;ab" << "" << "ab" << false << true << "x;ab";
+    }
+    void emptyGroupAtTheResumePositionMovesOn()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, text);
+        QFETCH(QString, token);
+        QFETCH(QString, src);
+        QFETCH(bool, useToken);
+        QFETCH(bool, fast);
+        QFETCH(QString, result);
+        View().Expression = expression;
+        const TWatchdog watchdog(10, "A phrase replacement");
+        QCOMPARE(ReplacePhrase(*m_state, text, src, QString(), token, useToken), result);
+        const QString pattern = BuildPhrasePattern(expression, EscapePhrase(token), EscapePhrase(src), useToken);
+        TSubExprMap map;
+        BuildSubExprMap(expression, map);
+        const int pinned = map[useToken ? 1 : 2].Start;
+        const QString &literal = useToken ? token : src;
+        TPhraseReplacer replacer(text);
+        const bool accepted = TPhraseReplacer::Accepts(pattern, pinned, literal, QString())
+                              && replacer.Replace(pattern, pinned, literal, QString());
+        QCOMPARE(accepted, fast);
+        if (accepted)
+            QCOMPARE(replacer.Text(), result);
     }
 
     void workedExample_data()
