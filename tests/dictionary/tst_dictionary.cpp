@@ -1,4 +1,5 @@
 #include "Error.h"
+#include "TestSupport.h"
 #include "WindowState.h"
 #include "translate/Dictionary.h"
 #include "workbench/PhrasePairList.h"
@@ -135,12 +136,7 @@ class tst_Dictionary : public QObject {
     }
     QString ErrorOf(int command, const std::optional<QString> &path = {})
     {
-        try {
-            Run(command, path);
-        } catch (const Error &e) {
-            return e.message();
-        }
-        return QStringLiteral("<no error>");
+        return test::ErrorOf([&] { Run(command, path); });
     }
     // One row of a translation table: the rows stored, the current file's translations
     // afterwards (listed and stored), the count returned and the posts made.

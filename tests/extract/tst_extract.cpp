@@ -1,4 +1,5 @@
 #include "Error.h"
+#include "TestSupport.h"
 #include "WindowState.h"
 #include "workbench/Extraction.h"
 
@@ -7,18 +8,9 @@
 #include <QtTest>
 
 using namespace lexifold;
+using lexifold::test::ErrorOf;
 
 namespace {
-
-QString ErrorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const Error &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
 
 QString SamplePath(const QString &name)
 {

@@ -1,4 +1,5 @@
 #include "Error.h"
+#include "TestSupport.h"
 #include "text/CodePage.h"
 #include "text/SaveFile.h"
 #include "text/ScriptFile.h"
@@ -9,6 +10,7 @@
 #include <QtTest>
 
 using namespace lexifold;
+using lexifold::test::ErrorOf;
 
 namespace {
 
@@ -25,16 +27,6 @@ void WriteBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QString ErrorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Error &error) {
-        return error.message();
-    }
-    return QString();
 }
 
 } // namespace
@@ -227,7 +219,7 @@ void tst_Text::unencodableCharacter()
     QVERIFY2(message.contains(named), qPrintable(message));
     QVERIFY2(message.contains(kept), qPrintable(message));
     QVERIFY2(message.contains(utf8 ? QStringLiteral("UTF-8") : codePage), qPrintable(message));
-    QVERIFY(!ErrorOf([&] { WriteScriptFile(fresh, text, encoding); }).isEmpty());
+    QVERIFY(ErrorOf([&] { WriteScriptFile(fresh, text, encoding); }) != QStringLiteral("<no error>"));
 
     QCOMPARE(ReadBytes(kept), QByteArray("old"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
