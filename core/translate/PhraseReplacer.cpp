@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <numeric>
 
 namespace lexifold {
 
@@ -19,7 +21,7 @@ constexpr int kSpill = 256;      // a chunk's filter also covers this much of wh
 constexpr int kTarget = 2048;    // chunk size after a split
 constexpr int kMaxChunk = 4096;
 constexpr int kMinChunk = kSpill; // so a chunk's spill always lies in the next chunk
-constexpr int kFilterBits = 1 << 15;
+constexpr int kBucketBits = 15;   // the index has 2^kBucketBits rows of chunk bits
 constexpr uint32_t kMatchLimit = 20'000'000; // the engine's own limits
 constexpr uint32_t kDepthLimit = 200'000;
 
@@ -28,10 +30,9 @@ quint64 RunKey(const QChar *p)
     return quint64(p[0].unicode()) | quint64(p[1].unicode()) << 16 | quint64(p[2].unicode()) << 32;
 }
 
-std::pair<int, int> FilterBits(quint64 key)
+int Bucket(quint64 key)
 {
-    const quint64 h = key * 0x9E3779B97F4A7C15ull;
-    return {int(h >> 49), int((h >> 30) & (kFilterBits - 1))};
+    return int((key * 0x9E3779B97F4A7C15ull) >> (64 - kBucketBits));
 }
 
 PCRE2_SPTR16 Units(const QString &s)
@@ -43,18 +44,85 @@ PCRE2_SPTR16 Units(const QString &s)
 
 struct TPhraseReplacer::TChunk {
     QString Text;
-    std::vector<quint64> Filter = std::vector<quint64>(kFilterBits / 64);
+    int Slot = -1; // its column in the run index
+};
 
-    void Mark(quint64 key)
+// For every bucket of three-character runs, one bit per chunk slot: the chunk holds a run of
+// that bucket. A literal's candidate chunks are the AND of its runs' rows, without visiting
+// every chunk. A bit may outlive its run (only a false candidate), never be missing.
+struct TPhraseReplacer::TRunIndex {
+    int Words = 1; // 64-bit words per row
+    int Slots = 0; // slots handed out so far
+    std::vector<quint64> Bits = std::vector<quint64>(size_t(1) << kBucketBits);
+    std::vector<int> FreeSlots;
+
+    quint64 *Row(int bucket) { return Bits.data() + size_t(bucket) * Words; }
+    const quint64 *Row(int bucket) const { return Bits.data() + size_t(bucket) * Words; }
+
+    int NewSlot()
     {
-        const auto [a, b] = FilterBits(key);
-        Filter[a >> 6] |= 1ull << (a & 63);
-        Filter[b >> 6] |= 1ull << (b & 63);
+        if (!FreeSlots.empty()) {
+            const int slot = FreeSlots.back();
+            FreeSlots.pop_back();
+            return slot;
+        }
+        if (Slots == Words * 64)
+            Widen();
+        return Slots++;
     }
-    bool MayHold(quint64 key) const
+    void Widen()
     {
-        const auto [a, b] = FilterBits(key);
-        return (Filter[a >> 6] >> (a & 63) & 1) && (Filter[b >> 6] >> (b & 63) & 1);
+        std::vector<quint64> wider(Bits.size() * 2);
+        for (size_t b = 0; b < size_t(1) << kBucketBits; ++b)
+            std::copy_n(Bits.begin() + b * Words, Words, wider.begin() + b * Words * 2);
+        Bits.swap(wider);
+        Words *= 2;
+    }
+    void Mark(int slot, quint64 key) { Row(Bucket(key))[slot >> 6] |= 1ull << (slot & 63); }
+    void Clear(int slot)
+    {
+        const quint64 keep = ~(1ull << (slot & 63));
+        for (int b = 0; b < 1 << kBucketBits; ++b)
+            Row(b)[slot >> 6] &= keep;
+    }
+    void Free(int slot)
+    {
+        Clear(slot);
+        FreeSlots.push_back(slot);
+    }
+    // Slot `into` also holds every run of slot `from`.
+    void Absorb(int into, int from)
+    {
+        for (int b = 0; b < 1 << kBucketBits; ++b) {
+            quint64 *row = Row(b);
+            if (row[from >> 6] >> (from & 63) & 1)
+                row[into >> 6] |= 1ull << (into & 63);
+        }
+    }
+    // The slots that hold every one of the keys.
+    std::vector<int> Holding(const std::vector<quint64> &keys) const
+    {
+        std::vector<quint64> all(Words, 0);
+        for (int w = 0; w < Words; ++w) {
+            const int bits = qBound(0, Slots - w * 64, 64);
+            all[w] = bits == 64 ? ~0ull : (1ull << bits) - 1;
+        }
+        for (const int slot : FreeSlots)
+            all[slot >> 6] &= ~(1ull << (slot & 63));
+        for (const quint64 key : keys) {
+            const quint64 *row = Row(Bucket(key));
+            quint64 any = 0;
+            for (int w = 0; w < Words; ++w)
+                any |= all[w] &= row[w];
+            if (!any)
+                break;
+        }
+        std::vector<int> holding;
+        for (int w = 0; w < Words; ++w) {
+            for (quint64 bits = all[w]; bits; bits &= bits - 1)
+                holding.push_back(w * 64 + std::countr_zero(bits));
+        }
+        return holding;
     }
 };
 
@@ -94,7 +162,7 @@ struct TPhraseReplacer::TCompiled {
     TCompiled &operator=(const TCompiled &) = delete;
 };
 
-TPhraseReplacer::TPhraseReplacer(const QString &text)
+TPhraseReplacer::TPhraseReplacer(const QString &text) : m_index(std::make_unique<TRunIndex>())
 {
     Build(text);
 }
@@ -109,18 +177,19 @@ void TPhraseReplacer::SetText(const QString &text)
 void TPhraseReplacer::Build(const QString &text)
 {
     m_chunks.clear();
+    *m_index = TRunIndex{};
     m_length = int(text.size());
     m_hasNul = text.contains(QChar(0));
     for (int from = 0; from < m_length || m_chunks.empty(); from += kTarget) {
         // A short tail joins the chunk before it.
         const int size = m_length - from < kTarget + kMinChunk ? m_length - from : kTarget;
-        m_chunks.push_back(TChunk{text.mid(from, size)});
+        m_chunks.push_back(TChunk{text.mid(from, size), m_index->NewSlot()});
         if (size != kTarget)
             break;
     }
     UpdateStarts(0);
     for (int c = 0; c < int(m_chunks.size()); ++c)
-        RebuildFilter(c);
+        AddRuns(c, m_starts[c], m_starts[c] + int(m_chunks[c].Text.size()) + kSpill);
 }
 
 QString TPhraseReplacer::Text() const
@@ -131,9 +200,11 @@ QString TPhraseReplacer::Text() const
 void TPhraseReplacer::UpdateStarts(int fromChunk)
 {
     m_starts.resize(m_chunks.size());
+    m_chunkOfSlot.resize(m_index->Slots);
     int start = fromChunk == 0 ? 0 : m_starts[fromChunk - 1] + int(m_chunks[fromChunk - 1].Text.size());
     for (int c = fromChunk; c < int(m_chunks.size()); ++c) {
         m_starts[c] = start;
+        m_chunkOfSlot[m_chunks[c].Slot] = c;
         start += int(m_chunks[c].Text.size());
     }
 }
@@ -164,12 +235,12 @@ void TPhraseReplacer::AddRuns(int chunk, int from, int to)
     from = qMax(from, 0);
     const QString text = Slice(from, to + kRun - 1);
     for (int i = 0; i + kRun <= int(text.size()); ++i)
-        m_chunks[chunk].Mark(RunKey(text.constData() + i));
+        m_index->Mark(m_chunks[chunk].Slot, RunKey(text.constData() + i));
 }
 
 void TPhraseReplacer::RebuildFilter(int chunk)
 {
-    std::fill(m_chunks[chunk].Filter.begin(), m_chunks[chunk].Filter.end(), 0);
+    m_index->Clear(m_chunks[chunk].Slot);
     const int start = m_starts[chunk];
     AddRuns(chunk, start, start + int(m_chunks[chunk].Text.size()) + kSpill);
 }
@@ -179,9 +250,9 @@ void TPhraseReplacer::MergeWithNext(int chunk)
     TChunk &a = m_chunks[chunk];
     TChunk &b = m_chunks[chunk + 1];
     a.Text += b.Text;
-    // Together the two filters cover the merged chunk and its spill.
-    for (size_t w = 0; w < a.Filter.size(); ++w)
-        a.Filter[w] |= b.Filter[w];
+    // Together the two columns cover the merged chunk and its spill.
+    m_index->Absorb(a.Slot, b.Slot);
+    m_index->Free(b.Slot);
     m_chunks.erase(m_chunks.begin() + chunk + 1);
     UpdateStarts(chunk);
 }
@@ -192,7 +263,7 @@ void TPhraseReplacer::Rebalance(int chunk)
     if (size > kMaxChunk) {
         const QString text = m_chunks[chunk].Text;
         m_chunks[chunk].Text = text.left(kTarget);
-        m_chunks.insert(m_chunks.begin() + chunk + 1, TChunk{text.mid(kTarget)});
+        m_chunks.insert(m_chunks.begin() + chunk + 1, TChunk{text.mid(kTarget), m_index->NewSlot()});
         UpdateStarts(chunk);
         RebuildFilter(chunk);
         RebuildFilter(chunk + 1);
@@ -224,14 +295,21 @@ std::vector<int> TPhraseReplacer::Occurrences(const QString &literal) const
 {
     std::vector<quint64> keys;
     const int runs = qMin(int(literal.size()), kSpill) - kRun + 1;
-    // Every run must be there; the first one missing rules the chunk out.
+    // Every run must be there; the rarest ones rule most chunks out.
     for (int k = 0; k < runs; ++k)
         keys.push_back(RunKey(literal.constData() + k));
+    std::vector<int> chunks;
+    if (keys.empty()) {
+        chunks.resize(m_chunks.size());
+        std::iota(chunks.begin(), chunks.end(), 0);
+    } else {
+        for (const int slot : m_index->Holding(keys))
+            chunks.push_back(m_chunkOfSlot[slot]);
+        std::sort(chunks.begin(), chunks.end());
+    }
     std::vector<int> found;
-    for (int c = 0; c < int(m_chunks.size()); ++c) {
+    for (const int c : chunks) {
         const TChunk &chunk = m_chunks[c];
-        if (!std::all_of(keys.begin(), keys.end(), [&](quint64 key) { return chunk.MayHold(key); }))
-            continue;
         const int start = m_starts[c];
         const QString text = Slice(start, start + int(chunk.Text.size()) + int(literal.size()) - 1);
         for (qsizetype at = text.indexOf(literal); at >= 0 && at < chunk.Text.size(); at = text.indexOf(literal, at + 1))

@@ -10,9 +10,9 @@ namespace lexifold {
 /// The working text of a translation run, replaced phrase by phrase with the results of the
 /// sequential search (ReplacePhrase), but without searching the whole text for every phrase:
 /// a phrase pattern matches only where its pinned literal occurs, so only the places near the
-/// literal's occurrences are tried. The text is held in chunks, each with a filter of the
-/// three-character runs it holds, so a replacement rewrites one chunk and the occurrences of a
-/// literal are looked for only in the chunks that may hold it.
+/// literal's occurrences are tried. The text is held in chunks and one index tells, for each
+/// three-character run, which chunks may hold it, so a replacement rewrites one chunk and the
+/// occurrences of a literal are looked for only in the chunks that hold all of its runs.
 /// Where a phrase's search goes on after group 2 (start, length) became `inserted` characters:
 /// right after them; one further when an empty group 2 at the resume position was emptied again,
 /// since the same search would find the same match for ever.
@@ -47,6 +47,7 @@ public:
 private:
     struct TChunk;
     struct TCompiled;
+    struct TRunIndex;
 
     void Build(const QString &text);
     int ChunkAt(int pos) const;
@@ -62,6 +63,8 @@ private:
 
     std::vector<TChunk> m_chunks;
     std::vector<int> m_starts;
+    std::vector<int> m_chunkOfSlot; // index slot -> chunk
+    std::unique_ptr<TRunIndex> m_index;
     int m_length = 0;
     bool m_hasNul = false;
 };
