@@ -33,6 +33,7 @@ struct TRegExpr::TCompiled {
     pcre2_code *code = nullptr;
     pcre2_match_data *matchData = nullptr;
     bool anchored = false;
+    bool jitDone = false; // JIT waits for the first whole-input search: short ones do not repay it
 
     TCompiled() = default;
     TCompiled(const TCompiled &) = delete;
@@ -95,7 +96,7 @@ const TRegExpr::TCompiled &TRegExpr::Compiled()
     int error = 0;
     PCRE2_SIZE offset = 0;
     compiled->code = pcre2_compile(Units(t.Pattern), PCRE2_SIZE(t.Pattern.size()),
-                                   PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_DOTALL, &error,
+                                   PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_DOTALL | PCRE2_USE_OFFSET_LIMIT, &error,
                                    &offset, cc);
     pcre2_compile_context_free(cc);
     if (!compiled->code) {
@@ -106,8 +107,6 @@ const TRegExpr::TCompiled &TRegExpr::Compiled()
         throw ERegExpr::Syntax(QStringLiteral("TRegExpr(comp): ") + Pcre2Message(error),
                                ERegExpr::PatternRejected, qMax(pos, 1));
     }
-    // Without JIT the interpreter gives the same results, only slower.
-    pcre2_jit_compile(compiled->code, PCRE2_JIT_COMPLETE);
     compiled->matchData = pcre2_match_data_create_from_pattern(compiled->code, nullptr);
     compiled->anchored = t.Anchored;
     FCompiled = std::move(compiled);
@@ -161,8 +160,39 @@ bool TRegExpr::Search(int from)
     // The position after the last character is tried only for an anchored expression.
     if (from > FInputEnd || (from == FInputEnd && !c.anchored))
         return false;
+    if (!c.jitDone) {
+        // Without JIT the interpreter gives the same results, only slower.
+        pcre2_jit_compile(c.code, PCRE2_JIT_COMPLETE);
+        FCompiled->jitDone = true;
+    }
     const int rc = pcre2_match(c.code, Units(FInput), PCRE2_SIZE(FInputEnd), PCRE2_SIZE(from), 0,
                                c.matchData, FMatchSetup->context);
+    return TakeMatch(rc, c);
+}
+
+TRegExpr::TRangeResult TRegExpr::ExecRange(const QString &input, int from, int lastStart, bool moreFollows)
+{
+    if (from < 1)
+        throw ERegExpr(QStringLiteral("TRegExpr(exec): Offset Must Be Greater Than 0"),
+                       ERegExpr::OffsetBelowOne, 0);
+    SetInputString(input);
+    const TCompiled &c = Compiled();
+    FState = TState::NotFound;
+    if (from > lastStart || from - 1 > FInputEnd || (from - 1 == FInputEnd && !c.anchored))
+        return TRangeResult::NotFound;
+    pcre2_set_offset_limit(FMatchSetup->context, PCRE2_SIZE(lastStart - 1));
+    const int rc = pcre2_match(c.code, Units(FInput), PCRE2_SIZE(FInputEnd), PCRE2_SIZE(from - 1),
+                               PCRE2_NO_JIT | (moreFollows ? PCRE2_PARTIAL_HARD : 0), c.matchData,
+                               FMatchSetup->context);
+    pcre2_set_offset_limit(FMatchSetup->context, PCRE2_UNSET);
+    if (rc == PCRE2_ERROR_PARTIAL)
+        return TRangeResult::NeedsMore;
+    return TakeMatch(rc, c) ? TRangeResult::Found : TRangeResult::NotFound;
+}
+
+// Reads the outcome of one pcre2_match into the match state; raises the engine's errors.
+bool TRegExpr::TakeMatch(int rc, const TCompiled &c)
+{
     if (rc == PCRE2_ERROR_NOMATCH)
         return false;
     if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT

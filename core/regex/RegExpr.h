@@ -15,6 +15,9 @@ class TRegExpr {
 public:
     static constexpr int MaxSubExpr = 14;
 
+    /// What a search limited to a range of start positions found.
+    enum class TRangeResult { Found, NotFound, NeedsMore };
+
     TRegExpr();
     ~TRegExpr();
     TRegExpr(const TRegExpr &) = delete;
@@ -31,6 +34,11 @@ public:
     bool ExecNext();
     /// Searches the current input from a 1-based position.
     bool ExecPos(int pos = 1);
+
+    /// Takes a new input, a piece of a longer text, and searches it for a match that starts
+    /// between the 1-based positions from and lastStart. With moreFollows, a match that could
+    /// run on past the piece's end gives NeedsMore: search a longer piece.
+    TRangeResult ExecRange(const QString &input, int from, int lastStart, bool moreFollows);
 
     /// Takes a new input and forgets the last match.
     void SetInputString(const QString &input);
@@ -53,6 +61,7 @@ private:
 
     const TCompiled &Compiled();
     bool Search(int from);
+    bool TakeMatch(int rc, const TCompiled &c);
 
     QString FExpression;
     std::unique_ptr<TCompiled> FCompiled;

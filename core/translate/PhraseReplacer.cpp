@@ -1,11 +1,7 @@
 #include "translate/PhraseReplacer.h"
 
-#include "regex/ERegExpr.h"
-#include "regex/ExprTranslator.h"
+#include "regex/RegExpr.h"
 #include "translate/PinnedContext.h"
-
-#define PCRE2_CODE_UNIT_WIDTH 16
-#include <pcre2.h>
 
 #include <algorithm>
 #include <array>
@@ -22,8 +18,6 @@ constexpr int kTarget = 2048;    // chunk size after a split
 constexpr int kMaxChunk = 4096;
 constexpr int kMinChunk = kSpill; // so a chunk's spill always lies in the next chunk
 constexpr int kBucketBits = 15;   // the index has 2^kBucketBits rows of chunk bits
-constexpr uint32_t kMatchLimit = 20'000'000; // the engine's own limits
-constexpr uint32_t kDepthLimit = 200'000;
 
 quint64 RunKey(const QChar *p)
 {
@@ -33,11 +27,6 @@ quint64 RunKey(const QChar *p)
 int Bucket(quint64 key)
 {
     return int((key * 0x9E3779B97F4A7C15ull) >> (64 - kBucketBits));
-}
-
-PCRE2_SPTR16 Units(const QString &s)
-{
-    return reinterpret_cast<PCRE2_SPTR16>(s.utf16());
 }
 
 } // namespace
@@ -124,42 +113,6 @@ struct TPhraseReplacer::TRunIndex {
         }
         return holding;
     }
-};
-
-// One phrase pattern compiled as the engine compiles it, without JIT (each search is short),
-// and with a limit on where a match may start.
-struct TPhraseReplacer::TCompiled {
-    pcre2_code *code = nullptr;
-    pcre2_match_data *matchData = nullptr;
-    pcre2_match_context *context = nullptr;
-
-    explicit TCompiled(const QString &pattern)
-    {
-        const TTranslation t = TExprTranslator::Translate(pattern);
-        pcre2_compile_context *cc = pcre2_compile_context_create(nullptr);
-        pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
-        int error = 0;
-        PCRE2_SIZE offset = 0;
-        code = pcre2_compile(Units(t.Pattern), PCRE2_SIZE(t.Pattern.size()),
-                             PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_DOTALL | PCRE2_USE_OFFSET_LIMIT, &error,
-                             &offset, cc);
-        pcre2_compile_context_free(cc);
-        if (!code)
-            throw ERegExpr::Syntax(QStringLiteral("TRegExpr(comp): pattern rejected (error %1)").arg(error),
-                                   ERegExpr::PatternRejected, 1);
-        matchData = pcre2_match_data_create_from_pattern(code, nullptr);
-        context = pcre2_match_context_create(nullptr);
-        pcre2_set_match_limit(context, kMatchLimit);
-        pcre2_set_depth_limit(context, kDepthLimit);
-    }
-    ~TCompiled()
-    {
-        pcre2_match_context_free(context);
-        pcre2_match_data_free(matchData);
-        pcre2_code_free(code);
-    }
-    TCompiled(const TCompiled &) = delete;
-    TCompiled &operator=(const TCompiled &) = delete;
 };
 
 TPhraseReplacer::TPhraseReplacer(const QString &text) : m_index(std::make_unique<TRunIndex>())
@@ -351,7 +304,7 @@ bool TPhraseReplacer::Accepts(const QString &pattern, int pinnedStart, const QSt
            && AnalyzePinnedContext(pattern, pinnedStart).Bounded;
 }
 
-bool TPhraseReplacer::Replace(const QString &pattern, int pinnedStart, const QString &literal,
+bool TPhraseReplacer::Replace(TRegExpr &engine, const QString &pattern, int pinnedStart, const QString &literal,
                               const QString &translation)
 {
     // The engine's input ends at its first NUL; only the sequential search keeps to that.
@@ -360,7 +313,7 @@ bool TPhraseReplacer::Replace(const QString &pattern, int pinnedStart, const QSt
     const TPinnedContext context = AnalyzePinnedContext(pattern, pinnedStart);
     if (!context.Bounded)
         return false;
-    const TCompiled compiled(pattern);
+    engine.SetExpression(pattern);
 
     const std::vector<int> occurrences = Occurrences(literal);
     int resume = 0;       // where the sequential search would go on
@@ -382,28 +335,23 @@ bool TPhraseReplacer::Replace(const QString &pattern, int pinnedStart, const QSt
         for (;;) {
             const int windowStart = qMax(0, from - 1); // one character before, for \b
             const int windowEnd = qMin(m_length, occurrence + int(literal.size()) + extra);
-            const QString window = Slice(windowStart, windowEnd);
-            pcre2_set_offset_limit(compiled.context, PCRE2_SIZE(occurrence - windowStart));
-            const uint32_t options = windowEnd < m_length ? PCRE2_PARTIAL_HARD : 0;
-            const int rc = pcre2_match(compiled.code, Units(window), PCRE2_SIZE(window.size()),
-                                       PCRE2_SIZE(from - windowStart), options, compiled.matchData, compiled.context);
-            if (rc == PCRE2_ERROR_PARTIAL) {
+            const TRegExpr::TRangeResult found
+                = engine.ExecRange(Slice(windowStart, windowEnd), from - windowStart + 1,
+                                   occurrence - windowStart + 1, windowEnd < m_length);
+            if (found == TRegExpr::TRangeResult::NeedsMore) {
                 extra *= 4;
                 continue;
             }
-            if (rc == PCRE2_ERROR_NOMATCH) {
+            if (found == TRegExpr::TRangeResult::NotFound) {
                 tried = occurrence;
                 ++k;
                 break;
             }
-            if (rc < 0)
-                throw ERegExpr(QStringLiteral("TRegExpr(exec): Search stopped at its limit"), ERegExpr::MatchLimitExceeded, 0);
-            const PCRE2_SIZE *ov = pcre2_get_ovector_pointer(compiled.matchData);
             // A match without group 2 has nowhere to put the translation: the phrase's search ends.
-            if (rc < 3 || ov[4] == PCRE2_UNSET)
+            if (engine.SubExprMatchCount() < 2 || engine.MatchPos(2) < 1)
                 return true;
-            const int start = windowStart + int(ov[4]);
-            const int length = int(ov[5] - ov[4]);
+            const int start = windowStart + engine.MatchPos(2) - 1;
+            const int length = engine.MatchLen(2);
             Edit(start, length, translation);
             editedUpTo = start - shift + length;
             shift += int(translation.size()) - length;

@@ -7,6 +7,8 @@
 
 namespace lexifold {
 
+class TRegExpr;
+
 /// The working text of a translation run, replaced phrase by phrase with the results of the
 /// sequential search (ReplacePhrase), but without searching the whole text for every phrase:
 /// a phrase pattern matches only where its pinned literal occurs, so only the places near the
@@ -34,10 +36,12 @@ public:
     static bool Accepts(const QString &pattern, int pinnedStart, const QString &literal, const QString &translation);
 
     /// Replaces group 2 of every match of the pattern, whose group at the 1-based position
-    /// pinnedStart holds exactly the literal, as ReplacePhrase would. Returns false, changing
-    /// nothing, when it does not accept the phrase or the text holds a NUL: then only the
-    /// sequential search gives the result. Raises the engine's errors.
-    bool Replace(const QString &pattern, int pinnedStart, const QString &literal, const QString &translation);
+    /// pinnedStart holds exactly the literal, as ReplacePhrase would, searching with the engine
+    /// it assigns the pattern to. Returns false, changing nothing, when it does not accept the
+    /// phrase or the text holds a NUL: then only the sequential search gives the result. Raises
+    /// the engine's errors.
+    bool Replace(TRegExpr &engine, const QString &pattern, int pinnedStart, const QString &literal,
+                 const QString &translation);
 
     /// The working text as it stands.
     QString Text() const;
@@ -46,7 +50,6 @@ public:
 
 private:
     struct TChunk;
-    struct TCompiled;
     struct TRunIndex;
 
     void Build(const QString &text);

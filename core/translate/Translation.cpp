@@ -71,12 +71,11 @@ public:
         const QString &literal = useToken ? token : srcWord;
         if (map.size() > 1) {
             const int pinnedStart = map[useToken ? 1 : 2].Start;
-            if (TPhraseReplacer::Accepts(pattern, pinnedStart, literal, translation)) {
-                if (!m_chunked)
-                    m_chunked = std::make_unique<TPhraseReplacer>(m_flat);
-                if (m_chunked->Replace(pattern, pinnedStart, literal, translation))
-                    return;
-            }
+            // Replace itself refuses what it cannot take; Accepts only decides whether to chunk.
+            if (!m_chunked && TPhraseReplacer::Accepts(pattern, pinnedStart, literal, translation))
+                m_chunked = std::make_unique<TPhraseReplacer>(m_flat);
+            if (m_chunked && m_chunked->Replace(state.FRegExpr, pattern, pinnedStart, literal, translation))
+                return;
         }
         if (m_chunked) {
             m_flat = m_chunked->Text();

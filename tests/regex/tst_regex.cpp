@@ -56,6 +56,9 @@ private slots:
     void expressionChangeKeepsMatchState();
     void runawaySearchEndsWithError();
     void invalidUtf16Input();
+    void execRange_data();
+    void execRange();
+    void execRangeLeavesWholeSearchesUnlimited();
 };
 
 void tst_Regex::conformance_data()
@@ -520,6 +523,65 @@ void tst_Regex::invalidUtf16Input()
     re.SetExpression(S("[^x]+"));
     QVERIFY(re.Exec(S("ab") + QChar(0xDC00) + S("c")));
     QCOMPARE(re.MatchLen(), 2);
+}
+
+void tst_Regex::execRange_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("lastStart");
+    QTest::addColumn<bool>("moreFollows");
+    QTest::addColumn<QString>("result"); // found, not found, needs more
+    QTest::addColumn<int>("pos");        // of the match, when found
+    QTest::addColumn<int>("len");
+    QTest::newRow("first start in range") << S("a(\\d)") << S("xa1a2") << 1 << 5 << false << S("found") << 2 << 2;
+    QTest::newRow("from skips a match") << S("a(\\d)") << S("xa1a2") << 3 << 5 << false << S("found") << 4 << 2;
+    QTest::newRow("start at the last one") << S("a(\\d)") << S("xa1a2") << 3 << 4 << false << S("found") << 4 << 2;
+    QTest::newRow("start after the last one") << S("a(\\d)") << S("xa1a2") << 3 << 3 << false << S("not found") << 0 << 0;
+    QTest::newRow("empty range") << S("a(\\d)") << S("xa1a2") << 3 << 2 << false << S("not found") << 0 << 0;
+    QTest::newRow("greedy run may go on") << S("a.*;") << S("a1;b") << 1 << 1 << true << S("needs more") << 0 << 0;
+    QTest::newRow("greedy run at the text end") << S("a.*;") << S("a1;b") << 1 << 1 << false << S("found") << 1 << 3;
+    QTest::newRow("cut match may go on") << S("a\\d+;") << S("a12") << 1 << 1 << true << S("needs more") << 0 << 0;
+    QTest::newRow("cut match at the text end") << S("a\\d+;") << S("a12") << 1 << 1 << false << S("not found") << 0 << 0;
+    QTest::newRow("complete before the end") << S("a\\d;") << S("a1;a") << 1 << 1 << true << S("found") << 1 << 3;
+}
+
+void tst_Regex::execRange()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, input);
+    QFETCH(int, from);
+    QFETCH(int, lastStart);
+    QFETCH(bool, moreFollows);
+    QFETCH(QString, result);
+    QFETCH(int, pos);
+    QFETCH(int, len);
+    TRegExpr re;
+    re.SetExpression(expression);
+    const TRegExpr::TRangeResult found = re.ExecRange(input, from, lastStart, moreFollows);
+    const QString name = found == TRegExpr::TRangeResult::Found      ? S("found")
+                         : found == TRegExpr::TRangeResult::NotFound ? S("not found")
+                                                                     : S("needs more");
+    QCOMPARE(name, result);
+    QCOMPARE(re.InputString(), input);
+    if (found == TRegExpr::TRangeResult::Found) {
+        QCOMPARE(re.MatchPos(), pos);
+        QCOMPARE(re.MatchLen(), len);
+    } else {
+        QCOMPARE(re.SubExprMatchCount(), -1);
+    }
+}
+
+void tst_Regex::execRangeLeavesWholeSearchesUnlimited()
+{
+    TRegExpr re;
+    re.SetExpression(S("a(\\d)"));
+    QCOMPARE(re.ExecRange(S("xxxa1"), 1, 1, false), TRegExpr::TRangeResult::NotFound);
+    QVERIFY(re.Exec(S("xxxa1")));
+    QCOMPARE(re.MatchPos(1), 5);
+    QVERIFY(!re.ExecNext());
+    QVERIFY_THROWS_EXCEPTION(ERegExpr, re.ExecRange(S("a1"), 0, 1, false));
 }
 
 QTEST_APPLESS_MAIN(tst_Regex)

@@ -346,7 +346,7 @@ private slots:
         const QString &literal = useToken ? token : src;
         TPhraseReplacer replacer(text);
         const bool accepted = TPhraseReplacer::Accepts(pattern, pinned, literal, QString())
-                              && replacer.Replace(pattern, pinned, literal, QString());
+                              && replacer.Replace(m_state->FRegExpr, pattern, pinned, literal, QString());
         QCOMPARE(accepted, fast);
         if (accepted)
             QCOMPARE(replacer.Text(), result);
@@ -465,7 +465,7 @@ private slots:
                 const int pinned = map[useToken ? 1 : 2].Start;
                 const QString &literal = useToken ? token : src;
                 if (TPhraseReplacer::Accepts(pattern, pinned, literal, translation)
-                    && replacer.Replace(pattern, pinned, literal, translation))
+                    && replacer.Replace(m_state->FRegExpr, pattern, pinned, literal, translation))
                     ++accepted;
                 else
                     replacer.SetText(ReplacePhrase(*m_state, replacer.Text(), src, translation, token, useToken));
