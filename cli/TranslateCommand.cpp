@@ -30,11 +30,10 @@ int TranslateCommand(TCliContext &ctx, const QStringList &argv)
         throw UsageError(files.isEmpty() ? QStringLiteral("the project has no files to translate (see: lexifold-cli scan)")
                                          : QStringLiteral("translate --stdout takes one file: name it with --file FILE-ID, or use --save"));
     ctx.View.UseTokenChecked = !args->Has(QStringLiteral("no-token"));
-    ctx.View.AutosaveChecked = false;
     for (int i = 0; i < files.size(); ++i) {
         ctx.View.ShowProgress(QStringLiteral("file %1/%2").arg(i + 1).arg(files.size()));
         ctx.SelectFile(files[i]); // loads the file's text, as choosing it in the list does
-        TranslateCurrentFile(ctx.State);
+        TranslateScriptOrFail(ctx.State); // a failed run is an error here, not the untranslated text
         if (save)
             ctx.Print(SaveTranslated(ctx.State) + u'\n');
         else

@@ -91,7 +91,9 @@ private:
     std::unique_ptr<TPhraseReplacer> m_chunked;
 };
 
-void RunTranslation(TWindowState &state)
+} // namespace
+
+void TranslateScriptOrFail(TWindowState &state)
 {
     TDM &dm = state.DM;
     TMainView &view = state.View();
@@ -124,8 +126,6 @@ void RunTranslation(TWindowState &state)
     view.SetTranslationText(text.Text());
 }
 
-} // namespace
-
 void TranslateCurrentFile(TWindowState &state)
 {
     if (state.DM.FBusy)
@@ -138,7 +138,7 @@ void TranslateCurrentFile(TWindowState &state)
 void TranslateScript(TWindowState &state)
 {
     try {
-        RunTranslation(state);
+        TranslateScriptOrFail(state);
     } catch (...) {
         // A failed run ends silently; the translation view keeps what it held at that moment.
     }

@@ -15,6 +15,10 @@ void TranslateCurrentFile(TWindowState &state);
 /// phrases. Never raises: a failed run leaves the plain copy of the source text.
 void TranslateScript(TWindowState &state);
 
+/// TranslateScript that raises the error which ended the run, for callers that must not
+/// report a failed run as done (the command line).
+void TranslateScriptOrFail(TWindowState &state);
+
 /// The text with group 2 of every match of the phrase's pattern, left to right, replaced by
 /// the translation; text a replacement inserted is not searched again.
 QString ReplacePhrase(TWindowState &state, const QString &text, const QString &srcWord,

@@ -224,6 +224,13 @@ private slots:
         QCOMPARE(Ok({"translate", "Demo", "--file", "1", "--no-token"}), QString("title=Hallo;\nagain=Hallo;\n"));
         QCOMPARE(Ok({"translate", "Demo", "--file", "1"}), QString("title=Hallo;\nagain=Hello;\n"));
         QCOMPARE(Run({"translate", "Demo"}).status, 2); // two files: --stdout needs --file
+        // A run that fails is a failure, not the untranslated text.
+        const QString one = Ok({"expression", "add", "one group", "(\\w+)=[^;]*;"}).trimmed();
+        Ok({"project", "set", "Demo", "--expression", one});
+        const Result failed = Run({"translate", "Demo", "--file", "1", "--no-token"});
+        QCOMPARE(failed.status, 2);
+        QCOMPARE(failed.out, QString());
+        QVERIFY2(failed.err.contains("no group 2"), qPrintable(failed.err));
     }
 
     void relativeFoldersAreTakenFromTheCurrentFolder()
