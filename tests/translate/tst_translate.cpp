@@ -1,4 +1,5 @@
 #include "Error.h"
+#include "TestSupport.h"
 #include "WindowState.h"
 #include "translate/PhraseLocator.h"
 #include "translate/PhrasePattern.h"
@@ -17,18 +18,9 @@
 #include <thread>
 
 using namespace lexifold;
+using lexifold::test::ErrorOf;
 
 namespace {
-
-QString ErrorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const Error &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
 
 struct TPhrase {
     QString token, src, dst;
