@@ -89,10 +89,12 @@ void Dataset::Open()
     m_fields.clear();
     m_integerField.clear();
     m_fieldIndex.clear();
+    m_exactFieldIndex.clear();
     for (int i = 0; i < record.count(); ++i) {
         m_fields.append(record.fieldName(i));
         m_integerField.append(IsIntegerType(record.field(i).metaType()));
         m_fieldIndex.insert(record.fieldName(i).toLower(), i);
+        m_exactFieldIndex.insert(record.fieldName(i), i);
     }
     m_rows.clear();
     const int columns = record.count();
@@ -198,17 +200,26 @@ void Dataset::MoveTo(int row)
     Fire(AfterScroll);
 }
 
+int Dataset::FindField(const QString &field) const
+{
+    // Callers almost always spell the name as the store does; only the others pay for folding.
+    const auto exact = m_exactFieldIndex.constFind(field);
+    if (exact != m_exactFieldIndex.cend())
+        return exact.value();
+    return m_fieldIndex.value(field.toLower(), -1);
+}
+
 int Dataset::FieldIndex(const QString &field) const
 {
-    const auto it = m_fieldIndex.constFind(field.toLower());
-    if (it == m_fieldIndex.cend())
+    const int column = FindField(field);
+    if (column < 0)
         Fail(QStringLiteral("Field '%1' not found").arg(field));
-    return it.value();
+    return column;
 }
 
 bool Dataset::HasField(const QString &field) const
 {
-    return m_fieldIndex.contains(field.toLower());
+    return FindField(field) >= 0;
 }
 
 QString Dataset::FieldAsString(const QString &field) const
@@ -395,10 +406,9 @@ bool Dataset::Locate(const QString &field, const QString &value)
     RequireOpen();
     LeavePendingEdit();
     Fire(BeforeScroll);
-    const auto it = m_fieldIndex.constFind(field.toLower());
-    if (it == m_fieldIndex.cend())
+    const int column = FindField(field);
+    if (column < 0)
         return false;
-    const int column = it.value();
     for (int row = 0; row < m_rows.size(); ++row) {
         if (ValueText(m_rows[row][column]).compare(value, Qt::CaseInsensitive) == 0) {
             m_current = row;
@@ -451,7 +461,7 @@ QSqlQuery &Dataset::WriteQuery(bool insert)
 
 void Dataset::WriteRow(QList<QVariant> &row)
 {
-    const int idColumn = m_fieldIndex.value(QStringLiteral("id"), -1);
+    const int idColumn = FindField(QStringLiteral("id"));
     const bool insert = idColumn < 0 || row[idColumn].isNull();
     QSqlQuery &query = WriteQuery(insert);
     int position = 0;
@@ -470,7 +480,7 @@ void Dataset::WriteRow(QList<QVariant> &row)
 
 void Dataset::DeleteRow(const QList<QVariant> &row)
 {
-    const int idColumn = m_fieldIndex.value(QStringLiteral("id"), -1);
+    const int idColumn = FindField(QStringLiteral("id"));
     if (idColumn < 0 || row[idColumn].isNull())
         return;
     QSqlQuery query(m_db);

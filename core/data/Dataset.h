@@ -95,6 +95,7 @@ private:
     [[noreturn]] void Fail(const QString &message) const;
     void RequireOpen() const;
     int FieldIndex(const QString &field) const;
+    int FindField(const QString &field) const; // -1 when there is none
     QVariant ValueFromText(int column, const QString &text) const;
     void LeavePendingEdit();
     void Fire(const Event &event);
@@ -120,6 +121,7 @@ private:
     QSqlQuery m_insertQuery; // prepared at the first write after an open
     QSqlQuery m_updateQuery;
     QHash<QString, int> m_fieldIndex; // lower-case name -> column
+    QHash<QString, int> m_exactFieldIndex; // name as the store spells it -> column
     QList<QList<QVariant>> m_rows;
     int m_current = -1;
     bool m_eof = false;
