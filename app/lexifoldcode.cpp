@@ -242,7 +242,8 @@ void TfrmMain::SpeedButton4Click()
 
 void TfrmMain::Savetranslated1Click()
 {
-    Guarded([this] { SaveTranslated(FState); });
+    // Saving changes nothing on screen, so the message line tells where the file went.
+    Guarded([this] { SetMessage(QStringLiteral("Saved ") + SaveTranslated(FState)); });
 }
 
 void TfrmMain::Autotranslate1Click()

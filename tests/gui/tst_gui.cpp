@@ -241,6 +241,7 @@ private slots:
         Action("Save translated")->trigger();
         QCOMPARE(ReadFile(m_dir->filePath("dst/main.php")), translated);
         QCOMPARE(TMessageBox::TakeShown(), QStringList());
+        QCOMPARE(Message(), "Saved " + m_dir->filePath("dst/main.php"));
     }
 
     void viewPositionsFollowTheExactText_data();
