@@ -355,7 +355,7 @@ bool TPhraseReplacer::Replace(TRegExpr &engine, const QString &pattern, int pinn
             Edit(start, length, translation);
             editedUpTo = start - shift + length;
             shift += int(translation.size()) - length;
-            resume = NextResume(resume, start, length, int(translation.size()));
+            resume = NextResume(windowStart + engine.MatchPos(0) - 1, start, length, int(translation.size()));
             tried = resume - 1;
             break;
         }

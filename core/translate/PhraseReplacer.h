@@ -15,13 +15,14 @@ class TRegExpr;
 /// literal's occurrences are tried. The text is held in chunks and one index tells, for each
 /// three-character run, which chunks may hold it, so a replacement rewrites one chunk and the
 /// occurrences of a literal are looked for only in the chunks that hold all of its runs.
-/// Where a phrase's search goes on after group 2 (start, length) became `inserted` characters:
-/// right after them; one further when an empty group 2 at the resume position was emptied again,
-/// since the same search would find the same match for ever.
-inline int NextResume(int resume, int start, int length, int inserted)
+/// Where a phrase's search goes on after group 2 (start, length) of a match beginning at
+/// matchStart became `inserted` characters: right after them; one further when group 2 was
+/// empty at the very start of the match, since the search from there would find the same
+/// match at the same place again, for ever.
+inline int NextResume(int matchStart, int start, int length, int inserted)
 {
     const int next = start + inserted;
-    return next == resume && length == 0 ? next + 1 : next;
+    return length == 0 && matchStart == start ? next + 1 : next;
 }
 
 class TPhraseReplacer {

@@ -155,15 +155,14 @@ QString ReplacePhrase(TWindowState &state, const QString &text, const QString &s
     TRegExpr &engine = state.FRegExpr;
     state.AssignExpression(pattern);
     bool found = engine.Exec(result);
-    int resume = 1;
     // A match without group 2 has nowhere to put the translation: the phrase's search ends.
     while (found && engine.SubExprMatchCount() >= 2 && engine.MatchPos(2) > 0) {
+        const int matchStart = engine.MatchPos(0);
         const int start = engine.MatchPos(2);
         const int length = engine.MatchLen(2);
         result.replace(start - 1, length, translation);
         engine.SetInputString(result);
-        resume = NextResume(resume, start, length, int(translation.size()));
-        found = engine.ExecPos(resume);
+        found = engine.ExecPos(NextResume(matchStart, start, length, int(translation.size())));
     }
     return result;
 }

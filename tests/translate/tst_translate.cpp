@@ -302,43 +302,51 @@ private slots:
 
     // An empty group 2 at the place the search resumes, replaced by an empty translation, leaves
     // the text as it was: the search goes on one character further, and later matches still count.
-    void emptyGroupAtTheResumePositionMovesOn_data()
+    void emptyGroupAtTheStartOfAMatchMovesOn_data()
     {
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("token");
         QTest::addColumn<QString>("src");
         QTest::addColumn<bool>("useToken");
+        QTest::addColumn<QString>("translation");
         QTest::addColumn<bool>("fast"); // the pattern lets the replacer work
         QTest::addColumn<QString>("result");
         // Pattern "()(\\d*)": every run of digits goes, the empty places between stay.
-        QTest::newRow("empty token, digits dropped") << "([a-z]*)(\\d*)" << "a1b22" << "" << "" << true << false << "ab";
-        QTest::newRow("empty token, nothing to drop") << "([a-z]*)(\\d*)" << "ab" << "" << "" << true << false << "ab";
+        QTest::newRow("empty token, digits dropped") << "([a-z]*)(\\d*)" << "a1b22" << "" << "" << true << "" << false << "ab";
+        QTest::newRow("empty token, nothing to drop") << "([a-z]*)(\\d*)" << "ab" << "" << "" << true << "" << false << "ab";
         // One enclosing group: the engine's group 2 is the digits before the pinned phrase "ab".
         QTest::newRow("enclosing group, pinned phrase") << "((\\d*)(\\w+))" << "ab;1ab;ab;22ab" << "" << "ab" << false
-                                                        << true << "ab;ab;ab;ab";
-        QTest::newRow("enclosing group, at the end") << "((\\d*)(\\w+))" << "x;ab" << "" << "ab" << false << true << "x;ab";
+                                                        << "" << true << "ab;ab;ab;ab";
+        QTest::newRow("enclosing group, at the end") << "((\\d*)(\\w+))" << "x;ab" << "" << "ab" << false << "" << true << "x;ab";
+        // Something inserted in an empty group 2 at the start of a match: the search from right
+        // after it would find the same match again before the same character, for ever.
+        QTest::newRow("inserted before every character") << "([a-z]?)()" << "b=c;" << "" << "" << true << "\n" << false
+                                                         << "\nb\n=\nc\n;";
+        QTest::newRow("inserted before the pinned phrase") << "((\\d*)(\\w+))" << "ab;ab" << "" << "ab" << false << "9"
+                                                           << true << "9ab;9ab";
     }
-    void emptyGroupAtTheResumePositionMovesOn()
+    void emptyGroupAtTheStartOfAMatchMovesOn()
     {
         QFETCH(QString, expression);
         QFETCH(QString, text);
         QFETCH(QString, token);
         QFETCH(QString, src);
         QFETCH(bool, useToken);
+        QFETCH(QString, translation);
         QFETCH(bool, fast);
         QFETCH(QString, result);
         View().Expression = expression;
         const TWatchdog watchdog(10, "A phrase replacement");
-        QCOMPARE(ReplacePhrase(*m_state, text, src, QString(), token, useToken), result);
+        QCOMPARE(ReplacePhrase(*m_state, text, src, translation, token, useToken), result);
         const QString pattern = BuildPhrasePattern(expression, EscapePhrase(token), EscapePhrase(src), useToken);
         TSubExprMap map;
         BuildSubExprMap(expression, map);
         const int pinned = map[useToken ? 1 : 2].Start;
         const QString &literal = useToken ? token : src;
         TPhraseReplacer replacer(text);
-        const bool accepted = TPhraseReplacer::Accepts(pattern, pinned, literal, QString())
-                              && replacer.Replace(m_state->FRegExpr, pattern, pinned, literal, QString());
+        const bool accepted = TPhraseReplacer::Accepts(pattern, pinned, literal, translation)
+                              && replacer.Replace(m_state->FRegExpr, pattern, pinned, literal, translation);
         QCOMPARE(accepted, fast);
         if (accepted)
             QCOMPARE(replacer.Text(), result);
