@@ -183,6 +183,23 @@ private slots:
         }
     }
 
+    // A file that is no database: the driver's text in the error box, the window stays usable.
+    void unusableDatabaseShowsTheDriverText()
+    {
+        const QString junk = m_dir->filePath("junk.db");
+        WriteFile("junk.db", QByteArray(4096, 'x'));
+        TfrmMain window(junk);
+        window.Timer->stop();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.ConnectClick();
+        const QStringList shown = TMessageBox::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains("not a database"), qPrintable(shown.first()));
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.Projects->cxGrid2->model()->rowCount(), 0);
+    }
+
     // From an empty database to a saved translated file, through the widgets only.
     void emptyDatabaseToSavedTranslation()
     {
