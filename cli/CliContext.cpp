@@ -2,8 +2,6 @@
 
 #include "data/IntegerText.h"
 
-#include <QSqlError>
-
 #include <cstdio>
 
 namespace lexifold {
@@ -106,17 +104,6 @@ QStringList TCliContext::FileIds()
     return ids;
 }
 
-QSqlQuery TCliContext::Query(const QString &sql, const QVariantList &values)
-{
-    QSqlQuery query(DM().Conn);
-    query.setForwardOnly(true);
-    query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw Error(query.lastError().text());
-    return query;
-}
 
 void TCliContext::Print(const QString &text)
 {

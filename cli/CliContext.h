@@ -53,8 +53,6 @@ public:
     void SelectFile(const QString &fileId);
     /// The ids of the current project's files, in list order.
     QStringList FileIds();
-    /// Runs a query of the command line's own (a listing) with bound values.
-    QSqlQuery Query(const QString &sql, const QVariantList &values = {});
     /// Writes to standard output.
     void Print(const QString &text);
 

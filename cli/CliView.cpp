@@ -25,11 +25,6 @@ void TCliView::SetMessage(const QString &text)
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
-void TCliView::SetProgressRange(int minimum, int maximum)
-{
-    TPlainView::SetProgressRange(minimum, maximum);
-}
-
 void TCliView::SetProgress(int position)
 {
     TPlainView::SetProgress(position);

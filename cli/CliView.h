@@ -14,7 +14,6 @@ public:
 
     void SetSourceText(const QString &text) override;
     void SetMessage(const QString &text) override;
-    void SetProgressRange(int minimum, int maximum) override;
     void SetProgress(int position) override;
     /// A progress line of the command line's own ("translate: 3/20 a.php").
     void ShowProgress(const QString &text);

@@ -64,7 +64,7 @@ int FilesCommand(TCliContext &ctx, const QStringList &argv)
     auto args = ctx.Parse(QStringLiteral("files PROJECT"), QStringLiteral("Lists the project's files."), argv, {}, 1, 1);
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
-    QSqlQuery query = ctx.Query(QStringLiteral("select id, FilePath, FileName from FileName where ProductID=? order by id"),
+    QSqlQuery query = ctx.DM().Select(QStringLiteral("select id, FilePath, FileName from FileName where ProductID=? order by id"),
                              {ctx.DM().ProductsList.FieldAsString(QStringLiteral("id"))});
     TTable table({"id", "path", "name"});
     while (query.next())
@@ -85,7 +85,7 @@ int PhrasesCommand(TCliContext &ctx, const QStringList &argv)
         sql += QStringLiteral(" and FileNameID=?");
         values << args->Value(QStringLiteral("file"));
     }
-    QSqlQuery query = ctx.Query(sql + QStringLiteral(" order by id"), values);
+    QSqlQuery query = ctx.DM().Select(sql + QStringLiteral(" order by id"), values);
     TTable table({"id", "file", "token", "source", "translation"});
     while (query.next()) {
         QStringList row;
@@ -103,7 +103,7 @@ int SetTranslationCommand(TCliContext &ctx, const QStringList &argv)
                           {}, 2, 2);
     const QString id = args->positional[0];
     ctx.Open();
-    QSqlQuery owner = ctx.Query(QStringLiteral("select ProductID, FileNameID from WordsList where id=?"),
+    QSqlQuery owner = ctx.DM().Select(QStringLiteral("select ProductID, FileNameID from WordsList where id=?"),
                              {IsIntegerText(id) ? QVariant(id.trimmed().toLongLong()) : QVariant()});
     if (!owner.next())
         throw Error(QStringLiteral("No phrase with the id \"%1\" (see: lexifold-cli phrases PROJECT)").arg(id));

@@ -49,7 +49,7 @@ void ApplyProjectOptions(TCliContext &ctx, const TArguments &args)
     }
     if (args.Has(QStringLiteral("expression"))) {
         const QString id = args.Value(QStringLiteral("expression"));
-        if (!IsIntegerText(id) || !ctx.Query(QStringLiteral("select 1 from RegExpr where id=?"), {id.toLongLong()}).next())
+        if (!IsIntegerText(id) || !ctx.DM().Select(QStringLiteral("select 1 from RegExpr where id=?"), {id.toLongLong()}).next())
             throw Error(QStringLiteral("No stored expression with the id \"%1\" (see: lexifold-cli expression list)").arg(id));
         project.SetFieldAsString(QStringLiteral("RegExprID"), id.trimmed());
     }
@@ -73,7 +73,7 @@ int ProjectList(TCliContext &ctx, const QStringList &argv)
 {
     ctx.Parse(QStringLiteral("project list"), QStringLiteral("Lists all projects."), argv, {}, 0, 0);
     ctx.Open();
-    QSqlQuery query = ctx.Query(QStringLiteral(
+    QSqlQuery query = ctx.DM().Select(QStringLiteral(
         "select p.id, p.ProductName, p.SrcPath, p.DstPath,"
         " (select s.FileExt from Search s where s.ProductID = p.id order by s.id limit 1), p.RegExprID, p.Encoding"
         " from ProductsList p order by p.id"));
@@ -121,7 +121,7 @@ int ExpressionList(TCliContext &ctx, const QStringList &argv)
 {
     ctx.Parse(QStringLiteral("expression list"), QStringLiteral("Lists the stored extraction expressions."), argv, {}, 0, 0);
     ctx.Open();
-    QSqlQuery query = ctx.Query(QStringLiteral("select id, RegExprName, RegExpr from RegExpr order by id"));
+    QSqlQuery query = ctx.DM().Select(QStringLiteral("select id, RegExprName, RegExpr from RegExpr order by id"));
     TTable table({"id", "name", "expression"});
     while (query.next())
         table.AddRow({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});

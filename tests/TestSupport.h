@@ -2,6 +2,10 @@
 
 #include "Error.h"
 
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <functional>
 
@@ -16,6 +20,24 @@ inline QString ErrorOf(const std::function<void()> &call)
         return e.message();
     }
     return QStringLiteral("<no error>");
+}
+
+/// Writes a fixture file, creating its folders, and gives its path; a fixture that cannot be
+/// written ends the test program, since every check after it would be meaningless.
+inline QString WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture %s", qPrintable(path));
+    return path;
+}
+
+/// A file's bytes, or "<missing>" when it cannot be read.
+inline QByteArray ReadFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 } // namespace lexifold::test

@@ -128,6 +128,19 @@ QVariant TDM::RunCommand(const QString &sql, const QVariantList &values)
     return id;
 }
 
+QSqlQuery TDM::Select(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(Conn);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw Error(query.lastError().text());
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw Error(query.lastError().text());
+    return query;
+}
+
 void TDM::BeginBulk()
 {
     if (m_bulkDepth++ == 0 && Conn.isOpen() && !Conn.transaction())

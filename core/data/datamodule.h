@@ -38,6 +38,9 @@ public:
     /// Runs one statement on the connection with bound values and returns the id of the row it
     /// inserted (if any); raises the driver's text.
     QVariant RunCommand(const QString &sql, const QVariantList &values = {});
+    /// Runs a query of a command's own with bound values, ready to step through its rows;
+    /// raises the driver's text.
+    QSqlQuery Select(const QString &sql, const QVariantList &values = {});
 
     QSqlDatabase Conn;
     Dataset ProductsList;

@@ -4,7 +4,6 @@
 #include "WindowState.h"
 
 #include <QSet>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace lexifold {
@@ -17,12 +16,7 @@ using TListedFile = std::pair<QString, QString>; // FilePath, FileName
 QSet<TListedFile> ListedFiles(TDM &dm, const QString &project)
 {
     QSet<TListedFile> listed;
-    QSqlQuery query(dm.Conn);
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("select FilePath, FileName from FileName where ProductID=?"));
-    query.addBindValue(project);
-    if (!query.exec())
-        throw Error(query.lastError().text());
+    QSqlQuery query = dm.Select(QStringLiteral("select FilePath, FileName from FileName where ProductID=?"), {project});
     while (query.next())
         listed.insert({query.value(0).toString(), query.value(1).toString()});
     return listed;

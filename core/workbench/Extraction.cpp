@@ -5,7 +5,6 @@
 #include "text/ScriptFile.h"
 
 #include <QHash>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace lexifold {
@@ -19,12 +18,7 @@ using TStoredPair = std::pair<QString, QString>; // Token, SrcWord
 QHash<TStoredPair, int> StoredPairs(TDM &dm, const QString &fileId)
 {
     QHash<TStoredPair, int> stored;
-    QSqlQuery query(dm.Conn);
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("select Token, SrcWord from WordsList where FileNameID=?"));
-    query.addBindValue(fileId);
-    if (!query.exec())
-        throw Error(query.lastError().text());
+    QSqlQuery query = dm.Select(QStringLiteral("select Token, SrcWord from WordsList where FileNameID=?"), {fileId});
     while (query.next())
         ++stored[{query.value(0).toString(), query.value(1).toString()}];
     return stored;

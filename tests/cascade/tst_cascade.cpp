@@ -31,14 +31,7 @@ class tst_Cascade : public QObject {
         QSqlQuery q(m_dm->Conn);
         return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
     }
-    QString WriteFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_dir->filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return path;
-    }
+    QString WriteFile(const QString &name, const QByteArray &bytes) { return test::WriteFile(m_dir->filePath(name), bytes); }
     qint64 AddFile(qint64 project, const QString &name, const QByteArray &content)
     {
         WriteFile(name, content);

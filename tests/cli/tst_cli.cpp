@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,18 +20,8 @@ class tst_Cli : public QObject {
     QString m_expression; // the id of the expression PrepareExtractedProject stored
 
     QString Path(const QString &name) const { return m_dir->filePath(name); }
-    void Write(const QString &name, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(Path(name)).path());
-        QFile f(Path(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray Read(const QString &name)
-    {
-        QFile f(Path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    void Write(const QString &name, const QByteArray &bytes) { lexifold::test::WriteFile(Path(name), bytes); }
+    QByteArray Read(const QString &name) { return lexifold::test::ReadFile(Path(name)); }
     Result Run(QStringList args, const QByteArray &input = {})
     {
         QProcess process;

@@ -29,14 +29,7 @@ class tst_Dictionary : public QObject {
     qint64 Add(const QString &sql, const QVariantList &values = {}) { return DM().RunCommand(sql, values).toLongLong(); }
     QString DatabasePath() const { return m_dir->filePath("dictionary.db"); }
 
-    QString WriteFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_dir->filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    QString WriteFile(const QString &name, const QByteArray &bytes) { return test::WriteFile(m_dir->filePath(name), bytes); }
     qint64 AddFile(qint64 project, const QString &name, const QByteArray &content)
     {
         WriteFile(name, content);

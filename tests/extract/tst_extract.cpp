@@ -30,14 +30,7 @@ class tst_Extract : public QObject {
     TPlainView &View() { return m_state->DM.OwnView; }
     TDM &DM() { return m_state->DM; }
     qint64 Add(const QString &sql, const QVariantList &values = {}) { return DM().RunCommand(sql, values).toLongLong(); }
-    QString WriteFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_dir->filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            qFatal("cannot write fixture %s", qPrintable(path));
-        return path;
-    }
+    QString WriteFile(const QString &name, const QByteArray &bytes) { return test::WriteFile(m_dir->filePath(name), bytes); }
     qint64 AddFile(const QString &name, const QByteArray &content)
     {
         WriteFile(name, content);

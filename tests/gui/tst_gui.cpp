@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "DBGrid.h"
 #include "DBNavigator.h"
 #include "ExtractionPage.h"
@@ -54,19 +55,9 @@ class tst_Gui : public QObject {
 
     QString WriteFile(const QString &relative, const QByteArray &bytes)
     {
-        const QString path = m_dir->filePath(relative);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            qFatal("cannot write %s", qPrintable(path));
-        f.write(bytes);
-        return path;
+        return test::WriteFile(m_dir->filePath(relative), bytes);
     }
-    QByteArray ReadFile(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    static QByteArray ReadFile(const QString &path) { return test::ReadFile(path); }
     qint64 Sql(const QString &sql, const QVariantList &values = {}) { return DM().RunCommand(sql, values).toLongLong(); }
     QString Scalar(const QString &sql)
     {

@@ -19,6 +19,8 @@
 
 using namespace lexifold;
 using lexifold::test::ErrorOf;
+using lexifold::test::ReadFile;
+using lexifold::test::WriteFile;
 
 namespace {
 
@@ -90,18 +92,6 @@ class tst_Translate : public QObject {
     QString Src() const { return m_dir->filePath("src"); }
     QString Dst() const { return m_dir->filePath("dst"); }
     qint64 Add(const QString &sql, const QVariantList &values = {}) { return DM().RunCommand(sql, values).toLongLong(); }
-    void WriteFile(const QString &path, const QByteArray &bytes)
-    {
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write(bytes), bytes.size());
-    }
-    QByteArray ReadFile(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
     // A file of the project in a folder below the source folder ("" = the source folder itself).
     qint64 AddFile(const QString &folder, const QString &name, const QByteArray &content, const QList<TPhrase> &phrases = {})
     {
