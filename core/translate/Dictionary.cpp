@@ -26,12 +26,23 @@ void RequirePhraseList(const TDM &dm)
 
 // The closing steps of a walk, taken on success and when an error ends it. A command creates
 // them in the order of its opening steps, so they run in reverse.
-class TBusyGuard {
+//
+// The cascade is held for the whole walk (the phrase writers leave FBusy as they find it), so
+// no move of the walk marks a phrase; once the walk is done, the phrase handler runs once for
+// the row it left current, as the user's own move there would.
+class TCascadeHold {
 public:
-    explicit TBusyGuard(TDM &dm) : m_dm(dm) { m_dm.FBusy = true; }
-    ~TBusyGuard() { m_dm.FBusy = false; }
-    TBusyGuard(const TBusyGuard &) = delete;
-    TBusyGuard &operator=(const TBusyGuard &) = delete;
+    explicit TCascadeHold(TDM &dm) : m_dm(dm) { m_dm.FBusy = true; }
+    ~TCascadeHold() { m_dm.FBusy = false; }
+    TCascadeHold(const TCascadeHold &) = delete;
+    TCascadeHold &operator=(const TCascadeHold &) = delete;
+
+    void Release()
+    {
+        m_dm.FBusy = false;
+        if (m_dm.WordsList.IsOpen() && m_dm.WordsList.RecordCount() > 0)
+            m_dm.WordsListAfterScroll();
+    }
 
 private:
     TDM &m_dm;
@@ -104,7 +115,7 @@ int WalkFilePairs(TWindowState &state, const std::optional<QString> &path, Walk 
     Dataset &words = dm.WordsList;
     RequirePhraseList(dm);
     Transaction transaction(dm);
-    TBusyGuard busy(dm);
+    TCascadeHold hold(dm);
     TControlsGuard controls(words);
 
     TPhrasePairList pairs;
@@ -112,20 +123,29 @@ int WalkFilePairs(TWindowState &state, const std::optional<QString> &path, Walk 
     if (pairs.isEmpty())
         return 0;
     LeavePendingEdit(words);
-    return walk(words, pairs);
+    const int changed = walk(words, pairs);
+    hold.Release();
+    return changed;
 }
 
 } // namespace
 
 int Autotranslate1Click(TWindowState &state)
 {
+    RequirePhraseList(state.DM);
+    Transaction transaction(state.DM);
+    const TStoredTranslations dictionary(state.DM.AllWords, state.DM.ProjectLanguage());
+    return Autotranslate1Click(state, dictionary);
+}
+
+int Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictionary)
+{
     TDM &dm = state.DM;
     Dataset &words = dm.WordsList;
     RequirePhraseList(dm);
     Transaction transaction(dm);
-    const TStoredTranslations dictionary(dm.AllWords, dm.ProjectLanguage());
     TControlsGuard controls(words);
-    TBusyGuard busy(dm);
+    TCascadeHold hold(dm);
 
     int changed = 0;
     words.First();
@@ -142,6 +162,7 @@ int Autotranslate1Click(TWindowState &state)
         }
         words.Next();
     }
+    hold.Release();
     return changed;
 }
 
@@ -152,6 +173,7 @@ int Fillthegaps1Click(TWindowState &state)
     RequirePhraseList(dm);
     Transaction transaction(dm);
     TControlsGuard controls(words);
+    TCascadeHold hold(dm);
 
     int changed = 0;
     words.First();
@@ -167,6 +189,7 @@ int Fillthegaps1Click(TWindowState &state)
         // An edit entered without a change ends at the move without a write.
         words.Next();
     }
+    hold.Release();
     return changed;
 }
 
