@@ -41,7 +41,8 @@ int ScanCommand(TCliContext &ctx, const QStringList &argv)
     for (const TScanOption &o : scanOptions)
         options.append(QCommandLineOption(QLatin1String(o.option), QLatin1String(o.help)));
     auto args = ctx.Parse(QStringLiteral("scan PROJECT"),
-                          QStringLiteral("Adds the files of the project's source folder to its file list."), argv, options, 1, 1);
+                          QStringLiteral("Adds the files of the project's source folder to its file list."), argv, options, 1, 1,
+                          {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     TOptions set = TEasyFileSearch::AllOptions();
@@ -61,7 +62,8 @@ int ScanCommand(TCliContext &ctx, const QStringList &argv)
 
 int FilesCommand(TCliContext &ctx, const QStringList &argv)
 {
-    auto args = ctx.Parse(QStringLiteral("files PROJECT"), QStringLiteral("Lists the project's files."), argv, {}, 1, 1);
+    auto args = ctx.Parse(QStringLiteral("files PROJECT"), QStringLiteral("Lists the project's files."), argv, {}, 1, 1,
+                          {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     QSqlQuery query = ctx.DM().Select(QStringLiteral("select id, FilePath, FileName from FileName where ProductID=? order by id"),
@@ -76,7 +78,7 @@ int FilesCommand(TCliContext &ctx, const QStringList &argv)
 int PhrasesCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("phrases PROJECT"), QStringLiteral("Lists the project's phrases (or one file's)."), argv,
-                          {fileOption}, 1, 1);
+                          {fileOption}, 1, 1, {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     QString sql = QStringLiteral("select id, FileNameID, Token, SrcWord, DstWord from vwWordsList where ProductID=?");
@@ -100,7 +102,9 @@ int PhrasesCommand(TCliContext &ctx, const QStringList &argv)
 int SetTranslationCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("set-translation PHRASE-ID TEXT"), QStringLiteral("Sets one phrase's translation."), argv,
-                          {}, 2, 2);
+                          {}, 2, 2,
+                          {QStringLiteral("The phrase's id (see: phrases PROJECT)."),
+                           QStringLiteral("The translation, exactly as it is to be written.")});
     const QString id = args->positional[0];
     ctx.Open();
     QSqlQuery owner = ctx.DM().Select(QStringLiteral("select ProductID, FileNameID from WordsList where id=?"),
@@ -121,7 +125,7 @@ int SetTranslationCommand(TCliContext &ctx, const QStringList &argv)
 int DeletePhrasesCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("delete-phrases PROJECT"), QStringLiteral("Deletes all phrases of one file (\"Delete all\")."),
-                          argv, {fileOption}, 1, 1);
+                          argv, {fileOption}, 1, 1, {ProjectArgumentHelp()});
     if (!args->Has(QStringLiteral("file")))
         throw UsageError(QStringLiteral("delete-phrases needs --file FILE-ID"));
     ctx.Open();
