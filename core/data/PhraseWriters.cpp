@@ -17,32 +17,34 @@ QString StoredText(const Dataset &phrases, const QString &field)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-// Runs a phrase write and restores the controls and FBusy on every path.
+// Runs a phrase write and restores the controls and FBusy on every path. FBusy goes back to
+// what it held before the write, so a bulk command that holds the cascade keeps it held
+// through its own posts instead of running the cascade on every later move.
 template<typename Write>
-void GuardedWrite(TDM &dm, Write write)
+void GuardedWrite(TDM &dm, bool busyBefore, Write write)
 {
     dm.WordsList.DisableControls();
     try {
         write();
     } catch (...) {
         dm.WordsList.EnableControls();
-        dm.FBusy = false;
+        dm.FBusy = busyBefore;
         throw;
     }
     dm.WordsList.EnableControls();
-    dm.FBusy = false;
+    dm.FBusy = busyBefore;
 }
 
 } // namespace
 
 void TDM::WordsListBeforePost()
 {
-    FBusy = true;
+    m_busyBeforeWrite = std::exchange(FBusy, true);
 }
 
 void TDM::WordsListAfterPost()
 {
-    GuardedWrite(*this, [this] {
+    GuardedWrite(*this, m_busyBeforeWrite, [this] {
         const QString project = ProductsList.IsOpen() ? ProductsList.FieldAsString(QStringLiteral("id")) : QString();
         const QString file = FileName.IsOpen() ? FileName.FieldAsString(QStringLiteral("id")) : QString();
         // Without both ids the row would belong to nothing.
@@ -71,7 +73,7 @@ void TDM::WordsListAfterPost()
 
 void TDM::WordsListBeforeDelete()
 {
-    FBusy = true;
+    m_busyBeforeWrite = std::exchange(FBusy, true);
     try {
         FDeletedWordId = WordsList.FieldAsString(QStringLiteral("id"));
     } catch (const Error &) {
@@ -81,7 +83,7 @@ void TDM::WordsListBeforeDelete()
 
 void TDM::WordsListAfterDelete()
 {
-    GuardedWrite(*this, [this] {
+    GuardedWrite(*this, m_busyBeforeWrite, [this] {
         if (!FDeletedWordId.isEmpty())
             RunCommand(QStringLiteral("delete from WordsList where id=?"), {FDeletedWordId});
     });

@@ -99,6 +99,7 @@ private:
     void BindEvents();
 
     bool m_projectInserting = false;
+    bool m_busyBeforeWrite = false; // FBusy as a phrase write found it
     int m_bulkDepth = 0;
     QHash<QString, QSqlQuery> m_commands; // prepared statements, one per statement text
 };

@@ -25,12 +25,23 @@ void RequirePhraseList(const TDM &dm)
 
 // The closing steps of a walk, taken on success and when an error ends it. A command creates
 // them in the order of its opening steps, so they run in reverse.
-class TBusyGuard {
+//
+// The cascade is held for the whole walk (the phrase writers leave FBusy as they find it), so
+// no move of the walk marks a phrase; once the walk is done, the phrase handler runs once for
+// the row it left current, as the user's own move there would.
+class TCascadeHold {
 public:
-    explicit TBusyGuard(TDM &dm) : m_dm(dm) { m_dm.FBusy = true; }
-    ~TBusyGuard() { m_dm.FBusy = false; }
-    TBusyGuard(const TBusyGuard &) = delete;
-    TBusyGuard &operator=(const TBusyGuard &) = delete;
+    explicit TCascadeHold(TDM &dm) : m_dm(dm) { m_dm.FBusy = true; }
+    ~TCascadeHold() { m_dm.FBusy = false; }
+    TCascadeHold(const TCascadeHold &) = delete;
+    TCascadeHold &operator=(const TCascadeHold &) = delete;
+
+    void Release()
+    {
+        m_dm.FBusy = false;
+        if (m_dm.WordsList.IsOpen() && m_dm.WordsList.RecordCount() > 0)
+            m_dm.WordsListAfterScroll();
+    }
 
 private:
     TDM &m_dm;
@@ -101,7 +112,7 @@ int WalkFilePairs(TWindowState &state, const std::optional<QString> &path, Walk 
     Dataset &words = dm.WordsList;
     RequirePhraseList(dm);
     Transaction transaction(dm);
-    TBusyGuard busy(dm);
+    TCascadeHold hold(dm);
     TControlsGuard controls(words);
 
     TPhrasePairList pairs;
@@ -109,20 +120,29 @@ int WalkFilePairs(TWindowState &state, const std::optional<QString> &path, Walk 
     if (pairs.isEmpty())
         return 0;
     LeavePendingEdit(words);
-    return walk(words, pairs);
+    const int changed = walk(words, pairs);
+    hold.Release();
+    return changed;
 }
 
 } // namespace
 
 int Autotranslate1Click(TWindowState &state)
 {
+    RequirePhraseList(state.DM);
+    Transaction transaction(state.DM);
+    const TStoredTranslations dictionary(state.DM.AllWords);
+    return Autotranslate1Click(state, dictionary);
+}
+
+int Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictionary)
+{
     TDM &dm = state.DM;
     Dataset &words = dm.WordsList;
     RequirePhraseList(dm);
     Transaction transaction(dm);
-    const TStoredTranslations dictionary(dm.AllWords);
     TControlsGuard controls(words);
-    TBusyGuard busy(dm);
+    TCascadeHold hold(dm);
 
     int changed = 0;
     words.First();
@@ -138,6 +158,7 @@ int Autotranslate1Click(TWindowState &state)
         }
         words.Next();
     }
+    hold.Release();
     return changed;
 }
 
@@ -148,6 +169,7 @@ int Fillthegaps1Click(TWindowState &state)
     RequirePhraseList(dm);
     Transaction transaction(dm);
     TControlsGuard controls(words);
+    TCascadeHold hold(dm);
 
     int changed = 0;
     words.First();
@@ -161,6 +183,7 @@ int Fillthegaps1Click(TWindowState &state)
         // An edit entered without a change ends at the move without a write.
         words.Next();
     }
+    hold.Release();
     return changed;
 }
 
