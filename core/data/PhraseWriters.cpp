@@ -5,6 +5,7 @@
 
 #include "Error.h"
 #include "data/IntegerText.h"
+#include "data/Transaction.h"
 
 namespace lexifold {
 
@@ -17,22 +18,6 @@ QString StoredText(const Dataset &phrases, const QString &field)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-// Runs a phrase write and restores the controls and FBusy on every path.
-template<typename Write>
-void GuardedWrite(TDM &dm, Write write)
-{
-    dm.WordsList.DisableControls();
-    try {
-        write();
-    } catch (...) {
-        dm.WordsList.EnableControls();
-        dm.FBusy = false;
-        throw;
-    }
-    dm.WordsList.EnableControls();
-    dm.FBusy = false;
-}
-
 } // namespace
 
 void TDM::WordsListBeforePost()
@@ -42,31 +27,32 @@ void TDM::WordsListBeforePost()
 
 void TDM::WordsListAfterPost()
 {
-    GuardedWrite(*this, [this] {
-        const QString project = ProductsList.IsOpen() ? ProductsList.FieldAsString(QStringLiteral("id")) : QString();
-        const QString file = FileName.IsOpen() ? FileName.FieldAsString(QStringLiteral("id")) : QString();
-        // Without both ids the row would belong to nothing.
-        if (!IsIntegerText(project) || !IsIntegerText(file))
-            throw Error(QStringLiteral("The phrase cannot be stored: choose a project and one of its files first."));
-        const QString id = WordsList.FieldAsString(QStringLiteral("id")).trimmed();
-        const QVariantList values = {project.toLongLong(), StoredText(WordsList, QStringLiteral("SrcWord")),
-                                     StoredText(WordsList, QStringLiteral("DstWord")), file.toLongLong(),
-                                     StoredText(WordsList, QStringLiteral("Token"))};
-        if (!id.isEmpty()) {
-            RunCommand(QStringLiteral("update WordsList set ProductID=?, SrcWord=?, DstWord=?, FileNameID=?, Token=? where id=?"),
-                       values + QVariantList{id});
-            return;
-        }
-        const QVariant newId = RunCommand(
-            QStringLiteral("insert into WordsList (ProductID, SrcWord, DstWord, FileNameID, Token) values (?, ?, ?, ?, ?)"), values);
-        // The list learns the new row's id at once, so a further edit updates it and a delete
-        // removes it from the store.
-        WordsList.SetSnapshotValue(QStringLiteral("id"), newId.toLongLong());
-        WordsList.SetSnapshotValue(QStringLiteral("ProductID"), project.toLongLong());
-        WordsList.SetSnapshotValue(QStringLiteral("FileNameID"), file.toLongLong());
-        if (WordsList.HasField(QStringLiteral("FileName")))
-            WordsList.SetSnapshotValue(QStringLiteral("FileName"), FileName.FieldAsString(QStringLiteral("FileName")));
-    });
+    // FBusy was set by WordsListBeforePost; it is cleared whether the statement ran or failed.
+    TBusyGuard busy(*this);
+    TControlsGuard controls{&WordsList};
+    const QString project = ProductsList.IsOpen() ? ProductsList.FieldAsString(QStringLiteral("id")) : QString();
+    const QString file = FileName.IsOpen() ? FileName.FieldAsString(QStringLiteral("id")) : QString();
+    // Without both ids the row would belong to nothing.
+    if (!IsIntegerText(project) || !IsIntegerText(file))
+        throw Error(QStringLiteral("The phrase cannot be stored: choose a project and one of its files first."));
+    const QString id = WordsList.FieldAsString(QStringLiteral("id")).trimmed();
+    const QVariantList values = {project.toLongLong(), StoredText(WordsList, QStringLiteral("SrcWord")),
+                                 StoredText(WordsList, QStringLiteral("DstWord")), file.toLongLong(),
+                                 StoredText(WordsList, QStringLiteral("Token"))};
+    if (!id.isEmpty()) {
+        RunCommand(QStringLiteral("update WordsList set ProductID=?, SrcWord=?, DstWord=?, FileNameID=?, Token=? where id=?"),
+                   values + QVariantList{id});
+        return;
+    }
+    const QVariant newId = RunCommand(
+        QStringLiteral("insert into WordsList (ProductID, SrcWord, DstWord, FileNameID, Token) values (?, ?, ?, ?, ?)"), values);
+    // The list learns the new row's id at once, so a further edit updates it and a delete
+    // removes it from the store.
+    WordsList.SetSnapshotValue(QStringLiteral("id"), newId.toLongLong());
+    WordsList.SetSnapshotValue(QStringLiteral("ProductID"), project.toLongLong());
+    WordsList.SetSnapshotValue(QStringLiteral("FileNameID"), file.toLongLong());
+    if (WordsList.HasField(QStringLiteral("FileName")))
+        WordsList.SetSnapshotValue(QStringLiteral("FileName"), FileName.FieldAsString(QStringLiteral("FileName")));
 }
 
 void TDM::WordsListBeforeDelete()
@@ -81,10 +67,10 @@ void TDM::WordsListBeforeDelete()
 
 void TDM::WordsListAfterDelete()
 {
-    GuardedWrite(*this, [this] {
-        if (!FDeletedWordId.isEmpty())
-            RunCommand(QStringLiteral("delete from WordsList where id=?"), {FDeletedWordId});
-    });
+    TBusyGuard busy(*this);
+    TControlsGuard controls{&WordsList};
+    if (!FDeletedWordId.isEmpty())
+        RunCommand(QStringLiteral("delete from WordsList where id=?"), {FDeletedWordId});
 }
 
 void TDM::Deleteall1Click()

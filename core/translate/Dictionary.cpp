@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "WindowState.h"
+#include "data/Transaction.h"
 #include "translate/StoredTranslations.h"
 #include "workbench/Extraction.h"
 #include "workbench/PhrasePairList.h"
@@ -22,30 +23,6 @@ void RequirePhraseList(const TDM &dm)
     if (!dm.WordsList.IsOpen())
         throw Error(QStringLiteral("There are no phrases to work on: choose a project and one of its files first."));
 }
-
-// The closing steps of a walk, taken on success and when an error ends it. A command creates
-// them in the order of its opening steps, so they run in reverse.
-class TBusyGuard {
-public:
-    explicit TBusyGuard(TDM &dm) : m_dm(dm) { m_dm.FBusy = true; }
-    ~TBusyGuard() { m_dm.FBusy = false; }
-    TBusyGuard(const TBusyGuard &) = delete;
-    TBusyGuard &operator=(const TBusyGuard &) = delete;
-
-private:
-    TDM &m_dm;
-};
-
-class TControlsGuard {
-public:
-    explicit TControlsGuard(Dataset &dataset) : m_dataset(dataset) { m_dataset.DisableControls(); }
-    ~TControlsGuard() { m_dataset.EnableControls(); }
-    TControlsGuard(const TControlsGuard &) = delete;
-    TControlsGuard &operator=(const TControlsGuard &) = delete;
-
-private:
-    Dataset &m_dataset;
-};
 
 // Sets the current phrase's translation and posts it; true when the translation changed.
 bool PostTranslation(Dataset &words, const QString &translation)
@@ -100,16 +77,18 @@ int WalkFilePairs(TWindowState &state, const std::optional<QString> &path, Walk 
     TDM &dm = state.DM;
     Dataset &words = dm.WordsList;
     RequirePhraseList(dm);
-    Transaction transaction(dm);
+    Transaction transaction(dm, Transaction::OnError::Keep);
     TBusyGuard busy(dm);
-    TControlsGuard controls(words);
+    TControlsGuard controls{&words};
 
     TPhrasePairList pairs;
     CollectPhrasePairsFromFile(state, *path, pairs);
     if (pairs.isEmpty())
         return 0;
     LeavePendingEdit(words);
-    return walk(words, pairs);
+    const int changed = walk(words, pairs);
+    transaction.Commit();
+    return changed;
 }
 
 } // namespace
@@ -119,9 +98,9 @@ int Autotranslate1Click(TWindowState &state)
     TDM &dm = state.DM;
     Dataset &words = dm.WordsList;
     RequirePhraseList(dm);
-    Transaction transaction(dm);
+    Transaction transaction(dm, Transaction::OnError::Keep);
     const TStoredTranslations dictionary(dm.AllWords);
-    TControlsGuard controls(words);
+    TControlsGuard controls{&words};
     TBusyGuard busy(dm);
 
     int changed = 0;
@@ -138,6 +117,7 @@ int Autotranslate1Click(TWindowState &state)
         }
         words.Next();
     }
+    transaction.Commit();
     return changed;
 }
 
@@ -146,8 +126,8 @@ int Fillthegaps1Click(TWindowState &state)
     TDM &dm = state.DM;
     Dataset &words = dm.WordsList;
     RequirePhraseList(dm);
-    Transaction transaction(dm);
-    TControlsGuard controls(words);
+    Transaction transaction(dm, Transaction::OnError::Keep);
+    TControlsGuard controls{&words};
 
     int changed = 0;
     words.First();
@@ -161,6 +141,7 @@ int Fillthegaps1Click(TWindowState &state)
         // An edit entered without a change ends at the move without a write.
         words.Next();
     }
+    transaction.Commit();
     return changed;
 }
 

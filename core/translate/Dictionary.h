@@ -9,8 +9,8 @@ class TWindowState;
 
 // The dictionary commands work on the phrase list (the current file's phrases) and post each
 // change through it, so the phrase writers store it. Each runs in one transaction that is
-// committed also when an error ends it; every error leaves FBusy clear, the phrase list's
-// controls enabled and the dictionary closed.
+// committed also when an error ends it (a commit that fails is raised); every error leaves
+// FBusy clear, the phrase list's controls enabled and the dictionary closed.
 
 /// "Auto translate": gives each phrase the first stored translation, in id order and of any
 /// project, whose source text equals its own (letter case ignored) and is not blank; returns
