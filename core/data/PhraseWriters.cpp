@@ -22,13 +22,14 @@ QString StoredText(const Dataset &phrases, const QString &field)
 
 void TDM::WordsListBeforePost()
 {
-    FBusy = true;
+    m_busyBeforeWrite = std::exchange(FBusy, true);
 }
 
 void TDM::WordsListAfterPost()
 {
-    // FBusy was set by WordsListBeforePost; it is cleared whether the statement ran or failed.
-    TBusyGuard busy(*this);
+    // FBusy goes back to what it held before the write, whether the statement ran or failed, so
+    // a bulk command that holds the cascade keeps it held through its own posts.
+    TBusyGuard busy(*this, m_busyBeforeWrite);
     TControlsGuard controls{&WordsList};
     const QString project = ProductsList.IsOpen() ? ProductsList.FieldAsString(QStringLiteral("id")) : QString();
     const QString file = FileName.IsOpen() ? FileName.FieldAsString(QStringLiteral("id")) : QString();
@@ -57,7 +58,7 @@ void TDM::WordsListAfterPost()
 
 void TDM::WordsListBeforeDelete()
 {
-    FBusy = true;
+    m_busyBeforeWrite = std::exchange(FBusy, true);
     try {
         FDeletedWordId = WordsList.FieldAsString(QStringLiteral("id"));
     } catch (const Error &) {
@@ -67,7 +68,7 @@ void TDM::WordsListBeforeDelete()
 
 void TDM::WordsListAfterDelete()
 {
-    TBusyGuard busy(*this);
+    TBusyGuard busy(*this, m_busyBeforeWrite);
     TControlsGuard controls{&WordsList};
     if (!FDeletedWordId.isEmpty())
         RunCommand(QStringLiteral("delete from WordsList where id=?"), {FDeletedWordId});

@@ -61,14 +61,19 @@ void Transaction::Finish(bool commit)
     throw Error(error.message() + kNotStored);
 }
 
-TBusyGuard::TBusyGuard(TDM &dm) : m_dm(dm)
+TBusyGuard::TBusyGuard(TDM &dm, bool after) : m_dm(dm), m_after(after)
 {
     m_dm.FBusy = true;
 }
 
 TBusyGuard::~TBusyGuard()
 {
-    m_dm.FBusy = false;
+    Release();
+}
+
+void TBusyGuard::Release()
+{
+    m_dm.FBusy = m_after;
 }
 
 TControlsGuard::TControlsGuard(std::initializer_list<Dataset *> datasets) : m_datasets(datasets)

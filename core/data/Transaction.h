@@ -48,17 +48,22 @@ private:
     int m_uncaught;
 };
 
-/// Sets FBusy for a command's run, so the navigation cascade stays quiet, and clears it on
-/// every path (FBusy is one flag, not a count).
+/// Sets FBusy for a command's run, so the navigation cascade stays quiet, and on every path
+/// gives it `after` (clear, or what a phrase write found it holding; FBusy is one flag, not a
+/// count).
 class TBusyGuard {
 public:
-    explicit TBusyGuard(TDM &dm);
+    explicit TBusyGuard(TDM &dm, bool after = false);
     ~TBusyGuard();
     TBusyGuard(const TBusyGuard &) = delete;
     TBusyGuard &operator=(const TBusyGuard &) = delete;
 
+    /// Ends the hold before the guard goes, for work that must see the cascade running.
+    void Release();
+
 private:
     TDM &m_dm;
+    bool m_after;
 };
 
 /// Holds back the refresh notices of datasets to their bound controls for a command's run and

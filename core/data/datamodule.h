@@ -97,6 +97,7 @@ private:
     friend class Transaction;
 
     bool m_projectInserting = false;
+    bool m_busyBeforeWrite = false; // FBusy as a phrase write found it
     int m_transactionDepth = 0; // nesting of Transaction objects
     QHash<QString, QSqlQuery> m_commands; // prepared statements, one per statement text
 };

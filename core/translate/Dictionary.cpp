@@ -24,6 +24,17 @@ void RequirePhraseList(const TDM &dm)
         throw Error(QStringLiteral("There are no phrases to work on: choose a project and one of its files first."));
 }
 
+// The cascade is held for the whole walk (the phrase writers leave FBusy as they find it), so
+// no move of the walk marks a phrase. Once the walk is stored, the hold ends and the phrase
+// handler runs once for the row the walk left current, as the user's own move there would.
+void EndWalk(TDM &dm, Transaction &transaction, TBusyGuard &hold)
+{
+    transaction.Commit();
+    hold.Release();
+    if (dm.WordsList.IsOpen() && dm.WordsList.RecordCount() > 0)
+        dm.WordsListAfterScroll();
+}
+
 // Sets the current phrase's translation and posts it; true when the translation changed.
 bool PostTranslation(Dataset &words, const QString &translation)
 {
@@ -78,7 +89,7 @@ int WalkFilePairs(TWindowState &state, const std::optional<QString> &path, Walk 
     Dataset &words = dm.WordsList;
     RequirePhraseList(dm);
     Transaction transaction(dm, Transaction::OnError::Keep);
-    TBusyGuard busy(dm);
+    TBusyGuard hold(dm);
     TControlsGuard controls{&words};
 
     TPhrasePairList pairs;
@@ -87,7 +98,7 @@ int WalkFilePairs(TWindowState &state, const std::optional<QString> &path, Walk 
         return 0;
     LeavePendingEdit(words);
     const int changed = walk(words, pairs);
-    transaction.Commit();
+    EndWalk(dm, transaction, hold);
     return changed;
 }
 
@@ -95,13 +106,22 @@ int WalkFilePairs(TWindowState &state, const std::optional<QString> &path, Walk 
 
 int Autotranslate1Click(TWindowState &state)
 {
+    RequirePhraseList(state.DM);
+    Transaction transaction(state.DM, Transaction::OnError::Keep);
+    const TStoredTranslations dictionary(state.DM.AllWords);
+    const int changed = Autotranslate1Click(state, dictionary);
+    transaction.Commit();
+    return changed;
+}
+
+int Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictionary)
+{
     TDM &dm = state.DM;
     Dataset &words = dm.WordsList;
     RequirePhraseList(dm);
     Transaction transaction(dm, Transaction::OnError::Keep);
-    const TStoredTranslations dictionary(dm.AllWords);
     TControlsGuard controls{&words};
-    TBusyGuard busy(dm);
+    TBusyGuard hold(dm);
 
     int changed = 0;
     words.First();
@@ -117,7 +137,7 @@ int Autotranslate1Click(TWindowState &state)
         }
         words.Next();
     }
-    transaction.Commit();
+    EndWalk(dm, transaction, hold);
     return changed;
 }
 
@@ -128,6 +148,7 @@ int Fillthegaps1Click(TWindowState &state)
     RequirePhraseList(dm);
     Transaction transaction(dm, Transaction::OnError::Keep);
     TControlsGuard controls{&words};
+    TBusyGuard hold(dm);
 
     int changed = 0;
     words.First();
@@ -141,7 +162,7 @@ int Fillthegaps1Click(TWindowState &state)
         // An edit entered without a change ends at the move without a write.
         words.Next();
     }
-    transaction.Commit();
+    EndWalk(dm, transaction, hold);
     return changed;
 }
 

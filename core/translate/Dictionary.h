@@ -5,17 +5,26 @@
 
 namespace lexifold {
 
+class TStoredTranslations;
 class TWindowState;
 
 // The dictionary commands work on the phrase list (the current file's phrases) and post each
 // change through it, so the phrase writers store it. Each runs in one transaction that is
 // committed also when an error ends it (a commit that fails is raised); every error leaves
-// FBusy clear, the phrase list's controls enabled and the dictionary closed.
+// FBusy clear, the phrase list's controls enabled and the dictionary closed. Each holds the
+// navigation cascade for its walk and runs the phrase handler once at its end, so a walk costs
+// the same on every page.
 
 /// "Auto translate": gives each phrase the first stored translation, in id order and of any
 /// project, whose source text equals its own (letter case ignored) and is not blank; returns
 /// the number of translations changed.
 int Autotranslate1Click(TWindowState &state);
+
+/// "Auto translate" with a dictionary the caller read, so that a run over many files reads
+/// and indexes the store once. Its own posts never change what the dictionary answers (a
+/// phrase takes the very translation that its text finds), so one dictionary for all files
+/// gives what a dictionary read anew for each file would.
+int Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictionary);
 
 /// "Fill the gaps": gives each phrase without translation its own source text; returns the
 /// number of translations changed.

@@ -248,6 +248,27 @@ private slots:
         QCOMPARE(Run({"import-translations", "Demo", Path("de.txt")}).status, 2); // --file is needed
     }
 
+    void autoTranslateOfAProjectSaysWhichFilesAreDone()
+    {
+        PrepareExtractedProject();
+        Ok({"extract", "Demo"});
+        Write("other/page.txt", "a=hello;\nb=help;\n");
+        Ok({"project", "add", "Other", "--src", Path("other"), "--mask", "*.txt", "--expression", m_expression});
+        Ok({"scan", "Other"});
+        Ok({"extract", "Other"});
+        Ok({"set-translation", "4", "Hallo"});
+        Ok({"set-translation", "5", "Hilfe"});
+        // The second file is gone: the run stops there, and keeps what it did before.
+        QVERIFY(QFile::remove(Path("src/more/help.txt")));
+        const Result r = Run({"auto-translate", "Demo"});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains("Cannot open file") && r.err.contains("auto-translate stopped at file 2 of 2 (id 2, ")
+                     && r.err.contains("the files before it are done and stored"),
+                 qPrintable(r.err));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(1), QString("1\t1\ttitle\tHello\tHallo"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1), QString("3\t2\thelp\tHelp\t"));
+    }
+
     void translateToTheDestinationFolder()
     {
         PrepareExtractedProject();

@@ -284,24 +284,56 @@ private slots:
     void cascadeDuringTheWalk_data()
     {
         QTest::addColumn<int>("command");
+        QTest::addColumn<QStringList>("file");
         QTest::addColumn<QStringList>("located");
-        // Auto translate keeps the cascade quiet until its first post ends the suppression;
-        // Fill the gaps leaves it on. The walk's last Next marks the last phrase again.
-        QTest::newRow("auto translate") << int(AutoTranslate) << QStringList{"t4|Other", "t4|Other"};
-        QTest::newRow("fill the gaps") << int(FillTheGaps) << QStringList{"t2|Unknown", "t3|Cancel", "t4|Other", "t4|Other"};
+        // The cascade is held for the whole walk, the command's own posts included (each of
+        // them used to end the suppression, so every later move searched the source text),
+        // and runs once at the end for the row the walk left current.
+        QTest::newRow("auto translate") << int(AutoTranslate) << QStringList{} << QStringList{"t4|Other"};
+        QTest::newRow("fill the gaps") << int(FillTheGaps) << QStringList{} << QStringList{"t4|Other"};
+        QTest::newRow("import") << int(Import) << QStringList{"t3=Abbrechen", "t2=Unbekannt"} << QStringList{"t2|Unknown"};
+        QTest::newRow("add new phrases") << int(AddNew) << QStringList{"n1=New", "t2=Unknown", "n2=Newer"}
+                                         << QStringList{"n2|Newer"};
     }
     void cascadeDuringTheWalk()
     {
         QFETCH(int, command);
+        QFETCH(QStringList, file);
         QFETCH(QStringList, located);
         AddRows({"o|Cancel|Abbrechen", "c|Unknown|", "c|Cancel|", "c|Other|"});
+        const QString path = WriteScript("other.php", file);
         Start();
         QStringList marks;
         DM().OwnView.MainPage = true;
-        DM().LocatePhrase = [&](const QString &token, const QString &phrase, bool) { marks << token + "|" + phrase; };
-        Run(command);
+        DM().LocatePhrase = [&](const QString &token, const QString &phrase, bool) {
+            QVERIFY(!DM().FBusy);
+            marks << token + "|" + phrase;
+        };
+        QVERIFY(Run(command, path) > 0);
         QCOMPARE(marks, located);
         VerifyClosingSteps();
+    }
+
+    void postsKeepTheCascadeHeld()
+    {
+        AddRows({"c|Alpha|", "c|Beta|"});
+        Start();
+        // A post from the grid clears FBusy as before; one inside a command that holds the
+        // cascade leaves it held.
+        Dataset &words = DM().WordsList;
+        words.Edit();
+        words.SetFieldAsString("DstWord", "a");
+        words.Post();
+        QVERIFY(!DM().FBusy);
+        DM().FBusy = true;
+        words.Edit();
+        words.SetFieldAsString("DstWord", "b");
+        words.Post();
+        QVERIFY(DM().FBusy);
+        words.Delete();
+        QVERIFY(DM().FBusy);
+        DM().FBusy = false;
+        QCOMPARE(Stored(m_shop, "DstWord"), QStringList({""}));
     }
 
     void importFromTranslatedFile_data()
