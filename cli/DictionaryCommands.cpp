@@ -114,7 +114,7 @@ int AutoTranslateCommand(TCliContext &ctx, const QStringList &argv)
                                    "prints the number of phrases changed."),
                     argv, [](TWindowState &state) -> TFileCommand {
                         // One dictionary for every file of the run.
-                        const auto dictionary = std::make_shared<const TStoredTranslations>(state.DM.AllWords);
+                        const auto dictionary = std::make_shared<const TStoredTranslations>(state.DM.AllWords, state.DM.ProjectLanguage());
                         return [dictionary](TWindowState &s) { return Autotranslate1Click(s, *dictionary); };
                     });
 }

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "WindowState.h"
+#include "data/PhraseState.h"
 #include "data/Transaction.h"
 #include "translate/StoredTranslations.h"
 #include "workbench/Extraction.h"
@@ -35,11 +36,13 @@ void EndWalk(TDM &dm, Transaction &transaction, TBusyGuard &hold)
         dm.WordsListAfterScroll();
 }
 
-// Sets the current phrase's translation and posts it; true when the translation changed.
-bool PostTranslation(Dataset &words, const QString &translation)
+// Sets the current phrase's translation and state and posts it; true when the translation
+// changed.
+bool PostTranslation(Dataset &words, const QString &translation, TPhraseState state)
 {
     const bool changed = words.FieldAsString(kDstWord) != translation;
     words.SetFieldAsString(kDstWord, translation);
+    SetPhraseState(words, state);
     words.Post();
     return changed;
 }
@@ -108,7 +111,7 @@ int Autotranslate1Click(TWindowState &state)
 {
     RequirePhraseList(state.DM);
     Transaction transaction(state.DM, Transaction::OnError::Keep);
-    const TStoredTranslations dictionary(state.DM.AllWords);
+    const TStoredTranslations dictionary(state.DM.AllWords, state.DM.ProjectLanguage());
     const int changed = Autotranslate1Click(state, dictionary);
     transaction.Commit();
     return changed;
@@ -128,11 +131,12 @@ int Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictiona
     const int count = words.RecordCount();
     for (int i = 0; i < count; ++i) {
         const QString source = words.FieldAsString(kSrcWord);
-        if (!IsBlankText(source)) {
+        // A person's translation is never replaced by a guess.
+        if (!IsBlankText(source) && CurrentPhraseState(words) != TPhraseState::Translated) {
             if (const QString *translation = dictionary.Find(source)) {
                 if (!words.IsEditing())
                     words.Edit();
-                changed += PostTranslation(words, *translation);
+                changed += PostTranslation(words, *translation, TPhraseState::NeedsReview);
             }
         }
         words.Next();
@@ -156,9 +160,11 @@ int Fillthegaps1Click(TWindowState &state)
     for (int i = 0; i < count; ++i) {
         if (!words.IsEditing())
             words.Edit();
-        // Only an exactly empty translation is a gap; one of blanks was put there on purpose.
-        if (words.IsEditing() && words.FieldAsString(kDstWord).isEmpty())
-            changed += PostTranslation(words, words.FieldAsString(kSrcWord));
+        // Only an exactly empty translation is a gap; one of blanks was put there on purpose, and
+        // so was an empty one marked translated.
+        if (words.IsEditing() && words.FieldAsString(kDstWord).isEmpty()
+            && CurrentPhraseState(words) != TPhraseState::Translated)
+            changed += PostTranslation(words, words.FieldAsString(kSrcWord), TPhraseState::NeedsReview);
         // An edit entered without a change ends at the move without a write.
         words.Next();
     }
@@ -184,7 +190,7 @@ int Importfromtranslatedfile1Click(TWindowState &state, const std::optional<QStr
             if (!words.IsEditing())
                 words.Edit();
             if (words.GetState() == Dataset::State::Editing)
-                changed += PostTranslation(words, *phrases.Find(token));
+                changed += PostTranslation(words, *phrases.Find(token), TPhraseState::Translated);
         }
         return changed;
     });
@@ -208,6 +214,7 @@ int AddnewphrasesfromfileClick(TWindowState &state, const std::optional<QString>
                 continue;
             words.SetFieldAsString(kToken, token);
             words.SetFieldAsString(kSrcWord, PairValue(item));
+            SetPhraseState(words, TPhraseState::Untranslated);
             words.Post();
             rows.Insert(token, words.CurrentRow());
             ++added;
