@@ -1,7 +1,8 @@
-// set-state: where translations stand.
+// set-state, purge-obsolete: where translations stand.
 
 #include "CliContext.h"
 #include "Commands.h"
+#include "commands/ObsoletePhrases.h"
 #include "commands/PhraseStates.h"
 
 #include <climits>
@@ -26,6 +27,24 @@ int SetStateCommand(TCliContext &ctx, const QStringList &argv)
         changed += SetPhraseStates(ctx.State, {ctx.DM().WordsList.CurrentRow()}, *state);
     }
     ctx.Print(QString::number(changed) + u'\n');
+    return 0;
+}
+
+int PurgeObsoleteCommand(TCliContext &ctx, const QStringList &argv)
+{
+    auto args = ctx.Parse(QStringLiteral("purge-obsolete PROJECT"),
+                          QStringLiteral("Removes the project's obsolete phrases (see: phrases PROJECT --obsolete); prints how "
+                                         "many were removed."),
+                          argv, {{QStringLiteral("file"), QStringLiteral("Only this file of the project."), QStringLiteral("FILE-ID")}},
+                          1, 1);
+    ctx.Open();
+    ctx.SelectProject(args->positional[0]);
+    QString file;
+    if (args->Has(QStringLiteral("file"))) {
+        ctx.SelectFile(args->Value(QStringLiteral("file"))); // a file of another project is refused
+        file = args->Value(QStringLiteral("file"));
+    }
+    ctx.Print(QString::number(PurgeObsoletePhrases(ctx.DM(), ctx.DM().ProductsList.FieldAsString(QStringLiteral("id")), file)) + u'\n');
     return 0;
 }
 
