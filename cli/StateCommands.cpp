@@ -38,7 +38,7 @@ int PurgeObsoleteCommand(TCliContext &ctx, const QStringList &argv)
                           QStringLiteral("Removes the project's obsolete phrases (see: phrases PROJECT --obsolete); prints how "
                                          "many were removed."),
                           argv, {{QStringLiteral("file"), QStringLiteral("Only this file of the project."), QStringLiteral("FILE-ID")}},
-                          1, 1);
+                          1, 1, {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     QString file;
