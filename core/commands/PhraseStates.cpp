@@ -14,10 +14,7 @@ int SetPhraseStates(TWindowState &state, const QList<int> &rows, TPhraseState ph
     Transaction transaction(dm);
     struct TControlsHeld {
         Dataset &words;
-        ~TControlsHeld()
-        {
-            words.EnableControls();
-        }
+        ~TControlsHeld() { words.EnableControls(); }
     } held{words};
     words.DisableControls();
     int changed = 0;

@@ -29,9 +29,9 @@ struct TNewPhrase {
 
 /// What an extraction changes in one file's rows.
 struct TExtractionPlan {
-    QList<TNewPhrase> Added;   // in the order of the pairs
-    QList<qint64> Obsoleted;   // rows no longer in the file, or replaced by a changed source
-    QList<qint64> Revived;     // obsolete rows whose token and text are back
+    QList<TNewPhrase> Added; // in the order of the pairs
+    QList<qint64> Obsoleted; // rows no longer in the file, or replaced by a changed source
+    QList<qint64> Revived;   // obsolete rows whose token and text are back
 };
 
 /// Matches a file's pairs to its stored rows: a pair whose token and text a row holds keeps
