@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "data/IntegerText.h"
+#include "data/Transaction.h"
 #include "data/datamodule.h"
 
 #include <QSqlQuery>
@@ -18,11 +19,12 @@ int PurgeObsoletePhrases(TDM &dm, const QString &projectId, const QString &fileI
         where += QStringLiteral(" and FileNameID=?");
         values << fileId.trimmed().toLongLong();
     }
-    Transaction transaction(dm);
+    Transaction transaction(dm, Transaction::OnError::RollBack);
     QSqlQuery count = dm.Select(QStringLiteral("select count(*) from WordsList") + where, values);
     const int purged = count.next() ? count.value(0).toInt() : 0;
     count.finish();
     dm.RunCommand(QStringLiteral("delete from WordsList") + where, values);
+    transaction.Commit();
     return purged;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "WindowState.h"
+#include "data/Transaction.h"
 #include "text/ScriptFile.h"
 #include "workbench/ExtractionPlan.h"
 
@@ -51,26 +52,6 @@ bool MarkObsolete(TDM &dm, const QList<qint64> &ids, bool obsolete)
     return !ids.isEmpty();
 }
 
-// Holds back the refresh of both grids until the command ends, also when an error ends it.
-class TFrozenDisplay {
-public:
-    explicit TFrozenDisplay(TDM &dm) : m_dm(dm)
-    {
-        m_dm.FileName.DisableControls();
-        m_dm.WordsList.DisableControls();
-    }
-    ~TFrozenDisplay()
-    {
-        m_dm.WordsList.EnableControls();
-        m_dm.FileName.EnableControls();
-    }
-    TFrozenDisplay(const TFrozenDisplay &) = delete;
-    TFrozenDisplay &operator=(const TFrozenDisplay &) = delete;
-
-private:
-    TDM &m_dm;
-};
-
 } // namespace
 
 bool CollectPhrasePairs(TWindowState &state, const QString &text, TPhrasePairList &pairs)
@@ -106,8 +87,8 @@ int Button5Click(TWindowState &state)
 {
     TDM &dm = state.DM;
     state.View().SetSourceText(QString());
-    Transaction guard(dm);
-    TFrozenDisplay frozen(dm);
+    Transaction transaction(dm, Transaction::OnError::Keep);
+    TControlsGuard controls{&dm.FileName, &dm.WordsList};
     int added = 0;
     dm.FileName.First();
     const int n = dm.FileName.RecordCount();
@@ -134,6 +115,7 @@ int Button5Click(TWindowState &state)
         }
         dm.FileName.Next();
     }
+    transaction.Commit();
     return added;
 }
 
