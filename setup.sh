@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libpcre2-dev xvfb xauth x11-utils)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libpcre2-dev xvfb xauth x11-utils gettext translate-toolkit libxml2-utils)
 
 install_missing() {
   local missing=() p

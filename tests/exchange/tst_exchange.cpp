@@ -78,6 +78,9 @@ private slots:
     void xliffValidatesAgainstSchema();
     void xliffRefusesCharactersXmlCannotCarry();
     void tmxRoundTrip();
+    void storeRoundTrips_data();
+    void storeRoundTrips();
+    void importReportsChangedSources();
 
 private:
     QTemporaryDir m_dir;
@@ -304,6 +307,96 @@ void tst_Exchange::tmxRoundTrip()
                              "<tu><tuv lang=\"fr\"><seg>Bonjour</seg></tuv><tuv xml:lang=\"en-US\"><seg>Hello</seg></tuv></tu>"
                              "<tu><tuv xml:lang=\"en-US\"><seg>Alone</seg></tuv></tu></body></tmx>";
     QCOMPARE(ReadTmx(other, QStringLiteral("o.tmx")), (TMemoryUnits{{"en-US", "fr", "Hello", "Bonjour", ""}}));
+}
+
+namespace {
+
+struct CliResult {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+CliResult Cli(const QString &dir, const QStringList &args)
+{
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.start(QStringLiteral(LEXIFOLD_CLI), QStringList{QStringLiteral("--database"), dir + QStringLiteral("/x.db")} + args);
+    if (!p.waitForFinished(60000))
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// A project of two files with a translated, a reviewed, an open and a repeated phrase.
+void MakeProject(const QString &dir)
+{
+    WriteFile(dir + "/src/a.txt", "title=Hello;\nbye=Good bye;\nok=OK;\n");
+    WriteFile(dir + "/src/sub/b.txt", "ok=OK;\nlines=One\\nTwo;\n");
+    const QString expression = Cli(dir, {"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"}).out.trimmed();
+    Cli(dir, {"project", "add", "Demo", "--src", dir + "/src", "--dst", dir + "/dst", "--mask", "*.txt", "--expression", expression,
+              "--language", "de"});
+    Cli(dir, {"scan", "Demo"});
+    Cli(dir, {"extract", "Demo"});
+    Cli(dir, {"set-translation", "1", "Hallo"});
+    Cli(dir, {"set-translation", "2", "Tschüss", "--review"});
+    Cli(dir, {"set-translation", "3", "OK"});
+    Cli(dir, {"set-translation", "4", "Okay"});
+}
+
+} // namespace
+
+void tst_Exchange::storeRoundTrips_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("PO") << "po";
+    QTest::newRow("XLIFF") << "xliff";
+}
+
+void tst_Exchange::storeRoundTrips()
+{
+    QFETCH(QString, format);
+    QTemporaryDir dir;
+    MakeProject(dir.path());
+    const QString before = Cli(dir.path(), {"phrases", "Demo"}).out;
+    QVERIFY(before.contains("Tschüss\tneeds-review"));
+    const QString file = dir.filePath("out." + format);
+    CliResult r = Cli(dir.path(), {"export-" + format, "Demo", file});
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+
+    // Nothing changed outside: importing changes nothing.
+    r = Cli(dir.path(), {"import-" + format, "Demo", file});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.out.endsWith("0\t4\t0\n"), qPrintable(r.out)); // the four translated or reviewed phrases stand
+    QCOMPARE(Cli(dir.path(), {"phrases", "Demo"}).out, before);
+
+    // A translator's work comes back: a new translation and a review done.
+    QByteArray bytes = ReadFile(file);
+    if (format == "po") {
+        bytes.replace("msgid \"Good bye\"\nmsgstr", "msgid \"Good bye\"\nmsgstr \"Auf Wiedersehen\"\n#").replace("#, fuzzy\n", "");
+    } else {
+        bytes.replace(">Tschüss</target>", ">Auf Wiedersehen</target>").replace("needs-review-translation", "translated");
+    }
+    WriteFile(file, bytes);
+    r = Cli(dir.path(), {"import-" + format, "Demo", file});
+    QVERIFY2(r.status == 0, qPrintable(r.err + r.out));
+    const QString after = Cli(dir.path(), {"phrases", "Demo"}).out;
+    QVERIFY2(after.contains("Good bye\tAuf Wiedersehen\ttranslated"), qPrintable(after));
+    QVERIFY(after.contains("ok\tOK\tOkay\ttranslated")); // the other file's "ok" kept its own translation
+}
+
+void tst_Exchange::importReportsChangedSources()
+{
+    QTemporaryDir dir;
+    MakeProject(dir.path());
+    const QString po = dir.filePath("out.po");
+    QCOMPARE(Cli(dir.path(), {"export-po", "Demo", po}).status, 0);
+    WriteFile(po, ReadFile(po).replace("msgid \"Hello\"\nmsgstr \"Hallo\"", "msgid \"Hello!\"\nmsgstr \"Hallo!\""));
+    const CliResult r = Cli(dir.path(), {"import-po", "Demo", po});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("Not applied: a.txt: title: the source text changed since the export (\"Hello!\", now \"Hello\")"),
+             qPrintable(r.err));
+    QVERIFY(Cli(dir.path(), {"phrases", "Demo"}).out.contains("title\tHello\tHallo\t"));
+    QCOMPARE(Cli(dir.path(), {"import-po", "Demo", dir.filePath("missing.po")}).status, 2);
 }
 
 QTEST_GUILESS_MAIN(tst_Exchange)
