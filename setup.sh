@@ -25,6 +25,8 @@ packages=(
   gettext
   translate-toolkit
   libxml2-utils
+  qt6-tools-dev
+  qt6-l10n-tools
 )
 
 install_missing() {

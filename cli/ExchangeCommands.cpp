@@ -62,7 +62,8 @@ int Export(TCliContext &ctx, const QStringList &argv, const QString &usage, cons
            QList<QCommandLineOption> options, Writer write)
 {
     options.prepend(fileOption);
-    auto args = ctx.Parse(usage, description, argv, options, 2, 2);
+    auto args = ctx.Parse(usage, description, argv, options, 2, 2,
+                          {QStringLiteral("The project's id or name."), QStringLiteral("The file to write.")});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     const TExchangeUnits units = ExportPhrases(ctx.DM(), ctx.DM().ProductsList.FieldAsString(QStringLiteral("id")),
@@ -74,7 +75,8 @@ int Export(TCliContext &ctx, const QStringList &argv, const QString &usage, cons
 
 int Import(TCliContext &ctx, const QStringList &argv, const QString &usage, const QString &description, Reader read)
 {
-    auto args = ctx.Parse(usage, description, argv, {}, 2, 2);
+    auto args = ctx.Parse(usage, description, argv, {}, 2, 2,
+                          {QStringLiteral("The project's id or name."), QStringLiteral("The file to read.")});
     const TExchangeUnits units = read(ReadAll(args->positional[1]), args->positional[1]);
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
@@ -128,7 +130,7 @@ int ExportTmxCommand(TCliContext &ctx, const QStringList &argv)
                           argv,
                           {sourceLanguageOption, {QStringLiteral("target-language"), QStringLiteral("The language of the translations."),
                                                   QStringLiteral("TAG")}},
-                          2, 2);
+                          2, 2, {QStringLiteral("The project's id or name."), QStringLiteral("The file to write.")});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     QString target = args->Has(QStringLiteral("target-language")) ? args->Value(QStringLiteral("target-language")) : ProjectLanguage(ctx);
@@ -146,7 +148,7 @@ int ImportTmxCommand(TCliContext &ctx, const QStringList &argv)
     auto args = ctx.Parse(QStringLiteral("import-tmx IN.tmx"),
                           QStringLiteral("Adds the units of a TMX translation memory to the memory that suggestions draw on "
                                          "(a table of its own, not phrases of a project); prints how many were added."),
-                          argv, {}, 1, 1);
+                          argv, {}, 1, 1, {QStringLiteral("The TMX file to read.")});
     const TMemoryUnits units = ReadTmx(ReadAll(args->positional[0]), args->positional[0]);
     ctx.Open();
     ctx.Print(QString::number(AddMemoryUnits(ctx.DM(), units)) + u'\n');
