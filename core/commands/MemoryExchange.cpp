@@ -1,6 +1,7 @@
 #include "commands/MemoryExchange.h"
 
 #include "data/PhraseState.h"
+#include "data/Transaction.h"
 #include "data/datamodule.h"
 
 #include <QSet>
@@ -27,7 +28,7 @@ int AddMemoryUnits(TDM &dm, const TMemoryUnits &units)
     QSqlQuery query = dm.Select(QStringLiteral("select SrcLang, DstLang, SrcWord, DstWord from TranslationMemory"));
     while (query.next())
         held.insert(key(query.value(0).toString(), query.value(1).toString(), query.value(2).toString(), query.value(3).toString()));
-    Transaction transaction(dm);
+    Transaction transaction(dm, Transaction::OnError::RollBack); // all of a file or nothing
     int added = 0;
     for (const TMemoryUnit &unit : units) {
         if (unit.source.isEmpty() || unit.translation.isEmpty())
@@ -40,6 +41,7 @@ int AddMemoryUnits(TDM &dm, const TMemoryUnits &units)
                       {unit.sourceLanguage, unit.targetLanguage, unit.source, unit.translation, unit.origin});
         ++added;
     }
+    transaction.Commit();
     return added;
 }
 

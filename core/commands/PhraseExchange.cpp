@@ -1,6 +1,7 @@
 #include "commands/PhraseExchange.h"
 
 #include "Error.h"
+#include "data/Transaction.h"
 #include "data/datamodule.h"
 #include "exchange/PoFile.h"
 
@@ -141,13 +142,14 @@ TImportResult ImportPhrases(TDM &dm, const QString &projectId, const TExchangeUn
         }
     }
 
-    Transaction transaction(dm);
+    Transaction transaction(dm, Transaction::OnError::RollBack); // all of a file or nothing
     for (const auto &[at, unit] : std::as_const(updates)) {
         dm.RunCommand(QStringLiteral("update WordsList set DstWord=?, State=?, PrevSrcWord=? where id=?"),
                       {unit->translation, int(unit->state), unit->state == TPhraseState::NeedsReview ? QVariant(phrases[at].previousSource) : QVariant(),
                        phrases[at].id});
         ++result.changed;
     }
+    transaction.Commit();
     return result;
 }
 
