@@ -7,6 +7,7 @@
 // whose name holds it)
 
 #include "WindowState.h"
+#include "data/PhraseState.h"
 #include "translate/Dictionary.h"
 
 #include <QCoreApplication>
@@ -58,10 +59,10 @@ void Fill(TFixture &f, int phrases, int files)
     const qint64 otherFile =
         dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'o.php', '')", {other}).toLongLong();
     const QString insert =
-        QStringLiteral("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (?, ?, ?, ?, ?)");
+        QStringLiteral("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, ?, ?, ?, ?)");
     for (int i = 0; i < phrases; i += 2)
         dm.RunCommand(insert, {other, otherFile, QStringLiteral("o%1").arg(i), QStringLiteral("PHRASE %1").arg(i),
-                               QStringLiteral("Satz %1").arg(i)});
+                               QStringLiteral("Satz %1").arg(i), int(TPhraseState::Translated)});
     const int perFile = phrases / files;
     for (int file = 0; file < files; ++file) {
         const QString name = QStringLiteral("f%1.php").arg(file);
@@ -70,7 +71,7 @@ void Fill(TFixture &f, int phrases, int files)
                                         {f.project, name, f.dir.path() + u'/'}).toLongLong();
         for (int i = 0; i < perFile; ++i)
             dm.RunCommand(insert, {f.project, id, QStringLiteral("t%1").arg(i), QStringLiteral("Phrase %1").arg(file * perFile + i),
-                                   QString()});
+                                   QString(), int(TPhraseState::Untranslated)});
     }
 }
 

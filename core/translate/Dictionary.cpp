@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "WindowState.h"
+#include "data/PhraseState.h"
 #include "translate/StoredTranslations.h"
 #include "workbench/Extraction.h"
 #include "workbench/PhrasePairList.h"
@@ -58,11 +59,13 @@ private:
     Dataset &m_dataset;
 };
 
-// Sets the current phrase's translation and posts it; true when the translation changed.
-bool PostTranslation(Dataset &words, const QString &translation)
+// Sets the current phrase's translation and state and posts it; true when the translation
+// changed.
+bool PostTranslation(Dataset &words, const QString &translation, TPhraseState state)
 {
     const bool changed = words.FieldAsString(kDstWord) != translation;
     words.SetFieldAsString(kDstWord, translation);
+    SetPhraseState(words, state);
     words.Post();
     return changed;
 }
@@ -131,7 +134,7 @@ int Autotranslate1Click(TWindowState &state)
 {
     RequirePhraseList(state.DM);
     Transaction transaction(state.DM);
-    const TStoredTranslations dictionary(state.DM.AllWords);
+    const TStoredTranslations dictionary(state.DM.AllWords, state.DM.ProjectLanguage());
     return Autotranslate1Click(state, dictionary);
 }
 
@@ -149,11 +152,12 @@ int Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictiona
     const int count = words.RecordCount();
     for (int i = 0; i < count; ++i) {
         const QString source = words.FieldAsString(kSrcWord);
-        if (!IsBlankText(source)) {
+        // A person's translation is never replaced by a guess.
+        if (!IsBlankText(source) && CurrentPhraseState(words) != TPhraseState::Translated) {
             if (const QString *translation = dictionary.Find(source)) {
                 if (!words.IsEditing())
                     words.Edit();
-                changed += PostTranslation(words, *translation);
+                changed += PostTranslation(words, *translation, TPhraseState::NeedsReview);
             }
         }
         words.Next();
@@ -177,9 +181,11 @@ int Fillthegaps1Click(TWindowState &state)
     for (int i = 0; i < count; ++i) {
         if (!words.IsEditing())
             words.Edit();
-        // Only an exactly empty translation is a gap; one of blanks was put there on purpose.
-        if (words.IsEditing() && words.FieldAsString(kDstWord).isEmpty())
-            changed += PostTranslation(words, words.FieldAsString(kSrcWord));
+        // Only an exactly empty translation is a gap; one of blanks was put there on purpose, and
+        // so was an empty one marked translated.
+        if (words.IsEditing() && words.FieldAsString(kDstWord).isEmpty()
+            && CurrentPhraseState(words) != TPhraseState::Translated)
+            changed += PostTranslation(words, words.FieldAsString(kSrcWord), TPhraseState::NeedsReview);
         // An edit entered without a change ends at the move without a write.
         words.Next();
     }
@@ -205,7 +211,7 @@ int Importfromtranslatedfile1Click(TWindowState &state, const std::optional<QStr
             if (!words.IsEditing())
                 words.Edit();
             if (words.GetState() == Dataset::State::Editing)
-                changed += PostTranslation(words, *phrases.Find(token));
+                changed += PostTranslation(words, *phrases.Find(token), TPhraseState::Translated);
         }
         return changed;
     });
@@ -229,6 +235,7 @@ int AddnewphrasesfromfileClick(TWindowState &state, const std::optional<QString>
                 continue;
             words.SetFieldAsString(kToken, token);
             words.SetFieldAsString(kSrcWord, PairValue(item));
+            SetPhraseState(words, TPhraseState::Untranslated);
             words.Post();
             rows.Insert(token, words.CurrentRow());
             ++added;
