@@ -3,6 +3,7 @@
 #include "CliContext.h"
 #include "Commands.h"
 #include "Table.h"
+#include "commands/PhraseFit.h"
 #include "data/IntegerText.h"
 #include "scan/ScanCommand.h"
 
@@ -86,11 +87,16 @@ int PhrasesCommand(TCliContext &ctx, const QStringList &argv)
         values << args->Value(QStringLiteral("file"));
     }
     QSqlQuery query = ctx.DM().Select(sql + QStringLiteral(" order by id"), values);
-    TTable table({"id", "file", "token", "source", "translation"});
+    // "fits": whether the translation reads back in its file ("" without a translation, or
+    // where the file no longer holds the phrase).
+    TProjectFit fit(ctx.State);
+    TTable table({"id", "file", "token", "source", "translation", "fits"});
     while (query.next()) {
         QStringList row;
         for (int i = 0; i < 5; ++i)
             row << query.value(i).toString();
+        const std::optional<bool> fits = fit.Fits(query.value(1).toLongLong(), row[2], row[3], row[4]);
+        row << (fits ? (*fits ? QStringLiteral("yes") : QStringLiteral("no")) : QString());
         table.AddRow(row);
     }
     ctx.Print(table.Text(ctx.Json));
@@ -99,8 +105,14 @@ int PhrasesCommand(TCliContext &ctx, const QStringList &argv)
 
 int SetTranslationCommand(TCliContext &ctx, const QStringList &argv)
 {
-    auto args = ctx.Parse(QStringLiteral("set-translation PHRASE-ID TEXT"), QStringLiteral("Sets one phrase's translation."), argv,
-                          {}, 2, 2);
+    auto args = ctx.Parse(QStringLiteral("set-translation PHRASE-ID TEXT"),
+                          QStringLiteral("Sets one phrase's translation. A translation that does not fit its file is stored as given, "
+                                         "with a warning."),
+                          argv,
+                          {{QStringLiteral("escape"),
+                            QStringLiteral("Escape for the file: where the text does not fit and the expression's escaping rule makes "
+                                           "it fit, store it escaped (a text that fits is stored as it is).")}},
+                          2, 2);
     const QString id = args->positional[0];
     ctx.Open();
     QSqlQuery owner = ctx.DM().Select(QStringLiteral("select ProductID, FileNameID from WordsList where id=?"),
@@ -112,9 +124,18 @@ int SetTranslationCommand(TCliContext &ctx, const QStringList &argv)
     Dataset &phrases = ctx.DM().WordsList;
     if (!phrases.Locate(QStringLiteral("id"), id.trimmed()))
         throw Error(QStringLiteral("No phrase with the id \"%1\" in its file's phrase list").arg(id));
+    QString translation = args->positional[1];
+    TProjectFit fit(ctx.State);
+    const qint64 file = owner.value(1).toLongLong();
+    const QString token = phrases.FieldAsString(QStringLiteral("Token"));
+    const QString srcWord = phrases.FieldAsString(QStringLiteral("SrcWord"));
+    if (args->Has(QStringLiteral("escape")))
+        translation = fit.EscapedToFit(file, token, srcWord, translation).value_or(translation);
     phrases.Edit();
-    phrases.SetFieldAsString(QStringLiteral("DstWord"), args->positional[1]);
+    phrases.SetFieldAsString(QStringLiteral("DstWord"), translation);
     phrases.Post();
+    if (fit.Fits(file, token, srcWord, translation) == false)
+        ctx.PrintError(QStringLiteral("phrase %1: the translation does not fit the file (see: lexifold-cli check)").arg(id.trimmed()));
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include "CliContext.h"
 #include "Commands.h"
+#include "translate/ReadBack.h"
 #include "translate/Translation.h"
 
 namespace lexifold {
@@ -13,7 +14,8 @@ int TranslateCommand(TCliContext &ctx, const QStringList &argv)
         QStringLiteral("translate PROJECT"),
         QStringLiteral("Translates one file (--file) or every file of the project. --save writes each into the destination "
                        "folder and prints its path (a file without phrases is written unchanged); --stdout prints one file's "
-                       "translated text (the default for a project of one file)."),
+                       "translated text (the default for a project of one file). A file whose translation does not read back as its "
+                       "phrases is not written; the others are, and the command exits 2."),
         argv,
         {{QStringLiteral("file"), QStringLiteral("Only this file of the project."), QStringLiteral("FILE-ID")},
          {QStringLiteral("no-token"), QStringLiteral("Find phrases by their text, not by their token (\"Use token\" off).")},
@@ -30,16 +32,25 @@ int TranslateCommand(TCliContext &ctx, const QStringList &argv)
         throw UsageError(files.isEmpty() ? QStringLiteral("the project has no files to translate (see: lexifold-cli scan)")
                                          : QStringLiteral("translate --stdout takes one file: name it with --file FILE-ID, or use --save"));
     ctx.View.UseTokenChecked = !args->Has(QStringLiteral("no-token"));
+    int status = 0;
     for (int i = 0; i < files.size(); ++i) {
         ctx.View.ShowProgress(QStringLiteral("file %1/%2").arg(i + 1).arg(files.size()));
         ctx.SelectFile(files[i]); // loads the file's text, as choosing it in the list does
         TranslateScriptOrFail(ctx.State); // a failed run is an error here, not the untranslated text
-        if (save)
-            ctx.Print(SaveTranslated(ctx.State) + u'\n');
-        else
-            ctx.Print(ctx.View.TranslationText());
+        // A file that does not read back is refused; the other files of the run go on.
+        try {
+            if (save) {
+                ctx.Print(SaveTranslated(ctx.State) + u'\n');
+            } else {
+                ReadBackTranslation(ctx.State, ctx.DM().CurrentFilePath());
+                ctx.Print(ctx.View.TranslationText());
+            }
+        } catch (const TReadBackError &e) {
+            ctx.PrintError(e.message());
+            status = 2;
+        }
     }
-    return 0;
+    return status;
 }
 
 } // namespace lexifold

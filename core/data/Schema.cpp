@@ -64,6 +64,18 @@ const QList<QStringList> &Migrations()
   '"([^"\\]*)"\s*:\s*"(([^"\\]|\\.)*)"',
   'Message catalogs such as { "key": "text" } in .json and .js files; the text may hold \" and \\.'))sql",
         },
+        // 4: how each stored expression's strings escape text ("none" when empty): the library's
+        // expressions get the rule of their format.
+        {
+            "alter table RegExpr add column Escaping text default 'none'",
+            R"sql(update RegExpr set Escaping = case RegExprName
+ when 'PHP array, single quotes' then 'backslash:''\'
+ when 'PHP define' then 'backslash:''\'
+ when 'PHP array, double quotes' then 'backslash:"\$'
+ when 'Key=value lines (.properties, .ini)' then 'properties'
+ when 'JSON or JavaScript strings' then 'json'
+ else 'none' end)sql",
+        },
     };
     return steps;
 }

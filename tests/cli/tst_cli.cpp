@@ -145,7 +145,12 @@ private slots:
         QCOMPARE(projects[0].toObject()["mask"].toString(), QString("*.inc"));
         // Backslashes and line breaks inside a field keep each record on one line.
         const QString multi = Ok({"expression", "add", "multi", "a\\b\nc"}).trimmed();
-        QVERIFY(Ok({"expression", "list"}).split('\n').contains(multi + "\tmulti\ta\\\\b\\nc"));
+        QVERIFY(Ok({"expression", "list"}).split('\n').contains(multi + "\tmulti\ta\\\\b\\nc\tnone"));
+        // The library's expressions name their escaping rule; an unknown rule is refused.
+        QVERIFY(Ok({"expression", "list"}).split('\n').value(5).endsWith("\tjson"));
+        const QString escaped = Ok({"expression", "add", "xml", "<(\\w+)>([^<]*)<", "--escaping", "xml"}).trimmed();
+        QVERIFY(Ok({"expression", "list"}).split('\n').contains(escaped + "\txml\t<(\\\\w+)>([^<]*)<\txml"));
+        QCOMPARE(Run({"expression", "add", "bad", "(a)(b)", "--escaping", "yaml"}).status, 2);
     }
 
     void scanAndFiles()
@@ -170,15 +175,20 @@ private slots:
         QCOMPARE(extract.status, 0);
         QCOMPARE(extract.out, QString("3\n"));
         QCOMPARE(Ok({"extract", "Demo"}), QString("0\n")); // a re-run adds no copies
-        QCOMPARE(Ok({"phrases", "Demo"}), QString("id\tfile\ttoken\tsource\ttranslation\n"
-                                                  "1\t1\ttitle\tHello\t\n2\t1\tbye\tGood bye\t\n3\t2\thelp\tHelp\t\n"));
+        QCOMPARE(Ok({"phrases", "Demo"}), QString("id\tfile\ttoken\tsource\ttranslation\tfits\n"
+                                                  "1\t1\ttitle\tHello\t\t\n2\t1\tbye\tGood bye\t\t\n3\t2\thelp\tHelp\t\t\n"));
         QCOMPARE(Ok({"set-translation", "2", "Auf Wiedersehen"}), QString());
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2), QString("2\t1\tbye\tGood bye\tAuf Wiedersehen"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2), QString("2\t1\tbye\tGood bye\tAuf Wiedersehen\tyes"));
+        // A translation that ends the match early is stored, with a warning, and listed as not fitting.
+        const Result cut = Run({"set-translation", "2", "Auf; Wiedersehen"});
+        QCOMPARE(cut.status, 0);
+        QCOMPARE(cut.err, QString("lexifold-cli: phrase 2: the translation does not fit the file (see: lexifold-cli check)\n"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2), QString("2\t1\tbye\tGood bye\tAuf; Wiedersehen\tno"));
         QCOMPARE(Run({"set-translation", "99", "x"}).status, 2);
         QCOMPARE(Ok({"fill-gaps", "Demo", "--file", "2"}), QString("1\n"));
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1), QString("3\t2\thelp\tHelp\tHelp"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1), QString("3\t2\thelp\tHelp\tHelp\tyes"));
         QCOMPARE(Ok({"delete-phrases", "Demo", "--file", "2"}), QString());
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}), QString("id\tfile\ttoken\tsource\ttranslation\n"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}), QString("id\tfile\ttoken\tsource\ttranslation\tfits\n"));
     }
 
     void importAutoTranslateAndNewPhrases()
@@ -193,10 +203,10 @@ private slots:
         Ok({"scan", "Other"});
         Ok({"extract", "Other"});
         QCOMPARE(Ok({"auto-translate", "Other"}), QString("1\n"));
-        QCOMPARE(Ok({"phrases", "Other"}).split('\n').value(1).section('\t', 2), QString("greeting\thello\tHallo"));
+        QCOMPARE(Ok({"phrases", "Other"}).split('\n').value(1).section('\t', 2), QString("greeting\thello\tHallo\tyes"));
         Write("newer.txt", "title=Hello;\nbye=Good bye;\nnew=Brand new;\n");
         QCOMPARE(Ok({"add-new-phrases", "Demo", "--file", "1", Path("newer.txt")}), QString("1\n"));
-        QVERIFY(Ok({"phrases", "Demo", "--file", "1"}).contains("\tnew\tBrand new\t\n"));
+        QVERIFY(Ok({"phrases", "Demo", "--file", "1"}).contains("\tnew\tBrand new\t\t\n"));
         QCOMPARE(Run({"import-translations", "Demo", Path("de.txt")}).status, 2); // --file is needed
     }
 
@@ -236,6 +246,36 @@ private slots:
         Ok({"set-translation", "1", "Willkommen"});
         QCOMPARE(Ok({"translate", "Site", "--save"}), Path("site-de/lang/de.php") + "\n");
         QCOMPARE(Read("site-de/lang/de.php"), QByteArray("<?php\n$lang['title'] = 'Willkommen';\n"));
+    }
+
+    // A file whose translation does not read back is refused with its token and line; the
+    // other files are written and the command exits 2.
+    void translateRefusesWhatDoesNotReadBack()
+    {
+        Write("site/lang/en/a.php", "<?php\n$lang['user'] = 'User';\n$lang['out'] = 'Log out';\n");
+        Write("site/lang/en/b.php", "<?php\n$lang['hi'] = 'Hello';\n");
+        Ok({"project", "add", "Site", "--src", "site", "--dst", "out", "--mask", "*.php", "--expression", "1"});
+        Ok({"scan", "Site"});
+        QCOMPARE(Ok({"extract", "Site"}), QString("3\n"));
+        Ok({"set-translation", "1", "L'utilisateur"});
+        Ok({"set-translation", "3", "Bonjour"});
+        const Result refused = Run({"translate", "Site", "--save"});
+        QCOMPARE(refused.status, 2);
+        QCOMPARE(refused.out, Path("out/lang/en/b.php") + "\n");
+        QVERIFY2(refused.err.contains("a.php was not written") && refused.err.contains("line 2, token \"user\": not read back")
+                     && refused.err.contains("'L'utilisateur'"),
+                 qPrintable(refused.err));
+        QCOMPARE(Read("out/lang/en/a.php"), QByteArray("<missing>"));
+        QCOMPARE(Read("out/lang/en/b.php"), QByteArray("<?php\n$lang['hi'] = 'Bonjour';\n"));
+        QCOMPARE(Run({"translate", "Site", "--file", "1"}).status, 2); // --stdout refuses it too
+        QCOMPARE(Run({"translate", "Site", "--file", "1"}).out, QString());
+        // Escape for the file: the quote gets its backslash, once.
+        QCOMPARE(Run({"set-translation", "1", "L'utilisateur", "--escape"}).err, QString());
+        QCOMPARE(Run({"set-translation", "2", "Se d\\'connecter", "--escape"}).err, QString());
+        QCOMPARE(Ok({"phrases", "Site", "--file", "1"}).section('\n', 1, 2),
+                 QString("1\t1\tuser\tUser\tL\\\\'utilisateur\tyes\n2\t1\tout\tLog out\tSe d\\\\'connecter\tyes"));
+        QCOMPARE(Ok({"translate", "Site", "--file", "1"}),
+                 QString("<?php\n$lang['user'] = 'L\\'utilisateur';\n$lang['out'] = 'Se d\\'connecter';\n"));
     }
 };
 
