@@ -4,8 +4,9 @@
 #include "Commands.h"
 #include "Table.h"
 #include "commands/PhraseFit.h"
-#include "data/IntegerText.h"
+#include "data/PhraseState.h"
 #include "scan/ScanCommand.h"
+#include "text/TextDiff.h"
 
 #include <QSqlQuery>
 
@@ -76,28 +77,46 @@ int FilesCommand(TCliContext &ctx, const QStringList &argv)
 
 int PhrasesCommand(TCliContext &ctx, const QStringList &argv)
 {
-    auto args = ctx.Parse(QStringLiteral("phrases PROJECT"), QStringLiteral("Lists the project's phrases (or one file's)."), argv,
-                          {fileOption}, 1, 1);
+    const QCommandLineOption changed(QStringLiteral("changed"),
+                                     QStringLiteral("Only phrases whose source text changed since their translation, with the "
+                                                    "source before and the changes marked [-removed-]{+added+}."));
+    const QCommandLineOption obsolete(QStringLiteral("obsolete"),
+                                      QStringLiteral("Only obsolete phrases (no longer in their file; see purge-obsolete)."));
+    auto args = ctx.Parse(QStringLiteral("phrases PROJECT"),
+                          QStringLiteral("Lists the project's phrases (or one file's), each with its state: untranslated, "
+                                         "needs-review or translated. Obsolete phrases are listed only with --obsolete."),
+                          argv, {fileOption, changed, obsolete}, 1, 1);
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
-    QString sql = QStringLiteral("select id, FileNameID, Token, SrcWord, DstWord from vwWordsList where ProductID=?");
-    QVariantList values{ctx.DM().ProductsList.FieldAsString(QStringLiteral("id"))};
+    const bool listChanged = args->Has(QStringLiteral("changed"));
+    QString sql = QStringLiteral("select id, FileNameID, Token, SrcWord, DstWord, State, coalesce(PrevSrcWord, '')"
+                                 " from vwWordsList where ProductID=? and Obsolete=?");
+    QVariantList values{ctx.DM().ProductsList.FieldAsString(QStringLiteral("id")), args->Has(QStringLiteral("obsolete")) ? 1 : 0};
     if (args->Has(QStringLiteral("file"))) {
         sql += QStringLiteral(" and FileNameID=?");
         values << args->Value(QStringLiteral("file"));
     }
+    if (listChanged)
+        sql += QStringLiteral(" and coalesce(PrevSrcWord, '') <> ''");
     QSqlQuery query = ctx.DM().Select(sql + QStringLiteral(" order by id"), values);
     // "fits": whether the translation reads back in its file ("" without a translation, or
     // where the file no longer holds the phrase).
     TProjectFit fit(ctx.State);
-    TTable table({"id", "file", "token", "source", "translation", "fits"});
+    TTable table(listChanged ? QStringList{"id", "file", "token", "previous source", "source", "changes", "translation", "state", "fits"}
+                             : QStringList{"id", "file", "token", "source", "translation", "state", "fits"});
     while (query.next()) {
-        QStringList row;
-        for (int i = 0; i < 5; ++i)
-            row << query.value(i).toString();
-        const std::optional<bool> fits = fit.Fits(query.value(1).toLongLong(), row[2], row[3], row[4]);
-        row << (fits ? (*fits ? QStringLiteral("yes") : QStringLiteral("no")) : QString());
-        table.AddRow(row);
+        const QString source = query.value(3).toString();
+        const QString state = PhraseStateName(PhraseStateOf(query.value(5)));
+        QStringList row{query.value(0).toString(), query.value(1).toString(), query.value(2).toString()};
+        if (listChanged) {
+            const QString previous = query.value(6).toString();
+            row << previous << source << MarkedDiff(DiffWords(previous, source));
+        } else {
+            row << source;
+        }
+        const QString translation = query.value(4).toString();
+        const std::optional<bool> fits = fit.Fits(query.value(1).toLongLong(), query.value(2).toString(), source, translation);
+        table.AddRow(row << translation << state << (fits ? (*fits ? QStringLiteral("yes") : QStringLiteral("no")) : QString()));
     }
     ctx.Print(table.Text(ctx.Json));
     return 0;
@@ -106,36 +125,31 @@ int PhrasesCommand(TCliContext &ctx, const QStringList &argv)
 int SetTranslationCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("set-translation PHRASE-ID TEXT"),
-                          QStringLiteral("Sets one phrase's translation. A translation that does not fit its file is stored as given, "
-                                         "with a warning."),
+                          QStringLiteral("Sets one phrase's translation; it is then translated (with --review: needs review). A "
+                                         "translation that does not fit its file is stored as given, with a warning."),
                           argv,
-                          {{QStringLiteral("escape"),
+                          {{QStringLiteral("review"), QStringLiteral("The translation still needs review.")},
+                           {QStringLiteral("escape"),
                             QStringLiteral("Escape for the file: where the text does not fit and the expression's escaping rule makes "
                                            "it fit, store it escaped (a text that fits is stored as it is).")}},
                           2, 2);
-    const QString id = args->positional[0];
     ctx.Open();
-    QSqlQuery owner = ctx.DM().Select(QStringLiteral("select ProductID, FileNameID from WordsList where id=?"),
-                             {IsIntegerText(id) ? QVariant(id.trimmed().toLongLong()) : QVariant()});
-    if (!owner.next())
-        throw Error(QStringLiteral("No phrase with the id \"%1\" (see: lexifold-cli phrases PROJECT)").arg(id));
-    ctx.SelectProject(owner.value(0).toString());
-    ctx.SelectFile(owner.value(1).toString());
+    ctx.SelectPhrase(args->positional[0]);
     Dataset &phrases = ctx.DM().WordsList;
-    if (!phrases.Locate(QStringLiteral("id"), id.trimmed()))
-        throw Error(QStringLiteral("No phrase with the id \"%1\" in its file's phrase list").arg(id));
     QString translation = args->positional[1];
     TProjectFit fit(ctx.State);
-    const qint64 file = owner.value(1).toLongLong();
+    const qint64 file = phrases.FieldAsString(QStringLiteral("FileNameID")).toLongLong();
     const QString token = phrases.FieldAsString(QStringLiteral("Token"));
     const QString srcWord = phrases.FieldAsString(QStringLiteral("SrcWord"));
     if (args->Has(QStringLiteral("escape")))
         translation = fit.EscapedToFit(file, token, srcWord, translation).value_or(translation);
     phrases.Edit();
     phrases.SetFieldAsString(QStringLiteral("DstWord"), translation);
+    SetPhraseState(phrases, args->Has(QStringLiteral("review")) ? TPhraseState::NeedsReview : TPhraseState::Translated);
     phrases.Post();
     if (fit.Fits(file, token, srcWord, translation) == false)
-        ctx.PrintError(QStringLiteral("phrase %1: the translation does not fit the file (see: lexifold-cli check)").arg(id.trimmed()));
+        ctx.PrintError(QStringLiteral("phrase %1: the translation does not fit the file (see: lexifold-cli check)")
+                           .arg(phrases.FieldAsString(QStringLiteral("id"))));
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "WindowState.h"
 #include "data/IntegerText.h"
+#include "data/PhraseState.h"
 #include "workbench/SubExprMap.h"
 #include "translate/PhrasePattern.h"
 #include "translate/PhraseReplacer.h"
@@ -25,10 +26,11 @@ bool IsAscii(const QString &text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-// A translation of nothing but blanks and control characters counts as missing.
-QString PhraseTranslation(const QString &srcWord, const QString &dstWord)
+// A translation of nothing but blanks and control characters counts as missing, unless a
+// person marked it translated (a blank thousands separator).
+QString PhraseTranslation(const QString &srcWord, const QString &dstWord, TPhraseState state)
 {
-    return IsBlank(dstWord) ? srcWord : dstWord;
+    return IsBlank(dstWord) && state != TPhraseState::Translated ? srcWord : dstWord;
 }
 
 // The closing steps of a run, taken also when an error ends it.
@@ -98,11 +100,13 @@ private:
 QList<TWrittenPhrase> WrittenPhrases(TDM &dm)
 {
     QList<TWrittenPhrase> phrases;
-    QSqlQuery query = dm.Select(QStringLiteral("select Token, SrcWord, DstWord from WordsList where ProductID=? and FileNameID=? order by id"),
+    QSqlQuery query = dm.Select(QStringLiteral("select Token, SrcWord, DstWord, State from WordsList"
+                                               " where ProductID=? and FileNameID=? and Obsolete=0 order by id"),
                                 {dm.ProductsList.FieldAsString(QStringLiteral("id")), dm.FileName.FieldAsString(QStringLiteral("id"))});
     while (query.next()) {
         const QString srcWord = query.value(1).toString();
-        phrases.append({query.value(0).toString(), srcWord, PhraseTranslation(srcWord, query.value(2).toString())});
+        phrases.append({query.value(0).toString(), srcWord,
+                        PhraseTranslation(srcWord, query.value(2).toString(), PhraseStateOf(query.value(3)))});
     }
     return phrases;
 }
@@ -135,7 +139,9 @@ void TranslateScriptOrFail(TWindowState &state)
     TRunGuard guard(dm);
     Dataset &phrases = dm.DstWordList;
     phrases.Close();
-    phrases.SetSQL(QStringLiteral("select * from vwWordsList where ProductID=:project and FileNameID=:file order by id"));
+    // An obsolete phrase no longer occurs in the file: it is kept, not translated.
+    phrases.SetSQL(QStringLiteral(
+        "select * from vwWordsList where ProductID=:project and FileNameID=:file and Obsolete=0 order by id"));
     phrases.BindValue(QStringLiteral(":project"), project.toLongLong());
     phrases.BindValue(QStringLiteral(":file"), file.toLongLong());
     phrases.Open();
@@ -149,7 +155,8 @@ void TranslateScriptOrFail(TWindowState &state)
     for (int i = 0; i < n; ++i) {
         view.ProcessEvents();
         const QString srcWord = phrases.FieldAsString(QStringLiteral("SrcWord"));
-        const QString translation = PhraseTranslation(srcWord, phrases.FieldAsString(QStringLiteral("DstWord")));
+        const QString translation =
+            PhraseTranslation(srcWord, phrases.FieldAsString(QStringLiteral("DstWord")), CurrentPhraseState(phrases));
         text.Replace(state, srcWord, translation, phrases.FieldAsString(QStringLiteral("Token")), view.UseToken());
         view.SetProgress(i);
         phrases.Next();
