@@ -24,7 +24,10 @@ QList<QCommandLineOption> ProjectOptions()
         {QStringLiteral("expression"), QStringLiteral("The id of the stored extraction expression."), QStringLiteral("ID")},
         {QStringLiteral("replace"), QStringLiteral("A word of the file names to replace when saving."), QStringLiteral("WORD")},
         {QStringLiteral("for"), QStringLiteral("What replaces it."), QStringLiteral("WORD")},
-        {QStringLiteral("encoding"), QStringLiteral("The legacy code page of scripts that are not UTF-8 (default windows-1252)."),
+        {QStringLiteral("encoding"),
+         QStringLiteral("The legacy code page of scripts that are not valid UTF-8. Without it they are read as windows-1252, and "
+                        "a plain-ASCII script counts as UTF-8: its translation is written in UTF-8. With it, the translation "
+                        "of a plain-ASCII script is written in this code page too. An empty NAME clears it."),
          QStringLiteral("NAME")},
         {QStringLiteral("language"),
          QStringLiteral("The target language as a BCP 47 tag (de, pt-BR); Auto translate then takes only projects of that "
@@ -98,7 +101,7 @@ int ProjectList(TCliContext &ctx, const QStringList &argv)
 int ProjectAdd(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("project add NAME"), QStringLiteral("Creates a project and prints its id."), argv,
-                          ProjectOptions(), 1, 1);
+                          ProjectOptions(), 1, 1, {QStringLiteral("The new project's name.")});
     ctx.Open();
     Dataset &project = ctx.DM().ProductsList;
     project.Insert();
@@ -113,7 +116,7 @@ int ProjectAdd(TCliContext &ctx, const QStringList &argv)
 int ProjectSet(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("project set PROJECT"), QStringLiteral("Changes a project (by id or exact name)."),
-                          argv, ProjectOptions(), 1, 1);
+                          argv, ProjectOptions(), 1, 1, {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     Dataset &project = ctx.DM().ProductsList;
@@ -147,7 +150,9 @@ int ExpressionAdd(TCliContext &ctx, const QStringList &argv)
                             QStringLiteral("How its strings escape text: none (the default), backslash:CHARACTERS, json, properties "
                                            "or xml."),
                             QStringLiteral("RULE")}},
-                          2, 2);
+                          2, 2,
+                          {QStringLiteral("Its name in the expression list."),
+                           QStringLiteral("The expression: group 1 captures the token, group 2 the phrase.")});
     const TEscaping rule = TEscaping::FromText(args->Value(QStringLiteral("escaping")));
     ctx.Open();
     // Stored directly: posting through the expression list would also make it the current
