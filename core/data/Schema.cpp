@@ -91,7 +91,13 @@ const QList<QStringList> &Migrations()
             " w.Obsolete as Obsolete, w.PrevSrcWord as PrevSrcWord"
             " from WordsList w left join FileName f on f.id = w.FileNameID",
         },
-        // 5: how each stored expression's strings escape text ("none" when empty): the library's
+        // 5: translation units imported from other tools' memories (TMX): suggestions draw on
+        // them beside the translated phrases of the projects.
+        {
+            "create table TranslationMemory (id integer primary key autoincrement, SrcLang text,"
+            " DstLang text, SrcWord text not null, DstWord text not null, Origin text)",
+        },
+        // 6: how each stored expression's strings escape text ("none" when empty): the library's
         // expressions get the rule of their format.
         {
             "alter table RegExpr add column Escaping text default 'none'",
