@@ -364,15 +364,16 @@ private slots:
         Write("src/more/help.txt", "assist=Help;\n");
         QCOMPARE(Ok({"extract", "Demo"}), QString("2\n"));
         QCOMPARE(Ok({"phrases", "Demo", "--changed"}),
-                 QString("id\tfile\ttoken\tprevious source\tsource\tchanges\ttranslation\tstate\n"
-                         "4\t1\tbye\tGood bye\tGood bye, friend\tGood bye{+, friend+}\tAuf Wiedersehen\tneeds-review\n"));
-        QCOMPARE(Ok({"phrases", "Demo", "--obsolete"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\n"
-                                                             "2\t1\tbye\tGood bye\tAuf Wiedersehen\ttranslated\n"
-                                                             "3\t2\thelp\tHelp\t\tuntranslated\n"));
+                 QString("id\tfile\ttoken\tprevious source\tsource\tchanges\ttranslation\tstate\tfits\n"
+                         "4\t1\tbye\tGood bye\tGood bye, friend\tGood bye{+, friend+}\tAuf Wiedersehen\tneeds-review\tyes\n"));
+        // An obsolete phrase is no longer in its file: whether it fits is not known.
+        QCOMPARE(Ok({"phrases", "Demo", "--obsolete"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\tfits\n"
+                                                             "2\t1\tbye\tGood bye\tAuf Wiedersehen\ttranslated\t\n"
+                                                             "3\t2\thelp\tHelp\t\tuntranslated\t\n"));
         QCOMPARE(Ok({"phrases", "Demo"}).count('\n'), 4); // the header and the three live phrases
         QCOMPARE(Ok({"purge-obsolete", "Demo", "--file", "2"}), QString("1\n"));
         QCOMPARE(Ok({"purge-obsolete", "Demo"}), QString("1\n"));
-        QCOMPARE(Ok({"phrases", "Demo", "--obsolete"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\n"));
+        QCOMPARE(Ok({"phrases", "Demo", "--obsolete"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\tfits\n"));
         QCOMPARE(Run({"purge-obsolete", "Demo", "--file", "99"}).status, 2);
     }
 
