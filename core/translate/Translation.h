@@ -30,8 +30,9 @@ QString ReplacePhrase(TWindowState &state, const QString &text, const QString &s
 void ReadBackTranslation(TWindowState &state, const QString &fileName);
 
 /// "Save translated": writes the translation view for the current file into the destination
-/// folder, in the source file's encoding; returns the path written. A translation that does not
-/// read back is not written (TReadBackError).
+/// folder, in the source file's encoding (into the state's save run when one is under way);
+/// returns the path written. A translation that does not read back is not written
+/// (TReadBackError).
 QString SaveTranslated(TWindowState &state);
 
 } // namespace lexifold
