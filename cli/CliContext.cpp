@@ -1,5 +1,6 @@
 #include "CliContext.h"
 
+#include "CliText.h"
 #include "Commands.h"
 #include "data/IntegerText.h"
 
@@ -37,17 +38,16 @@ std::unique_ptr<TArguments> TCliContext::Parse(const QString &usage, const QStri
     parser.setApplicationDescription(description);
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions(options);
-    const QCommandLineOption help(QStringLiteral("help"), QStringLiteral("Shows this help."));
+    const QCommandLineOption help(QStringLiteral("help"), TCliText::tr("Shows this help."));
     parser.addOption(help);
     const QString command = CliCommandOf(usage);
     const QStringList arguments = usage.mid(command.size()).split(u' ', Qt::SkipEmptyParts);
     if (!parser.parse(QStringList{QStringLiteral("lexifold-cli ") + command} + args))
-        throw UsageError(parser.errorText() + QStringLiteral(" (see: lexifold-cli ") + command + QStringLiteral(" --help)"));
+        throw UsageError(TCliText::tr("%1 (see: lexifold-cli %2 --help)").arg(parser.errorText(), command));
     if (parser.isSet(help)) {
         // The arguments are listed here rather than by the parser, which would break their
         // names at the width of the longest option.
-        QString text = QStringLiteral("Usage: lexifold-cli ") + usage + QStringLiteral(" [options]\n")
-                       + parser.helpText().section(u'\n', 1);
+        QString text = TCliText::tr("Usage: lexifold-cli %1 [options]\n").arg(usage) + parser.helpText().section(u'\n', 1);
         if (!text.endsWith(u'\n'))
             text += u'\n';
         text += ArgumentsHelp(arguments, argumentHelp);
@@ -56,7 +56,7 @@ std::unique_ptr<TArguments> TCliContext::Parse(const QString &usage, const QStri
     parsed->positional = parser.positionalArguments();
     const int count = int(parsed->positional.size());
     if (count < minPositional || count > maxPositional)
-        throw UsageError(QStringLiteral("usage: lexifold-cli ") + usage + QStringLiteral(" [options] (see --help)"));
+        throw UsageError(TCliText::tr("usage: lexifold-cli %1 [options] (see --help)").arg(usage));
     return parsed;
 }
 
@@ -75,7 +75,7 @@ void TCliContext::SelectProject(const QString &project)
         }
     }
     if (found < 0)
-        throw Error(QStringLiteral("No project with the id or name \"%1\" (see: lexifold-cli project list)").arg(project));
+        throw Error(TCliText::tr("No project with the id or name \"%1\" (see: lexifold-cli project list)").arg(project));
     if (found == projects.CurrentRow() && !m_firstProjectError.isEmpty())
         throw Error(m_firstProjectError);
     projects.MoveTo(found); // runs the cascade unless the project is current already
@@ -92,7 +92,7 @@ void TCliContext::SelectFile(const QString &fileId)
             return;
         }
     }
-    throw Error(QStringLiteral("The project has no file with the id \"%1\" (see: lexifold-cli files PROJECT)").arg(fileId));
+    throw Error(TCliText::tr("The project has no file with the id \"%1\" (see: lexifold-cli files PROJECT)").arg(fileId));
 }
 
 void TCliContext::SelectPhrase(const QString &phraseId)
@@ -100,11 +100,11 @@ void TCliContext::SelectPhrase(const QString &phraseId)
     QSqlQuery owner = DM().Select(QStringLiteral("select ProductID, FileNameID from WordsList where id=?"),
                                   {IsIntegerText(phraseId) ? QVariant(phraseId.trimmed().toLongLong()) : QVariant()});
     if (!owner.next())
-        throw Error(QStringLiteral("No phrase with the id \"%1\" (see: lexifold-cli phrases PROJECT)").arg(phraseId));
+        throw Error(TCliText::tr("No phrase with the id \"%1\" (see: lexifold-cli phrases PROJECT)").arg(phraseId));
     SelectProject(owner.value(0).toString());
     SelectFile(owner.value(1).toString());
     if (!DM().WordsList.Locate(QStringLiteral("id"), phraseId.trimmed()))
-        throw Error(QStringLiteral("No phrase with the id \"%1\" in its file's phrase list").arg(phraseId));
+        throw Error(TCliText::tr("No phrase with the id \"%1\" in its file's phrase list").arg(phraseId));
 }
 
 QStringList TCliContext::FileIds()

@@ -1,5 +1,7 @@
 #include "CliView.h"
 
+#include "CliText.h"
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -29,7 +31,7 @@ void TCliView::SetProgress(int position)
 {
     TPlainView::SetProgress(position);
     if (m_terminal && ProgressMaximum > ProgressMinimum && position > 0)
-        ShowProgress(QStringLiteral("phrase %1/%2").arg(position + 1).arg(ProgressMaximum + 1));
+        ShowProgress(TCliText::tr("phrase %1/%2").arg(position + 1).arg(ProgressMaximum + 1));
 }
 
 void TCliView::ShowProgress(const QString &text)

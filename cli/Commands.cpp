@@ -1,39 +1,42 @@
 #include "Commands.h"
 
+#include "CliText.h"
+
 #include <QList>
 
 namespace lexifold {
 
 const QList<TCliCommand> &CliCommands()
 {
+    // Made at the first use, after main() has chosen the language of the summaries.
     static const QList<TCliCommand> commands = {
-        {QStringLiteral("project list"), QStringLiteral("all projects"), ProjectList},
-        {QStringLiteral("project add"), QStringLiteral("a new project; prints its id"), ProjectAdd},
-        {QStringLiteral("project set"), QStringLiteral("changes a project"), ProjectSet},
-        {QStringLiteral("expression list"), QStringLiteral("the stored expressions"), ExpressionList},
-        {QStringLiteral("expression add"), QStringLiteral("a new stored expression; prints its id"), ExpressionAdd},
-        {QStringLiteral("map"), QStringLiteral("an expression's groups and bracket diagnostic"), MapCommand},
-        {QStringLiteral("try"), QStringLiteral("an expression on a sample (file or standard input)"), TryCommand},
-        {QStringLiteral("scan"), QStringLiteral("adds the source folder's files to the file list"), ScanCommand},
-        {QStringLiteral("files"), QStringLiteral("the project's file list"), FilesCommand},
-        {QStringLiteral("extract"), QStringLiteral("extracts the phrases of every file"), ExtractCommand},
-        {QStringLiteral("phrases"), QStringLiteral("the project's (or one file's) phrases"), PhrasesCommand},
-        {QStringLiteral("set-translation"), QStringLiteral("one phrase's translation"), SetTranslationCommand},
-        {QStringLiteral("set-state"), QStringLiteral("phrases' states (untranslated, needs-review, translated)"), SetStateCommand},
-        {QStringLiteral("stats"), QStringLiteral("how far the translation stands, per file and in total"), StatsCommand},
-        {QStringLiteral("translate"), QStringLiteral("translates one file or every file"), TranslateCommand},
-        {QStringLiteral("purge-obsolete"), QStringLiteral("removes phrases no longer in their files"), PurgeObsoleteCommand},
-        {QStringLiteral("delete-phrases"), QStringLiteral("deletes one file's phrases"), DeletePhrasesCommand},
-        {QStringLiteral("auto-translate"), QStringLiteral("translations from all stored phrases"), AutoTranslateCommand},
-        {QStringLiteral("fill-gaps"), QStringLiteral("untranslated phrases get their source text"), FillGapsCommand},
-        {QStringLiteral("import-translations"), QStringLiteral("translations from a translated copy of a file"), ImportTranslationsCommand},
-        {QStringLiteral("add-new-phrases"), QStringLiteral("new phrases from a newer version of a file"), AddNewPhrasesCommand},
-        {QStringLiteral("export-po"), QStringLiteral("the phrases as a gettext PO file"), ExportPoCommand},
-        {QStringLiteral("import-po"), QStringLiteral("translations from a PO file"), ImportPoCommand},
-        {QStringLiteral("export-xliff"), QStringLiteral("the phrases as XLIFF 1.2"), ExportXliffCommand},
-        {QStringLiteral("import-xliff"), QStringLiteral("translations from an XLIFF 1.2 file"), ImportXliffCommand},
-        {QStringLiteral("export-tmx"), QStringLiteral("the translated phrases as a TMX memory"), ExportTmxCommand},
-        {QStringLiteral("import-tmx"), QStringLiteral("a TMX memory's units into the translation memory"), ImportTmxCommand},
+        {QStringLiteral("project list"), TCliText::tr("all projects"), ProjectList},
+        {QStringLiteral("project add"), TCliText::tr("a new project; prints its id"), ProjectAdd},
+        {QStringLiteral("project set"), TCliText::tr("changes a project"), ProjectSet},
+        {QStringLiteral("expression list"), TCliText::tr("the stored expressions"), ExpressionList},
+        {QStringLiteral("expression add"), TCliText::tr("a new stored expression; prints its id"), ExpressionAdd},
+        {QStringLiteral("map"), TCliText::tr("an expression's groups and bracket diagnostic"), MapCommand},
+        {QStringLiteral("try"), TCliText::tr("an expression on a sample (file or standard input)"), TryCommand},
+        {QStringLiteral("scan"), TCliText::tr("adds the source folder's files to the file list"), ScanCommand},
+        {QStringLiteral("files"), TCliText::tr("the project's file list"), FilesCommand},
+        {QStringLiteral("extract"), TCliText::tr("extracts the phrases of every file"), ExtractCommand},
+        {QStringLiteral("phrases"), TCliText::tr("the project's (or one file's) phrases"), PhrasesCommand},
+        {QStringLiteral("set-translation"), TCliText::tr("one phrase's translation"), SetTranslationCommand},
+        {QStringLiteral("set-state"), TCliText::tr("phrases' states (untranslated, needs-review, translated)"), SetStateCommand},
+        {QStringLiteral("stats"), TCliText::tr("how far the translation stands, per file and in total"), StatsCommand},
+        {QStringLiteral("translate"), TCliText::tr("translates one file or every file"), TranslateCommand},
+        {QStringLiteral("purge-obsolete"), TCliText::tr("removes phrases no longer in their files"), PurgeObsoleteCommand},
+        {QStringLiteral("delete-phrases"), TCliText::tr("deletes one file's phrases"), DeletePhrasesCommand},
+        {QStringLiteral("auto-translate"), TCliText::tr("translations from all stored phrases"), AutoTranslateCommand},
+        {QStringLiteral("fill-gaps"), TCliText::tr("untranslated phrases get their source text"), FillGapsCommand},
+        {QStringLiteral("import-translations"), TCliText::tr("translations from a translated copy of a file"), ImportTranslationsCommand},
+        {QStringLiteral("add-new-phrases"), TCliText::tr("new phrases from a newer version of a file"), AddNewPhrasesCommand},
+        {QStringLiteral("export-po"), TCliText::tr("the phrases as a gettext PO file"), ExportPoCommand},
+        {QStringLiteral("import-po"), TCliText::tr("translations from a PO file"), ImportPoCommand},
+        {QStringLiteral("export-xliff"), TCliText::tr("the phrases as XLIFF 1.2"), ExportXliffCommand},
+        {QStringLiteral("import-xliff"), TCliText::tr("translations from an XLIFF 1.2 file"), ImportXliffCommand},
+        {QStringLiteral("export-tmx"), TCliText::tr("the translated phrases as a TMX memory"), ExportTmxCommand},
+        {QStringLiteral("import-tmx"), TCliText::tr("a TMX memory's units into the translation memory"), ImportTmxCommand},
     };
     return commands;
 }
@@ -50,7 +53,7 @@ QString CliCommandOf(const QString &usage)
 
 QString ProjectArgumentHelp()
 {
-    return QStringLiteral("The project's id or exact name (see: project list).");
+    return TCliText::tr("The project's id or exact name (see: project list).");
 }
 
 QString ArgumentsHelp(const QStringList &names, const QStringList &descriptions)
@@ -60,7 +63,7 @@ QString ArgumentsHelp(const QStringList &names, const QStringList &descriptions)
     qsizetype width = 0;
     for (const QString &name : names)
         width = qMax(width, name.size());
-    QString text = QStringLiteral("\nArguments:\n");
+    QString text = TCliText::tr("\nArguments:\n");
     for (qsizetype i = 0; i < names.size(); ++i)
         text += QStringLiteral("  ") + names[i].leftJustified(width + 2) + descriptions.value(i) + u'\n';
     return text;

@@ -1,6 +1,7 @@
 // auto-translate, fill-gaps: the dictionary commands for one file or every file of a project.
 
 #include "CliContext.h"
+#include "CliText.h"
 #include "Commands.h"
 #include "data/Transaction.h"
 #include "translate/Dictionary.h"
@@ -24,7 +25,7 @@ int ForFiles(TCliContext &ctx, const QString &usage, const QString &description,
              const std::function<TFileCommand(TWindowState &)> &begin)
 {
     auto args = ctx.Parse(usage, description, argv,
-                          {{QStringLiteral("file"), QStringLiteral("Only this file of the project."), QStringLiteral("FILE-ID")}}, 1, 1,
+                          {{QStringLiteral("file"), TCliText::tr("Only this file of the project."), QStringLiteral("FILE-ID")}}, 1, 1,
                           {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
@@ -35,7 +36,7 @@ int ForFiles(TCliContext &ctx, const QString &usage, const QString &description,
     try {
         const TFileCommand command = begin(ctx.State);
         for (; done < files.size(); ++done) {
-            ctx.View.ShowProgress(QStringLiteral("file %1/%2").arg(done + 1).arg(files.size()));
+            ctx.View.ShowProgress(TCliText::tr("file %1/%2").arg(done + 1).arg(files.size()));
             ctx.SelectFile(files[done]);
             changed += command(ctx.State);
         }
@@ -44,7 +45,7 @@ int ForFiles(TCliContext &ctx, const QString &usage, const QString &description,
             throw;
         const QString name = ctx.DM().FileName.IsOpen() ? ctx.DM().CurrentFilePath() : QString();
         throw Error(e.message()
-                    + QStringLiteral("\n%1 stopped at file %2 of %3 (id %4%5); the files before it are done and stored, "
+                    + TCliText::tr("\n%1 stopped at file %2 of %3 (id %4%5); the files before it are done and stored, "
                                      "and so are the changes made to this file before the error.")
                           .arg(usage.section(u' ', 0, 0))
                           .arg(done + 1)
@@ -62,10 +63,10 @@ int WithScript(TCliContext &ctx, const QString &usage, const QString &descriptio
                const QStringList &argv, int (*command)(TWindowState &, const std::optional<QString> &))
 {
     auto args = ctx.Parse(usage, description, argv,
-                          {{QStringLiteral("file"), QStringLiteral("The file of the project whose phrases change."), QStringLiteral("FILE-ID")}},
+                          {{QStringLiteral("file"), TCliText::tr("The file of the project whose phrases change."), QStringLiteral("FILE-ID")}},
                           2, 2, {ProjectArgumentHelp(), scriptHelp});
     if (!args->Has(QStringLiteral("file")))
-        throw UsageError(usage.section(u' ', 0, 0) + QStringLiteral(" needs --file FILE-ID"));
+        throw UsageError(TCliText::tr("%1 needs --file FILE-ID").arg(usage.section(u' ', 0, 0)));
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     ctx.SelectFile(args->Value(QStringLiteral("file")));
@@ -78,14 +79,14 @@ int WithScript(TCliContext &ctx, const QString &usage, const QString &descriptio
 int ExtractCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("extract PROJECT"),
-                          QStringLiteral("Extracts the phrases of every file of the project with its stored expression "
+                          TCliText::tr("Extracts the phrases of every file of the project with its stored expression "
                                          "(\"Extract Phrases\"); prints the number of phrases added."),
                           argv, {}, 1, 1, {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     const int files = int(ctx.FileIds().size());
     int loaded = 0;
-    ctx.View.SourceLoaded = [&] { ctx.View.ShowProgress(QStringLiteral("file %1/%2").arg(qMin(++loaded, files)).arg(files)); };
+    ctx.View.SourceLoaded = [&] { ctx.View.ShowProgress(TCliText::tr("file %1/%2").arg(qMin(++loaded, files)).arg(files)); };
     const int added = Button5Click(ctx.State);
     ctx.View.SourceLoaded = nullptr;
     ctx.Print(QString::number(added) + u'\n');
@@ -95,23 +96,23 @@ int ExtractCommand(TCliContext &ctx, const QStringList &argv)
 int ImportTranslationsCommand(TCliContext &ctx, const QStringList &argv)
 {
     return WithScript(ctx, QStringLiteral("import-translations PROJECT TRANSLATED-FILE"),
-                      QStringLiteral("Takes the translations of one file's phrases from an already translated copy, matched by "
+                      TCliText::tr("Takes the translations of one file's phrases from an already translated copy, matched by "
                                      "token (\"Import to dictionary...\"); prints the number of phrases changed."),
-                      QStringLiteral("The translated copy of the file, read with the project's expression."), argv, Importfromtranslatedfile1Click);
+                      TCliText::tr("The translated copy of the file, read with the project's expression."), argv, Importfromtranslatedfile1Click);
 }
 
 int AddNewPhrasesCommand(TCliContext &ctx, const QStringList &argv)
 {
     return WithScript(ctx, QStringLiteral("add-new-phrases PROJECT NEWER-FILE"),
-                      QStringLiteral("Adds the phrases of a newer version of one file whose tokens the file does not list yet "
+                      TCliText::tr("Adds the phrases of a newer version of one file whose tokens the file does not list yet "
                                      "(\"Add new phrases from file...\"); prints the number of phrases added."),
-                      QStringLiteral("The newer version of the file, read with the project's expression."), argv, AddnewphrasesfromfileClick);
+                      TCliText::tr("The newer version of the file, read with the project's expression."), argv, AddnewphrasesfromfileClick);
 }
 
 int AutoTranslateCommand(TCliContext &ctx, const QStringList &argv)
 {
     return ForFiles(ctx, QStringLiteral("auto-translate PROJECT"),
-                    QStringLiteral("Fills translations from every stored phrase with the same source text (\"Auto translate\"); "
+                    TCliText::tr("Fills translations from every stored phrase with the same source text (\"Auto translate\"); "
                                    "prints the number of phrases changed."),
                     argv, [](TWindowState &state) -> TFileCommand {
                         // One dictionary for every file of the run.
@@ -123,7 +124,7 @@ int AutoTranslateCommand(TCliContext &ctx, const QStringList &argv)
 int FillGapsCommand(TCliContext &ctx, const QStringList &argv)
 {
     return ForFiles(ctx, QStringLiteral("fill-gaps PROJECT"),
-                    QStringLiteral("Gives each untranslated phrase its own source text (\"Fill the gaps\"); "
+                    TCliText::tr("Gives each untranslated phrase its own source text (\"Fill the gaps\"); "
                                    "prints the number of phrases changed."),
                     argv, [](TWindowState &) -> TFileCommand { return Fillthegaps1Click; });
 }

@@ -1,6 +1,7 @@
 // scan, files, phrases, set-translation, delete-phrases
 
 #include "CliContext.h"
+#include "CliText.h"
 #include "Commands.h"
 #include "Table.h"
 #include "commands/PhraseFit.h"
@@ -31,19 +32,19 @@ const TScanOption scanOptions[] = {
 };
 
 
-const QCommandLineOption fileOption(QStringLiteral("file"), QStringLiteral("The id of one file of the project."),
+const QCommandLineOption fileOption(QStringLiteral("file"), TCliText::tr("The id of one file of the project."),
                                     QStringLiteral("FILE-ID"));
 
 } // namespace
 
 int ScanCommand(TCliContext &ctx, const QStringList &argv)
 {
-    QList<QCommandLineOption> options{{QStringLiteral("mask"), QStringLiteral("The mask for this scan (default: the project's)."),
+    QList<QCommandLineOption> options{{QStringLiteral("mask"), TCliText::tr("The mask for this scan (default: the project's)."),
                                        QStringLiteral("MASK")}};
     for (const TScanOption &o : scanOptions)
         options.append(QCommandLineOption(QLatin1String(o.option), QLatin1String(o.help)));
     auto args = ctx.Parse(QStringLiteral("scan PROJECT"),
-                          QStringLiteral("Adds the files of the project's source folder to its file list."), argv, options, 1, 1,
+                          TCliText::tr("Adds the files of the project's source folder to its file list."), argv, options, 1, 1,
                           {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
@@ -64,7 +65,7 @@ int ScanCommand(TCliContext &ctx, const QStringList &argv)
 
 int FilesCommand(TCliContext &ctx, const QStringList &argv)
 {
-    auto args = ctx.Parse(QStringLiteral("files PROJECT"), QStringLiteral("Lists the project's files."), argv, {}, 1, 1,
+    auto args = ctx.Parse(QStringLiteral("files PROJECT"), TCliText::tr("Lists the project's files."), argv, {}, 1, 1,
                           {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
@@ -80,12 +81,12 @@ int FilesCommand(TCliContext &ctx, const QStringList &argv)
 int PhrasesCommand(TCliContext &ctx, const QStringList &argv)
 {
     const QCommandLineOption changed(QStringLiteral("changed"),
-                                     QStringLiteral("Only phrases whose source text changed since their translation, with the "
+                                     TCliText::tr("Only phrases whose source text changed since their translation, with the "
                                                     "source before and the changes marked [-removed-]{+added+}."));
     const QCommandLineOption obsolete(QStringLiteral("obsolete"),
-                                      QStringLiteral("Only obsolete phrases (no longer in their file; see purge-obsolete)."));
+                                      TCliText::tr("Only obsolete phrases (no longer in their file; see purge-obsolete)."));
     auto args = ctx.Parse(QStringLiteral("phrases PROJECT"),
-                          QStringLiteral("Lists the project's phrases (or one file's), each with its state: untranslated, "
+                          TCliText::tr("Lists the project's phrases (or one file's), each with its state: untranslated, "
                                          "needs-review or translated. Obsolete phrases are listed only with --obsolete."),
                           argv, {fileOption, changed, obsolete}, 1, 1, {ProjectArgumentHelp()});
     ctx.Open();
@@ -127,16 +128,16 @@ int PhrasesCommand(TCliContext &ctx, const QStringList &argv)
 int SetTranslationCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("set-translation PHRASE-ID TEXT"),
-                          QStringLiteral("Sets one phrase's translation; it is then translated (with --review: needs review). A "
+                          TCliText::tr("Sets one phrase's translation; it is then translated (with --review: needs review). A "
                                          "translation that does not fit its file is stored as given, with a warning."),
                           argv,
-                          {{QStringLiteral("review"), QStringLiteral("The translation still needs review.")},
+                          {{QStringLiteral("review"), TCliText::tr("The translation still needs review.")},
                            {QStringLiteral("escape"),
-                            QStringLiteral("Escape for the file: where the text does not fit and the expression's escaping rule makes "
+                            TCliText::tr("Escape for the file: where the text does not fit and the expression's escaping rule makes "
                                            "it fit, store it escaped (a text that fits is stored as it is).")}},
                           2, 2,
-                          {QStringLiteral("The phrase's id (see: phrases PROJECT)."),
-                           QStringLiteral("The translation, exactly as it is to be written.")});
+                          {TCliText::tr("The phrase's id (see: phrases PROJECT)."),
+                           TCliText::tr("The translation, exactly as it is to be written.")});
     ctx.Open();
     ctx.SelectPhrase(args->positional[0]);
     Dataset &phrases = ctx.DM().WordsList;
@@ -152,17 +153,17 @@ int SetTranslationCommand(TCliContext &ctx, const QStringList &argv)
     SetPhraseState(phrases, args->Has(QStringLiteral("review")) ? TPhraseState::NeedsReview : TPhraseState::Translated);
     phrases.Post();
     if (fit.Fits(file, token, srcWord, translation) == false)
-        ctx.PrintError(QStringLiteral("phrase %1: the translation does not fit the file (see: lexifold-cli check)")
+        ctx.PrintError(TCliText::tr("phrase %1: the translation does not fit the file (see: lexifold-cli check)")
                            .arg(phrases.FieldAsString(QStringLiteral("id"))));
     return 0;
 }
 
 int DeletePhrasesCommand(TCliContext &ctx, const QStringList &argv)
 {
-    auto args = ctx.Parse(QStringLiteral("delete-phrases PROJECT"), QStringLiteral("Deletes all phrases of one file (\"Delete all\")."),
+    auto args = ctx.Parse(QStringLiteral("delete-phrases PROJECT"), TCliText::tr("Deletes all phrases of one file (\"Delete all\")."),
                           argv, {fileOption}, 1, 1, {ProjectArgumentHelp()});
     if (!args->Has(QStringLiteral("file")))
-        throw UsageError(QStringLiteral("delete-phrases needs --file FILE-ID"));
+        throw UsageError(TCliText::tr("%1 needs --file FILE-ID").arg(QStringLiteral("delete-phrases")));
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     ctx.SelectFile(args->Value(QStringLiteral("file")));

@@ -1,6 +1,7 @@
 // project list | add | set, expression list | add
 
 #include "CliContext.h"
+#include "CliText.h"
 #include "Commands.h"
 #include "Table.h"
 #include "data/IntegerText.h"
@@ -17,20 +18,20 @@ namespace {
 QList<QCommandLineOption> ProjectOptions()
 {
     return {
-        {QStringLiteral("name"), QStringLiteral("The project's name."), QStringLiteral("NAME")},
-        {QStringLiteral("src"), QStringLiteral("The source folder that Scan walks."), QStringLiteral("DIR")},
-        {QStringLiteral("dst"), QStringLiteral("The destination folder of translated files."), QStringLiteral("DIR")},
-        {QStringLiteral("mask"), QStringLiteral("The file-name mask, e.g. *.php."), QStringLiteral("MASK")},
-        {QStringLiteral("expression"), QStringLiteral("The id of the stored extraction expression."), QStringLiteral("ID")},
-        {QStringLiteral("replace"), QStringLiteral("A word of the file names to replace when saving."), QStringLiteral("WORD")},
-        {QStringLiteral("for"), QStringLiteral("What replaces it."), QStringLiteral("WORD")},
+        {QStringLiteral("name"), TCliText::tr("The project's name."), QStringLiteral("NAME")},
+        {QStringLiteral("src"), TCliText::tr("The source folder that Scan walks."), QStringLiteral("DIR")},
+        {QStringLiteral("dst"), TCliText::tr("The destination folder of translated files."), QStringLiteral("DIR")},
+        {QStringLiteral("mask"), TCliText::tr("The file-name mask, e.g. *.php."), QStringLiteral("MASK")},
+        {QStringLiteral("expression"), TCliText::tr("The id of the stored extraction expression."), QStringLiteral("ID")},
+        {QStringLiteral("replace"), TCliText::tr("A word of the file names to replace when saving."), QStringLiteral("WORD")},
+        {QStringLiteral("for"), TCliText::tr("What replaces it."), QStringLiteral("WORD")},
         {QStringLiteral("encoding"),
-         QStringLiteral("The legacy code page of scripts that are not valid UTF-8. Without it they are read as windows-1252, and "
+         TCliText::tr("The legacy code page of scripts that are not valid UTF-8. Without it they are read as windows-1252, and "
                         "a plain-ASCII script counts as UTF-8: its translation is written in UTF-8. With it, the translation "
                         "of a plain-ASCII script is written in this code page too. An empty NAME clears it."),
          QStringLiteral("NAME")},
         {QStringLiteral("language"),
-         QStringLiteral("The target language as a BCP 47 tag (de, pt-BR); Auto translate then takes only projects of that "
+         TCliText::tr("The target language as a BCP 47 tag (de, pt-BR); Auto translate then takes only projects of that "
                         "language. Empty: none, every project."),
          QStringLiteral("TAG")},
     };
@@ -58,7 +59,7 @@ void ApplyProjectOptions(TCliContext &ctx, const TArguments &args)
     if (args.Has(QStringLiteral("expression"))) {
         const QString id = args.Value(QStringLiteral("expression"));
         if (!IsIntegerText(id) || !ctx.DM().Select(QStringLiteral("select 1 from RegExpr where id=?"), {id.toLongLong()}).next())
-            throw Error(QStringLiteral("No stored expression with the id \"%1\" (see: lexifold-cli expression list)").arg(id));
+            throw Error(TCliText::tr("No stored expression with the id \"%1\" (see: lexifold-cli expression list)").arg(id));
         project.SetFieldAsString(QStringLiteral("RegExprID"), id.trimmed());
     }
     if (args.Has(QStringLiteral("encoding"))) {
@@ -81,7 +82,7 @@ void StoreMask(TCliContext &ctx, const TArguments &args)
 
 int ProjectList(TCliContext &ctx, const QStringList &argv)
 {
-    ctx.Parse(QStringLiteral("project list"), QStringLiteral("Lists all projects."), argv, {}, 0, 0);
+    ctx.Parse(QStringLiteral("project list"), TCliText::tr("Lists all projects."), argv, {}, 0, 0);
     ctx.Open();
     QSqlQuery query = ctx.DM().Select(QStringLiteral(
         "select p.id, p.ProductName, p.SrcPath, p.DstPath,"
@@ -100,8 +101,8 @@ int ProjectList(TCliContext &ctx, const QStringList &argv)
 
 int ProjectAdd(TCliContext &ctx, const QStringList &argv)
 {
-    auto args = ctx.Parse(QStringLiteral("project add NAME"), QStringLiteral("Creates a project and prints its id."), argv,
-                          ProjectOptions(), 1, 1, {QStringLiteral("The new project's name.")});
+    auto args = ctx.Parse(QStringLiteral("project add NAME"), TCliText::tr("Creates a project and prints its id."), argv,
+                          ProjectOptions(), 1, 1, {TCliText::tr("The new project's name.")});
     ctx.Open();
     Dataset &project = ctx.DM().ProductsList;
     project.Insert();
@@ -115,7 +116,7 @@ int ProjectAdd(TCliContext &ctx, const QStringList &argv)
 
 int ProjectSet(TCliContext &ctx, const QStringList &argv)
 {
-    auto args = ctx.Parse(QStringLiteral("project set PROJECT"), QStringLiteral("Changes a project (by id or exact name)."),
+    auto args = ctx.Parse(QStringLiteral("project set PROJECT"), TCliText::tr("Changes a project (by id or exact name)."),
                           argv, ProjectOptions(), 1, 1, {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
@@ -129,7 +130,7 @@ int ProjectSet(TCliContext &ctx, const QStringList &argv)
 
 int ExpressionList(TCliContext &ctx, const QStringList &argv)
 {
-    ctx.Parse(QStringLiteral("expression list"), QStringLiteral("Lists the stored extraction expressions."), argv, {}, 0, 0);
+    ctx.Parse(QStringLiteral("expression list"), TCliText::tr("Lists the stored extraction expressions."), argv, {}, 0, 0);
     ctx.Open();
     QSqlQuery query = ctx.DM().Select(QStringLiteral("select id, RegExprName, RegExpr, Escaping from RegExpr order by id"));
     TTable table({"id", "name", "expression", "escaping"});
@@ -143,16 +144,16 @@ int ExpressionList(TCliContext &ctx, const QStringList &argv)
 int ExpressionAdd(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("expression add NAME EXPRESSION"),
-                          QStringLiteral("Stores an extraction expression (group 1 the token, group 2 the phrase) and prints its id."),
+                          TCliText::tr("Stores an extraction expression (group 1 the token, group 2 the phrase) and prints its id."),
                           argv,
-                          {{QStringLiteral("description"), QStringLiteral("What it is for."), QStringLiteral("TEXT")},
+                          {{QStringLiteral("description"), TCliText::tr("What it is for."), QStringLiteral("TEXT")},
                            {QStringLiteral("escaping"),
-                            QStringLiteral("How its strings escape text: none (the default), backslash:CHARACTERS, json, properties "
+                            TCliText::tr("How its strings escape text: none (the default), backslash:CHARACTERS, json, properties "
                                            "or xml."),
                             QStringLiteral("RULE")}},
                           2, 2,
-                          {QStringLiteral("Its name in the expression list."),
-                           QStringLiteral("The expression: group 1 captures the token, group 2 the phrase.")});
+                          {TCliText::tr("Its name in the expression list."),
+                           TCliText::tr("The expression: group 1 captures the token, group 2 the phrase.")});
     const TEscaping rule = TEscaping::FromText(args->Value(QStringLiteral("escaping")));
     ctx.Open();
     // Stored directly: posting through the expression list would also make it the current

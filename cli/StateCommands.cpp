@@ -1,6 +1,7 @@
 // set-state, purge-obsolete, stats: where translations stand.
 
 #include "CliContext.h"
+#include "CliText.h"
 #include "Commands.h"
 #include "Table.h"
 #include "commands/ObsoletePhrases.h"
@@ -15,17 +16,17 @@ namespace lexifold {
 int SetStateCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("set-state STATE PHRASE-ID..."),
-                          QStringLiteral(
+                          TCliText::tr(
                               "Sets the state of phrases: untranslated, needs-review or translated (a blank "
                               "translation or one equal to its source can be translated). Prints the number of "
                               "phrases whose state changed."),
                           argv, {}, 2, INT_MAX,
-                          {QStringLiteral("The state to set: untranslated, needs-review or translated."),
-                           QStringLiteral("The ids of the phrases (see: phrases PROJECT).")});
+                          {TCliText::tr("The state to set: untranslated, needs-review or translated."),
+                           TCliText::tr("The ids of the phrases (see: phrases PROJECT).")});
     const std::optional<TPhraseState> state = PhraseStateFromName(args->positional[0]);
     if (!state)
         throw UsageError(
-            QStringLiteral("\"%1\" is no state: untranslated, needs-review or translated").arg(args->positional[0]));
+            TCliText::tr("\"%1\" is no state: untranslated, needs-review or translated").arg(args->positional[0]));
     ctx.Open();
     Transaction transaction(ctx.DM(), Transaction::OnError::Keep);
     int changed = 0;
@@ -41,11 +42,11 @@ int SetStateCommand(TCliContext &ctx, const QStringList &argv)
 int PurgeObsoleteCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("purge-obsolete PROJECT"),
-                          QStringLiteral(
+                          TCliText::tr(
                               "Removes the project's obsolete phrases (see: phrases PROJECT --obsolete); prints how "
                               "many were removed."),
                           argv,
-                          {{QStringLiteral("file"), QStringLiteral("Only this file of the project."),
+                          {{QStringLiteral("file"), TCliText::tr("Only this file of the project."),
                             QStringLiteral("FILE-ID")}},
                           1, 1, {ProjectArgumentHelp()});
     ctx.Open();
@@ -64,12 +65,12 @@ int PurgeObsoleteCommand(TCliContext &ctx, const QStringList &argv)
 int StatsCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("stats PROJECT"),
-                          QStringLiteral(
+                          TCliText::tr(
                               "How far the project's translation stands: per file and in total, its phrases, how "
                               "many are translated, need review or are untranslated, and the words of source text "
                               "left (untranslated or to review). Obsolete phrases are not counted."),
                           argv,
-                          {{QStringLiteral("file"), QStringLiteral("Only this file of the project."),
+                          {{QStringLiteral("file"), TCliText::tr("Only this file of the project."),
                             QStringLiteral("FILE-ID")}},
                           1, 1, {ProjectArgumentHelp()});
     ctx.Open();

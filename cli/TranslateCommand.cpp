@@ -2,6 +2,7 @@
 // destination folder.
 
 #include "CliContext.h"
+#include "CliText.h"
 #include "Commands.h"
 #include "text/SaveRun.h"
 #include "translate/ReadBack.h"
@@ -15,25 +16,25 @@ int TranslateCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(
         QStringLiteral("translate PROJECT"),
-        QStringLiteral("Translates one file (--file) or every file of the project. --save writes each into the destination "
+        TCliText::tr("Translates one file (--file) or every file of the project. --save writes each into the destination "
                        "folder and prints its path (a file without phrases is written unchanged); --stdout prints one file's "
                        "translated text (the default for a project of one file). A file whose translation does not read back as its "
                        "phrases is not written; the others are, and the command exits 2."),
         argv,
-        {{QStringLiteral("file"), QStringLiteral("Only this file of the project."), QStringLiteral("FILE-ID")},
-         {QStringLiteral("no-token"), QStringLiteral("Find phrases by their text, not by their token (\"Use token\" off).")},
-         {QStringLiteral("save"), QStringLiteral("Write the translated files into the destination folder.")},
-         {QStringLiteral("stdout"), QStringLiteral("Print the translated text of one file.")}},
+        {{QStringLiteral("file"), TCliText::tr("Only this file of the project."), QStringLiteral("FILE-ID")},
+         {QStringLiteral("no-token"), TCliText::tr("Find phrases by their text, not by their token (\"Use token\" off).")},
+         {QStringLiteral("save"), TCliText::tr("Write the translated files into the destination folder.")},
+         {QStringLiteral("stdout"), TCliText::tr("Print the translated text of one file.")}},
         1, 1, {ProjectArgumentHelp()});
     const bool save = args->Has(QStringLiteral("save"));
     if (save && args->Has(QStringLiteral("stdout")))
-        throw UsageError(QStringLiteral("translate takes --save or --stdout, not both"));
+        throw UsageError(TCliText::tr("translate takes --save or --stdout, not both"));
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     const QStringList files = args->Has(QStringLiteral("file")) ? QStringList{args->Value(QStringLiteral("file"))} : ctx.FileIds();
     if (!save && files.size() != 1)
-        throw UsageError(files.isEmpty() ? QStringLiteral("the project has no files to translate (see: lexifold-cli scan)")
-                                         : QStringLiteral("translate --stdout takes one file: name it with --file FILE-ID, or use --save"));
+        throw UsageError(files.isEmpty() ? TCliText::tr("the project has no files to translate (see: lexifold-cli scan)")
+                                         : TCliText::tr("translate --stdout takes one file: name it with --file FILE-ID, or use --save"));
     ctx.View.UseTokenChecked = !args->Has(QStringLiteral("no-token"));
     // The files of a --save run are written as they are translated and renamed into place
     // together at the end, after one wait for the disk.
@@ -50,7 +51,7 @@ int TranslateCommand(TCliContext &ctx, const QStringList &argv)
     };
     try {
         for (int i = 0; i < files.size(); ++i) {
-            ctx.View.ShowProgress(QStringLiteral("file %1/%2").arg(i + 1).arg(files.size()));
+            ctx.View.ShowProgress(TCliText::tr("file %1/%2").arg(i + 1).arg(files.size()));
             ctx.SelectFile(files[i]); // loads the file's text, as choosing it in the list does
             TranslateScriptOrFail(ctx.State); // a failed run is an error here, not the untranslated text
             // A file that does not read back is refused; the other files of the run go on.

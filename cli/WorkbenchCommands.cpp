@@ -1,6 +1,7 @@
 // map, try: the expression workbench without a window.
 
 #include "CliContext.h"
+#include "CliText.h"
 #include "Commands.h"
 #include "Table.h"
 #include "text/ScriptFile.h"
@@ -14,8 +15,8 @@ namespace lexifold {
 int MapCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("map EXPRESSION"),
-                          QStringLiteral("Prints the bracket diagnostic (empty when balanced), then one line per group: caption, start, length."),
-                          argv, {}, 1, 1, {QStringLiteral("The expression to read.")});
+                          TCliText::tr("Prints the bracket diagnostic (empty when balanced), then one line per group: caption, start, length."),
+                          argv, {}, 1, 1, {TCliText::tr("The expression to read.")});
     TSubExprMap map;
     const int code = BuildSubExprMap(args->positional[0], map);
     QString out = SubExprDiagnostic(code, false) + u'\n';
@@ -29,10 +30,10 @@ int MapCommand(TCliContext &ctx, const QStringList &argv)
 int TryCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("try EXPRESSION [SAMPLE-FILE]"),
-                          QStringLiteral("Tries an expression on a sample file (or standard input): the first match, or every match with --all."),
-                          argv, {{QStringLiteral("all"), QStringLiteral("Goes on with Next until nothing more is found.")}}, 1, 2,
-                          {QStringLiteral("The expression to try."),
-                           QStringLiteral("The sample to search; standard input when left out.")});
+                          TCliText::tr("Tries an expression on a sample file (or standard input): the first match, or every match with --all."),
+                          argv, {{QStringLiteral("all"), TCliText::tr("Goes on with Next until nothing more is found.")}}, 1, 2,
+                          {TCliText::tr("The expression to try."),
+                           TCliText::tr("The sample to search; standard input when left out.")});
     const QString expression = args->positional[0];
     TScriptFile sample;
     if (args->positional.size() == 2) {
@@ -40,7 +41,7 @@ int TryCommand(TCliContext &ctx, const QStringList &argv)
     } else {
         QFile in;
         in.open(stdin, QIODevice::ReadOnly);
-        sample = DecodeScript(in.readAll(), QString(), QStringLiteral("standard input"));
+        sample = DecodeScript(in.readAll(), QString(), TCliText::tr("standard input"));
     }
     TTestBench bench(ctx.State.FRegExpr);
     TTestBench::TResult result = bench.First(expression, sample.FText);

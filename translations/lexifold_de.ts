@@ -45,6 +45,490 @@ lexifold-cli BEFEHL --help sagt mehr über jeden.
         <source>unknown command &quot;%1&quot; (see: lexifold-cli --help)</source>
         <translation>unbekannter Befehl „%1“ (siehe: lexifold-cli --help)</translation>
     </message>
+    <message>
+        <source>Shows this help.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (see: lexifold-cli %2 --help)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: lexifold-cli %1 [options]
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>usage: lexifold-cli %1 [options] (see --help)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No project with the id or name &quot;%1&quot; (see: lexifold-cli project list)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The project has no file with the id &quot;%1&quot; (see: lexifold-cli files PROJECT)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No phrase with the id &quot;%1&quot; (see: lexifold-cli phrases PROJECT)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No phrase with the id &quot;%1&quot; in its file&apos;s phrase list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>phrase %1/%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>all projects</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a new project; prints its id</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>changes a project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the stored expressions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a new stored expression; prints its id</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an expression&apos;s groups and bracket diagnostic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an expression on a sample (file or standard input)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>adds the source folder&apos;s files to the file list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the project&apos;s file list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>extracts the phrases of every file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the project&apos;s (or one file&apos;s) phrases</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>one phrase&apos;s translation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>phrases&apos; states (untranslated, needs-review, translated)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>how far the translation stands, per file and in total</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>translates one file or every file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>removes phrases no longer in their files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>deletes one file&apos;s phrases</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>translations from all stored phrases</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>untranslated phrases get their source text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>translations from a translated copy of a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>new phrases from a newer version of a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the phrases as a gettext PO file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>translations from a PO file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the phrases as XLIFF 1.2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>translations from an XLIFF 1.2 file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the translated phrases as a TMX memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a TMX memory&apos;s units into the translation memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The project&apos;s id or exact name (see: project list).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Arguments:
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only this file of the project.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>file %1/%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+%1 stopped at file %2 of %3 (id %4%5); the files before it are done and stored, and so are the changes made to this file before the error.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file of the project whose phrases change.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 needs --file FILE-ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Extracts the phrases of every file of the project with its stored expression (&quot;Extract Phrases&quot;); prints the number of phrases added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Takes the translations of one file&apos;s phrases from an already translated copy, matched by token (&quot;Import to dictionary...&quot;); prints the number of phrases changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The translated copy of the file, read with the project&apos;s expression.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adds the phrases of a newer version of one file whose tokens the file does not list yet (&quot;Add new phrases from file...&quot;); prints the number of phrases added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The newer version of the file, read with the project&apos;s expression.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fills translations from every stored phrase with the same source text (&quot;Auto translate&quot;); prints the number of phrases changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gives each untranslated phrase its own source text (&quot;Fill the gaps&quot;); prints the number of phrases changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The language of the source texts (default: en).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not applied: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The project&apos;s id or name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file to write.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 phrases written to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file to read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writes the project&apos;s phrases (or one file&apos;s) as a gettext PO file: msgctxt is the token, msgid the source, msgstr the translation; phrases that need review are fuzzy, obsolete ones #~.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Takes the translations of a PO file into the project&apos;s phrases, matched by file, context (token) and source text. A message whose source text changed since the export is listed, not applied; then the exit status is 1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writes the project&apos;s phrases (or one file&apos;s) as XLIFF 1.2: a &lt;file&gt; per script file, a &lt;trans-unit&gt; per phrase with the token as resname and the phrase&apos;s state on the target.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Takes the translations and states of an XLIFF 1.2 file into the project&apos;s phrases. A unit whose source text changed since the export is listed, not applied; then the exit status is 1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writes the project&apos;s translated phrases as a TMX 1.4 translation memory of one language pair (the project&apos;s target language; --target-language where it has none).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The language of the translations.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>export-tmx: the project has no target language; give --target-language TAG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 translation units written to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adds the units of a TMX translation memory to the memory that suggestions draw on (a table of its own, not phrases of a project); prints how many were added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The TMX file to read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The id of one file of the project.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The mask for this scan (default: the project&apos;s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adds the files of the project&apos;s source folder to its file list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lists the project&apos;s files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only phrases whose source text changed since their translation, with the source before and the changes marked [-removed-]{+added+}.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only obsolete phrases (no longer in their file; see purge-obsolete).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lists the project&apos;s phrases (or one file&apos;s), each with its state: untranslated, needs-review or translated. Obsolete phrases are listed only with --obsolete.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sets one phrase&apos;s translation; it is then translated (with --review: needs review). A translation that does not fit its file is stored as given, with a warning.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The translation still needs review.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Escape for the file: where the text does not fit and the expression&apos;s escaping rule makes it fit, store it escaped (a text that fits is stored as it is).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The phrase&apos;s id (see: phrases PROJECT).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The translation, exactly as it is to be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>phrase %1: the translation does not fit the file (see: lexifold-cli check)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deletes all phrases of one file (&quot;Delete all&quot;).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The project&apos;s name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The source folder that Scan walks.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The destination folder of translated files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file-name mask, e.g. *.php.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The id of the stored extraction expression.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A word of the file names to replace when saving.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What replaces it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The legacy code page of scripts that are not valid UTF-8. Without it they are read as windows-1252, and a plain-ASCII script counts as UTF-8: its translation is written in UTF-8. With it, the translation of a plain-ASCII script is written in this code page too. An empty NAME clears it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The target language as a BCP 47 tag (de, pt-BR); Auto translate then takes only projects of that language. Empty: none, every project.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No stored expression with the id &quot;%1&quot; (see: lexifold-cli expression list)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lists all projects.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Creates a project and prints its id.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The new project&apos;s name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changes a project (by id or exact name).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lists the stored extraction expressions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stores an extraction expression (group 1 the token, group 2 the phrase) and prints its id.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What it is for.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How its strings escape text: none (the default), backslash:CHARACTERS, json, properties or xml.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its name in the expression list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The expression: group 1 captures the token, group 2 the phrase.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sets the state of phrases: untranslated, needs-review or translated (a blank translation or one equal to its source can be translated). Prints the number of phrases whose state changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The state to set: untranslated, needs-review or translated.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The ids of the phrases (see: phrases PROJECT).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no state: untranslated, needs-review or translated</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removes the project&apos;s obsolete phrases (see: phrases PROJECT --obsolete); prints how many were removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How far the project&apos;s translation stands: per file and in total, its phrases, how many are translated, need review or are untranslated, and the words of source text left (untranslated or to review). Obsolete phrases are not counted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Translates one file (--file) or every file of the project. --save writes each into the destination folder and prints its path (a file without phrases is written unchanged); --stdout prints one file&apos;s translated text (the default for a project of one file). A file whose translation does not read back as its phrases is not written; the others are, and the command exits 2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find phrases by their text, not by their token (&quot;Use token&quot; off).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write the translated files into the destination folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print the translated text of one file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>translate takes --save or --stdout, not both</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the project has no files to translate (see: lexifold-cli scan)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>translate --stdout takes one file: name it with --file FILE-ID, or use --save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prints the bracket diagnostic (empty when balanced), then one line per group: caption, start, length.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The expression to read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tries an expression on a sample file (or standard input): the first match, or every match with --all.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Goes on with Next until nothing more is found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The expression to try.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sample to search; standard input when left out.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>lexifold::TDBNavigator</name>
