@@ -55,5 +55,6 @@ int ImportTmxCommand(TCliContext &, const QStringList &);
 int SuggestCommand(TCliContext &, const QStringList &);
 int SetStateCommand(TCliContext &, const QStringList &);
 int PurgeObsoleteCommand(TCliContext &, const QStringList &);
+int StatsCommand(TCliContext &, const QStringList &);
 
 } // namespace lexifold
