@@ -9,10 +9,12 @@ namespace {
 bool testMode = false;
 QList<std::optional<QString>> answers;
 QStringList asked;
+QStringList startFolders;
 
-std::optional<QString> TestAnswer(const QString &title)
+std::optional<QString> TestAnswer(const QString &title, const QString &start)
 {
     asked << title;
+    startFolders << start;
     return answers.isEmpty() ? std::nullopt : answers.takeFirst();
 }
 } // namespace
@@ -23,12 +25,12 @@ QStringList TOpenDialogEx::Filters()
             QStringLiteral("Text files (*.txt)")};
 }
 
-std::optional<QString> TOpenDialogEx::Execute(QWidget *parent)
+std::optional<QString> TOpenDialogEx::Execute(QWidget *parent, const QString &start)
 {
     const QString title = QStringLiteral("Open");
     if (testMode)
-        return TestAnswer(title);
-    QFileDialog dialog(parent, title);
+        return TestAnswer(title, start);
+    QFileDialog dialog(parent, title, start);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(Filters());
     dialog.setDefaultSuffix(QStringLiteral("txt"));
@@ -40,7 +42,7 @@ std::optional<QString> TOpenDialogEx::Execute(QWidget *parent)
 std::optional<QString> TOpenDialogEx::BrowseFolder(QWidget *parent, const QString &title, const QString &start)
 {
     if (testMode)
-        return TestAnswer(title);
+        return TestAnswer(title, start);
     const QString folder = QFileDialog::getExistingDirectory(parent, title, start);
     if (folder.isEmpty())
         return std::nullopt;
@@ -53,6 +55,7 @@ void TOpenDialogEx::SetTestMode(bool on)
     testMode = on;
     answers.clear();
     asked.clear();
+    startFolders.clear();
 }
 
 void TOpenDialogEx::QueueAnswer(const std::optional<QString> &answer)
@@ -63,6 +66,11 @@ void TOpenDialogEx::QueueAnswer(const std::optional<QString> &answer)
 QStringList TOpenDialogEx::TakeAsked()
 {
     return std::exchange(asked, {});
+}
+
+QStringList TOpenDialogEx::TakeStartFolders()
+{
+    return std::exchange(startFolders, {});
 }
 
 } // namespace lexifold
