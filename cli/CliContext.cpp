@@ -1,5 +1,6 @@
 #include "CliContext.h"
 
+#include "Commands.h"
 #include "data/IntegerText.h"
 
 #include <cstdio>
@@ -28,7 +29,8 @@ void TCliContext::Open()
 }
 
 std::unique_ptr<TArguments> TCliContext::Parse(const QString &usage, const QString &description, const QStringList &args,
-                                               const QList<QCommandLineOption> &options, int minPositional, int maxPositional)
+                                               const QList<QCommandLineOption> &options, int minPositional, int maxPositional,
+                                               const QStringList &argumentHelp)
 {
     auto parsed = std::make_unique<TArguments>();
     QCommandLineParser &parser = parsed->parser;
@@ -37,17 +39,18 @@ std::unique_ptr<TArguments> TCliContext::Parse(const QString &usage, const QStri
     parser.addOptions(options);
     const QCommandLineOption help(QStringLiteral("help"), QStringLiteral("Shows this help."));
     parser.addOption(help);
-    const QStringList words = usage.split(u' ');
-    for (const QString &word : words.mid(1))
-        parser.addPositionalArgument(word, QString());
-    if (!parser.parse(QStringList{QStringLiteral("lexifold-cli ") + words.first()} + args))
-        throw UsageError(parser.errorText() + QStringLiteral(" (see: lexifold-cli ") + usage.section(u' ', 0, 0) + QStringLiteral(" --help)"));
+    const QString command = CliCommandOf(usage);
+    const QStringList arguments = usage.mid(command.size()).split(u' ', Qt::SkipEmptyParts);
+    if (!parser.parse(QStringList{QStringLiteral("lexifold-cli ") + command} + args))
+        throw UsageError(parser.errorText() + QStringLiteral(" (see: lexifold-cli ") + command + QStringLiteral(" --help)"));
     if (parser.isSet(help)) {
-        QString text = parser.helpText();
-        text.replace(QStringLiteral("[options] ") + words.mid(1).join(u' '), QString());
-        text = QStringLiteral("Usage: lexifold-cli ") + usage + QStringLiteral(" [options]\n") + text.section(u'\n', 1);
+        // The arguments are listed here rather than by the parser, which would break their
+        // names at the width of the longest option.
+        QString text = QStringLiteral("Usage: lexifold-cli ") + usage + QStringLiteral(" [options]\n")
+                       + parser.helpText().section(u'\n', 1);
         if (!text.endsWith(u'\n'))
             text += u'\n';
+        text += ArgumentsHelp(arguments, argumentHelp);
         throw HelpRequested{text};
     }
     parsed->positional = parser.positionalArguments();
@@ -90,6 +93,18 @@ void TCliContext::SelectFile(const QString &fileId)
         }
     }
     throw Error(QStringLiteral("The project has no file with the id \"%1\" (see: lexifold-cli files PROJECT)").arg(fileId));
+}
+
+void TCliContext::SelectPhrase(const QString &phraseId)
+{
+    QSqlQuery owner = DM().Select(QStringLiteral("select ProductID, FileNameID from WordsList where id=?"),
+                                  {IsIntegerText(phraseId) ? QVariant(phraseId.trimmed().toLongLong()) : QVariant()});
+    if (!owner.next())
+        throw Error(QStringLiteral("No phrase with the id \"%1\" (see: lexifold-cli phrases PROJECT)").arg(phraseId));
+    SelectProject(owner.value(0).toString());
+    SelectFile(owner.value(1).toString());
+    if (!DM().WordsList.Locate(QStringLiteral("id"), phraseId.trimmed()))
+        throw Error(QStringLiteral("No phrase with the id \"%1\" in its file's phrase list").arg(phraseId));
 }
 
 QStringList TCliContext::FileIds()

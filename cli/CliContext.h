@@ -44,13 +44,18 @@ public:
     TDM &DM() { return State.DM; }
     /// Opens the database and the project list (the cascade shows the first project).
     void Open();
-    /// Parses a command's arguments; `usage` is e.g. "project add NAME".
+    /// Parses a command's arguments; `usage` is the command's name and its arguments, e.g.
+    /// "project add NAME", and `argumentHelp` tells what each argument is, in the same order.
     std::unique_ptr<TArguments> Parse(const QString &usage, const QString &description, const QStringList &args,
-                                      const QList<QCommandLineOption> &options, int minPositional, int maxPositional);
+                                      const QList<QCommandLineOption> &options, int minPositional, int maxPositional,
+                                      const QStringList &argumentHelp = {});
     /// Makes a project current through the cascade: by its id, else by its exact name.
     void SelectProject(const QString &project);
     /// Makes a file of the current project current through the cascade.
     void SelectFile(const QString &fileId);
+    /// Makes a phrase current in its file's phrase list, its project and file becoming current
+    /// through the cascade.
+    void SelectPhrase(const QString &phraseId);
     /// The ids of the current project's files, in list order.
     QStringList FileIds();
     /// Writes to standard output.

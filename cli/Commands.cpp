@@ -19,6 +19,7 @@ const QList<TCliCommand> &CliCommands()
         {QStringLiteral("extract"), QStringLiteral("extracts the phrases of every file"), ExtractCommand},
         {QStringLiteral("phrases"), QStringLiteral("the project's (or one file's) phrases"), PhrasesCommand},
         {QStringLiteral("set-translation"), QStringLiteral("one phrase's translation"), SetTranslationCommand},
+        {QStringLiteral("set-state"), QStringLiteral("phrases' states (untranslated, needs-review, translated)"), SetStateCommand},
         {QStringLiteral("translate"), QStringLiteral("translates one file or every file"), TranslateCommand},
         {QStringLiteral("delete-phrases"), QStringLiteral("deletes one file's phrases"), DeletePhrasesCommand},
         {QStringLiteral("auto-translate"), QStringLiteral("translations from all stored phrases"), AutoTranslateCommand},
@@ -27,6 +28,34 @@ const QList<TCliCommand> &CliCommands()
         {QStringLiteral("add-new-phrases"), QStringLiteral("new phrases from a newer version of a file"), AddNewPhrasesCommand},
     };
     return commands;
+}
+
+QString CliCommandOf(const QString &usage)
+{
+    QString found = usage.section(u' ', 0, 0);
+    for (const TCliCommand &command : CliCommands()) {
+        if (command.name.size() > found.size() && (usage == command.name || usage.startsWith(command.name + u' ')))
+            found = command.name;
+    }
+    return found;
+}
+
+QString ProjectArgumentHelp()
+{
+    return QStringLiteral("The project's id or exact name (see: project list).");
+}
+
+QString ArgumentsHelp(const QStringList &names, const QStringList &descriptions)
+{
+    if (names.isEmpty())
+        return QString();
+    qsizetype width = 0;
+    for (const QString &name : names)
+        width = qMax(width, name.size());
+    QString text = QStringLiteral("\nArguments:\n");
+    for (qsizetype i = 0; i < names.size(); ++i)
+        text += QStringLiteral("  ") + names[i].leftJustified(width + 2) + descriptions.value(i) + u'\n';
+    return text;
 }
 
 } // namespace lexifold
