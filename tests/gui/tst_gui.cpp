@@ -1091,7 +1091,7 @@ void tst_Gui::bulkCommandsTellWhatTheyDid()
     P()->cbFileExt->setEditText("*.php");
     for (const char *file : {"a.php", "b.php", "c.php"})
         for (const auto &[token, phrase] : {std::pair{"a", "one"}, std::pair{"b", "two"}, std::pair{"c", "three"}})
-            Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (?, ?, ?, ?, 'stored')",
+            Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, ?, ?, 'stored', 2)",
                 {project, Scalar(QStringLiteral("select id from FileName where FileName = '%1'").arg(file)), token, phrase});
     if (action != "Extract Phrases") {
         Action("Extract Phrases")->trigger(); // the current file's phrases to work on
@@ -1264,7 +1264,7 @@ void tst_Gui::askBeforeWholeFileCommands()
     const qint64 project = ProjectWithPhrases({{"hello", ""}, {"bye", ""}});
     // A phrase of another file that Auto translate learns from.
     Sql("insert into FileName (ProductID, FileName, FilePath) values (?, 'b.php', '')", {project});
-    Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (?, ?, 'x', 'hello text', 'Hallo')",
+    Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, 'x', 'hello text', 'Hallo', 2)",
         {project, Scalar("select id from FileName where FileName = 'b.php'")});
     m_w->PageControl->setCurrentWidget(M());
     M()->cxGridClassMembersParams->setFocus();
