@@ -12,7 +12,8 @@ TUndoDeleteAll::TUndoDeleteAll(TDM &dm) : m_dm(dm)
     const QString project = dm.ProductsList.IsOpen() ? dm.ProductsList.FieldAsString(QStringLiteral("id")) : QString();
     m_fileId = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
     if (!project.isEmpty() && !m_fileId.isEmpty()) {
-        QSqlQuery query = dm.Select(QStringLiteral("select * from WordsList where ProductID=? and FileNameID=? order by id"),
+        QSqlQuery query = dm.Select(QStringLiteral(
+                                        "select * from WordsList where ProductID=? and FileNameID=? order by id"),
                                     {project, m_fileId});
         while (query.next())
             m_rows.append(query.record());
