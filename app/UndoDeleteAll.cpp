@@ -1,5 +1,6 @@
 #include "UndoDeleteAll.h"
 
+#include "data/Transaction.h"
 #include "data/datamodule.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,8 @@ TUndoDeleteAll::TUndoDeleteAll(TDM &dm) : m_dm(dm)
 void TUndoDeleteAll::undo()
 {
     {
-        Transaction transaction(m_dm);
+        // All of them or none: half a file's phrases back would be a muddle of its own.
+        Transaction transaction(m_dm, Transaction::OnError::RollBack);
         for (const QSqlRecord &row : std::as_const(m_rows)) {
             QStringList columns;
             QStringList marks;
@@ -38,6 +40,7 @@ void TUndoDeleteAll::undo()
                                 .arg(columns.join(u','), marks.join(u',')),
                             values);
         }
+        transaction.Commit();
     }
     Reload();
 }
@@ -47,9 +50,10 @@ void TUndoDeleteAll::redo()
     if (std::exchange(m_done, false))
         return;
     {
-        Transaction transaction(m_dm);
+        Transaction transaction(m_dm, Transaction::OnError::RollBack);
         for (const QSqlRecord &row : std::as_const(m_rows))
             m_dm.RunCommand(QStringLiteral("delete from WordsList where id=?"), {row.value(QStringLiteral("id"))});
+        transaction.Commit();
     }
     Reload();
 }

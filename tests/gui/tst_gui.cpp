@@ -12,6 +12,7 @@
 #include "ScriptView.h"
 #include "Utils.h"
 #include "data/DatasetModel.h"
+#include "data/Transaction.h"
 #include "editphrases.h"
 #include "lexifoldcode.h"
 #include "unit_DialogsEx.h"
@@ -350,12 +351,12 @@ private:
             script += QStringLiteral("$lang['t%1'] = 'Phrase %1';\n").arg(i, 3, 10, QChar(u'0')).toLatin1();
         const qint64 project = StoredProject({{"many.php", script}});
         const QString file = Scalar("select id from FileName");
-        DM().BeginBulk();
+        Transaction transaction(DM(), Transaction::OnError::RollBack);
         for (int i = 0; i < n; ++i)
             Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (?, ?, ?, ?, ?)",
                 {project, file, QStringLiteral("t%1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("Phrase %1").arg(i, 3, 10, QChar(u'0')),
                  i % 3 == 0 ? QString("") : QStringLiteral("%1 w").arg((i * 37) % 1000)});
-        DM().EndBulk();
+        transaction.Commit();
         DM().ProductsList.Close();
         DM().ProductsList.Open();
         m_w->PageControl->setCurrentWidget(M());
