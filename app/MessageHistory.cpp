@@ -1,7 +1,8 @@
 #include "MessageHistory.h"
 
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -22,10 +23,13 @@ TMessageHistory::TMessageHistory(QWidget *parent) : QDialog(parent)
     Text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Text->setMaximumBlockCount(kKept);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    auto *close = new QPushButton(tr("Close"), this);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
     layout->addWidget(Text, 1);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addLayout(buttons);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TMessageHistory::Append(const QString &text)
