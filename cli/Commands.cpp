@@ -31,6 +31,7 @@ const QList<TCliCommand> &CliCommands()
         {QStringLiteral("fill-gaps"), TCliText::tr("untranslated phrases get their source text"), FillGapsCommand},
         {QStringLiteral("import-translations"), TCliText::tr("translations from a translated copy of a file"), ImportTranslationsCommand},
         {QStringLiteral("add-new-phrases"), TCliText::tr("new phrases from a newer version of a file"), AddNewPhrasesCommand},
+        {QStringLiteral("suggest"), TCliText::tr("the translation memory's suggestions for a phrase"), SuggestCommand},
         {QStringLiteral("export-po"), TCliText::tr("the phrases as a gettext PO file"), ExportPoCommand},
         {QStringLiteral("import-po"), TCliText::tr("translations from a PO file"), ImportPoCommand},
         {QStringLiteral("export-xliff"), TCliText::tr("the phrases as XLIFF 1.2"), ExportXliffCommand},
