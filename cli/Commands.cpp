@@ -7,17 +7,17 @@ namespace lexifold {
 const QList<TCliCommand> &CliCommands()
 {
     static const QList<TCliCommand> commands = {
-        {QStringLiteral("project list"), QStringLiteral("all projects"), ProjectList},
+        {QStringLiteral("project list"), QStringLiteral("all projects"), ProjectList, true},
         {QStringLiteral("project add"), QStringLiteral("a new project; prints its id"), ProjectAdd},
         {QStringLiteral("project set"), QStringLiteral("changes a project"), ProjectSet},
-        {QStringLiteral("expression list"), QStringLiteral("the stored expressions"), ExpressionList},
+        {QStringLiteral("expression list"), QStringLiteral("the stored expressions"), ExpressionList, true},
         {QStringLiteral("expression add"), QStringLiteral("a new stored expression; prints its id"), ExpressionAdd},
         {QStringLiteral("map"), QStringLiteral("an expression's groups and bracket diagnostic"), MapCommand},
         {QStringLiteral("try"), QStringLiteral("an expression on a sample (file or standard input)"), TryCommand},
-        {QStringLiteral("scan"), QStringLiteral("adds the source folder's files to the file list"), ScanCommand},
-        {QStringLiteral("files"), QStringLiteral("the project's file list"), FilesCommand},
+        {QStringLiteral("scan"), QStringLiteral("adds the source folder's files to the file list"), ScanCommand, true},
+        {QStringLiteral("files"), QStringLiteral("the project's file list"), FilesCommand, true},
         {QStringLiteral("extract"), QStringLiteral("extracts the phrases of every file"), ExtractCommand},
-        {QStringLiteral("phrases"), QStringLiteral("the project's (or one file's) phrases"), PhrasesCommand},
+        {QStringLiteral("phrases"), QStringLiteral("the project's (or one file's) phrases"), PhrasesCommand, true},
         {QStringLiteral("set-translation"), QStringLiteral("one phrase's translation"), SetTranslationCommand},
         {QStringLiteral("translate"), QStringLiteral("translates one file or every file"), TranslateCommand},
         {QStringLiteral("delete-phrases"), QStringLiteral("deletes one file's phrases"), DeletePhrasesCommand},

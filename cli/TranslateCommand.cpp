@@ -3,6 +3,7 @@
 
 #include "CliContext.h"
 #include "Commands.h"
+#include "Table.h"
 #include "translate/Translation.h"
 
 namespace lexifold {
@@ -35,7 +36,7 @@ int TranslateCommand(TCliContext &ctx, const QStringList &argv)
         ctx.SelectFile(files[i]); // loads the file's text, as choosing it in the list does
         TranslateScriptOrFail(ctx.State); // a failed run is an error here, not the untranslated text
         if (save)
-            ctx.Print(SaveTranslated(ctx.State) + u'\n');
+            ctx.Print(EscapeField(SaveTranslated(ctx.State)) + u'\n'); // one line per file, as listings
         else
             ctx.Print(ctx.View.TranslationText());
     }

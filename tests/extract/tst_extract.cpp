@@ -14,7 +14,7 @@ namespace {
 
 QString SamplePath(const QString &name)
 {
-    return qEnvironmentVariable("LEXIFOLD_SOURCE_DIR") + QStringLiteral("/tests/extract/samples/") + name;
+    return QStringLiteral(LEXIFOLD_SOURCE_DIR "/tests/extract/samples/") + name;
 }
 
 } // namespace
