@@ -23,6 +23,7 @@ void TDM::ProductsListAfterScroll()
 {
     View->SetSourceText(QString());
     View->SetTranslationText(QString());
+    TranslatedFileId.clear();
     if (FBusy)
         return;
     const QString project = ProductsList.FieldAsString(QStringLiteral("id"));
@@ -59,6 +60,9 @@ void TDM::FileNameAfterScroll()
                          + QStringLiteral(") and (FileNameID=") + file + QStringLiteral(") order by id"));
         WordsList.Open();
     }
+    // The translation view belongs to the file it was made from.
+    View->SetTranslationText(QString());
+    TranslatedFileId.clear();
     const QString path = CurrentFilePath();
     if (path.isEmpty())
         return;
