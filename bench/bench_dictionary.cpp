@@ -28,16 +28,16 @@ void Fill(TDM &dm, int phrases, int stored)
     const qint64 otherFile = dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'o.php', '')",
                                            {other}).toLongLong();
     const QString insert =
-        QStringLiteral("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (?, ?, ?, ?, ?)");
+        QStringLiteral("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, ?, ?, ?, ?)");
     // The other project's phrases; the first half of the current file's texts are among them,
     // in capitals, with a translation.
     for (int i = 0; i < stored - phrases; ++i) {
         const QString text = i % 2 == 0 && i / 2 < phrases / 2 ? QStringLiteral("PHRASE NUMBER %1").arg(i / 2)
                                                           : QStringLiteral("Other phrase %1").arg(i);
-        dm.RunCommand(insert, {other, otherFile, QStringLiteral("o%1").arg(i), text, QStringLiteral("Übersetzung %1").arg(i)});
+        dm.RunCommand(insert, {other, otherFile, QStringLiteral("o%1").arg(i), text, QStringLiteral("Übersetzung %1").arg(i), 2});
     }
     for (int i = 0; i < phrases; ++i)
-        dm.RunCommand(insert, {project, file, QStringLiteral("t%1").arg(i), QStringLiteral("Phrase number %1").arg(i), QString()});
+        dm.RunCommand(insert, {project, file, QStringLiteral("t%1").arg(i), QStringLiteral("Phrase number %1").arg(i), QString(), 0});
 }
 
 } // namespace
@@ -71,7 +71,7 @@ int main(int argc, char **argv)
         sources << words.Value(row, int(words.FieldNames().indexOf("SrcWord"))).toString();
     {
         timer.restart();
-        const TStoredTranslations dictionary(dm.AllWords);
+        const TStoredTranslations dictionary(dm.AllWords, QString());
         const qint64 buildMs = timer.elapsed();
         timer.restart();
         int found = 0;

@@ -97,6 +97,18 @@ void TCliContext::SelectFile(const QString &fileId)
     throw Error(QStringLiteral("The project has no file with the id \"%1\" (see: lexifold-cli files PROJECT)").arg(fileId));
 }
 
+void TCliContext::SelectPhrase(const QString &phraseId)
+{
+    QSqlQuery owner = DM().Select(QStringLiteral("select ProductID, FileNameID from WordsList where id=?"),
+                                  {IsIntegerText(phraseId) ? QVariant(phraseId.trimmed().toLongLong()) : QVariant()});
+    if (!owner.next())
+        throw Error(QStringLiteral("No phrase with the id \"%1\" (see: lexifold-cli phrases PROJECT)").arg(phraseId));
+    SelectProject(owner.value(0).toString());
+    SelectFile(owner.value(1).toString());
+    if (!DM().WordsList.Locate(QStringLiteral("id"), phraseId.trimmed()))
+        throw Error(QStringLiteral("No phrase with the id \"%1\" in its file's phrase list").arg(phraseId));
+}
+
 QStringList TCliContext::FileIds()
 {
     QStringList ids;

@@ -53,6 +53,9 @@ public:
     void SelectProject(const QString &project);
     /// Makes a file of the current project current through the cascade.
     void SelectFile(const QString &fileId);
+    /// Makes a phrase current in its file's phrase list, its project and file becoming current
+    /// through the cascade.
+    void SelectPhrase(const QString &phraseId);
     /// The ids of the current project's files, in list order.
     QStringList FileIds();
     /// Writes to standard output.

@@ -19,6 +19,7 @@ const QList<TCliCommand> &CliCommands()
         {QStringLiteral("extract"), QStringLiteral("extracts the phrases of every file"), ExtractCommand},
         {QStringLiteral("phrases"), QStringLiteral("the project's (or one file's) phrases"), PhrasesCommand, true},
         {QStringLiteral("set-translation"), QStringLiteral("one phrase's translation"), SetTranslationCommand},
+        {QStringLiteral("set-state"), QStringLiteral("phrases' states (untranslated, needs-review, translated)"), SetStateCommand},
         {QStringLiteral("translate"), QStringLiteral("translates one file or every file"), TranslateCommand},
         {QStringLiteral("delete-phrases"), QStringLiteral("deletes one file's phrases"), DeletePhrasesCommand},
         {QStringLiteral("auto-translate"), QStringLiteral("translations from all stored phrases"), AutoTranslateCommand},

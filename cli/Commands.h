@@ -38,5 +38,6 @@ int AddNewPhrasesCommand(TCliContext &, const QStringList &);
 int AutoTranslateCommand(TCliContext &, const QStringList &);
 int TranslateCommand(TCliContext &, const QStringList &);
 int FillGapsCommand(TCliContext &, const QStringList &);
+int SetStateCommand(TCliContext &, const QStringList &);
 
 } // namespace lexifold

@@ -3,26 +3,51 @@
 #include "CliContext.h"
 #include "Commands.h"
 #include "translate/Dictionary.h"
+#include "translate/StoredTranslations.h"
 #include "workbench/Extraction.h"
+
+#include <functional>
+#include <memory>
 
 namespace lexifold {
 
 namespace {
 
+using TFileCommand = std::function<int(TWindowState &)>;
+
 // Runs a command for the given file, or for each file of the project in turn; prints the sum.
+// The whole run is one transaction, committed once at its end; `begin` prepares what every
+// file's run shares (the dictionary) and returns the command for one file. When an error ends
+// the run, what was written before it is kept and the message says which files are done.
 int ForFiles(TCliContext &ctx, const QString &usage, const QString &description, const QStringList &argv,
-             int (*command)(TWindowState &))
+             const std::function<TFileCommand(TWindowState &)> &begin)
 {
     auto args = ctx.Parse(usage, description, argv,
                           {{QStringLiteral("file"), QStringLiteral("Only this file of the project."), QStringLiteral("FILE-ID")}}, 1, 1);
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     const QStringList files = args->Has(QStringLiteral("file")) ? QStringList{args->Value(QStringLiteral("file"))} : ctx.FileIds();
+    Transaction transaction(ctx.DM());
     int changed = 0;
-    for (int i = 0; i < files.size(); ++i) {
-        ctx.View.ShowProgress(QStringLiteral("file %1/%2").arg(i + 1).arg(files.size()));
-        ctx.SelectFile(files[i]);
-        changed += command(ctx.State);
+    int done = 0;
+    try {
+        const TFileCommand command = begin(ctx.State);
+        for (; done < files.size(); ++done) {
+            ctx.View.ShowProgress(QStringLiteral("file %1/%2").arg(done + 1).arg(files.size()));
+            ctx.SelectFile(files[done]);
+            changed += command(ctx.State);
+        }
+    } catch (const Error &e) {
+        if (files.size() < 2)
+            throw;
+        const QString name = ctx.DM().FileName.IsOpen() ? ctx.DM().CurrentFilePath() : QString();
+        throw Error(e.message()
+                    + QStringLiteral("\n%1 stopped at file %2 of %3 (id %4%5); the files before it are done and stored, "
+                                     "and so are the changes made to this file before the error.")
+                          .arg(usage.section(u' ', 0, 0))
+                          .arg(done + 1)
+                          .arg(files.size())
+                          .arg(files.value(done), name.isEmpty() ? QString() : QStringLiteral(", ") + name));
     }
     ctx.Print(QString::number(changed) + u'\n');
     return 0;
@@ -85,7 +110,11 @@ int AutoTranslateCommand(TCliContext &ctx, const QStringList &argv)
     return ForFiles(ctx, QStringLiteral("auto-translate PROJECT"),
                     QStringLiteral("Fills translations from every stored phrase with the same source text (\"Auto translate\"); "
                                    "prints the number of phrases changed."),
-                    argv, Autotranslate1Click);
+                    argv, [](TWindowState &state) -> TFileCommand {
+                        // One dictionary for every file of the run.
+                        const auto dictionary = std::make_shared<const TStoredTranslations>(state.DM.AllWords, state.DM.ProjectLanguage());
+                        return [dictionary](TWindowState &s) { return Autotranslate1Click(s, *dictionary); };
+                    });
 }
 
 int FillGapsCommand(TCliContext &ctx, const QStringList &argv)
@@ -93,7 +122,7 @@ int FillGapsCommand(TCliContext &ctx, const QStringList &argv)
     return ForFiles(ctx, QStringLiteral("fill-gaps PROJECT"),
                     QStringLiteral("Gives each untranslated phrase its own source text (\"Fill the gaps\"); "
                                    "prints the number of phrases changed."),
-                    argv, Fillthegaps1Click);
+                    argv, [](TWindowState &) -> TFileCommand { return Fillthegaps1Click; });
 }
 
 } // namespace lexifold

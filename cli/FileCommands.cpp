@@ -3,8 +3,9 @@
 #include "CliContext.h"
 #include "Commands.h"
 #include "Table.h"
-#include "data/IntegerText.h"
+#include "data/PhraseState.h"
 #include "scan/ScanCommand.h"
+#include "text/TextDiff.h"
 
 #include <QSqlQuery>
 
@@ -76,23 +77,41 @@ int FilesCommand(TCliContext &ctx, const QStringList &argv)
 
 int PhrasesCommand(TCliContext &ctx, const QStringList &argv)
 {
-    auto args = ctx.Parse(QStringLiteral("phrases PROJECT"), QStringLiteral("Lists the project's phrases (or one file's)."), argv,
-                          {fileOption}, 1, 1);
+    const QCommandLineOption changed(QStringLiteral("changed"),
+                                     QStringLiteral("Only phrases whose source text changed since their translation, with the "
+                                                    "source before and the changes marked [-removed-]{+added+}."));
+    const QCommandLineOption obsolete(QStringLiteral("obsolete"),
+                                      QStringLiteral("Only obsolete phrases (no longer in their file; see purge-obsolete)."));
+    auto args = ctx.Parse(QStringLiteral("phrases PROJECT"),
+                          QStringLiteral("Lists the project's phrases (or one file's), each with its state: untranslated, "
+                                         "needs-review or translated. Obsolete phrases are listed only with --obsolete."),
+                          argv, {fileOption, changed, obsolete}, 1, 1);
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
-    QString sql = QStringLiteral("select id, FileNameID, Token, SrcWord, DstWord from vwWordsList where ProductID=?");
-    QVariantList values{ctx.DM().ProductsList.FieldAsString(QStringLiteral("id"))};
+    const bool listChanged = args->Has(QStringLiteral("changed"));
+    QString sql = QStringLiteral("select id, FileNameID, Token, SrcWord, DstWord, State, coalesce(PrevSrcWord, '')"
+                                 " from vwWordsList where ProductID=? and Obsolete=?");
+    QVariantList values{ctx.DM().ProductsList.FieldAsString(QStringLiteral("id")), args->Has(QStringLiteral("obsolete")) ? 1 : 0};
     if (args->Has(QStringLiteral("file"))) {
         sql += QStringLiteral(" and FileNameID=?");
         values << args->Value(QStringLiteral("file"));
     }
+    if (listChanged)
+        sql += QStringLiteral(" and coalesce(PrevSrcWord, '') <> ''");
     QSqlQuery query = ctx.DM().Select(sql + QStringLiteral(" order by id"), values);
-    TTable table({"id", "file", "token", "source", "translation"});
+    TTable table(listChanged ? QStringList{"id", "file", "token", "previous source", "source", "changes", "translation", "state"}
+                             : QStringList{"id", "file", "token", "source", "translation", "state"});
     while (query.next()) {
-        QStringList row;
-        for (int i = 0; i < 5; ++i)
-            row << query.value(i).toString();
-        table.AddRow(row);
+        const QString source = query.value(3).toString();
+        const QString state = PhraseStateName(PhraseStateOf(query.value(5)));
+        QStringList row{query.value(0).toString(), query.value(1).toString(), query.value(2).toString()};
+        if (listChanged) {
+            const QString previous = query.value(6).toString();
+            row << previous << source << MarkedDiff(DiffWords(previous, source));
+        } else {
+            row << source;
+        }
+        table.AddRow(row << query.value(4).toString() << state);
     }
     ctx.Print(table.Text(ctx.Json));
     return 0;
@@ -100,21 +119,15 @@ int PhrasesCommand(TCliContext &ctx, const QStringList &argv)
 
 int SetTranslationCommand(TCliContext &ctx, const QStringList &argv)
 {
-    auto args = ctx.Parse(QStringLiteral("set-translation PHRASE-ID TEXT"), QStringLiteral("Sets one phrase's translation."), argv,
-                          {}, 2, 2);
-    const QString id = args->positional[0];
+    auto args = ctx.Parse(QStringLiteral("set-translation PHRASE-ID TEXT"),
+                          QStringLiteral("Sets one phrase's translation; it is then translated (with --review: needs review)."),
+                          argv, {{QStringLiteral("review"), QStringLiteral("The translation still needs review.")}}, 2, 2);
     ctx.Open();
-    QSqlQuery owner = ctx.DM().Select(QStringLiteral("select ProductID, FileNameID from WordsList where id=?"),
-                             {IsIntegerText(id) ? QVariant(id.trimmed().toLongLong()) : QVariant()});
-    if (!owner.next())
-        throw Error(QStringLiteral("No phrase with the id \"%1\" (see: lexifold-cli phrases PROJECT)").arg(id));
-    ctx.SelectProject(owner.value(0).toString());
-    ctx.SelectFile(owner.value(1).toString());
+    ctx.SelectPhrase(args->positional[0]);
     Dataset &phrases = ctx.DM().WordsList;
-    if (!phrases.Locate(QStringLiteral("id"), id.trimmed()))
-        throw Error(QStringLiteral("No phrase with the id \"%1\" in its file's phrase list").arg(id));
     phrases.Edit();
     phrases.SetFieldAsString(QStringLiteral("DstWord"), args->positional[1]);
+    SetPhraseState(phrases, args->Has(QStringLiteral("review")) ? TPhraseState::NeedsReview : TPhraseState::Translated);
     phrases.Post();
     return 0;
 }

@@ -25,6 +25,10 @@ QList<QCommandLineOption> ProjectOptions()
         {QStringLiteral("for"), QStringLiteral("What replaces it."), QStringLiteral("WORD")},
         {QStringLiteral("encoding"), QStringLiteral("The legacy code page of scripts that are not UTF-8 (default windows-1252)."),
          QStringLiteral("NAME")},
+        {QStringLiteral("language"),
+         QStringLiteral("The target language as a BCP 47 tag (de, pt-BR); Auto translate then takes only projects of that "
+                        "language. Empty: none, every project."),
+         QStringLiteral("TAG")},
     };
 }
 
@@ -59,6 +63,8 @@ void ApplyProjectOptions(TCliContext &ctx, const TArguments &args)
             TCodePage::Find(encoding); // raises for a name that is no code page
         project.SetFieldAsString(QStringLiteral("Encoding"), encoding);
     }
+    if (args.Has(QStringLiteral("language"))) // checked and put in its usual letter case when posted
+        project.SetFieldAsString(QStringLiteral("Language"), args.Value(QStringLiteral("language")));
 }
 
 void StoreMask(TCliContext &ctx, const TArguments &args)
@@ -75,12 +81,12 @@ int ProjectList(TCliContext &ctx, const QStringList &argv)
     ctx.Open();
     QSqlQuery query = ctx.DM().Select(QStringLiteral(
         "select p.id, p.ProductName, p.SrcPath, p.DstPath,"
-        " (select s.FileExt from Search s where s.ProductID = p.id order by s.id limit 1), p.RegExprID, p.Encoding"
-        " from ProductsList p order by p.id"));
-    TTable table({"id", "name", "source", "destination", "mask", "expression", "encoding"});
+        " (select s.FileExt from Search s where s.ProductID = p.id order by s.id limit 1), p.RegExprID, p.Encoding,"
+        " p.Language from ProductsList p order by p.id"));
+    TTable table({"id", "name", "source", "destination", "mask", "expression", "encoding", "language"});
     while (query.next()) {
         QStringList row;
-        for (int i = 0; i < 7; ++i)
+        for (int i = 0; i < 8; ++i)
             row << query.value(i).toString();
         table.AddRow(row);
     }

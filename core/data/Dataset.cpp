@@ -261,7 +261,14 @@ void Dataset::SetFieldAsString(const QString &field, const QString &text)
         Fail(QStringLiteral("Dataset not in edit or insert mode"));
     m_rows[m_current][column] = ValueFromText(column, text);
     m_modified = true;
+    m_setFields.insert(column);
     NotifyRow(m_current);
+}
+
+bool Dataset::FieldSet(const QString &field) const
+{
+    const int column = FindField(field);
+    return IsEditing() && column >= 0 && m_setFields.contains(column);
 }
 
 void Dataset::SetValueFromView(int column, const QString &text)
@@ -303,6 +310,7 @@ void Dataset::Edit()
     }
     m_saved = m_rows[m_current];
     m_modified = false;
+    m_setFields.clear();
     m_state = State::Editing;
 }
 
@@ -319,6 +327,7 @@ void Dataset::Insert()
     m_current = at;
     m_eof = false;
     m_modified = false;
+    m_setFields.clear();
     m_state = State::Inserting;
     NotifyRowsMoved(true, at);
     NotifyCurrent();

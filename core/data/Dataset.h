@@ -58,6 +58,8 @@ public:
     void SetFieldAsString(const QString &field, const QString &text);
     bool HasField(const QString &field) const;
     bool IsModified() const { return m_modified; }
+    /// True when the field was set during the current edit or insert (also to the value it had).
+    bool FieldSet(const QString &field) const;
 
     void Edit();
     void Insert();
@@ -127,6 +129,7 @@ private:
     bool m_eof = false;
     QList<QVariant> m_saved; // the record as it was before an edit
     bool m_modified = false;
+    QSet<int> m_setFields; // columns set since the current edit or insert began
     int m_disableCount = 0;
     bool m_pendingReset = false;
     bool m_pendingCurrent = false;

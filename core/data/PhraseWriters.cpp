@@ -5,6 +5,7 @@
 
 #include "Error.h"
 #include "data/IntegerText.h"
+#include "data/PhraseState.h"
 
 namespace lexifold {
 
@@ -17,32 +18,48 @@ QString StoredText(const Dataset &phrases, const QString &field)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-// Runs a phrase write and restores the controls and FBusy on every path.
+// A number field never set (a new row) stores 0: untranslated, not obsolete.
+qlonglong StoredNumber(const Dataset &phrases, const QString &field)
+{
+    return phrases.HasField(field) ? phrases.FieldAsString(field).toLongLong() : 0;
+}
+
+QVariant StoredPrevSource(const Dataset &phrases)
+{
+    const QString text = phrases.HasField(phrase_fields::PrevSrcWord) ? phrases.FieldAsString(phrase_fields::PrevSrcWord)
+                                                                      : QString();
+    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
+}
+
+// Runs a phrase write and restores the controls and FBusy on every path. FBusy goes back to
+// what it held before the write, so a bulk command that holds the cascade keeps it held
+// through its own posts instead of running the cascade on every later move.
 template<typename Write>
-void GuardedWrite(TDM &dm, Write write)
+void GuardedWrite(TDM &dm, bool busyBefore, Write write)
 {
     dm.WordsList.DisableControls();
     try {
         write();
     } catch (...) {
         dm.WordsList.EnableControls();
-        dm.FBusy = false;
+        dm.FBusy = busyBefore;
         throw;
     }
     dm.WordsList.EnableControls();
-    dm.FBusy = false;
+    dm.FBusy = busyBefore;
 }
 
 } // namespace
 
 void TDM::WordsListBeforePost()
 {
-    FBusy = true;
+    m_busyBeforeWrite = std::exchange(FBusy, true);
+    ApplyTypedState(WordsList);
 }
 
 void TDM::WordsListAfterPost()
 {
-    GuardedWrite(*this, [this] {
+    GuardedWrite(*this, m_busyBeforeWrite, [this] {
         const QString project = ProductsList.IsOpen() ? ProductsList.FieldAsString(QStringLiteral("id")) : QString();
         const QString file = FileName.IsOpen() ? FileName.FieldAsString(QStringLiteral("id")) : QString();
         // Without both ids the row would belong to nothing.
@@ -51,19 +68,28 @@ void TDM::WordsListAfterPost()
         const QString id = WordsList.FieldAsString(QStringLiteral("id")).trimmed();
         const QVariantList values = {project.toLongLong(), StoredText(WordsList, QStringLiteral("SrcWord")),
                                      StoredText(WordsList, QStringLiteral("DstWord")), file.toLongLong(),
-                                     StoredText(WordsList, QStringLiteral("Token"))};
+                                     StoredText(WordsList, QStringLiteral("Token")),
+                                     StoredNumber(WordsList, phrase_fields::State),
+                                     StoredPrevSource(WordsList),
+                                     StoredNumber(WordsList, phrase_fields::Obsolete)};
         if (!id.isEmpty()) {
-            RunCommand(QStringLiteral("update WordsList set ProductID=?, SrcWord=?, DstWord=?, FileNameID=?, Token=? where id=?"),
+            RunCommand(QStringLiteral("update WordsList set ProductID=?, SrcWord=?, DstWord=?, FileNameID=?, Token=?,"
+                                      " State=?, PrevSrcWord=?, Obsolete=? where id=?"),
                        values + QVariantList{id});
             return;
         }
         const QVariant newId = RunCommand(
-            QStringLiteral("insert into WordsList (ProductID, SrcWord, DstWord, FileNameID, Token) values (?, ?, ?, ?, ?)"), values);
+            QStringLiteral("insert into WordsList (ProductID, SrcWord, DstWord, FileNameID, Token, State, PrevSrcWord, Obsolete)"
+                           " values (?, ?, ?, ?, ?, ?, ?, ?)"),
+            values);
         // The list learns the new row's id at once, so a further edit updates it and a delete
         // removes it from the store.
         WordsList.SetSnapshotValue(QStringLiteral("id"), newId.toLongLong());
         WordsList.SetSnapshotValue(QStringLiteral("ProductID"), project.toLongLong());
         WordsList.SetSnapshotValue(QStringLiteral("FileNameID"), file.toLongLong());
+        for (const QString &field : {phrase_fields::State, phrase_fields::Obsolete})
+            if (WordsList.HasField(field))
+                WordsList.SetSnapshotValue(field, StoredNumber(WordsList, field));
         if (WordsList.HasField(QStringLiteral("FileName")))
             WordsList.SetSnapshotValue(QStringLiteral("FileName"), FileName.FieldAsString(QStringLiteral("FileName")));
     });
@@ -71,7 +97,7 @@ void TDM::WordsListAfterPost()
 
 void TDM::WordsListBeforeDelete()
 {
-    FBusy = true;
+    m_busyBeforeWrite = std::exchange(FBusy, true);
     try {
         FDeletedWordId = WordsList.FieldAsString(QStringLiteral("id"));
     } catch (const Error &) {
@@ -81,7 +107,7 @@ void TDM::WordsListBeforeDelete()
 
 void TDM::WordsListAfterDelete()
 {
-    GuardedWrite(*this, [this] {
+    GuardedWrite(*this, m_busyBeforeWrite, [this] {
         if (!FDeletedWordId.isEmpty())
             RunCommand(QStringLiteral("delete from WordsList where id=?"), {FDeletedWordId});
     });

@@ -10,6 +10,16 @@ namespace lexifold {
 
 namespace {
 
+// The characters a blank text consists of (blanks and control characters), as an SQL
+// expression for trim().
+QString BlankCharacters()
+{
+    QStringList codes;
+    for (int c = 1; c <= 32; ++c)
+        codes << QString::number(c);
+    return QStringLiteral("char(") + codes.join(u',') + u')';
+}
+
 // Each step takes the file from version (index) to version (index + 1). Steps are never
 // edited once released: a change of the schema is a new step at the end.
 const QList<QStringList> &Migrations()
@@ -63,6 +73,22 @@ const QList<QStringList> &Migrations()
  ('JSON or JavaScript strings',
   '"([^"\\]*)"\s*:\s*"(([^"\\]|\\.)*)"',
   'Message catalogs such as { "key": "text" } in .json and .js files; the text may hold \" and \\.'))sql",
+        },
+        // 4: where each phrase's translation stands, its source before a change, whether it is
+        // obsolete, and each project's target language. A stored translation that is not blank and
+        // differs from its source counts as translated; every other row as untranslated.
+        {
+            "alter table WordsList add column State integer not null default 0",
+            "alter table WordsList add column Obsolete integer not null default 0",
+            "alter table WordsList add column PrevSrcWord text",
+            "alter table ProductsList add column Language text",
+            "update WordsList set State = 2 where DstWord is not SrcWord and trim(DstWord, " + BlankCharacters() + ") <> ''",
+            "drop view vwWordsList",
+            "create view vwWordsList as select w.id as id, w.ProductID as ProductID,"
+            " w.FileNameID as FileNameID, w.Token as Token, w.SrcWord as SrcWord,"
+            " w.DstWord as DstWord, f.FileName as FileName, w.State as State,"
+            " w.Obsolete as Obsolete, w.PrevSrcWord as PrevSrcWord"
+            " from WordsList w left join FileName f on f.id = w.FileNameID",
         },
     };
     return steps;

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "data/Schema.h"
+#include "translate/LanguageTag.h"
 
 #include <QAtomicInt>
 #include <QSqlError>
@@ -62,7 +63,16 @@ void TDM::BindEvents()
     ProductsList.BeforeOpen = [this](Dataset &) { ProductsListBeforeOpen(); };
     ProductsList.AfterOpen = [this](Dataset &) { ProductsListAfterOpen(); };
     ProductsList.AfterScroll = [this](Dataset &) { ProductsListAfterScroll(); };
-    ProductsList.BeforePost = [this](Dataset &d) { m_projectInserting = d.GetState() == Dataset::State::Inserting; };
+    ProductsList.BeforePost = [this](Dataset &d) {
+        // A language is stored as a well-formed tag in its usual letter case, or not at all.
+        if (d.HasField(QStringLiteral("Language"))) {
+            const QString typed = d.FieldAsString(QStringLiteral("Language"));
+            const QString tag = CanonicalLanguageTag(typed);
+            if (tag != typed)
+                d.SetFieldAsString(QStringLiteral("Language"), tag);
+        }
+        m_projectInserting = d.GetState() == Dataset::State::Inserting;
+    };
     // A project posted for the first time has just got its id: show its own (empty) rows, so
     // later writes go to it and not to the project that was current before.
     ProductsList.AfterPost = [this](Dataset &) {
@@ -158,6 +168,13 @@ QString TDM::ProjectEncoding() const
     if (!ProductsList.IsOpen() || !ProductsList.HasField(QStringLiteral("Encoding")))
         return QString();
     return ProductsList.FieldAsString(QStringLiteral("Encoding")).trimmed();
+}
+
+QString TDM::ProjectLanguage() const
+{
+    if (!ProductsList.IsOpen() || !ProductsList.HasField(QStringLiteral("Language")))
+        return QString();
+    return ProductsList.FieldAsString(QStringLiteral("Language")).trimmed();
 }
 
 QString TDM::CurrentFilePath() const

@@ -90,6 +90,8 @@ public:
 
     /// The current project's legacy code page for its scripts ("" = windows-1252).
     QString ProjectEncoding() const;
+    /// The current project's target language as a BCP 47 tag ("" = none given).
+    QString ProjectLanguage() const;
     /// The full path of the current file (FilePath followed by FileName), "" when either is empty.
     QString CurrentFilePath() const;
 
@@ -102,6 +104,7 @@ private:
     void BindEvents();
 
     bool m_projectInserting = false;
+    bool m_busyBeforeWrite = false; // FBusy as a phrase write found it
     int m_bulkDepth = 0;
     QHash<QString, QSqlQuery> m_commands; // prepared statements, one per statement text
 };

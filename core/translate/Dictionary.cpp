@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "WindowState.h"
+#include "data/PhraseState.h"
 #include "translate/StoredTranslations.h"
 #include "workbench/Extraction.h"
 #include "workbench/PhrasePairList.h"
@@ -25,12 +26,23 @@ void RequirePhraseList(const TDM &dm)
 
 // The closing steps of a walk, taken on success and when an error ends it. A command creates
 // them in the order of its opening steps, so they run in reverse.
-class TBusyGuard {
+//
+// The cascade is held for the whole walk (the phrase writers leave FBusy as they find it), so
+// no move of the walk marks a phrase; once the walk is done, the phrase handler runs once for
+// the row it left current, as the user's own move there would.
+class TCascadeHold {
 public:
-    explicit TBusyGuard(TDM &dm) : m_dm(dm) { m_dm.FBusy = true; }
-    ~TBusyGuard() { m_dm.FBusy = false; }
-    TBusyGuard(const TBusyGuard &) = delete;
-    TBusyGuard &operator=(const TBusyGuard &) = delete;
+    explicit TCascadeHold(TDM &dm) : m_dm(dm) { m_dm.FBusy = true; }
+    ~TCascadeHold() { m_dm.FBusy = false; }
+    TCascadeHold(const TCascadeHold &) = delete;
+    TCascadeHold &operator=(const TCascadeHold &) = delete;
+
+    void Release()
+    {
+        m_dm.FBusy = false;
+        if (m_dm.WordsList.IsOpen() && m_dm.WordsList.RecordCount() > 0)
+            m_dm.WordsListAfterScroll();
+    }
 
 private:
     TDM &m_dm;
@@ -47,11 +59,13 @@ private:
     Dataset &m_dataset;
 };
 
-// Sets the current phrase's translation and posts it; true when the translation changed.
-bool PostTranslation(Dataset &words, const QString &translation)
+// Sets the current phrase's translation and state and posts it; true when the translation
+// changed.
+bool PostTranslation(Dataset &words, const QString &translation, TPhraseState state)
 {
     const bool changed = words.FieldAsString(kDstWord) != translation;
     words.SetFieldAsString(kDstWord, translation);
+    SetPhraseState(words, state);
     words.Post();
     return changed;
 }
@@ -101,7 +115,7 @@ int WalkFilePairs(TWindowState &state, const std::optional<QString> &path, Walk 
     Dataset &words = dm.WordsList;
     RequirePhraseList(dm);
     Transaction transaction(dm);
-    TBusyGuard busy(dm);
+    TCascadeHold hold(dm);
     TControlsGuard controls(words);
 
     TPhrasePairList pairs;
@@ -109,35 +123,46 @@ int WalkFilePairs(TWindowState &state, const std::optional<QString> &path, Walk 
     if (pairs.isEmpty())
         return 0;
     LeavePendingEdit(words);
-    return walk(words, pairs);
+    const int changed = walk(words, pairs);
+    hold.Release();
+    return changed;
 }
 
 } // namespace
 
 int Autotranslate1Click(TWindowState &state)
 {
+    RequirePhraseList(state.DM);
+    Transaction transaction(state.DM);
+    const TStoredTranslations dictionary(state.DM.AllWords, state.DM.ProjectLanguage());
+    return Autotranslate1Click(state, dictionary);
+}
+
+int Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictionary)
+{
     TDM &dm = state.DM;
     Dataset &words = dm.WordsList;
     RequirePhraseList(dm);
     Transaction transaction(dm);
-    const TStoredTranslations dictionary(dm.AllWords);
     TControlsGuard controls(words);
-    TBusyGuard busy(dm);
+    TCascadeHold hold(dm);
 
     int changed = 0;
     words.First();
     const int count = words.RecordCount();
     for (int i = 0; i < count; ++i) {
         const QString source = words.FieldAsString(kSrcWord);
-        if (!IsBlankText(source)) {
+        // A person's translation is never replaced by a guess.
+        if (!IsBlankText(source) && CurrentPhraseState(words) != TPhraseState::Translated) {
             if (const QString *translation = dictionary.Find(source)) {
                 if (!words.IsEditing())
                     words.Edit();
-                changed += PostTranslation(words, *translation);
+                changed += PostTranslation(words, *translation, TPhraseState::NeedsReview);
             }
         }
         words.Next();
     }
+    hold.Release();
     return changed;
 }
 
@@ -148,6 +173,7 @@ int Fillthegaps1Click(TWindowState &state)
     RequirePhraseList(dm);
     Transaction transaction(dm);
     TControlsGuard controls(words);
+    TCascadeHold hold(dm);
 
     int changed = 0;
     words.First();
@@ -155,12 +181,15 @@ int Fillthegaps1Click(TWindowState &state)
     for (int i = 0; i < count; ++i) {
         if (!words.IsEditing())
             words.Edit();
-        // Only an exactly empty translation is a gap; one of blanks was put there on purpose.
-        if (words.IsEditing() && words.FieldAsString(kDstWord).isEmpty())
-            changed += PostTranslation(words, words.FieldAsString(kSrcWord));
+        // Only an exactly empty translation is a gap; one of blanks was put there on purpose, and
+        // so was an empty one marked translated.
+        if (words.IsEditing() && words.FieldAsString(kDstWord).isEmpty()
+            && CurrentPhraseState(words) != TPhraseState::Translated)
+            changed += PostTranslation(words, words.FieldAsString(kSrcWord), TPhraseState::NeedsReview);
         // An edit entered without a change ends at the move without a write.
         words.Next();
     }
+    hold.Release();
     return changed;
 }
 
@@ -182,7 +211,7 @@ int Importfromtranslatedfile1Click(TWindowState &state, const std::optional<QStr
             if (!words.IsEditing())
                 words.Edit();
             if (words.GetState() == Dataset::State::Editing)
-                changed += PostTranslation(words, *phrases.Find(token));
+                changed += PostTranslation(words, *phrases.Find(token), TPhraseState::Translated);
         }
         return changed;
     });
@@ -206,6 +235,7 @@ int AddnewphrasesfromfileClick(TWindowState &state, const std::optional<QString>
                 continue;
             words.SetFieldAsString(kToken, token);
             words.SetFieldAsString(kSrcWord, PairValue(item));
+            SetPhraseState(words, TPhraseState::Untranslated);
             words.Post();
             rows.Insert(token, words.CurrentRow());
             ++added;

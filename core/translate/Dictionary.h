@@ -5,25 +5,35 @@
 
 namespace lexifold {
 
+class TStoredTranslations;
 class TWindowState;
 
 // The dictionary commands work on the phrase list (the current file's phrases) and post each
 // change through it, so the phrase writers store it. Each runs in one transaction that is
 // committed also when an error ends it; every error leaves FBusy clear, the phrase list's
-// controls enabled and the dictionary closed.
+// controls enabled and the dictionary closed. Each holds the navigation cascade for its walk
+// and runs the phrase handler once at its end, so a walk costs the same on every page.
 
-/// "Auto translate": gives each phrase the first stored translation, in id order and of any
-/// project, whose source text equals its own (letter case ignored) and is not blank; returns
-/// the number of translations changed.
+/// "Auto translate": gives each phrase that is not translated yet the first translated stored
+/// phrase, in id order, of a project of the same target language (of any project when the
+/// current one has none), whose source text equals its own (letter case ignored) and is not
+/// blank; such a phrase needs review. Returns the number of translations changed.
 int Autotranslate1Click(TWindowState &state);
 
-/// "Fill the gaps": gives each phrase without translation its own source text; returns the
-/// number of translations changed.
+/// "Auto translate" with a dictionary the caller read, so that a run over many files reads
+/// and indexes the store once. Its own posts never change what the dictionary answers (a
+/// phrase takes the very translation that its text finds), so one dictionary for all files
+/// gives what a dictionary read anew for each file would.
+int Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictionary);
+
+/// "Fill the gaps": gives each phrase without translation its own source text, to be reviewed;
+/// returns the number of translations changed.
 int Fillthegaps1Click(TWindowState &state);
 
 /// "Import to dictionary...": reads an already translated copy of the file (path from the
 /// open-file dialog, nullopt when it was cancelled) and gives each phrase the copy's phrase
-/// with the same token, letter case ignored; returns the number of translations changed.
+/// with the same token, letter case ignored, as translated; returns the number of translations
+/// changed.
 int Importfromtranslatedfile1Click(TWindowState &state, const std::optional<QString> &path);
 
 /// "Add new phrases from file...": reads another version of the file (nullopt: the dialog was

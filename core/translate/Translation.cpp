@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "WindowState.h"
 #include "data/IntegerText.h"
+#include "data/PhraseState.h"
 #include "workbench/SubExprMap.h"
 #include "translate/PhrasePattern.h"
 #include "translate/PhraseReplacer.h"
@@ -22,10 +23,11 @@ bool IsAscii(const QString &text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-// A translation of nothing but blanks and control characters counts as missing.
-QString PhraseTranslation(const QString &srcWord, const QString &dstWord)
+// A translation of nothing but blanks and control characters counts as missing, unless a
+// person marked it translated (a blank thousands separator).
+QString PhraseTranslation(const QString &srcWord, const QString &dstWord, TPhraseState state)
 {
-    return IsBlank(dstWord) ? srcWord : dstWord;
+    return IsBlank(dstWord) && state != TPhraseState::Translated ? srcWord : dstWord;
 }
 
 // The closing steps of a run, taken also when an error ends it.
@@ -104,7 +106,9 @@ void TranslateScriptOrFail(TWindowState &state)
     TRunGuard guard(dm);
     Dataset &phrases = dm.DstWordList;
     phrases.Close();
-    phrases.SetSQL(QStringLiteral("select * from vwWordsList where ProductID=:project and FileNameID=:file order by id"));
+    // An obsolete phrase no longer occurs in the file: it is kept, not translated.
+    phrases.SetSQL(QStringLiteral(
+        "select * from vwWordsList where ProductID=:project and FileNameID=:file and Obsolete=0 order by id"));
     phrases.BindValue(QStringLiteral(":project"), project.toLongLong());
     phrases.BindValue(QStringLiteral(":file"), file.toLongLong());
     phrases.Open();
@@ -119,7 +123,8 @@ void TranslateScriptOrFail(TWindowState &state)
     for (int i = 0; i < n; ++i) {
         view.ProcessEvents();
         const QString srcWord = phrases.FieldAsString(QStringLiteral("SrcWord"));
-        const QString translation = PhraseTranslation(srcWord, phrases.FieldAsString(QStringLiteral("DstWord")));
+        const QString translation =
+            PhraseTranslation(srcWord, phrases.FieldAsString(QStringLiteral("DstWord")), CurrentPhraseState(phrases));
         text.Replace(state, srcWord, translation, phrases.FieldAsString(QStringLiteral("Token")), view.UseToken());
         view.SetProgress(i);
         phrases.Next();

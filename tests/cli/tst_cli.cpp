@@ -142,13 +142,17 @@ private slots:
         QCOMPARE(Ok({"project", "add", "Demo", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt", "--expression", expression,
                      "--encoding", "windows-1251"}),
                  QString("1\n"));
-        QCOMPARE(Ok({"project", "list"}), QString("id\tname\tsource\tdestination\tmask\texpression\tencoding\n"
-                                                  "1\tDemo\t%1\t%2\t*.txt\t%3\twindows-1251\n").arg(Path("src"), Path("dst"), expression));
-        Ok({"project", "set", "Demo", "--mask", "*.inc", "--name", "Renamed"});
+        QCOMPARE(Ok({"project", "list"}), QString("id\tname\tsource\tdestination\tmask\texpression\tencoding\tlanguage\n"
+                                                  "1\tDemo\t%1\t%2\t*.txt\t%3\twindows-1251\t\n").arg(Path("src"), Path("dst"), expression));
+        Ok({"project", "set", "Demo", "--mask", "*.inc", "--name", "Renamed", "--language", "pt_br"});
         const QJsonArray projects = QJsonDocument::fromJson(Ok({"--json", "project", "list"}).toUtf8()).array();
         QCOMPARE(projects.size(), 1);
         QCOMPARE(projects[0].toObject()["name"].toString(), QString("Renamed"));
         QCOMPARE(projects[0].toObject()["mask"].toString(), QString("*.inc"));
+        QCOMPARE(projects[0].toObject()["language"].toString(), QString("pt-BR"));
+        const Result badLanguage = Run({"project", "set", "Renamed", "--language", "Brazilian"});
+        QCOMPARE(badLanguage.status, 2);
+        QVERIFY2(badLanguage.err.contains("\"Brazilian\" is not a language tag"), qPrintable(badLanguage.err));
         // Backslashes and line breaks inside a field keep each record on one line.
         const QString multi = Ok({"expression", "add", "multi", "a\\b\nc"}).trimmed();
         QVERIFY(Ok({"expression", "list"}).split('\n').contains(multi + "\tmulti\ta\\\\b\\nc"));
@@ -186,19 +190,35 @@ private slots:
         QCOMPARE(extract.status, 0);
         QCOMPARE(extract.out, QString("3\n"));
         QCOMPARE(Ok({"extract", "Demo"}), QString("0\n")); // a re-run adds no copies
-        QCOMPARE(Ok({"phrases", "Demo"}), QString("id\tfile\ttoken\tsource\ttranslation\n"
-                                                  "1\t1\ttitle\tHello\t\n2\t1\tbye\tGood bye\t\n3\t2\thelp\tHelp\t\n"));
+        QCOMPARE(Ok({"phrases", "Demo"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\n"
+                                                  "1\t1\ttitle\tHello\t\tuntranslated\n2\t1\tbye\tGood bye\t\tuntranslated\n"
+                                                  "3\t2\thelp\tHelp\t\tuntranslated\n"));
         QCOMPARE(Ok({"set-translation", "2", "Auf Wiedersehen"}), QString());
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2), QString("2\t1\tbye\tGood bye\tAuf Wiedersehen"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2), QString("2\t1\tbye\tGood bye\tAuf Wiedersehen\ttranslated"));
+        QCOMPARE(Ok({"set-translation", "1", "Hallo?", "--review"}), QString());
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(1), QString("1\t1\ttitle\tHello\tHallo?\tneeds-review"));
         QCOMPARE(Run({"set-translation", "99", "x"}).status, 2);
         // After "--" every word is an argument, "--json" too.
         QCOMPARE(Ok({"set-translation", "1", "--", "--json"}), QString());
         QCOMPARE(QJsonDocument::fromJson(Ok({"phrases", "Demo", "--json"}).toUtf8()).array()[0].toObject()["translation"].toString(),
                  QString("--json"));
         QCOMPARE(Ok({"fill-gaps", "Demo", "--file", "2"}), QString("1\n"));
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1), QString("3\t2\thelp\tHelp\tHelp"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1), QString("3\t2\thelp\tHelp\tHelp\tneeds-review"));
+        // Reviewed: the copied source is what the translation should be.
+        QCOMPARE(Ok({"set-state", "translated", "3", "1"}), QString("2\n"));
+        QCOMPARE(Ok({"set-state", "translated", "3"}), QString("0\n"));
+        const QJsonArray listed = QJsonDocument::fromJson(Ok({"phrases", "Demo", "--json"}).toUtf8()).array();
+        QCOMPARE(listed.size(), 3);
+        for (const QJsonValue &phrase : listed)
+            QCOMPARE(phrase.toObject()["state"].toString(), QString("translated"));
+        QCOMPARE(Ok({"set-state", "untranslated", "2"}), QString("1\n"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2), QString("2\t1\tbye\tGood bye\tAuf Wiedersehen\tuntranslated"));
+        const Result badState = Run({"set-state", "fuzzy", "1"});
+        QCOMPARE(badState.status, 2);
+        QVERIFY2(badState.err.contains("\"fuzzy\" is no state"), qPrintable(badState.err));
+        QCOMPARE(Run({"set-state", "translated", "99"}).status, 2);
         QCOMPARE(Ok({"delete-phrases", "Demo", "--file", "2"}), QString());
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}), QString("id\tfile\ttoken\tsource\ttranslation\n"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\n"));
     }
 
     void importAutoTranslateAndNewPhrases()
@@ -213,11 +233,32 @@ private slots:
         Ok({"scan", "Other"});
         Ok({"extract", "Other"});
         QCOMPARE(Ok({"auto-translate", "Other"}), QString("1\n"));
-        QCOMPARE(Ok({"phrases", "Other"}).split('\n').value(1).section('\t', 2), QString("greeting\thello\tHallo"));
+        QCOMPARE(Ok({"phrases", "Other"}).split('\n').value(1).section('\t', 2), QString("greeting\thello\tHallo\tneeds-review"));
         Write("newer.txt", "title=Hello;\nbye=Good bye;\nnew=Brand new;\n");
         QCOMPARE(Ok({"add-new-phrases", "Demo", "--file", "1", Path("newer.txt")}), QString("1\n"));
-        QVERIFY(Ok({"phrases", "Demo", "--file", "1"}).contains("\tnew\tBrand new\t\n"));
+        QVERIFY(Ok({"phrases", "Demo", "--file", "1"}).contains("\tnew\tBrand new\t\tuntranslated\n"));
         QCOMPARE(Run({"import-translations", "Demo", Path("de.txt")}).status, 2); // --file is needed
+    }
+
+    void autoTranslateOfAProjectSaysWhichFilesAreDone()
+    {
+        PrepareExtractedProject();
+        Ok({"extract", "Demo"});
+        Write("other/page.txt", "a=hello;\nb=help;\n");
+        Ok({"project", "add", "Other", "--src", Path("other"), "--mask", "*.txt", "--expression", m_expression});
+        Ok({"scan", "Other"});
+        Ok({"extract", "Other"});
+        Ok({"set-translation", "4", "Hallo"});
+        Ok({"set-translation", "5", "Hilfe"});
+        // The second file is gone: the run stops there, and keeps what it did before.
+        QVERIFY(QFile::remove(Path("src/more/help.txt")));
+        const Result r = Run({"auto-translate", "Demo"});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains("Cannot open file") && r.err.contains("auto-translate stopped at file 2 of 2 (id 2, ")
+                     && r.err.contains("the files before it are done and stored"),
+                 qPrintable(r.err));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(1), QString("1\t1\ttitle\tHello\tHallo\tneeds-review"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1), QString("3\t2\thelp\tHelp\t\tuntranslated"));
     }
 
     void translateToTheDestinationFolder()

@@ -322,7 +322,8 @@ private slots:
         view.SetSQL("select * from vwWordsList order by id");
         view.Open();
         QCOMPARE(view.FieldNames(),
-                 QStringList({"id", "ProductID", "FileNameID", "Token", "SrcWord", "DstWord", "FileName"}));
+                 QStringList({"id", "ProductID", "FileNameID", "Token", "SrcWord", "DstWord", "FileName", "State", "Obsolete",
+                              "PrevSrcWord"}));
         QCOMPARE(view.RecordCount(), 2);
         QCOMPARE(view.FieldAsString("FileName"), QString("a.php"));
         view.Next();

@@ -1,6 +1,7 @@
 #include "Error.h"
 #include "TestSupport.h"
 #include "WindowState.h"
+#include "data/PhraseState.h"
 #include "translate/Dictionary.h"
 #include "workbench/PhrasePairList.h"
 
@@ -35,13 +36,20 @@ class tst_Dictionary : public QObject {
         WriteFile(name, content);
         return Add("insert into FileName (ProductID, FileName, FilePath) values (?, ?, ?)", {project, name, m_dir->path() + "/"});
     }
-    qint64 AddPhrase(qint64 project, qint64 file, const QString &token, const QString &src, const QString &dst)
+    // Without a state named, a row stands as an older database's row stands after its upgrade:
+    // translated when its translation is not blank and differs from its source.
+    qint64 AddPhrase(qint64 project, qint64 file, const QString &token, const QString &src, const QString &dst,
+                     const QString &state = {})
     {
-        return Add("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (?, ?, ?, ?, ?)",
-                   {project, file, token, src, dst});
+        const bool translated = !dst.trimmed().isEmpty() && dst != src;
+        const TPhraseState stored = state.isEmpty()
+                                        ? (translated ? TPhraseState::Translated : TPhraseState::Untranslated)
+                                        : PhraseStateFromName(state).value();
+        return Add("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, ?, ?, ?, ?)",
+                   {project, file, token, src, dst, int(stored)});
     }
-    // Rows as "c|source|translation" (the current file, Shop) or "o|source|translation"
-    // (Forum), stored in the order given, so in id order.
+    // Rows as "c|source|translation[|state]" (the current file, Shop) or
+    // "o|source|translation[|state]" (Forum), stored in the order given, so in id order.
     void AddRows(const QStringList &rows)
     {
         int n = 0;
@@ -49,7 +57,7 @@ class tst_Dictionary : public QObject {
             const QStringList parts = row.split('|');
             const bool current = parts[0] == "c";
             AddPhrase(current ? m_shop : m_forum, current ? m_shopFile : m_forumFile, QString("t%1").arg(++n), parts[1],
-                      parts[2]);
+                      parts[2], parts.value(3));
         }
     }
     // Opens the project list: Shop and its first file become current, as at start-up.
@@ -204,7 +212,10 @@ private slots:
         QTest::addColumn<int>("posts");
 
         QTest::newRow("across projects, letter case ignored")
-            << QStringList{"o|Cancel|Abbrechen", "c|cancel|", "c|CANCEL|alt"} << QStringList{"Abbrechen", "Abbrechen"} << 2 << 2;
+            << QStringList{"o|Cancel|Abbrechen", "c|cancel|", "c|CANCEL|alt|needs-review"} << QStringList{"Abbrechen", "Abbrechen"}
+            << 2 << 2;
+        QTest::newRow("a person's translation is not replaced")
+            << QStringList{"o|Cancel|Abbrechen", "c|cancel|Abbruch"} << QStringList{"Abbruch"} << 0 << 0;
         QTest::newRow("first stored row in id order wins")
             << QStringList{"o|Save|Speichern", "o|save|Sichern", "c|SAVE|"} << QStringList{"Speichern"} << 1 << 1;
         QTest::newRow("untranslated copies do not hide a stored translation")
@@ -212,13 +223,18 @@ private slots:
         QTest::newRow("blank source texts skipped")
             << QStringList{"o| |Leer", "o|\t|Tab", "o||Nichts", "c| |", "c|\t|", "c||"} << QStringList{"", "", ""} << 0 << 0;
         QTest::newRow("phrase finding only itself keeps its translation")
-            << QStringList{"c|Mine|Meins", "c|Unique|"} << QStringList{"Meins", ""} << 0 << 1;
+            << QStringList{"c|Mine|Meins|needs-review", "c|Unique|", "c|mine|Meins"} << QStringList{"Meins", "", "Meins"} << 0 << 1;
         QTest::newRow("source compared untrimmed")
             << QStringList{"o|Yes |Ja", "o| No|Nein", "c|Yes|", "c|No|"} << QStringList{"", ""} << 0 << 0;
         QTest::newRow("earlier stored translation replaces a later one")
-            << QStringList{"o|Help|Hilfe", "c|help|Hilfe alt"} << QStringList{"Hilfe"} << 1 << 1;
+            << QStringList{"o|Help|Hilfe", "c|help|Hilfe alt|needs-review"} << QStringList{"Hilfe"} << 1 << 1;
         QTest::newRow("own earlier translation stays")
-            << QStringList{"c|Close|Schließen", "o|Close|Zumachen"} << QStringList{"Schließen"} << 0 << 1;
+            << QStringList{"c|Close|Schließen", "o|Close|Zumachen", "c|close|"} << QStringList{"Schließen", "Schließen"} << 1 << 1;
+        QTest::newRow("guesses and copied sources are no dictionary")
+            << QStringList{"o|Print|Drucken|needs-review", "o|Print|Print", "c|print|"}
+            << QStringList{""} << 0 << 0;
+        QTest::newRow("a blank translated on purpose is offered")
+            << QStringList{"o|Space| |translated", "c|space|"} << QStringList{" "} << 1 << 1;
         QTest::newRow("letters beyond ASCII compared without case")
             << QStringList{"o|ÜBER|über-de", "c|über|"} << QStringList{"über-de"} << 1 << 1;
     }
@@ -284,24 +300,56 @@ private slots:
     void cascadeDuringTheWalk_data()
     {
         QTest::addColumn<int>("command");
+        QTest::addColumn<QStringList>("file");
         QTest::addColumn<QStringList>("located");
-        // Auto translate keeps the cascade quiet until its first post ends the suppression;
-        // Fill the gaps leaves it on. The walk's last Next marks the last phrase again.
-        QTest::newRow("auto translate") << int(AutoTranslate) << QStringList{"t4|Other", "t4|Other"};
-        QTest::newRow("fill the gaps") << int(FillTheGaps) << QStringList{"t2|Unknown", "t3|Cancel", "t4|Other", "t4|Other"};
+        // The cascade is held for the whole walk, the command's own posts included (each of
+        // them used to end the suppression, so every later move searched the source text),
+        // and runs once at the end for the row the walk left current.
+        QTest::newRow("auto translate") << int(AutoTranslate) << QStringList{} << QStringList{"t4|Other"};
+        QTest::newRow("fill the gaps") << int(FillTheGaps) << QStringList{} << QStringList{"t4|Other"};
+        QTest::newRow("import") << int(Import) << QStringList{"t3=Abbrechen", "t2=Unbekannt"} << QStringList{"t2|Unknown"};
+        QTest::newRow("add new phrases") << int(AddNew) << QStringList{"n1=New", "t2=Unknown", "n2=Newer"}
+                                         << QStringList{"n2|Newer"};
     }
     void cascadeDuringTheWalk()
     {
         QFETCH(int, command);
+        QFETCH(QStringList, file);
         QFETCH(QStringList, located);
         AddRows({"o|Cancel|Abbrechen", "c|Unknown|", "c|Cancel|", "c|Other|"});
+        const QString path = WriteScript("other.php", file);
         Start();
         QStringList marks;
         DM().OwnView.MainPage = true;
-        DM().LocatePhrase = [&](const QString &token, const QString &phrase, bool) { marks << token + "|" + phrase; };
-        Run(command);
+        DM().LocatePhrase = [&](const QString &token, const QString &phrase, bool) {
+            QVERIFY(!DM().FBusy);
+            marks << token + "|" + phrase;
+        };
+        QVERIFY(Run(command, path) > 0);
         QCOMPARE(marks, located);
         VerifyClosingSteps();
+    }
+
+    void postsKeepTheCascadeHeld()
+    {
+        AddRows({"c|Alpha|", "c|Beta|"});
+        Start();
+        // A post from the grid clears FBusy as before; one inside a command that holds the
+        // cascade leaves it held.
+        Dataset &words = DM().WordsList;
+        words.Edit();
+        words.SetFieldAsString("DstWord", "a");
+        words.Post();
+        QVERIFY(!DM().FBusy);
+        DM().FBusy = true;
+        words.Edit();
+        words.SetFieldAsString("DstWord", "b");
+        words.Post();
+        QVERIFY(DM().FBusy);
+        words.Delete();
+        QVERIFY(DM().FBusy);
+        DM().FBusy = false;
+        QCOMPARE(Stored(m_shop, "DstWord"), QStringList({""}));
     }
 
     void importFromTranslatedFile_data()
@@ -472,6 +520,72 @@ private slots:
         // What was written before the error is committed; the walk stopped at the refused row.
         QCOMPARE(Stored(m_shop, "Token || '=' || coalesce(DstWord, '')"), translations);
         VerifyClosingSteps();
+    }
+
+    // Who sets which state: the bulk commands' rows are guesses, an imported translated copy
+    // was made by people, a new phrase has no translation yet.
+    void statesAfterEachCommand_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("file");
+        QTest::addColumn<QStringList>("states");
+        QTest::newRow("auto translate guesses")
+            << int(AutoTranslate) << QStringList{"o|Cancel|Abbrechen", "c|Cancel|", "c|Other|"} << QStringList{}
+            << QStringList{"t2=needs-review", "t3=untranslated"};
+        QTest::newRow("fill the gaps copies, a blank meant so stays")
+            << int(FillTheGaps) << QStringList{"c|Alpha|", "c|Beta|Beta-de", "c|Gamma||translated"} << QStringList{}
+            << QStringList{"t1=needs-review", "t2=translated", "t3=translated"};
+        QTest::newRow("import is a person's translation")
+            << int(Import) << QStringList{"c|One|", "c|Two|Zwei?|needs-review"} << QStringList{"t1=Eins", "t2=Zwei"}
+            << QStringList{"t1=translated", "t2=translated"};
+        QTest::newRow("add new phrases are untranslated")
+            << int(AddNew) << QStringList{"c|One|Eins"} << QStringList{"t1=One", "n1=New"}
+            << QStringList{"t1=translated", "n1=untranslated"};
+    }
+    void statesAfterEachCommand()
+    {
+        QFETCH(int, command);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, file);
+        QFETCH(QStringList, states);
+        AddRows(rows);
+        const QString path = WriteScript("other.php", file);
+        Start();
+        Run(command, path);
+        QStringList stored;
+        const QStringList tokens = Stored(m_shop, "Token");
+        const QStringList numbers = Stored(m_shop, "State");
+        for (int i = 0; i < tokens.size(); ++i)
+            stored << tokens[i] + "=" + PhraseStateName(PhraseStateOf(numbers[i]));
+        QCOMPARE(stored, states);
+        QCOMPARE(Listed("State"), numbers); // the grid shows what was stored
+    }
+
+    // Auto translate takes rows of projects of the same target language only; a project
+    // without a language takes every project's, as before languages existed.
+    void autoTranslateKeepsToTheLanguage_data()
+    {
+        QTest::addColumn<QString>("shopLanguage");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("same language, other letter case") << "de" << QStringList{"Abbrechen"};
+        QTest::newRow("another language") << "fr" << QStringList{""};
+        QTest::newRow("no language: every project, first in id order") << "" << QStringList{"Annuler"};
+    }
+    void autoTranslateKeepsToTheLanguage()
+    {
+        QFETCH(QString, shopLanguage);
+        QFETCH(QStringList, expected);
+        Add("update ProductsList set Language=? where id=?", {"DE", m_forum});
+        Add("update ProductsList set Language=? where id=?", {shopLanguage, m_shop});
+        // A third project without a language: only a project without one takes its rows.
+        const qint64 misc = Add("insert into ProductsList (ProductName) values ('Misc')");
+        const qint64 miscFile = AddFile(misc, "misc.php", "<?php\n");
+        AddPhrase(misc, miscFile, "m", "Cancel", "Annuler");
+        AddRows({"o|Cancel|Abbrechen", "c|Cancel|"});
+        Start();
+        Autotranslate1Click(*m_state);
+        QCOMPARE(Stored(m_shop, "DstWord"), expected);
     }
 
     void withoutPhraseList_data()

@@ -1,0 +1,32 @@
+// set-state: where translations stand.
+
+#include "CliContext.h"
+#include "Commands.h"
+#include "commands/PhraseStates.h"
+
+#include <climits>
+
+namespace lexifold {
+
+int SetStateCommand(TCliContext &ctx, const QStringList &argv)
+{
+    auto args = ctx.Parse(QStringLiteral("set-state STATE PHRASE-ID..."),
+                          QStringLiteral("Sets the state of phrases: untranslated, needs-review or translated (a blank "
+                                         "translation or one equal to its source can be translated). Prints the number of "
+                                         "phrases whose state changed."),
+                          argv, {}, 2, INT_MAX);
+    const std::optional<TPhraseState> state = PhraseStateFromName(args->positional[0]);
+    if (!state)
+        throw UsageError(QStringLiteral("\"%1\" is no state: untranslated, needs-review or translated").arg(args->positional[0]));
+    ctx.Open();
+    Transaction transaction(ctx.DM());
+    int changed = 0;
+    for (const QString &id : args->positional.mid(1)) {
+        ctx.SelectPhrase(id);
+        changed += SetPhraseStates(ctx.State, {ctx.DM().WordsList.CurrentRow()}, *state);
+    }
+    ctx.Print(QString::number(changed) + u'\n');
+    return 0;
+}
+
+} // namespace lexifold

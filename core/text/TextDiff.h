@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace lexifold {
+
+/// One piece of the difference between two texts: kept, removed from the first or added in
+/// the second.
+struct TDiffPiece {
+    enum class Kind { Same, Removed, Added };
+    Kind kind;
+    QString text;
+    bool operator==(const TDiffPiece &other) const = default;
+};
+
+/// The differences between an old and a new text, word by word (a word is a run of letters
+/// and digits, a run of blanks, or any other single character); pieces of one kind in a row
+/// are joined, and of a change the removed piece comes before the added one.
+QList<TDiffPiece> DiffWords(const QString &before, const QString &after);
+
+/// The differences as one line of text, as wdiff marks them: [-removed-]{+added+}.
+QString MarkedDiff(const QList<TDiffPiece> &pieces);
+
+} // namespace lexifold
