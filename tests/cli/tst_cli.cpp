@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(1), QString("1\t1\ttitle\tHello\tHallo?\tneeds-review"));
         QCOMPARE(Run({"set-translation", "99", "x"}).status, 2);
         // After "--" every word is an argument, "--json" too.
-        QCOMPARE(Ok({"set-translation", "1", "--", "--json"}), QString());
+        QCOMPARE(Ok({"set-translation", "1", "--review", "--", "--json"}), QString());
         QCOMPARE(QJsonDocument::fromJson(Ok({"phrases", "Demo", "--json"}).toUtf8()).array()[0].toObject()["translation"].toString(),
                  QString("--json"));
         QCOMPARE(Ok({"fill-gaps", "Demo", "--file", "2"}), QString("1\n"));
