@@ -1,5 +1,6 @@
 #include "CliContext.h"
 
+#include "Commands.h"
 #include "data/IntegerText.h"
 
 #include <cstdio>
@@ -28,7 +29,8 @@ void TCliContext::Open()
 }
 
 std::unique_ptr<TArguments> TCliContext::Parse(const QString &usage, const QString &description, const QStringList &args,
-                                               const QList<QCommandLineOption> &options, int minPositional, int maxPositional)
+                                               const QList<QCommandLineOption> &options, int minPositional, int maxPositional,
+                                               const QStringList &argumentHelp)
 {
     auto parsed = std::make_unique<TArguments>();
     QCommandLineParser &parser = parsed->parser;
@@ -40,17 +42,18 @@ std::unique_ptr<TArguments> TCliContext::Parse(const QString &usage, const QStri
         parser.addOption(json);
     const QCommandLineOption help(QStringLiteral("help"), QStringLiteral("Shows this help."));
     parser.addOption(help);
-    const QStringList words = usage.split(u' ');
-    for (const QString &word : words.mid(1))
-        parser.addPositionalArgument(word, QString());
-    if (!parser.parse(QStringList{QStringLiteral("lexifold-cli ") + words.first()} + args))
-        throw UsageError(parser.errorText() + QStringLiteral(" (see: lexifold-cli ") + usage.section(u' ', 0, 0) + QStringLiteral(" --help)"));
+    const QString command = CliCommandOf(usage);
+    const QStringList arguments = usage.mid(command.size()).split(u' ', Qt::SkipEmptyParts);
+    if (!parser.parse(QStringList{QStringLiteral("lexifold-cli ") + command} + args))
+        throw UsageError(parser.errorText() + QStringLiteral(" (see: lexifold-cli ") + command + QStringLiteral(" --help)"));
     if (parser.isSet(help)) {
-        QString text = parser.helpText();
-        text.replace(QStringLiteral("[options] ") + words.mid(1).join(u' '), QString());
-        text = QStringLiteral("Usage: lexifold-cli ") + usage + QStringLiteral(" [options]\n") + text.section(u'\n', 1);
+        // The arguments are listed here rather than by the parser, which would break their
+        // names at the width of the longest option.
+        QString text = QStringLiteral("Usage: lexifold-cli ") + usage + QStringLiteral(" [options]\n")
+                       + parser.helpText().section(u'\n', 1);
         if (!text.endsWith(u'\n'))
             text += u'\n';
+        text += ArgumentsHelp(arguments, argumentHelp);
         throw HelpRequested{text};
     }
     if (Listing && parser.isSet(json))

@@ -46,9 +46,11 @@ public:
     TDM &DM() { return State.DM; }
     /// Opens the database and the project list (the cascade shows the first project).
     void Open();
-    /// Parses a command's arguments; `usage` is e.g. "project add NAME".
+    /// Parses a command's arguments; `usage` is the command's name and its arguments, e.g.
+    /// "project add NAME", and `argumentHelp` tells what each argument is, in the same order.
     std::unique_ptr<TArguments> Parse(const QString &usage, const QString &description, const QStringList &args,
-                                      const QList<QCommandLineOption> &options, int minPositional, int maxPositional);
+                                      const QList<QCommandLineOption> &options, int minPositional, int maxPositional,
+                                      const QStringList &argumentHelp = {});
     /// Makes a project current through the cascade: by its id, else by its exact name.
     void SelectProject(const QString &project);
     /// Makes a file of the current project current through the cascade.

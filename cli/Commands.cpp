@@ -30,4 +30,32 @@ const QList<TCliCommand> &CliCommands()
     return commands;
 }
 
+QString CliCommandOf(const QString &usage)
+{
+    QString found = usage.section(u' ', 0, 0);
+    for (const TCliCommand &command : CliCommands()) {
+        if (command.name.size() > found.size() && (usage == command.name || usage.startsWith(command.name + u' ')))
+            found = command.name;
+    }
+    return found;
+}
+
+QString ProjectArgumentHelp()
+{
+    return QStringLiteral("The project's id or exact name (see: project list).");
+}
+
+QString ArgumentsHelp(const QStringList &names, const QStringList &descriptions)
+{
+    if (names.isEmpty())
+        return QString();
+    qsizetype width = 0;
+    for (const QString &name : names)
+        width = qMax(width, name.size());
+    QString text = QStringLiteral("\nArguments:\n");
+    for (qsizetype i = 0; i < names.size(); ++i)
+        text += QStringLiteral("  ") + names[i].leftJustified(width + 2) + descriptions.value(i) + u'\n';
+    return text;
+}
+
 } // namespace lexifold

@@ -19,6 +19,15 @@ struct TCliCommand {
 /// Every command, in the order --help lists them.
 const QList<TCliCommand> &CliCommands();
 
+/// The command's own words at the start of a usage line: the longest command name it begins with.
+QString CliCommandOf(const QString &usage);
+
+/// What a PROJECT argument is, for the help of every command that takes one.
+QString ProjectArgumentHelp();
+
+/// The "Arguments:" section of a command's help: each name, unbroken, beside what it is.
+QString ArgumentsHelp(const QStringList &names, const QStringList &descriptions);
+
 // The groups of commands, one file each.
 int ProjectList(TCliContext &, const QStringList &);
 int ProjectAdd(TCliContext &, const QStringList &);

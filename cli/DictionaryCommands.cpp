@@ -23,7 +23,8 @@ int ForFiles(TCliContext &ctx, const QString &usage, const QString &description,
              const std::function<TFileCommand(TWindowState &)> &begin)
 {
     auto args = ctx.Parse(usage, description, argv,
-                          {{QStringLiteral("file"), QStringLiteral("Only this file of the project."), QStringLiteral("FILE-ID")}}, 1, 1);
+                          {{QStringLiteral("file"), QStringLiteral("Only this file of the project."), QStringLiteral("FILE-ID")}}, 1, 1,
+                          {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     const QStringList files = args->Has(QStringLiteral("file")) ? QStringList{args->Value(QStringLiteral("file"))} : ctx.FileIds();
@@ -55,12 +56,12 @@ int ForFiles(TCliContext &ctx, const QString &usage, const QString &description,
 
 // Runs a file command of the phrase list ("Import to dictionary...", "Add new phrases from
 // file...") for one file of the project with the given script.
-int WithScript(TCliContext &ctx, const QString &usage, const QString &description, const QStringList &argv,
-               int (*command)(TWindowState &, const std::optional<QString> &))
+int WithScript(TCliContext &ctx, const QString &usage, const QString &description, const QString &scriptHelp,
+               const QStringList &argv, int (*command)(TWindowState &, const std::optional<QString> &))
 {
     auto args = ctx.Parse(usage, description, argv,
                           {{QStringLiteral("file"), QStringLiteral("The file of the project whose phrases change."), QStringLiteral("FILE-ID")}},
-                          2, 2);
+                          2, 2, {ProjectArgumentHelp(), scriptHelp});
     if (!args->Has(QStringLiteral("file")))
         throw UsageError(usage.section(u' ', 0, 0) + QStringLiteral(" needs --file FILE-ID"));
     ctx.Open();
@@ -77,7 +78,7 @@ int ExtractCommand(TCliContext &ctx, const QStringList &argv)
     auto args = ctx.Parse(QStringLiteral("extract PROJECT"),
                           QStringLiteral("Extracts the phrases of every file of the project with its stored expression "
                                          "(\"Extract Phrases\"); prints the number of phrases added."),
-                          argv, {}, 1, 1);
+                          argv, {}, 1, 1, {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     const int files = int(ctx.FileIds().size());
@@ -94,7 +95,7 @@ int ImportTranslationsCommand(TCliContext &ctx, const QStringList &argv)
     return WithScript(ctx, QStringLiteral("import-translations PROJECT TRANSLATED-FILE"),
                       QStringLiteral("Takes the translations of one file's phrases from an already translated copy, matched by "
                                      "token (\"Import to dictionary...\"); prints the number of phrases changed."),
-                      argv, Importfromtranslatedfile1Click);
+                      QStringLiteral("The translated copy of the file, read with the project's expression."), argv, Importfromtranslatedfile1Click);
 }
 
 int AddNewPhrasesCommand(TCliContext &ctx, const QStringList &argv)
@@ -102,7 +103,7 @@ int AddNewPhrasesCommand(TCliContext &ctx, const QStringList &argv)
     return WithScript(ctx, QStringLiteral("add-new-phrases PROJECT NEWER-FILE"),
                       QStringLiteral("Adds the phrases of a newer version of one file whose tokens the file does not list yet "
                                      "(\"Add new phrases from file...\"); prints the number of phrases added."),
-                      argv, AddnewphrasesfromfileClick);
+                      QStringLiteral("The newer version of the file, read with the project's expression."), argv, AddnewphrasesfromfileClick);
 }
 
 int AutoTranslateCommand(TCliContext &ctx, const QStringList &argv)

@@ -42,7 +42,8 @@ int ScanCommand(TCliContext &ctx, const QStringList &argv)
     for (const TScanOption &o : scanOptions)
         options.append(QCommandLineOption(QLatin1String(o.option), QLatin1String(o.help)));
     auto args = ctx.Parse(QStringLiteral("scan PROJECT"),
-                          QStringLiteral("Adds the files of the project's source folder to its file list."), argv, options, 1, 1);
+                          QStringLiteral("Adds the files of the project's source folder to its file list."), argv, options, 1, 1,
+                          {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     TOptions set = TEasyFileSearch::AllOptions();
@@ -63,7 +64,8 @@ int ScanCommand(TCliContext &ctx, const QStringList &argv)
 
 int FilesCommand(TCliContext &ctx, const QStringList &argv)
 {
-    auto args = ctx.Parse(QStringLiteral("files PROJECT"), QStringLiteral("Lists the project's files."), argv, {}, 1, 1);
+    auto args = ctx.Parse(QStringLiteral("files PROJECT"), QStringLiteral("Lists the project's files."), argv, {}, 1, 1,
+                          {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     QSqlQuery query = ctx.DM().Select(QStringLiteral("select id, FilePath, FileName from FileName where ProductID=? order by id"),
@@ -85,7 +87,7 @@ int PhrasesCommand(TCliContext &ctx, const QStringList &argv)
     auto args = ctx.Parse(QStringLiteral("phrases PROJECT"),
                           QStringLiteral("Lists the project's phrases (or one file's), each with its state: untranslated, "
                                          "needs-review or translated. Obsolete phrases are listed only with --obsolete."),
-                          argv, {fileOption, changed, obsolete}, 1, 1);
+                          argv, {fileOption, changed, obsolete}, 1, 1, {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     const bool listChanged = args->Has(QStringLiteral("changed"));
@@ -121,7 +123,9 @@ int SetTranslationCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("set-translation PHRASE-ID TEXT"),
                           QStringLiteral("Sets one phrase's translation; it is then translated (with --review: needs review)."),
-                          argv, {{QStringLiteral("review"), QStringLiteral("The translation still needs review.")}}, 2, 2);
+                          argv, {{QStringLiteral("review"), QStringLiteral("The translation still needs review.")}}, 2, 2,
+                          {QStringLiteral("The phrase's id (see: phrases PROJECT)."),
+                           QStringLiteral("The translation, exactly as it is to be written.")});
     ctx.Open();
     ctx.SelectPhrase(args->positional[0]);
     Dataset &phrases = ctx.DM().WordsList;
@@ -135,7 +139,7 @@ int SetTranslationCommand(TCliContext &ctx, const QStringList &argv)
 int DeletePhrasesCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("delete-phrases PROJECT"), QStringLiteral("Deletes all phrases of one file (\"Delete all\")."),
-                          argv, {fileOption}, 1, 1);
+                          argv, {fileOption}, 1, 1, {ProjectArgumentHelp()});
     if (!args->Has(QStringLiteral("file")))
         throw UsageError(QStringLiteral("delete-phrases needs --file FILE-ID"));
     ctx.Open();

@@ -23,7 +23,10 @@ QList<QCommandLineOption> ProjectOptions()
         {QStringLiteral("expression"), QStringLiteral("The id of the stored extraction expression."), QStringLiteral("ID")},
         {QStringLiteral("replace"), QStringLiteral("A word of the file names to replace when saving."), QStringLiteral("WORD")},
         {QStringLiteral("for"), QStringLiteral("What replaces it."), QStringLiteral("WORD")},
-        {QStringLiteral("encoding"), QStringLiteral("The legacy code page of scripts that are not UTF-8 (default windows-1252)."),
+        {QStringLiteral("encoding"),
+         QStringLiteral("The legacy code page of scripts that are not valid UTF-8. Without it they are read as windows-1252, and "
+                        "a plain-ASCII script counts as UTF-8: its translation is written in UTF-8. With it, the translation "
+                        "of a plain-ASCII script is written in this code page too. An empty NAME clears it."),
          QStringLiteral("NAME")},
         {QStringLiteral("language"),
          QStringLiteral("The target language as a BCP 47 tag (de, pt-BR); Auto translate then takes only projects of that "
@@ -97,7 +100,7 @@ int ProjectList(TCliContext &ctx, const QStringList &argv)
 int ProjectAdd(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("project add NAME"), QStringLiteral("Creates a project and prints its id."), argv,
-                          ProjectOptions(), 1, 1);
+                          ProjectOptions(), 1, 1, {QStringLiteral("The new project's name.")});
     ctx.Open();
     Dataset &project = ctx.DM().ProductsList;
     project.Insert();
@@ -112,7 +115,7 @@ int ProjectAdd(TCliContext &ctx, const QStringList &argv)
 int ProjectSet(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("project set PROJECT"), QStringLiteral("Changes a project (by id or exact name)."),
-                          argv, ProjectOptions(), 1, 1);
+                          argv, ProjectOptions(), 1, 1, {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     Dataset &project = ctx.DM().ProductsList;
@@ -139,7 +142,9 @@ int ExpressionAdd(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("expression add NAME EXPRESSION"),
                           QStringLiteral("Stores an extraction expression (group 1 the token, group 2 the phrase) and prints its id."),
-                          argv, {{QStringLiteral("description"), QStringLiteral("What it is for."), QStringLiteral("TEXT")}}, 2, 2);
+                          argv, {{QStringLiteral("description"), QStringLiteral("What it is for."), QStringLiteral("TEXT")}}, 2, 2,
+                          {QStringLiteral("Its name in the expression list."),
+                           QStringLiteral("The expression: group 1 captures the token, group 2 the phrase.")});
     ctx.Open();
     // Stored directly: posting through the expression list would also make it the current
     // project's expression, which adding one to the library must not do.

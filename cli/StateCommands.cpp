@@ -14,7 +14,9 @@ int SetStateCommand(TCliContext &ctx, const QStringList &argv)
                           QStringLiteral("Sets the state of phrases: untranslated, needs-review or translated (a blank "
                                          "translation or one equal to its source can be translated). Prints the number of "
                                          "phrases whose state changed."),
-                          argv, {}, 2, INT_MAX);
+                          argv, {}, 2, INT_MAX,
+                          {QStringLiteral("The state to set: untranslated, needs-review or translated."),
+                           QStringLiteral("The ids of the phrases (see: phrases PROJECT).")});
     const std::optional<TPhraseState> state = PhraseStateFromName(args->positional[0]);
     if (!state)
         throw UsageError(QStringLiteral("\"%1\" is no state: untranslated, needs-review or translated").arg(args->positional[0]));

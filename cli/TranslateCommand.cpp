@@ -20,7 +20,7 @@ int TranslateCommand(TCliContext &ctx, const QStringList &argv)
          {QStringLiteral("no-token"), QStringLiteral("Find phrases by their text, not by their token (\"Use token\" off).")},
          {QStringLiteral("save"), QStringLiteral("Write the translated files into the destination folder.")},
          {QStringLiteral("stdout"), QStringLiteral("Print the translated text of one file.")}},
-        1, 1);
+        1, 1, {ProjectArgumentHelp()});
     const bool save = args->Has(QStringLiteral("save"));
     if (save && args->Has(QStringLiteral("stdout")))
         throw UsageError(QStringLiteral("translate takes --save or --stdout, not both"));

@@ -15,7 +15,7 @@ int MapCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("map EXPRESSION"),
                           QStringLiteral("Prints the bracket diagnostic (empty when balanced), then one line per group: caption, start, length."),
-                          argv, {}, 1, 1);
+                          argv, {}, 1, 1, {QStringLiteral("The expression to read.")});
     TSubExprMap map;
     const int code = BuildSubExprMap(args->positional[0], map);
     QString out = SubExprDiagnostic(code, false) + u'\n';
@@ -30,7 +30,9 @@ int TryCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("try EXPRESSION [SAMPLE-FILE]"),
                           QStringLiteral("Tries an expression on a sample file (or standard input): the first match, or every match with --all."),
-                          argv, {{QStringLiteral("all"), QStringLiteral("Goes on with Next until nothing more is found.")}}, 1, 2);
+                          argv, {{QStringLiteral("all"), QStringLiteral("Goes on with Next until nothing more is found.")}}, 1, 2,
+                          {QStringLiteral("The expression to try."),
+                           QStringLiteral("The sample to search; standard input when left out.")});
     const QString expression = args->positional[0];
     TScriptFile sample;
     if (args->positional.size() == 2) {

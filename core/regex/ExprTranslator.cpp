@@ -197,7 +197,7 @@ void TExprTranslator::ParseOpen()
         }
         const QString text = E.mid(p, opener);
         p += opener;
-        FOpen.append({FFlags});
+        FOpen.append({FFlags, -1});
         Emit(text);
         FCanQuantify = FAfterQuantifier = FAtStart = false;
         return;
@@ -205,8 +205,9 @@ void TExprTranslator::ParseOpen()
     if (FOut.GroupCount == MaxGroups)
         Fail("TRegExpr(comp): ParseReg Too Many ()", ERegExpr::TooManyGroups, p + 1);
     ++FOut.GroupCount;
+    FOut.GroupSpans.append({p + 1, 0});
     ++p;
-    FOpen.append({FFlags});
+    FOpen.append({FFlags, int(FOut.GroupSpans.size()) - 1});
     Emit(QStringLiteral("("));
     FCanQuantify = FAfterQuantifier = FAtStart = false;
 }
@@ -216,7 +217,10 @@ void TExprTranslator::ParseClose()
     if (FOpen.isEmpty())
         Fail("TRegExpr(comp): ParseReg Unmatched ()", ERegExpr::UnexpectedClose, p + 1);
     ++p;
-    FFlags = FOpen.takeLast().saved;
+    const TOpenGroup closed = FOpen.takeLast();
+    FFlags = closed.saved;
+    if (closed.group >= 0)
+        FOut.GroupSpans[closed.group].Length = p - FOut.GroupSpans[closed.group].Start + 1;
     EmitAtom(QStringLiteral(")"));
 }
 

@@ -13,6 +13,13 @@ struct TTranslation {
     int GroupCount = 0;
     /// A leading "^" with no top-level "|": the position after the last character is tried too.
     bool Anchored = false;
+    /// Per group, in number order: where it stands in the expression, 1-based position of its
+    /// "(" and the length up to its ")" inclusive.
+    struct TGroupSpan {
+        int Start = 0;
+        int Length = 0;
+    };
+    QList<TGroupSpan> GroupSpans;
 };
 
 /// Reads the expression language and writes an equivalent PCRE2 pattern (16-bit, UTF mode,
@@ -30,6 +37,7 @@ private:
     };
     struct TOpenGroup {
         TFlags saved;
+        int group = -1; // index into GroupSpans; -1 for a construct that takes no number
     };
 
     TExprTranslator(const QString &expression, int knownGroups);

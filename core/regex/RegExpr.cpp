@@ -149,7 +149,7 @@ bool TRegExpr::ExecNext()
     if (FState == TState::NotFound)
         return false;
     const int end = FSpans[1];
-    return Search(end == FSpans[0] ? end + 1 : end);
+    return Search(end == FSpans[0] ? NextCharIndex(FInput, end) : end);
 }
 
 bool TRegExpr::Search(int from)

@@ -3,11 +3,20 @@
 #include "regex/ERegExpr.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <array>
 #include <memory>
 
 namespace lexifold {
+
+/// The 0-based index of the character after the one at index: two code units further for a
+/// surrogate pair, so that a search never starts between its halves.
+inline int NextCharIndex(QStringView text, int index)
+{
+    return index + 1 < text.size() && text[index].isHighSurrogate() && text[index + 1].isLowSurrogate() ? index + 2
+                                                                                                      : index + 1;
+}
 
 /// The expression engine: the workbench's expression language over PCRE2 (16-bit, UTF, JIT).
 /// Positions are 1-based QString indexes. Not thread-safe: one owner searches at a time.
@@ -30,7 +39,7 @@ public:
 
     /// Takes a new input and searches it from position 1.
     bool Exec(const QString &input);
-    /// Searches on right after the last match, one further after an empty one.
+    /// Searches on right after the last match, one character further after an empty one.
     bool ExecNext();
     /// Searches the current input from a 1-based position.
     bool ExecPos(int pos = 1);

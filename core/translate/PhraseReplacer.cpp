@@ -355,7 +355,9 @@ bool TPhraseReplacer::Replace(TRegExpr &engine, const QString &pattern, int pinn
             Edit(start, length, translation);
             editedUpTo = start - shift + length;
             shift += int(translation.size()) - length;
-            resume = NextResume(windowStart + engine.MatchPos(0) - 1, start, length, int(translation.size()));
+            const int inserted = int(translation.size());
+            resume = NextResume(windowStart + engine.MatchPos(0) - 1, start, length, inserted,
+                                Slice(start + inserted, start + inserted + 2));
             tried = resume - 1;
             break;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "regex/RegExpr.h"
+
 #include <QString>
 
 #include <memory>
@@ -7,7 +9,16 @@
 
 namespace lexifold {
 
-class TRegExpr;
+/// Where a phrase's search goes on after group 2 (start, length) of a match beginning at
+/// matchStart became `inserted` characters: right after them; one character further when group 2
+/// was empty at the very start of the match, since the search from there would find the same
+/// match at the same place again, for ever. `following` is the text from right after the
+/// inserted characters (its first two code units are enough).
+inline int NextResume(int matchStart, int start, int length, int inserted, QStringView following)
+{
+    const int next = start + inserted;
+    return length == 0 && matchStart == start ? next + NextCharIndex(following, 0) : next;
+}
 
 /// The working text of a translation run, replaced phrase by phrase with the results of the
 /// sequential search (ReplacePhrase), but without searching the whole text for every phrase:
@@ -15,16 +26,6 @@ class TRegExpr;
 /// literal's occurrences are tried. The text is held in chunks and one index tells, for each
 /// three-character run, which chunks may hold it, so a replacement rewrites one chunk and the
 /// occurrences of a literal are looked for only in the chunks that hold all of its runs.
-/// Where a phrase's search goes on after group 2 (start, length) of a match beginning at
-/// matchStart became `inserted` characters: right after them; one further when group 2 was
-/// empty at the very start of the match, since the search from there would find the same
-/// match at the same place again, for ever.
-inline int NextResume(int matchStart, int start, int length, int inserted)
-{
-    const int next = start + inserted;
-    return length == 0 && matchStart == start ? next + 1 : next;
-}
-
 class TPhraseReplacer {
 public:
     explicit TPhraseReplacer(const QString &text);

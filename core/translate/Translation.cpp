@@ -168,7 +168,9 @@ QString ReplacePhrase(TWindowState &state, const QString &text, const QString &s
         const int length = engine.MatchLen(2);
         result.replace(start - 1, length, translation);
         engine.SetInputString(result);
-        found = engine.ExecPos(NextResume(matchStart, start, length, int(translation.size())));
+        const int inserted = int(translation.size());
+        found = engine.ExecPos(
+            NextResume(matchStart, start, length, inserted, QStringView(result).mid(start - 1 + inserted)));
     }
     return result;
 }

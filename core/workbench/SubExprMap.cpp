@@ -7,6 +7,7 @@ namespace {
 struct TOpen {
     int entry; // -1 for the constructs that nest like groups but are not numbered
     int start; // 1-based
+    bool extendedSyntax; // as it stood at the "(": a switch inside the group ends with it
 };
 
 // "(?:" "(?=" "(?!" "(?>" "(?<=" "(?<!": the length of the opener at 0-based i, else 0.
@@ -56,7 +57,7 @@ int BuildSubExprMap(const QString &expression, TSubExprMap &map, bool extendedSy
         const QChar c = s[i];
         if (c == u'(' && i + 1 < len && s[i + 1] == u'?') {
             if (const int opener = NestingConstruct(s, i)) {
-                open.append({-1, i + 1});
+                open.append({-1, i + 1, extendedSyntax});
                 i += opener - 1;
                 continue;
             }
@@ -68,7 +69,7 @@ int BuildSubExprMap(const QString &expression, TSubExprMap &map, bool extendedSy
             ApplySwitches(QStringView(s).mid(i + 2, close - i - 2), extendedSyntax);
             i = int(close);
         } else if (c == u'(') {
-            open.append({int(map.size()), i + 1});
+            open.append({int(map.size()), i + 1, extendedSyntax});
             map.append(TSubExprEntry());
         } else if (c == u')') {
             if (open.isEmpty()) {
@@ -76,6 +77,7 @@ int BuildSubExprMap(const QString &expression, TSubExprMap &map, bool extendedSy
                 continue;
             }
             const TOpen group = open.takeLast();
+            extendedSyntax = group.extendedSyntax;
             if (group.entry < 0)
                 continue;
             TSubExprEntry &e = map[group.entry];
@@ -85,6 +87,9 @@ int BuildSubExprMap(const QString &expression, TSubExprMap &map, bool extendedSy
         } else if (c == u'[') {
             const int setStart = i + 1;
             ++i;
+            // A "]" right after "[" or "[^" is a member, as the engine reads it.
+            if (i < len && s[i] == u'^')
+                ++i;
             if (i < len && s[i] == u']')
                 ++i;
             while (i < len && s[i] != u']')

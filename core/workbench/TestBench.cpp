@@ -51,7 +51,9 @@ TTestBench::TResult TTestBench::Collect(bool found)
     }
     FState = TState::Found;
     const int len = FEngine.MatchLen(0);
-    FResumePos = FEngine.MatchPos(0) + len + (len == 0 ? 1 : 0); // one further after an empty match
+    // One character further after an empty match.
+    const int end = FEngine.MatchPos(0) - 1 + len;
+    FResumePos = 1 + (len == 0 ? NextCharIndex(FSample, end) : end);
     TResult result{TResult::Found, QStringLiteral("Reg.expr found:"), {}};
     for (int i = 0; i <= FEngine.SubExprMatchCount(); ++i) {
         const int start = FEngine.MatchPos(i);

@@ -135,6 +135,60 @@ private slots:
         QVERIFY(scan.out.contains("--no-subfolders"));
     }
 
+    // Every command's help lists each of its arguments whole, with what it is, and only those:
+    // the command's own words are no argument.
+    void helpDescribesEveryArgument()
+    {
+        const QString program = Ok({"--help"});
+        const QStringList lines = program.section("Commands:\n", 1).section("\n\n", 0, 0).split('\n');
+        QVERIFY(lines.size() > 10);
+        for (const QString &line : lines) {
+            const QString command = line.trimmed().section(QRegularExpression("\\s{2,}"), 0, 0);
+            const Result help = Run(command.split(' ') + QStringList{"--help"});
+            QCOMPARE(help.status, 0);
+            const QString usagePrefix = "Usage: lexifold-cli " + command;
+            QVERIFY2(help.out.startsWith(usagePrefix), qPrintable(help.out));
+            const QStringList names = help.out.section('\n', 0, 0).mid(usagePrefix.size()).split(' ', Qt::SkipEmptyParts);
+            QCOMPARE(names.last(), QString("[options]"));
+            const QString section = help.out.section("\nArguments:\n", 1);
+            QStringList listed;
+            for (const QString &argument : section.split('\n', Qt::SkipEmptyParts)) {
+                const QString name = argument.trimmed().section(QRegularExpression("\\s{2,}"), 0, 0);
+                const QString text = argument.trimmed().section(QRegularExpression("\\s{2,}"), 1);
+                QVERIFY2(!text.isEmpty(), qPrintable(command + ": " + argument));
+                listed << name;
+            }
+            QCOMPARE(listed, names.mid(0, names.size() - 1));
+        }
+    }
+
+    // Leaving --encoding out is not the same as naming windows-1252: the help says how.
+    void encodingDefaultIsWhatItsHelpSays()
+    {
+        const QString help = Ok({"project", "add", "--help"});
+        QVERIFY2(!help.contains("default windows-1252"), qPrintable(help));
+        QVERIFY2(help.simplified().contains("a plain-ASCII script counts as UTF-8: its translation is written in UTF-8"),
+                 qPrintable(help));
+        Write("src/en.txt", "title=Hello;\n");
+        const QString expression = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"}).trimmed();
+        for (const QString &encoding : {QString(), QString("windows-1252")}) {
+            const QString name = encoding.isEmpty() ? "Default" : "Named";
+            QStringList add{"project", "add", name, "--src", Path("src"), "--dst", Path(name), "--mask", "*.txt",
+                            "--expression", expression};
+            if (!encoding.isEmpty())
+                add << "--encoding" << encoding;
+            Ok(add);
+            Ok({"scan", name});
+            Ok({"extract", name});
+        }
+        Ok({"set-translation", "1", QString::fromUtf8("Ol\u00e9")});
+        Ok({"set-translation", "2", QString::fromUtf8("Ol\u00e9")});
+        Ok({"translate", "Default", "--save"});
+        Ok({"translate", "Named", "--save"});
+        QCOMPARE(Read("Default/en.txt"), QByteArray("title=Ol\xC3\xA9;\n"));
+        QCOMPARE(Read("Named/en.txt"), QByteArray("title=Ol\xE9;\n"));
+    }
+
     void projectsAndListings()
     {
         const QString expression = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);", "--description", "key=value;\tlines"}).trimmed();

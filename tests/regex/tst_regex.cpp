@@ -1,9 +1,13 @@
+#include "regex/ExprTranslator.h"
 #include "regex/RegExpr.h"
+#include "workbench/SubExprMap.h"
 
 #include <QtTest>
 
 using lexifold::ERegExpr;
 using lexifold::TRegExpr;
+using lexifold::TExprTranslator;
+using lexifold::TSubExprMap;
 
 namespace {
 
@@ -46,6 +50,8 @@ class tst_Regex : public QObject {
 private slots:
     void conformance_data();
     void conformance();
+    void subExprMapAgreesWithEngine_data();
+    void subExprMapAgreesWithEngine();
     void searchRule_data();
     void searchRule();
     void groupTexts();
@@ -259,6 +265,13 @@ void tst_Regex::conformance_data()
     QTest::newRow("surrogate pair quantified") << S("😀+") << S("😀😀") << S("1:4");
     QTest::newRow("dot takes a pair") << S("a.b") << S("a😀b") << S("1:4");
     QTest::newRow("pair in set") << S("[😀]") << S("a😀") << S("2:2");
+
+    // "]" right after "[" or "[^" is a member; a switch lasts to the end of its group
+    QTest::newRow("] first in a set") << S("[]a]+") << S("x]a") << S("2:2");
+    QTest::newRow("] first in a negated set") << S(R"(\(([^])]+)\)=(\w+);)") << S("(ab)=c;")
+                                              << S("1:7 2:2 6:1");
+    QTest::newRow("(?x) ends with its group") << S("((?x)a b)#(c)") << S("ab#c") << S("1:4 1:2 4:1");
+    QTest::newRow("(?x) comment in its group") << S("((?x)a#(b)\n)(c)") << S("ac") << S("1:2 1:1 2:1");
 }
 
 void tst_Regex::conformance()
@@ -272,6 +285,31 @@ void tst_Regex::conformance()
     QCOMPARE(Spans(re), spans);
 }
 
+void tst_Regex::subExprMapAgreesWithEngine_data()
+{
+    conformance_data();
+}
+
+void tst_Regex::subExprMapAgreesWithEngine()
+{
+    // The phrase pattern cuts map entries 1 and 2 out of the expression: they must stand
+    // exactly where the engine's groups 1 and 2 stand.
+    QFETCH(QString, expression);
+    TSubExprMap map;
+    BuildSubExprMap(expression, map);
+    const auto groups = TExprTranslator::Translate(expression).GroupSpans;
+    const bool outerGroup = !groups.isEmpty() && groups[0].Start == 1 && groups[0].Length == expression.size();
+    for (int entry = 1; entry <= 2; ++entry) {
+        const int group = outerGroup ? entry + 1 : entry;
+        const QString engine = group <= groups.size()
+                                   ? QStringLiteral("%1,%2").arg(groups[group - 1].Start).arg(groups[group - 1].Length)
+                                   : QStringLiteral("none");
+        const QString mapped = entry < map.size() ? QStringLiteral("%1,%2").arg(map[entry].Start).arg(map[entry].Length)
+                                                  : QStringLiteral("none");
+        QCOMPARE(mapped, engine);
+    }
+}
+
 void tst_Regex::searchRule_data()
 {
     QTest::addColumn<QString>("expression");
@@ -281,6 +319,7 @@ void tst_Regex::searchRule_data()
 
     QTest::newRow("two matches") << S("a") << S("aXa") << 1 << S("1:1 3:1");
     QTest::newRow("empty matches step one further") << S("x*") << S("ab") << 1 << S("1:0 2:0");
+    QTest::newRow("empty matches step over a pair") << S("x*") << S("😀a") << 1 << S("1:0 3:0");
     QTest::newRow("after a non-empty match") << S("a*") << S("aab") << 1 << S("1:2 3:0");
     QTest::newRow("from inside") << S("x*") << S("abc") << 2 << S("2:0 3:0");
     QTest::newRow("anchored tries the end") << S("(?m)^") << S("a\nb\n") << 1 << S("1:0 3:0 5:0");

@@ -52,6 +52,7 @@ private slots:
     void benchSpans();
     void benchNextUsesItsOwnSample();
     void benchNextAfterError();
+    void benchStepsOverPairs();
 };
 
 void tst_Workbench::subExprMap_data()
@@ -110,6 +111,15 @@ void tst_Workbench::subExprMap_data()
                                                     << QStringList{S("1,8:(?=a)b")};
     QTest::newRow("unclosed non-capturing") << S("(?:a") << false << -1 << QStringList{S("1,4:(?:a")};
     QTest::newRow("non-capturing then )") << S("(?:a))") << false << 6 << QStringList{S("1,6:(?:a))")};
+    // As the engine reads them: "]" right after "[^" is a member too, and a switch ends with its group.
+    QTest::newRow("] first in a negated set") << S(R"(\(([^])]+)\)=(\w+);)") << false << 0
+                                              << QStringList{S(R"(1,19:\(([^])]+)\)=(\w+);)"), S("3,8:[^])]+"),
+                                                             S(R"(14,5:\w+)")};
+    QTest::newRow("[^] unclosed") << S("x[^]") << false << -3 << QStringList{S("1,4:x[^]")};
+    QTest::newRow("(?x) ends with its group") << S("((?x)a)#(b)") << false << 0
+                                              << QStringList{S("1,11:((?x)a)#(b)"), S("1,7:(?x)a"), S("9,3:b")};
+    QTest::newRow("(?-x) ends with its group") << S("(?:(?-x)#(a))#(b)") << true << 0
+                                               << QStringList{S("1,17:(?:(?-x)#(a))#(b)"), S("10,3:a")};
 }
 
 void tst_Workbench::subExprMap()
@@ -309,6 +319,18 @@ void tst_Workbench::benchNextAfterError()
     QCOMPARE(Outcome(bench.Next(S("a"))), S("Reg.expr found: | $0 [3 - 3]: a"));
     bench.First(S("a)"), S("aXa"));
     QCOMPARE(bench.Next(S("a")).message, S("Error: \"TRegExpr(exec): ExecNext Without Exec[Pos]\""));
+}
+
+void tst_Workbench::benchStepsOverPairs()
+{
+    // An empty match moves on by a whole character: never between the halves of a pair.
+    TRegExpr engine;
+    TTestBench bench(engine);
+    QStringList starts;
+    for (TTestBench::TResult r = bench.First(S("x*"), S("😀a")); r.kind == TTestBench::TResult::Found && starts.size() < 5;
+         r = bench.Next(S("x*")))
+        starts << QString::number(r.items[0].Start);
+    QCOMPARE(starts.join(u' '), S("1 3"));
 }
 
 QTEST_APPLESS_MAIN(tst_Workbench)
