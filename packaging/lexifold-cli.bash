@@ -32,7 +32,7 @@ _lexifold_cli()
         word=${COMP_WORDS[i]}
         if ((${#typed[@]} == 0)); then
             case $word in
-            --database)
+            --database | --lang)
                 ((i++))
                 [ "${COMP_WORDS[i]}" = = ] && ((i++))
                 continue
@@ -56,7 +56,7 @@ _lexifold_cli()
     if [ -z "$command" ]; then
         # Global options stand before the command.
         if [[ $cur == -* ]]; then
-            ((${#typed[@]})) || COMPREPLY=($(compgen -W "--database --json --help --version" -- "$cur"))
+            ((${#typed[@]})) || COMPREPLY=($(compgen -W "--database --json --lang --help --version" -- "$cur"))
             return
         fi
         # The next word of every command that begins with the words typed so far.

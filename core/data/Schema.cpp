@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 
 #include "Error.h"
+#include "data/StoreError.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -98,14 +99,14 @@ void Run(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
     if (!query.exec(sql))
-        throw Error(query.lastError().text());
+        throw StoreError(db, query.lastError());
 }
 
 int StoredVersion(QSqlDatabase &db)
 {
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("pragma user_version")) || !query.next())
-        throw Error(query.lastError().text());
+        throw StoreError(db, query.lastError());
     return query.value(0).toInt();
 }
 
@@ -125,7 +126,7 @@ void EnsureSchema(QSqlDatabase &db, int targetVersion)
                         .arg(db.databaseName()).arg(stored).arg(CurrentSchemaVersion()));
     for (int version = stored; version < current; ++version) {
         if (!db.transaction())
-            throw Error(db.lastError().text());
+            throw StoreError(db, db.lastError());
         try {
             for (const QString &sql : Migrations()[version])
                 Run(db, sql);
@@ -135,7 +136,7 @@ void EnsureSchema(QSqlDatabase &db, int targetVersion)
             throw;
         }
         if (!db.commit())
-            throw Error(db.lastError().text());
+            throw StoreError(db, db.lastError());
     }
 }
 
