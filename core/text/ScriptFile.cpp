@@ -104,6 +104,8 @@ void EncodePieces(const QString &text, const TScriptEncoding &encoding, const QS
 
 QString KindOf(mode_t mode)
 {
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
     if (S_ISFIFO(mode))
         return QStringLiteral("a FIFO");
     if (S_ISCHR(mode) || S_ISBLK(mode))
@@ -123,35 +125,40 @@ int OpenRegularFile(const QString &path)
     const auto refuse = [&](int fd) {
         if (fd >= 0)
             ::close(fd);
-        if (S_ISDIR(status.st_mode))
-            throw ENotRegularFile("Cannot open file " + path);
-        throw ENotRegularFile(QStringLiteral("Cannot open file %1: it is %2, not a regular file")
-                                  .arg(path, KindOf(status.st_mode)));
+        throw ENotRegularFile(path, KindOf(status.st_mode));
     };
     if (::stat(name.constData(), &status) != 0)
-        throw Error("Cannot open file " + path);
+        throw EUnreadableFile("Cannot open file " + path);
     if (!S_ISREG(status.st_mode))
         refuse(-1);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 || ::fstat(fd, &status) != 0) {
         if (fd >= 0)
             ::close(fd);
-        throw Error("Cannot open file " + path);
+        throw EUnreadableFile("Cannot open file " + path);
     }
     if (!S_ISREG(status.st_mode))
         refuse(fd);
     return fd;
 }
 
-Error TooLarge(const QString &path, qint64 size, const QString &why)
+EUnreadableFile TooLarge(const QString &path, qint64 size, const QString &why)
 {
-    return Error(QStringLiteral("Cannot read file %1: at %2 MB it is %3.")
+    return EUnreadableFile(QStringLiteral("Cannot read file %1: at %2 MB it is %3.")
                      .arg(path)
                      .arg(double(size) / 1e6, 0, 'f', 0)
                      .arg(why));
 }
 
 } // namespace
+
+// A folder keeps the plain message it always had.
+ENotRegularFile::ENotRegularFile(const QString &path, const QString &kind)
+    : EUnreadableFile(kind == u"a folder" ? "Cannot open file " + path
+                                           : QStringLiteral("Cannot open file %1: it is %2, not a regular file").arg(path, kind)),
+      m_path(path), m_kind(kind)
+{
+}
 
 TScriptFile DecodeScript(const QByteArray &bytes, const QString &legacyCodePage,
                          const QString &fileName)
@@ -188,11 +195,12 @@ TScriptFile DecodeScript(const QByteArray &bytes, const QString &legacyCodePage,
 
 TScriptFile ReadScriptFile(const QString &path, const QString &legacyCodePage)
 {
+    TCodePage::Find(legacyCodePage); // an unknown code page is the project's fault, not the file's
     const int fd = OpenRegularFile(path);
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        throw Error("Cannot open file " + path);
+        throw EUnreadableFile("Cannot open file " + path);
     }
     const qint64 size = file.size();
     // Positions in a text are ints throughout the search engine.
@@ -201,10 +209,14 @@ TScriptFile ReadScriptFile(const QString &path, const QString &legacyCodePage)
     try {
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
-            throw Error(QStringLiteral("Cannot read file %1: %2").arg(path, file.errorString()));
+            throw EUnreadableFile(QStringLiteral("Cannot read file %1: %2").arg(path, file.errorString()));
         return DecodeScript(bytes, legacyCodePage, path);
     } catch (const std::bad_alloc &) {
         throw TooLarge(path, size, QStringLiteral("too large to be held in memory"));
+    } catch (const EUnreadableFile &) {
+        throw;
+    } catch (const Error &e) {
+        throw EUnreadableFile(e.message()); // a code page that cannot read it back unchanged
     }
 }
 

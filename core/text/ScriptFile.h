@@ -24,11 +24,25 @@ struct TScriptFile {
     TScriptEncoding FEncoding;
 };
 
-/// A path that names something other than a regular file (a folder, a FIFO, a device, a
-/// socket, or a link to one): reading it would fail or never end, so it is left alone.
-class ENotRegularFile : public Error {
+/// A script file that cannot be read (missing, unreadable, too large, not in its code page):
+/// a command walking many files names it and goes on with the others.
+class EUnreadableFile : public Error {
 public:
     using Error::Error;
+};
+
+/// A path that names something other than a regular file (a folder, a FIFO, a device, a
+/// socket, or a link to one): reading it would fail or never end, so it is left alone.
+class ENotRegularFile : public EUnreadableFile {
+public:
+    /// kind: "a folder", "a FIFO", "a device", "a socket".
+    ENotRegularFile(const QString &path, const QString &kind);
+    const QString &Path() const { return m_path; }
+    const QString &Kind() const { return m_kind; }
+
+private:
+    QString m_path;
+    QString m_kind;
 };
 
 /// Decodes a file's bytes: valid UTF-8 as UTF-8, UTF-16 after its byte order mark, anything else
@@ -36,8 +50,9 @@ public:
 TScriptFile DecodeScript(const QByteArray &bytes, const QString &legacyCodePage,
                          const QString &fileName);
 
-/// Reads a script file whole; "Cannot open file <path>" when it cannot be opened, ENotRegularFile
-/// (without opening it) when it is no regular file, an Error naming it when it is too large to hold.
+/// Reads a script file whole. Every failure is an EUnreadableFile naming the file: "Cannot open
+/// file <path>" when it cannot be opened, ENotRegularFile (without opening it) when it is no
+/// regular file, "Cannot read file <path>: ..." when it is too large to hold or cannot be decoded.
 TScriptFile ReadScriptFile(const QString &path, const QString &legacyCodePage);
 
 /// The bytes of a text in the given encoding; an Error naming the character and the file

@@ -409,6 +409,43 @@ private slots:
         QVERIFY2(failed.err.contains("no group 2"), qPrintable(failed.err));
     }
 
+    // A failed search is a failed command, and the message names the file.
+    void extractFailsWhenTheExpressionFails()
+    {
+        PrepareExtractedProject();
+        const QString bad = Ok({"expression", "add", "bad", "(\\w+="}).trimmed();
+        Ok({"project", "set", "Demo", "--expression", bad});
+        const Result r = Run({"extract", "Demo"});
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.contains("The expression failed on " + Path("src/en.txt") + ": TRegExpr(comp): "), qPrintable(r.err));
+    }
+
+    // A file larger than the memory the program may take is named; the files after it are stored.
+    void fileTooLargeToHoldIsNamed()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than the limit leaves");
+#endif
+        PrepareExtractedProject();
+        QFile big(Path("src/big.txt"));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64(1) << 30)); // sparse: costs no disk
+        big.close();
+        Ok({"scan", "Demo"});
+        Write("src/zz/after.txt", "after=After;\n");
+        Ok({"scan", "Demo"});
+        QProcess process;
+        process.setWorkingDirectory(m_dir->path());
+        process.start("/bin/sh", {"-c", "ulimit -v 1500000 && exec \"$0\" --database cli.db extract Demo", LEXIFOLD_CLI});
+        QVERIFY(process.waitForFinished(120000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 2);
+        QVERIFY2(err.contains("Cannot read file " + Path("src/big.txt") + ": at 1074 MB it is too large to be held in memory."),
+                 qPrintable(err));
+        QCOMPARE(Ok({"phrases", "Demo"}).count('\n'), 5); // the header and all four phrases of the other files
+    }
+
     void savedPathsAreEscapedAsListings()
     {
         Write("src/line\nbreak.txt", "k=v;\n");
