@@ -15,5 +15,7 @@ function(lexifold_add_test name)
     target_link_libraries(${name} PRIVATE Qt6::Widgets)
   endif()
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  # The tests read the English texts, whatever the machine's language.
+  set(env "QT_QPA_PLATFORM=offscreen;LANGUAGE=en")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
 endfunction()
