@@ -557,6 +557,14 @@ Arguments:
         <source>How many are listed at most (default 3).</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Prints a JSON array instead of tab-separated lines.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--json is an option of the listing commands only, not of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TUndoDeleteAll</name>
