@@ -17,10 +17,16 @@ namespace lexifold {
 
 namespace {
 
-const QCommandLineOption fileOption(QStringLiteral("file"), TCliText::tr("Only this file of the project."), QStringLiteral("FILE-ID"));
-const QCommandLineOption sourceLanguageOption(QStringLiteral("source-language"),
-                                              TCliText::tr("The language of the source texts (default: en)."),
-                                              QStringLiteral("TAG"), QStringLiteral("en"));
+// Functions, not constants: their help is translated once main() has chosen the language.
+QCommandLineOption FileOption()
+{
+    return {QStringLiteral("file"), TCliText::tr("Only this file of the project."), QStringLiteral("FILE-ID")};
+}
+QCommandLineOption SourceLanguageOption()
+{
+    return {QStringLiteral("source-language"), TCliText::tr("The language of the source texts (default: en)."),
+            QStringLiteral("TAG"), QStringLiteral("en")};
+}
 
 QByteArray ReadAll(const QString &path)
 {
@@ -62,7 +68,7 @@ using Reader = TExchangeUnits (*)(const QByteArray &, const QString &);
 int Export(TCliContext &ctx, const QStringList &argv, const QString &usage, const QString &description,
            QList<QCommandLineOption> options, Writer write)
 {
-    options.prepend(fileOption);
+    options.prepend(FileOption());
     auto args = ctx.Parse(usage, description, argv, options, 2, 2,
                           {TCliText::tr("The project's id or name."), TCliText::tr("The file to write.")});
     ctx.Open();
@@ -110,7 +116,7 @@ int ExportXliffCommand(TCliContext &ctx, const QStringList &argv)
     return Export(ctx, argv, QStringLiteral("export-xliff PROJECT OUT.xlf"),
                   TCliText::tr("Writes the project's phrases (or one file's) as XLIFF 1.2: a <file> per script file, a "
                                  "<trans-unit> per phrase with the token as resname and the phrase's state on the target."),
-                  {sourceLanguageOption}, [](TCliContext &c, const TExchangeUnits &units, const TArguments &args) {
+                  {SourceLanguageOption()}, [](TCliContext &c, const TExchangeUnits &units, const TArguments &args) {
                       return WriteXliff(units, {args.Value(QStringLiteral("source-language")), ProjectLanguage(c)});
                   });
 }
@@ -129,7 +135,7 @@ int ExportTmxCommand(TCliContext &ctx, const QStringList &argv)
                           TCliText::tr("Writes the project's translated phrases as a TMX 1.4 translation memory of one language "
                                          "pair (the project's target language; --target-language where it has none)."),
                           argv,
-                          {sourceLanguageOption, {QStringLiteral("target-language"), TCliText::tr("The language of the translations."),
+                          {SourceLanguageOption(), {QStringLiteral("target-language"), TCliText::tr("The language of the translations."),
                                                   QStringLiteral("TAG")}},
                           2, 2, {TCliText::tr("The project's id or name."), TCliText::tr("The file to write.")});
     ctx.Open();

@@ -22,18 +22,21 @@ struct TScanOption {
     const char *help;
 };
 const TScanOption scanOptions[] = {
-    {"no-subfolders", TOptionsKind::okIncludeSubfolder, "Without \"Include Subfolders\"."},
-    {"no-readonly", TOptionsKind::okLookForReadOnlyFile, "Without \"Look for ReadOnly Files\"."},
-    {"no-hidden", TOptionsKind::okLookForHiddenFile, "Without \"Look for Hidden Files\"."},
-    {"no-system", TOptionsKind::okLookForSystemFile, "Without \"Look For System Files\"."},
-    {"no-directories", TOptionsKind::okLookForDirectory, "Without \"Look For Directorys\"."},
-    {"no-archive", TOptionsKind::okLookForArchiveFile, "Without \"Look For Archive Files\"."},
-    {"no-any", TOptionsKind::okLookForAnyFile, "Without \"Look For Any Files\"."},
+    {"no-subfolders", TOptionsKind::okIncludeSubfolder, QT_TRANSLATE_NOOP("TCliText", "Without \"Include Subfolders\".")},
+    {"no-readonly", TOptionsKind::okLookForReadOnlyFile, QT_TRANSLATE_NOOP("TCliText", "Without \"Look for ReadOnly Files\".")},
+    {"no-hidden", TOptionsKind::okLookForHiddenFile, QT_TRANSLATE_NOOP("TCliText", "Without \"Look for Hidden Files\".")},
+    {"no-system", TOptionsKind::okLookForSystemFile, QT_TRANSLATE_NOOP("TCliText", "Without \"Look For System Files\".")},
+    {"no-directories", TOptionsKind::okLookForDirectory, QT_TRANSLATE_NOOP("TCliText", "Without \"Look For Directorys\".")},
+    {"no-archive", TOptionsKind::okLookForArchiveFile, QT_TRANSLATE_NOOP("TCliText", "Without \"Look For Archive Files\".")},
+    {"no-any", TOptionsKind::okLookForAnyFile, QT_TRANSLATE_NOOP("TCliText", "Without \"Look For Any Files\".")},
 };
 
 
-const QCommandLineOption fileOption(QStringLiteral("file"), TCliText::tr("The id of one file of the project."),
-                                    QStringLiteral("FILE-ID"));
+// A function, not a constant: its help is translated once main() has chosen the language.
+QCommandLineOption FileOption()
+{
+    return {QStringLiteral("file"), TCliText::tr("The id of one file of the project."), QStringLiteral("FILE-ID")};
+}
 
 } // namespace
 
@@ -42,7 +45,7 @@ int ScanCommand(TCliContext &ctx, const QStringList &argv)
     QList<QCommandLineOption> options{{QStringLiteral("mask"), TCliText::tr("The mask for this scan (default: the project's)."),
                                        QStringLiteral("MASK")}};
     for (const TScanOption &o : scanOptions)
-        options.append(QCommandLineOption(QLatin1String(o.option), QLatin1String(o.help)));
+        options.append(QCommandLineOption(QLatin1String(o.option), TCliText::tr(o.help)));
     auto args = ctx.Parse(QStringLiteral("scan PROJECT"),
                           TCliText::tr("Adds the files of the project's source folder to its file list."), argv, options, 1, 1,
                           {ProjectArgumentHelp()});
@@ -89,7 +92,7 @@ int PhrasesCommand(TCliContext &ctx, const QStringList &argv)
     auto args = ctx.Parse(QStringLiteral("phrases PROJECT"),
                           TCliText::tr("Lists the project's phrases (or one file's), each with its state: untranslated, "
                                          "needs-review or translated. Obsolete phrases are listed only with --obsolete."),
-                          argv, {fileOption, changed, obsolete}, 1, 1, {ProjectArgumentHelp()});
+                          argv, {FileOption(), changed, obsolete}, 1, 1, {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     const bool listChanged = args->Has(QStringLiteral("changed"));
@@ -162,7 +165,7 @@ int SetTranslationCommand(TCliContext &ctx, const QStringList &argv)
 int DeletePhrasesCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("delete-phrases PROJECT"), TCliText::tr("Deletes all phrases of one file (\"Delete all\")."),
-                          argv, {fileOption}, 1, 1, {ProjectArgumentHelp()});
+                          argv, {FileOption()}, 1, 1, {ProjectArgumentHelp()});
     if (!args->Has(QStringLiteral("file")))
         throw UsageError(TCliText::tr("%1 needs --file FILE-ID").arg(QStringLiteral("delete-phrases")));
     ctx.Open();

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QTranslator>
@@ -22,30 +23,49 @@ bool IsEnglish(const QString &language)
     return QLocale(language).language() == QLocale::English;
 }
 
-// The installed translation, one at a time; the application owns it.
+// The installed translations: Lexifold's, and Qt's own (its dialogs' buttons, the option
+// parser's headings) where the system has it. The application owns them.
 QPointer<QTranslator> installed;
+QPointer<QTranslator> installedQt;
 
-void Install(std::unique_ptr<QTranslator> translator)
+void Install(QPointer<QTranslator> &slot, std::unique_ptr<QTranslator> translator)
 {
-    if (installed) {
-        QCoreApplication::removeTranslator(installed);
-        delete installed;
+    if (slot) {
+        QCoreApplication::removeTranslator(slot);
+        delete slot;
     }
     if (translator) {
-        installed = translator.release();
-        installed->setParent(QCoreApplication::instance());
-        QCoreApplication::installTranslator(installed);
+        slot = translator.release();
+        slot->setParent(QCoreApplication::instance());
+        QCoreApplication::installTranslator(slot);
     }
 }
 
-// The translation into one language ("de_DE" falls back to "de"); null when there is none.
-std::unique_ptr<QTranslator> Load(QString language)
+// A translation file ("lexifold_de_AT" falls back to "lexifold_de"); null when there is none.
+std::unique_ptr<QTranslator> Load(const QString &name, const QString &directory)
 {
-    language.replace(u'-', u'_');
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(prefix + language, folder))
+    if (!translator->load(name, directory))
         return nullptr;
     return translator;
+}
+
+// Installs the translation into one language; false when Lexifold has none.
+bool InstallTranslated(QString language)
+{
+    language.replace(u'-', u'_');
+    auto translator = Load(prefix + language, folder);
+    if (!translator)
+        return false;
+    Install(installed, std::move(translator));
+    Install(installedQt, Load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    return true;
+}
+
+void InstallEnglish()
+{
+    Install(installed, nullptr);
+    Install(installedQt, nullptr);
 }
 
 } // namespace
@@ -77,23 +97,19 @@ void InstallInterfaceLanguage(const QString &language)
         for (const QString &wanted : QLocale::system().uiLanguages()) {
             if (IsEnglish(wanted) || QLocale(wanted).language() == QLocale::C)
                 break;
-            if (auto translator = Load(wanted)) {
-                Install(std::move(translator));
+            if (InstallTranslated(wanted))
                 return;
-            }
         }
-        Install(nullptr);
+        InstallEnglish();
         return;
     }
     if (IsEnglish(language)) {
-        Install(nullptr);
+        InstallEnglish();
         return;
     }
-    auto translator = Load(language);
-    if (!translator)
+    if (!InstallTranslated(language))
         throw Error(QStringLiteral("--lang %1: no translation into that language (translated: %2; English needs none)")
                         .arg(language, TranslatedLanguages().join(QStringLiteral(", "))));
-    Install(std::move(translator));
 }
 
 QStringList TranslatedLanguages()

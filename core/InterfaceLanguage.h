@@ -11,8 +11,9 @@ QString LanguageFromArguments(const QStringList &arguments);
 
 /// Translates the interface into LANGUAGE ("de", "de_DE", "de-AT"), or, when LANGUAGE is
 /// empty, into the first of the system's languages that is English or translated. English,
-/// the language the interface is written in, needs no translation. Replaces the translation
-/// installed by an earlier call. Raises an Error naming --lang when LANGUAGE is neither.
+/// the language the interface is written in, needs no translation. Qt's own texts (standard
+/// buttons, the option parser's headings) follow where the system has Qt's translation.
+/// Replaces the translation installed by an earlier call. Raises an Error naming --lang when LANGUAGE is neither.
 /// Needs a QCoreApplication.
 void InstallInterfaceLanguage(const QString &language);
 

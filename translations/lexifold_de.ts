@@ -47,523 +47,555 @@ lexifold-cli BEFEHL --help sagt mehr über jeden.
     </message>
     <message>
         <source>Shows this help.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeigt diese Hilfe.</translation>
     </message>
     <message>
         <source>%1 (see: lexifold-cli %2 --help)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (siehe: lexifold-cli %2 --help)</translation>
     </message>
     <message>
         <source>Usage: lexifold-cli %1 [options]
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: lexifold-cli %1 [Optionen]
+</translation>
     </message>
     <message>
         <source>usage: lexifold-cli %1 [options] (see --help)</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: lexifold-cli %1 [Optionen] (siehe --help)</translation>
     </message>
     <message>
         <source>No project with the id or name &quot;%1&quot; (see: lexifold-cli project list)</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Projekt mit der ID oder dem Namen „%1“ (siehe: lexifold-cli project list)</translation>
     </message>
     <message>
         <source>The project has no file with the id &quot;%1&quot; (see: lexifold-cli files PROJECT)</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Projekt hat keine Datei mit der ID „%1“ (siehe: lexifold-cli files PROJECT)</translation>
     </message>
     <message>
         <source>No phrase with the id &quot;%1&quot; (see: lexifold-cli phrases PROJECT)</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Phrase mit der ID „%1“ (siehe: lexifold-cli phrases PROJECT)</translation>
     </message>
     <message>
         <source>No phrase with the id &quot;%1&quot; in its file&apos;s phrase list</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Phrase mit der ID „%1“ in der Phrasenliste ihrer Datei</translation>
     </message>
     <message>
         <source>phrase %1/%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Phrase %1/%2</translation>
     </message>
     <message>
         <source>all projects</source>
-        <translation type="unfinished"></translation>
+        <translation>alle Projekte</translation>
     </message>
     <message>
         <source>a new project; prints its id</source>
-        <translation type="unfinished"></translation>
+        <translation>ein neues Projekt; gibt seine ID aus</translation>
     </message>
     <message>
         <source>changes a project</source>
-        <translation type="unfinished"></translation>
+        <translation>ändert ein Projekt</translation>
     </message>
     <message>
         <source>the stored expressions</source>
-        <translation type="unfinished"></translation>
+        <translation>die gespeicherten Ausdrücke</translation>
     </message>
     <message>
         <source>a new stored expression; prints its id</source>
-        <translation type="unfinished"></translation>
+        <translation>ein neuer gespeicherter Ausdruck; gibt seine ID aus</translation>
     </message>
     <message>
         <source>an expression&apos;s groups and bracket diagnostic</source>
-        <translation type="unfinished"></translation>
+        <translation>die Gruppen eines Ausdrucks und die Klammerdiagnose</translation>
     </message>
     <message>
         <source>an expression on a sample (file or standard input)</source>
-        <translation type="unfinished"></translation>
+        <translation>ein Ausdruck auf einer Probe (Datei oder Standardeingabe)</translation>
     </message>
     <message>
         <source>adds the source folder&apos;s files to the file list</source>
-        <translation type="unfinished"></translation>
+        <translation>fügt die Dateien des Quellordners der Dateiliste hinzu</translation>
     </message>
     <message>
         <source>the project&apos;s file list</source>
-        <translation type="unfinished"></translation>
+        <translation>die Dateiliste des Projekts</translation>
     </message>
     <message>
         <source>extracts the phrases of every file</source>
-        <translation type="unfinished"></translation>
+        <translation>extrahiert die Phrasen jeder Datei</translation>
     </message>
     <message>
         <source>the project&apos;s (or one file&apos;s) phrases</source>
-        <translation type="unfinished"></translation>
+        <translation>die Phrasen des Projekts (oder einer Datei)</translation>
     </message>
     <message>
         <source>one phrase&apos;s translation</source>
-        <translation type="unfinished"></translation>
+        <translation>die Übersetzung einer Phrase</translation>
     </message>
     <message>
         <source>phrases&apos; states (untranslated, needs-review, translated)</source>
-        <translation type="unfinished"></translation>
+        <translation>Zustände von Phrasen (untranslated, needs-review, translated)</translation>
     </message>
     <message>
         <source>how far the translation stands, per file and in total</source>
-        <translation type="unfinished"></translation>
+        <translation>wie weit die Übersetzung ist, je Datei und insgesamt</translation>
     </message>
     <message>
         <source>translates one file or every file</source>
-        <translation type="unfinished"></translation>
+        <translation>übersetzt eine Datei oder jede Datei</translation>
     </message>
     <message>
         <source>removes phrases no longer in their files</source>
-        <translation type="unfinished"></translation>
+        <translation>entfernt Phrasen, die nicht mehr in ihren Dateien stehen</translation>
     </message>
     <message>
         <source>deletes one file&apos;s phrases</source>
-        <translation type="unfinished"></translation>
+        <translation>löscht die Phrasen einer Datei</translation>
     </message>
     <message>
         <source>translations from all stored phrases</source>
-        <translation type="unfinished"></translation>
+        <translation>Übersetzungen aus allen gespeicherten Phrasen</translation>
     </message>
     <message>
         <source>untranslated phrases get their source text</source>
-        <translation type="unfinished"></translation>
+        <translation>unübersetzte Phrasen erhalten ihren Quelltext</translation>
     </message>
     <message>
         <source>translations from a translated copy of a file</source>
-        <translation type="unfinished"></translation>
+        <translation>Übersetzungen aus einer übersetzten Kopie einer Datei</translation>
     </message>
     <message>
         <source>new phrases from a newer version of a file</source>
-        <translation type="unfinished"></translation>
+        <translation>neue Phrasen aus einer neueren Fassung einer Datei</translation>
     </message>
     <message>
         <source>the phrases as a gettext PO file</source>
-        <translation type="unfinished"></translation>
+        <translation>die Phrasen als gettext-PO-Datei</translation>
     </message>
     <message>
         <source>translations from a PO file</source>
-        <translation type="unfinished"></translation>
+        <translation>Übersetzungen aus einer PO-Datei</translation>
     </message>
     <message>
         <source>the phrases as XLIFF 1.2</source>
-        <translation type="unfinished"></translation>
+        <translation>die Phrasen als XLIFF 1.2</translation>
     </message>
     <message>
         <source>translations from an XLIFF 1.2 file</source>
-        <translation type="unfinished"></translation>
+        <translation>Übersetzungen aus einer XLIFF-1.2-Datei</translation>
     </message>
     <message>
         <source>the translated phrases as a TMX memory</source>
-        <translation type="unfinished"></translation>
+        <translation>die übersetzten Phrasen als TMX-Speicher</translation>
     </message>
     <message>
         <source>a TMX memory&apos;s units into the translation memory</source>
-        <translation type="unfinished"></translation>
+        <translation>die Einheiten eines TMX-Speichers in den Übersetzungsspeicher</translation>
     </message>
     <message>
         <source>The project&apos;s id or exact name (see: project list).</source>
-        <translation type="unfinished"></translation>
+        <translation>Die ID oder der genaue Name des Projekts (siehe: project list).</translation>
     </message>
     <message>
         <source>
 Arguments:
 </source>
-        <translation type="unfinished"></translation>
+        <translation>
+Argumente:
+</translation>
     </message>
     <message>
         <source>Only this file of the project.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur diese Datei des Projekts.</translation>
     </message>
     <message>
         <source>file %1/%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei %1/%2</translation>
     </message>
     <message>
         <source>
 %1 stopped at file %2 of %3 (id %4%5); the files before it are done and stored, and so are the changes made to this file before the error.</source>
-        <translation type="unfinished"></translation>
+        <translation>
+%1 hielt bei Datei %2 von %3 an (ID %4%5); die Dateien davor sind erledigt und gespeichert, ebenso die Änderungen an dieser Datei vor dem Fehler.</translation>
     </message>
     <message>
         <source>The file of the project whose phrases change.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei des Projekts, deren Phrasen sich ändern.</translation>
     </message>
     <message>
         <source>%1 needs --file FILE-ID</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 braucht --file FILE-ID</translation>
     </message>
     <message>
         <source>Extracts the phrases of every file of the project with its stored expression (&quot;Extract Phrases&quot;); prints the number of phrases added.</source>
-        <translation type="unfinished"></translation>
+        <translation>Extrahiert die Phrasen jeder Datei des Projekts mit seinem gespeicherten Ausdruck („Phrasen extrahieren“); gibt die Zahl der hinzugefügten Phrasen aus.</translation>
     </message>
     <message>
         <source>Takes the translations of one file&apos;s phrases from an already translated copy, matched by token (&quot;Import to dictionary...&quot;); prints the number of phrases changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Übernimmt die Übersetzungen der Phrasen einer Datei aus einer schon übersetzten Kopie, zugeordnet über das Token („In das Wörterbuch importieren...“); gibt die Zahl der geänderten Phrasen aus.</translation>
     </message>
     <message>
         <source>The translated copy of the file, read with the project&apos;s expression.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die übersetzte Kopie der Datei, gelesen mit dem Ausdruck des Projekts.</translation>
     </message>
     <message>
         <source>Adds the phrases of a newer version of one file whose tokens the file does not list yet (&quot;Add new phrases from file...&quot;); prints the number of phrases added.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fügt die Phrasen einer neueren Fassung einer Datei hinzu, deren Token die Datei noch nicht enthält („Neue Phrasen aus Datei hinzufügen...“); gibt die Zahl der hinzugefügten Phrasen aus.</translation>
     </message>
     <message>
         <source>The newer version of the file, read with the project&apos;s expression.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die neuere Fassung der Datei, gelesen mit dem Ausdruck des Projekts.</translation>
     </message>
     <message>
         <source>Fills translations from every stored phrase with the same source text (&quot;Auto translate&quot;); prints the number of phrases changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Füllt Übersetzungen aus jeder gespeicherten Phrase mit demselben Quelltext („Automatisch übersetzen“); gibt die Zahl der geänderten Phrasen aus.</translation>
     </message>
     <message>
         <source>Gives each untranslated phrase its own source text (&quot;Fill the gaps&quot;); prints the number of phrases changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gibt jeder unübersetzten Phrase ihren eigenen Quelltext („Lücken füllen“); gibt die Zahl der geänderten Phrasen aus.</translation>
     </message>
     <message>
         <source>The language of the source texts (default: en).</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Sprache der Quelltexte (Vorgabe: en).</translation>
     </message>
     <message>
         <source>Not applied: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht übernommen: %1</translation>
     </message>
     <message>
         <source>The project&apos;s id or name.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die ID oder der Name des Projekts.</translation>
     </message>
     <message>
         <source>The file to write.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die zu schreibende Datei.</translation>
     </message>
     <message>
         <source>%1 phrases written to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Phrasen nach %2 geschrieben</translation>
     </message>
     <message>
         <source>The file to read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die zu lesende Datei.</translation>
     </message>
     <message>
         <source>Writes the project&apos;s phrases (or one file&apos;s) as a gettext PO file: msgctxt is the token, msgid the source, msgstr the translation; phrases that need review are fuzzy, obsolete ones #~.</source>
-        <translation type="unfinished"></translation>
+        <translation>Schreibt die Phrasen des Projekts (oder einer Datei) als gettext-PO-Datei: msgctxt ist das Token, msgid die Quelle, msgstr die Übersetzung; zu prüfende Phrasen sind fuzzy, veraltete #~.</translation>
     </message>
     <message>
         <source>Takes the translations of a PO file into the project&apos;s phrases, matched by file, context (token) and source text. A message whose source text changed since the export is listed, not applied; then the exit status is 1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Übernimmt die Übersetzungen einer PO-Datei in die Phrasen des Projekts, zugeordnet über Datei, Kontext (Token) und Quelltext. Eine Meldung, deren Quelltext sich seit dem Export geändert hat, wird aufgeführt, nicht übernommen; der Exit-Status ist dann 1.</translation>
     </message>
     <message>
         <source>Writes the project&apos;s phrases (or one file&apos;s) as XLIFF 1.2: a &lt;file&gt; per script file, a &lt;trans-unit&gt; per phrase with the token as resname and the phrase&apos;s state on the target.</source>
-        <translation type="unfinished"></translation>
+        <translation>Schreibt die Phrasen des Projekts (oder einer Datei) als XLIFF 1.2: ein &lt;file&gt; je Skriptdatei, eine &lt;trans-unit&gt; je Phrase mit dem Token als resname und dem Zustand der Phrase am target.</translation>
     </message>
     <message>
         <source>Takes the translations and states of an XLIFF 1.2 file into the project&apos;s phrases. A unit whose source text changed since the export is listed, not applied; then the exit status is 1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Übernimmt die Übersetzungen und Zustände einer XLIFF-1.2-Datei in die Phrasen des Projekts. Eine Einheit, deren Quelltext sich seit dem Export geändert hat, wird aufgeführt, nicht übernommen; der Exit-Status ist dann 1.</translation>
     </message>
     <message>
         <source>Writes the project&apos;s translated phrases as a TMX 1.4 translation memory of one language pair (the project&apos;s target language; --target-language where it has none).</source>
-        <translation type="unfinished"></translation>
+        <translation>Schreibt die übersetzten Phrasen des Projekts als TMX-1.4-Übersetzungsspeicher eines Sprachpaars (die Zielsprache des Projekts; --target-language, wo es keine hat).</translation>
     </message>
     <message>
         <source>The language of the translations.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Sprache der Übersetzungen.</translation>
     </message>
     <message>
         <source>export-tmx: the project has no target language; give --target-language TAG</source>
-        <translation type="unfinished"></translation>
+        <translation>export-tmx: das Projekt hat keine Zielsprache; --target-language TAG angeben</translation>
     </message>
     <message>
         <source>%1 translation units written to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Übersetzungseinheiten nach %2 geschrieben</translation>
     </message>
     <message>
         <source>Adds the units of a TMX translation memory to the memory that suggestions draw on (a table of its own, not phrases of a project); prints how many were added.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fügt die Einheiten eines TMX-Übersetzungsspeichers dem Speicher hinzu, aus dem Vorschläge kommen (eine eigene Tabelle, keine Phrasen eines Projekts); gibt aus, wie viele hinzugefügt wurden.</translation>
     </message>
     <message>
         <source>The TMX file to read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die zu lesende TMX-Datei.</translation>
     </message>
     <message>
         <source>The id of one file of the project.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die ID einer Datei des Projekts.</translation>
     </message>
     <message>
         <source>The mask for this scan (default: the project&apos;s).</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Maske für diese Suche (Vorgabe: die des Projekts).</translation>
     </message>
     <message>
         <source>Adds the files of the project&apos;s source folder to its file list.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fügt die Dateien des Quellordners des Projekts seiner Dateiliste hinzu.</translation>
     </message>
     <message>
         <source>Lists the project&apos;s files.</source>
-        <translation type="unfinished"></translation>
+        <translation>Listet die Dateien des Projekts auf.</translation>
     </message>
     <message>
         <source>Only phrases whose source text changed since their translation, with the source before and the changes marked [-removed-]{+added+}.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur Phrasen, deren Quelltext sich seit ihrer Übersetzung geändert hat, mit der früheren Quelle und den Änderungen markiert als [-entfernt-]{+hinzugefügt+}.</translation>
     </message>
     <message>
         <source>Only obsolete phrases (no longer in their file; see purge-obsolete).</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur veraltete Phrasen (nicht mehr in ihrer Datei; siehe purge-obsolete).</translation>
     </message>
     <message>
         <source>Lists the project&apos;s phrases (or one file&apos;s), each with its state: untranslated, needs-review or translated. Obsolete phrases are listed only with --obsolete.</source>
-        <translation type="unfinished"></translation>
+        <translation>Listet die Phrasen des Projekts (oder einer Datei) auf, jede mit ihrem Zustand: untranslated, needs-review oder translated. Veraltete Phrasen erscheinen nur mit --obsolete.</translation>
     </message>
     <message>
         <source>Sets one phrase&apos;s translation; it is then translated (with --review: needs review). A translation that does not fit its file is stored as given, with a warning.</source>
-        <translation type="unfinished"></translation>
+        <translation>Setzt die Übersetzung einer Phrase; sie ist dann übersetzt (mit --review: zu prüfen). Eine Übersetzung, die nicht in ihre Datei passt, wird wie angegeben gespeichert, mit einer Warnung.</translation>
     </message>
     <message>
         <source>The translation still needs review.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Übersetzung muss noch geprüft werden.</translation>
     </message>
     <message>
         <source>Escape for the file: where the text does not fit and the expression&apos;s escaping rule makes it fit, store it escaped (a text that fits is stored as it is).</source>
-        <translation type="unfinished"></translation>
+        <translation>Für die Datei maskieren: wo der Text nicht passt und die Maskierungsregel des Ausdrucks ihn passend macht, maskiert speichern (ein passender Text wird gespeichert, wie er ist).</translation>
     </message>
     <message>
         <source>The phrase&apos;s id (see: phrases PROJECT).</source>
-        <translation type="unfinished"></translation>
+        <translation>Die ID der Phrase (siehe: phrases PROJECT).</translation>
     </message>
     <message>
         <source>The translation, exactly as it is to be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Übersetzung, genau so, wie sie geschrieben werden soll.</translation>
     </message>
     <message>
         <source>phrase %1: the translation does not fit the file (see: lexifold-cli check)</source>
-        <translation type="unfinished"></translation>
+        <translation>Phrase %1: die Übersetzung passt nicht in die Datei (siehe: lexifold-cli check)</translation>
     </message>
     <message>
         <source>Deletes all phrases of one file (&quot;Delete all&quot;).</source>
-        <translation type="unfinished"></translation>
+        <translation>Löscht alle Phrasen einer Datei („Alle löschen“).</translation>
     </message>
     <message>
         <source>The project&apos;s name.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Name des Projekts.</translation>
     </message>
     <message>
         <source>The source folder that Scan walks.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Quellordner, den die Suche durchläuft.</translation>
     </message>
     <message>
         <source>The destination folder of translated files.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Zielordner der übersetzten Dateien.</translation>
     </message>
     <message>
         <source>The file-name mask, e.g. *.php.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Dateinamensmaske, z. B. *.php.</translation>
     </message>
     <message>
         <source>The id of the stored extraction expression.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die ID des gespeicherten Extraktionsausdrucks.</translation>
     </message>
     <message>
         <source>A word of the file names to replace when saving.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Wort der Dateinamen, das beim Speichern ersetzt wird.</translation>
     </message>
     <message>
         <source>What replaces it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wodurch es ersetzt wird.</translation>
     </message>
     <message>
         <source>The legacy code page of scripts that are not valid UTF-8. Without it they are read as windows-1252, and a plain-ASCII script counts as UTF-8: its translation is written in UTF-8. With it, the translation of a plain-ASCII script is written in this code page too. An empty NAME clears it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die alte Codepage der Skripte, die kein gültiges UTF-8 sind. Ohne sie werden sie als windows-1252 gelesen, und ein reines ASCII-Skript gilt als UTF-8: seine Übersetzung wird in UTF-8 geschrieben. Mit ihr wird auch die Übersetzung eines reinen ASCII-Skripts in dieser Codepage geschrieben. Ein leerer NAME löscht sie.</translation>
     </message>
     <message>
         <source>The target language as a BCP 47 tag (de, pt-BR); Auto translate then takes only projects of that language. Empty: none, every project.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Zielsprache als BCP-47-Tag (de, pt-BR); „Automatisch übersetzen“ nimmt dann nur Projekte dieser Sprache. Leer: keine, jedes Projekt.</translation>
     </message>
     <message>
         <source>No stored expression with the id &quot;%1&quot; (see: lexifold-cli expression list)</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein gespeicherter Ausdruck mit der ID „%1“ (siehe: lexifold-cli expression list)</translation>
     </message>
     <message>
         <source>Lists all projects.</source>
-        <translation type="unfinished"></translation>
+        <translation>Listet alle Projekte auf.</translation>
     </message>
     <message>
         <source>Creates a project and prints its id.</source>
-        <translation type="unfinished"></translation>
+        <translation>Legt ein Projekt an und gibt seine ID aus.</translation>
     </message>
     <message>
         <source>The new project&apos;s name.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Name des neuen Projekts.</translation>
     </message>
     <message>
         <source>Changes a project (by id or exact name).</source>
-        <translation type="unfinished"></translation>
+        <translation>Ändert ein Projekt (nach ID oder genauem Namen).</translation>
     </message>
     <message>
         <source>Lists the stored extraction expressions.</source>
-        <translation type="unfinished"></translation>
+        <translation>Listet die gespeicherten Extraktionsausdrücke auf.</translation>
     </message>
     <message>
         <source>Stores an extraction expression (group 1 the token, group 2 the phrase) and prints its id.</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichert einen Extraktionsausdruck (Gruppe 1 das Token, Gruppe 2 die Phrase) und gibt seine ID aus.</translation>
     </message>
     <message>
         <source>What it is for.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wofür er gedacht ist.</translation>
     </message>
     <message>
         <source>How its strings escape text: none (the default), backslash:CHARACTERS, json, properties or xml.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wie seine Zeichenketten Text maskieren: none (die Vorgabe), backslash:ZEICHEN, json, properties oder xml.</translation>
     </message>
     <message>
         <source>Its name in the expression list.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sein Name in der Liste der Ausdrücke.</translation>
     </message>
     <message>
         <source>The expression: group 1 captures the token, group 2 the phrase.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ausdruck: Gruppe 1 fängt das Token, Gruppe 2 die Phrase.</translation>
     </message>
     <message>
         <source>Sets the state of phrases: untranslated, needs-review or translated (a blank translation or one equal to its source can be translated). Prints the number of phrases whose state changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Setzt den Zustand von Phrasen: untranslated, needs-review oder translated (eine leere oder der Quelle gleiche Übersetzung kann übersetzt sein). Gibt die Zahl der Phrasen aus, deren Zustand sich geändert hat.</translation>
     </message>
     <message>
         <source>The state to set: untranslated, needs-review or translated.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der zu setzende Zustand: untranslated, needs-review oder translated.</translation>
     </message>
     <message>
         <source>The ids of the phrases (see: phrases PROJECT).</source>
-        <translation type="unfinished"></translation>
+        <translation>Die IDs der Phrasen (siehe: phrases PROJECT).</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is no state: untranslated, needs-review or translated</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ ist kein Zustand: untranslated, needs-review oder translated</translation>
     </message>
     <message>
         <source>Removes the project&apos;s obsolete phrases (see: phrases PROJECT --obsolete); prints how many were removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernt die veralteten Phrasen des Projekts (siehe: phrases PROJECT --obsolete); gibt aus, wie viele entfernt wurden.</translation>
     </message>
     <message>
         <source>How far the project&apos;s translation stands: per file and in total, its phrases, how many are translated, need review or are untranslated, and the words of source text left (untranslated or to review). Obsolete phrases are not counted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wie weit die Übersetzung des Projekts ist: je Datei und insgesamt seine Phrasen, wie viele übersetzt, zu prüfen oder unübersetzt sind, und die verbleibenden Wörter des Quelltexts (unübersetzt oder zu prüfen). Veraltete Phrasen zählen nicht.</translation>
     </message>
     <message>
         <source>Translates one file (--file) or every file of the project. --save writes each into the destination folder and prints its path (a file without phrases is written unchanged); --stdout prints one file&apos;s translated text (the default for a project of one file). A file whose translation does not read back as its phrases is not written; the others are, and the command exits 2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Übersetzt eine Datei (--file) oder jede Datei des Projekts. --save schreibt jede in den Zielordner und gibt ihren Pfad aus (eine Datei ohne Phrasen wird unverändert geschrieben); --stdout gibt den übersetzten Text einer Datei aus (die Vorgabe für ein Projekt mit einer Datei). Eine Datei, deren Übersetzung sich nicht wieder als ihre Phrasen lesen lässt, wird nicht geschrieben; die anderen schon, und der Befehl endet mit 2.</translation>
     </message>
     <message>
         <source>Find phrases by their text, not by their token (&quot;Use token&quot; off).</source>
-        <translation type="unfinished"></translation>
+        <translation>Phrasen nach ihrem Text finden, nicht nach ihrem Token („Token verwenden“ aus).</translation>
     </message>
     <message>
         <source>Write the translated files into the destination folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die übersetzten Dateien in den Zielordner schreiben.</translation>
     </message>
     <message>
         <source>Print the translated text of one file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Den übersetzten Text einer Datei ausgeben.</translation>
     </message>
     <message>
         <source>translate takes --save or --stdout, not both</source>
-        <translation type="unfinished"></translation>
+        <translation>translate nimmt --save oder --stdout, nicht beides</translation>
     </message>
     <message>
         <source>the project has no files to translate (see: lexifold-cli scan)</source>
-        <translation type="unfinished"></translation>
+        <translation>das Projekt hat keine zu übersetzenden Dateien (siehe: lexifold-cli scan)</translation>
     </message>
     <message>
         <source>translate --stdout takes one file: name it with --file FILE-ID, or use --save</source>
-        <translation type="unfinished"></translation>
+        <translation>translate --stdout nimmt eine Datei: mit --file FILE-ID nennen oder --save verwenden</translation>
     </message>
     <message>
         <source>Prints the bracket diagnostic (empty when balanced), then one line per group: caption, start, length.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gibt die Klammerdiagnose aus (leer, wenn ausgeglichen), dann eine Zeile je Gruppe: Beschriftung, Anfang, Länge.</translation>
     </message>
     <message>
         <source>The expression to read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der zu lesende Ausdruck.</translation>
     </message>
     <message>
         <source>Tries an expression on a sample file (or standard input): the first match, or every match with --all.</source>
-        <translation type="unfinished"></translation>
+        <translation>Probiert einen Ausdruck an einer Probedatei (oder der Standardeingabe) aus: den ersten Treffer oder mit --all jeden Treffer.</translation>
     </message>
     <message>
         <source>Goes on with Next until nothing more is found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Macht mit „Nächster“ weiter, bis nichts mehr gefunden wird.</translation>
     </message>
     <message>
         <source>The expression to try.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der auszuprobierende Ausdruck.</translation>
     </message>
     <message>
         <source>The sample to search; standard input when left out.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die zu durchsuchende Probe; ohne Angabe die Standardeingabe.</translation>
     </message>
     <message>
         <source>standard input</source>
-        <translation type="unfinished"></translation>
+        <translation>Standardeingabe</translation>
     </message>
     <message>
         <source>the translation memory&apos;s suggestions for a phrase</source>
-        <translation type="unfinished"></translation>
+        <translation>die Vorschläge des Übersetzungsspeichers für eine Phrase</translation>
     </message>
     <message>
         <source>--fuzzy needs a score from 1 to 100, not &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--fuzzy braucht eine Bewertung von 1 bis 100, nicht „%1“</translation>
     </message>
     <message>
         <source>Then fills each phrase still untranslated from the best suggestion of the translation memory scoring at least SCORE (1-100), to be reviewed; prints how many were exact and how many fuzzy.</source>
-        <translation type="unfinished"></translation>
+        <translation>Füllt danach jede noch unübersetzte Phrase aus dem besten Vorschlag des Übersetzungsspeichers mit mindestens SCORE (1-100), zur Prüfung; gibt aus, wie viele exakt und wie viele unscharf waren.</translation>
     </message>
     <message>
         <source>--%1 needs a number from %2 to %3, not &quot;%4&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 braucht eine Zahl von %2 bis %3, nicht „%4“</translation>
     </message>
     <message>
         <source>Lists the translation memory&apos;s best suggestions for a phrase: translated phrases of the projects of its language and imported memory units whose source text is alike, with their score (0-100). A suggestion changed to the phrase&apos;s numbers or placeholders is marked adapted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Listet die besten Vorschläge des Übersetzungsspeichers für eine Phrase auf: übersetzte Phrasen der Projekte ihrer Sprache und importierte Speichereinheiten mit ähnlichem Quelltext, mit ihrer Bewertung (0-100). Ein Vorschlag, der an die Zahlen oder Platzhalter der Phrase angepasst wurde, ist als adapted markiert.</translation>
     </message>
     <message>
         <source>The lowest score listed (default 75).</source>
-        <translation type="unfinished"></translation>
+        <translation>Die niedrigste aufgeführte Bewertung (Vorgabe 75).</translation>
     </message>
     <message>
         <source>How many are listed at most (default 3).</source>
-        <translation type="unfinished"></translation>
+        <translation>Wie viele höchstens aufgeführt werden (Vorgabe 3).</translation>
     </message>
     <message>
         <source>Prints a JSON array instead of tab-separated lines.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gibt ein JSON-Array statt durch Tabulatoren getrennter Zeilen aus.</translation>
     </message>
     <message>
         <source>--json is an option of the listing commands only, not of %1</source>
-        <translation type="unfinished"></translation>
+        <translation>--json ist nur eine Option der Listenbefehle, nicht von %1</translation>
+    </message>
+    <message>
+        <source>Without &quot;Include Subfolders&quot;.</source>
+        <translation>Ohne „Unterordner einbeziehen“.</translation>
+    </message>
+    <message>
+        <source>Without &quot;Look for ReadOnly Files&quot;.</source>
+        <translation>Ohne „Schreibgeschützte Dateien suchen“.</translation>
+    </message>
+    <message>
+        <source>Without &quot;Look for Hidden Files&quot;.</source>
+        <translation>Ohne „Versteckte Dateien suchen“.</translation>
+    </message>
+    <message>
+        <source>Without &quot;Look For System Files&quot;.</source>
+        <translation>Ohne „Systemdateien suchen“.</translation>
+    </message>
+    <message>
+        <source>Without &quot;Look For Directorys&quot;.</source>
+        <translation>Ohne „Ordner suchen“.</translation>
+    </message>
+    <message>
+        <source>Without &quot;Look For Archive Files&quot;.</source>
+        <translation>Ohne „Archivdateien suchen“.</translation>
+    </message>
+    <message>
+        <source>Without &quot;Look For Any Files&quot;.</source>
+        <translation>Ohne „Alle Dateien suchen“.</translation>
     </message>
 </context>
 <context>

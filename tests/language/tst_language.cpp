@@ -140,7 +140,43 @@ private slots:
         QCOMPARE(QString::fromUtf8(cli.readAllStandardError()), message);
     }
 
+    // Every line of a command's help reads differently in German, but for names and the
+    // command line itself: a help text without tr(), or without its German, shows.
+    void commandHelpHasNoEnglishLeftInGerman()
+    {
+        QStringList commands;
+        const QStringList programHelp = Cli({"--lang", "en", "--help"}).split(u'\n');
+        for (const QString &line : programHelp.mid(programHelp.indexOf("Commands:") + 1)) {
+            if (line.isEmpty())
+                break;
+            commands.append(line.trimmed().section(QStringLiteral("  "), 0, 0));
+        }
+        QVERIFY(commands.contains("project add"));
+        QStringList untranslated;
+        for (const QString &command : std::as_const(commands)) {
+            const QStringList words = command.split(u' ');
+            const QStringList german = Cli(QStringList{"--lang", "de"} + words + QStringList{"--help"}).split(u'\n');
+            for (const QString &line : Cli(QStringList{"--lang", "en"} + words + QStringList{"--help"}).split(u'\n')) {
+                // An option or argument name alone on its line, or with a description that
+                // goes on below it, is a name.
+                const bool name = QRegularExpression(QStringLiteral("^\\s*(-[-\\w]+( <[-A-Z]+>)?|[-A-Z.]+)\\s*$")).match(line).hasMatch();
+                const bool prose = line.trimmed().contains(u' ') && line.contains(QRegularExpression(QStringLiteral("[a-z]{2}")));
+                if (prose && !name && german.contains(line))
+                    untranslated.append(command + ": " + line.trimmed());
+            }
+        }
+        QVERIFY2(untranslated.isEmpty(), qPrintable(QStringLiteral("untranslated: ") + untranslated.join(u'|')));
+    }
+
 private:
+    static QString Cli(const QStringList &arguments)
+    {
+        QProcess cli;
+        cli.start(QStringLiteral(LEXIFOLD_CLI), arguments);
+        cli.waitForFinished(30000);
+        return QString::fromUtf8(cli.readAllStandardOutput());
+    }
+
     // The captions of a new window in the order its widgets were made: labels, buttons, group
     // titles, tool tips, menu entries, page tabs and grid headers. Texts without letters
     // (the navigator's symbols) are left out.
