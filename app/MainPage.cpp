@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -49,7 +50,7 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     cxGridClassMembersParams->ShareWidth({colSrcWord, colDstWord});
     DBNavigator1->FollowGridOrder(cxGridClassMembersParams);
     GridFind = new TGridFindBox(cxGridClassMembersParams, {colToken, colSrcWord, colDstWord}, this);
-    GridFind->setMinimumWidth(200);
+    GridFind->FindText->setFixedWidth(GridFind->fontMetrics().horizontalAdvance(QStringLiteral("token, original")));
 
     top->addWidget(chbUseToken);
     top->addWidget(SpeedButton4);

@@ -1066,15 +1066,15 @@ void tst_Gui::bulkCommandsTellWhatTheyDid_data()
 
     QTest::newRow("Scan") << "Scan for files" << QByteArray() << "Scan: 1 file and 0 folders added" << true;
     QTest::newRow("Extract") << "Extract Phrases" << QByteArray() << "Extract: 12 phrases from 4 files, 3 new" << true;
-    QTest::newRow("Auto translate") << "Auto translate" << QByteArray() << "Auto translate: 3 translations changed" << true;
-    QTest::newRow("Fill the gaps") << "Fill the gaps" << QByteArray() << "Fill the gaps: 3 phrases given their original" << true;
+    QTest::newRow("Auto translate") << "Auto translate" << QByteArray() << "Auto translate: 3 changed" << true;
+    QTest::newRow("Fill the gaps") << "Fill the gaps" << QByteArray() << "Fill the gaps: 3 filled" << true;
     QTest::newRow("Import") << "Import to dictionary..." << QByteArray("$lang['a'] = 'A1'; $lang['b'] = 'B1'; $lang['c'] = 'C1';")
-                            << "Import: 3 translations taken from %1" << true;
+                            << "Import: 3 taken from %1" << true;
     QTest::newRow("Add new") << "Add new phrases from file..."
                              << QByteArray("$lang['x'] = 'X'; $lang['y'] = 'Y'; $lang['z'] = 'Z';")
-                             << "Add new phrases: 3 added from %1" << true;
+                             << "Added 3 phrases from %1" << true;
     QTest::newRow("Delete all") << "Delete all" << QByteArray()
-                                << "Delete all: 3 phrases of d.php deleted (Undo brings them back)" << false;
+                                << "Deleted 3 phrases of d.php (Ctrl+Z undoes)" << false;
 }
 
 // Every bulk command runs under the wait cursor, moves the progress bar, and then says in the
