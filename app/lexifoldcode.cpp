@@ -227,6 +227,8 @@ void TfrmMain::RunBulk(const std::function<QString()> &work)
 {
     // The menu that ran the command closes and the window repaints before the wait begins.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    for (TDBGrid *grid : findChildren<TDBGrid *>())
+        grid->SubmitEditor();
     Guarded([&] {
         QString done;
         {

@@ -292,6 +292,7 @@ private slots:
     void popupMenuCommands();
 
     void enterPostsAndKeepsTheRowInView();
+    void bulkCommandTakesTheOpenCellEditorFirst();
     void phraseEditorKeys_data();
     void phraseEditorKeys();
     void bulkCommandsKeepTheSortOrder_data();
@@ -911,6 +912,27 @@ void tst_Gui::enterPostsAndKeepsTheRowInView()
     QCOMPARE(grid->model()->index(grid->currentIndex().row(), 1).data().toString(), token);
     QVERIFY(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
     QVERIFY(SortedByTranslation(grid));
+}
+
+// A command run from a menu leaves a cell editor open; what it holds is stored before the
+// command runs, not written over the command's result afterwards (or lost).
+void tst_Gui::bulkCommandTakesTheOpenCellEditorFirst()
+{
+    ManyPhrases(30);
+    TDBGrid *grid = M()->cxGridClassMembersParams;
+    const QString token = GridColumn(grid, 1).first(); // untranslated
+    const QModelIndex cell = grid->model()->index(0, 3);
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "typed, not yet entered");
+    Action("Fill the gaps")->trigger();
+    QCOMPARE(Scalar("select DstWord from WordsList where Token = '" + token + "'"), QStringLiteral("typed, not yet entered"));
+    QCOMPARE(Scalar("select count(*) from WordsList where DstWord = ''"), QStringLiteral("0"));
+    QTRY_VERIFY(!grid->indexWidget(grid->currentIndex()));
+    QCOMPARE(Scalar("select DstWord from WordsList where Token = '" + token + "'"), QStringLiteral("typed, not yet entered"));
 }
 
 void tst_Gui::phraseEditorKeys_data()
