@@ -29,6 +29,7 @@ const QList<TCliCommand> &CliCommands()
         {QStringLiteral("fill-gaps"), QStringLiteral("untranslated phrases get their source text"), FillGapsCommand},
         {QStringLiteral("import-translations"), QStringLiteral("translations from a translated copy of a file"), ImportTranslationsCommand},
         {QStringLiteral("add-new-phrases"), QStringLiteral("new phrases from a newer version of a file"), AddNewPhrasesCommand},
+        {QStringLiteral("suggest"), QStringLiteral("the translation memory's suggestions for a phrase"), SuggestCommand},
         {QStringLiteral("export-po"), QStringLiteral("the phrases as a gettext PO file"), ExportPoCommand},
         {QStringLiteral("import-po"), QStringLiteral("translations from a PO file"), ImportPoCommand},
         {QStringLiteral("export-xliff"), QStringLiteral("the phrases as XLIFF 1.2"), ExportXliffCommand},
