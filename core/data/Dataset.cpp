@@ -359,10 +359,12 @@ void Dataset::Post()
 
 void Dataset::RemoveInsertedRow()
 {
-    m_rows.removeAt(m_current);
-    NotifyRowsMoved(false, m_current);
+    const int removed = m_current;
+    m_rows.removeAt(removed);
+    // The current row is valid again before anyone hears of the removal and reads it.
     if (m_current >= m_rows.size())
         m_current = int(m_rows.size()) - 1;
+    NotifyRowsMoved(false, removed);
     m_state = State::Browsing;
     m_modified = false;
 }
@@ -401,10 +403,12 @@ void Dataset::Delete()
     Fire(BeforeScroll);
     if (!m_cached)
         DeleteRow(m_rows[m_current]);
-    m_rows.removeAt(m_current);
-    NotifyRowsMoved(false, m_current);
+    const int removed = m_current;
+    m_rows.removeAt(removed);
+    // The current row is valid again before anyone hears of the removal and reads it.
     if (m_current >= m_rows.size())
         m_current = int(m_rows.size()) - 1;
+    NotifyRowsMoved(false, removed);
     m_eof = m_rows.isEmpty();
     NotifyCurrent();
     Fire(AfterDelete);

@@ -179,6 +179,21 @@ private slots:
         QCOMPARE(Count(*m_dm, "select count(*) from RegExpr"), 1);
     }
 
+    // A view that hears of the removal reads the current row: it must be a row that is there.
+    void removalIsHeardWithAValidCurrentRow()
+    {
+        AddExpressions({"a", "b"});
+        Dataset &d = m_dm->RegExpr;
+        d.Open();
+        d.Last();
+        QString read;
+        connect(&d, &Dataset::RowRemoved, this, [&] {
+            read = d.CurrentRow() >= 0 && d.CurrentRow() < d.RecordCount() ? d.FieldAsString("RegExprName") : "<no row>";
+        });
+        d.Delete();
+        QCOMPARE(read, QString("a"));
+    }
+
     void locateIgnoresCase()
     {
         AddExpressions({"Alpha", "Beta"});
