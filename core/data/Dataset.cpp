@@ -359,12 +359,10 @@ void Dataset::Post()
 
 void Dataset::RemoveInsertedRow()
 {
-    const int removed = m_current;
-    m_rows.removeAt(removed);
-    // The current row is valid again before anyone hears of the removal and reads it.
+    m_rows.removeAt(m_current);
+    NotifyRowsMoved(false, m_current);
     if (m_current >= m_rows.size())
         m_current = int(m_rows.size()) - 1;
-    NotifyRowsMoved(false, removed);
     m_state = State::Browsing;
     m_modified = false;
 }
@@ -405,11 +403,11 @@ void Dataset::Delete()
         DeleteRow(m_rows[m_current]);
     const int removed = m_current;
     m_rows.removeAt(removed);
-    // The current row is valid again before anyone hears of the removal and reads it.
+    // A listener of the removal may read the current row: it must be one that exists.
     if (m_current >= m_rows.size())
         m_current = int(m_rows.size()) - 1;
-    NotifyRowsMoved(false, removed);
     m_eof = m_rows.isEmpty();
+    NotifyRowsMoved(false, removed);
     NotifyCurrent();
     Fire(AfterDelete);
     Fire(AfterScroll);

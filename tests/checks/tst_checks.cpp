@@ -1,5 +1,5 @@
 #include "checks/Check.h"
-#include "exchange/PoWriter.h"
+#include "exchange/PoFile.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -234,12 +234,13 @@ private slots:
         if (pofilter.isEmpty())
             QFAIL("pofilter not found: install translate-toolkit (it is in setup.sh's packages)");
         QTemporaryDir dir;
-        QList<TPoEntry> entries;
+        // Exported as lexifold-cli export-po writes them; the token, the row's number, is msgctxt.
+        TExchangeUnits units;
         for (int i = 0; i < rows.size(); ++i)
-            entries.append({QString::number(i), rows[i].source, rows[i].translation});
+            units.append({0, "f.php", QString::number(i), rows[i].source, rows[i].translation, TPhraseState::Translated, false, {}});
         QFile in(dir.filePath("in.po"));
         QVERIFY(in.open(QIODevice::WriteOnly));
-        in.write(PoText(entries).toUtf8());
+        in.write(WritePo(units, {"checks", "de"}));
         in.close();
         QStringList args;
         for (auto it = kPofilterTests.cbegin(); it != kPofilterTests.cend(); ++it)
@@ -277,14 +278,6 @@ private slots:
             // A difference is allowed only where the row explains it.
             QVERIFY2((mapped == ours) == row.why.isEmpty(), where.constData());
         }
-    }
-
-    void poWriter()
-    {
-        QCOMPARE(PoText({{"7", "a \"b\"\\", "x\ty"}, {"", "one\ntwo", "eins\nzwei\n"}}),
-                 QString("msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
-                         "\nmsgctxt \"7\"\nmsgid \"a \\\"b\\\"\\\\\"\nmsgstr \"x\\ty\"\n"
-                         "\nmsgid \"\"\n\"one\\n\"\n\"two\"\nmsgstr \"\"\n\"eins\\n\"\n\"zwei\\n\"\n"));
     }
 };
 

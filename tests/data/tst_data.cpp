@@ -179,19 +179,20 @@ private slots:
         QCOMPARE(Count(*m_dm, "select count(*) from RegExpr"), 1);
     }
 
-    // A view that hears of the removal reads the current row: it must be a row that is there.
-    void removalIsHeardWithAValidCurrentRow()
+    // A grid or caption told of the removal reads the current row: deleting the last row must
+    // not leave it pointing past the end.
+    void removalIsToldWithAnExistingCurrentRow()
     {
         AddExpressions({"a", "b"});
         Dataset &d = m_dm->RegExpr;
         d.Open();
         d.Last();
-        QString read;
+        QStringList seen;
         connect(&d, &Dataset::RowRemoved, this, [&] {
-            read = d.CurrentRow() >= 0 && d.CurrentRow() < d.RecordCount() ? d.FieldAsString("RegExprName") : "<no row>";
+            seen << (d.CurrentRow() < d.RecordCount() ? d.FieldAsString("RegExprName") : QStringLiteral("<past the end>"));
         });
         d.Delete();
-        QCOMPARE(read, QString("a"));
+        QCOMPARE(seen, QStringList({"a"}));
     }
 
     void locateIgnoresCase()
