@@ -25,6 +25,7 @@ const QList<TCliCommand> &CliCommands()
         {QStringLiteral("set-state"), TCliText::tr("phrases' states (untranslated, needs-review, translated)"), SetStateCommand},
         {QStringLiteral("stats"), TCliText::tr("how far the translation stands, per file and in total"), StatsCommand, true},
         {QStringLiteral("translate"), TCliText::tr("translates one file or every file"), TranslateCommand},
+        {QStringLiteral("check"), TCliText::tr("the quality checks: problems of the phrases"), CheckCommand, true},
         {QStringLiteral("purge-obsolete"), TCliText::tr("removes phrases no longer in their files"), PurgeObsoleteCommand},
         {QStringLiteral("delete-phrases"), TCliText::tr("deletes one file's phrases"), DeletePhrasesCommand},
         {QStringLiteral("auto-translate"), TCliText::tr("translations from all stored phrases"), AutoTranslateCommand, true},
