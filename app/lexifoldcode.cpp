@@ -19,6 +19,7 @@
 #include "unit_DialogsEx.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -168,15 +169,43 @@ void TfrmMain::ConnectControls()
     connect(FindDialog, &TFindBox::Find, this, &TfrmMain::FindDialogFind);
 }
 
-void TfrmMain::Guarded(const std::function<void()> &work)
+bool TfrmMain::Guarded(const std::function<void()> &work)
 {
     try {
         work();
+        return true;
     } catch (const Error &e) {
         TMessageBox::Error(this, e.message());
     } catch (const std::exception &e) {
         TMessageBox::Error(this, QString::fromLocal8Bit(e.what()));
     }
+    return false;
+}
+
+void TfrmMain::GuardedStore(const std::function<void()> &work)
+{
+    if (Guarded(work))
+        return;
+    // The grids may show rows the failed command never stored; show what the store holds.
+    try {
+        FState.DM.ReloadStored();
+    } catch (const Error &e) {
+        SetMessage(e.message()); // the box for the command's own error is already shown
+    }
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    // An open cell editor hands its text to the grid when it loses the focus.
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+    // What was typed and not posted yet is stored first; if it cannot be, the window stays
+    // open with the error shown, so the edit can be mended or cancelled.
+    if (FState.DM.Connected() && !Guarded([this] { FState.DM.PostPendingEdits(); })) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TfrmMain::ConnectClick()
@@ -227,12 +256,12 @@ void TfrmMain::Button2Click()
 
 void TfrmMain::Button4Click()
 {
-    Guarded([this] { lexifold::Button4Click(FState); });
+    GuardedStore([this] { lexifold::Button4Click(FState); });
 }
 
 void TfrmMain::Button5Click()
 {
-    Guarded([this] { lexifold::Button5Click(FState); });
+    GuardedStore([this] { lexifold::Button5Click(FState); });
 }
 
 void TfrmMain::SpeedButton4Click()
@@ -248,27 +277,27 @@ void TfrmMain::Savetranslated1Click()
 
 void TfrmMain::Autotranslate1Click()
 {
-    Guarded([this] { lexifold::Autotranslate1Click(FState); });
+    GuardedStore([this] { lexifold::Autotranslate1Click(FState); });
 }
 
 void TfrmMain::Fillthegaps1Click()
 {
-    Guarded([this] { lexifold::Fillthegaps1Click(FState); });
+    GuardedStore([this] { lexifold::Fillthegaps1Click(FState); });
 }
 
 void TfrmMain::Importfromtranslatedfile1Click()
 {
-    Guarded([this] { lexifold::Importfromtranslatedfile1Click(FState, TOpenDialogEx::Execute(this)); });
+    GuardedStore([this] { lexifold::Importfromtranslatedfile1Click(FState, TOpenDialogEx::Execute(this)); });
 }
 
 void TfrmMain::AddnewphrasesfromfileClick()
 {
-    Guarded([this] { lexifold::AddnewphrasesfromfileClick(FState, TOpenDialogEx::Execute(this)); });
+    GuardedStore([this] { lexifold::AddnewphrasesfromfileClick(FState, TOpenDialogEx::Execute(this)); });
 }
 
 void TfrmMain::Deleteall1Click()
 {
-    Guarded([this] { FState.DM.Deleteall1Click(); });
+    GuardedStore([this] { FState.DM.Deleteall1Click(); });
 }
 
 void TfrmMain::Editphrases1Click()

@@ -110,6 +110,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    /// Posts the pending edits first; the window stays open when they cannot be stored.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormCreate();
@@ -117,7 +119,11 @@ private:
     void BuildMenus();
     void ConnectControls();
     /// Runs a handler's work; an error goes to the error box and the window stays usable.
-    void Guarded(const std::function<void()> &work);
+    /// False when the work failed.
+    bool Guarded(const std::function<void()> &work);
+    /// Guarded, for a command that writes the store: after an error the datasets are read
+    /// again, so the grids show what is really stored.
+    void GuardedStore(const std::function<void()> &work);
 
     TWindowState FState;
     TTestBench FBench;

@@ -66,6 +66,8 @@ public:
     void Append();
     void Post();
     void Cancel();
+    /// What every move does first: posts a modified edit or insert, drops an unmodified one.
+    void LeavePendingEdit();
     void Delete();
     bool Locate(const QString &field, const QString &value);
 
@@ -99,7 +101,6 @@ private:
     int FieldIndex(const QString &field) const;
     int FindField(const QString &field) const; // -1 when there is none
     QVariant ValueFromText(int column, const QString &text) const;
-    void LeavePendingEdit();
     void Fire(const Event &event);
     QSqlQuery &WriteQuery(bool insert);
     void WriteRow(QList<QVariant> &row);
