@@ -7,7 +7,27 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libpcre2-dev xvfb xauth x11-utils clang-format help2man dpkg-dev qt6-tools-dev qt6-l10n-tools)
+# One package a line, so that additions merge cleanly.
+packages=(
+  cmake
+  ninja-build
+  g++
+  pkg-config
+  qt6-base-dev
+  libqt6sql6-sqlite
+  libpcre2-dev
+  xvfb
+  xauth
+  x11-utils
+  clang-format
+  help2man
+  dpkg-dev
+  gettext
+  translate-toolkit
+  libxml2-utils
+  qt6-tools-dev
+  qt6-l10n-tools
+)
 
 install_missing() {
   local missing=() p

@@ -46,6 +46,14 @@ int AddNewPhrasesCommand(TCliContext &, const QStringList &);
 int AutoTranslateCommand(TCliContext &, const QStringList &);
 int TranslateCommand(TCliContext &, const QStringList &);
 int FillGapsCommand(TCliContext &, const QStringList &);
+int ExportPoCommand(TCliContext &, const QStringList &);
+int ImportPoCommand(TCliContext &, const QStringList &);
+int ExportXliffCommand(TCliContext &, const QStringList &);
+int ImportXliffCommand(TCliContext &, const QStringList &);
+int ExportTmxCommand(TCliContext &, const QStringList &);
+int ImportTmxCommand(TCliContext &, const QStringList &);
 int SetStateCommand(TCliContext &, const QStringList &);
+int PurgeObsoleteCommand(TCliContext &, const QStringList &);
+int StatsCommand(TCliContext &, const QStringList &);
 
 } // namespace lexifold

@@ -91,6 +91,12 @@ const QList<QStringList> &Migrations()
             " w.Obsolete as Obsolete, w.PrevSrcWord as PrevSrcWord"
             " from WordsList w left join FileName f on f.id = w.FileNameID",
         },
+        // 5: translation units imported from other tools' memories (TMX): suggestions draw on
+        // them beside the translated phrases of the projects.
+        {
+            "create table TranslationMemory (id integer primary key autoincrement, SrcLang text,"
+            " DstLang text, SrcWord text not null, DstWord text not null, Origin text)",
+        },
     };
     return steps;
 }
