@@ -1,6 +1,7 @@
 #include "translate/Dictionary.h"
 
 #include "Error.h"
+#include "Progress.h"
 #include "WindowState.h"
 #include "data/PhraseState.h"
 #include "data/Transaction.h"
@@ -100,7 +101,8 @@ int WalkFilePairs(TWindowState &state, const std::optional<QString> &path, Walk 
     if (pairs.isEmpty())
         return 0;
     LeavePendingEdit(words);
-    const int changed = walk(words, pairs);
+    TProgress progress(state.View(), int(pairs.size()));
+    const int changed = walk(words, pairs, progress);
     EndWalk(dm, transaction, hold);
     return changed;
 }
@@ -129,7 +131,9 @@ int Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictiona
     int changed = 0;
     words.First();
     const int count = words.RecordCount();
+    TProgress progress(state.View(), count);
     for (int i = 0; i < count; ++i) {
+        progress.Step(i);
         const QString source = words.FieldAsString(kSrcWord);
         // A person's translation is never replaced by a guess.
         if (!IsBlankText(source) && CurrentPhraseState(words) != TPhraseState::Translated) {
@@ -157,7 +161,9 @@ int Fillthegaps1Click(TWindowState &state)
     int changed = 0;
     words.First();
     const int count = words.RecordCount();
+    TProgress progress(state.View(), count);
     for (int i = 0; i < count; ++i) {
+        progress.Step(i);
         if (!words.IsEditing())
             words.Edit();
         // Only an exactly empty translation is a gap; one of blanks was put there on purpose, and
@@ -174,14 +180,16 @@ int Fillthegaps1Click(TWindowState &state)
 
 int Importfromtranslatedfile1Click(TWindowState &state, const std::optional<QString> &path)
 {
-    return WalkFilePairs(state, path, [](Dataset &words, const TPhrasePairList &pairs) {
+    return WalkFilePairs(state, path, [](Dataset &words, const TPhrasePairList &pairs, TProgress &progress) {
         const TCaseInsensitiveIndex<int> rows = RowsByToken(words);
         // Every line of a token brings the phrase of its first line.
         TCaseInsensitiveIndex<QString> phrases;
         for (const QString &item : pairs)
             phrases.Insert(PairName(item), PairValue(item));
         int changed = 0;
+        int done = 0;
         for (const QString &item : pairs) {
+            progress.Step(done++);
             const QString token = PairName(item);
             const int *row = rows.Find(token);
             if (!row)
@@ -198,11 +206,13 @@ int Importfromtranslatedfile1Click(TWindowState &state, const std::optional<QStr
 
 int AddnewphrasesfromfileClick(TWindowState &state, const std::optional<QString> &path)
 {
-    return WalkFilePairs(state, path, [](Dataset &words, const TPhrasePairList &pairs) {
+    return WalkFilePairs(state, path, [](Dataset &words, const TPhrasePairList &pairs, TProgress &progress) {
         // Rows added here join the index, so a token's later lines find the row of its first.
         TCaseInsensitiveIndex<int> rows = RowsByToken(words);
         int added = 0;
+        int done = 0;
         for (const QString &item : pairs) {
+            progress.Step(done++);
             const QString token = PairName(item);
             if (const int *row = rows.Find(token)) {
                 words.MoveTo(*row);
