@@ -106,6 +106,7 @@ private:
     void WriteRow(QList<QVariant> &row);
     void DeleteRow(const QList<QVariant> &row);
     void RemoveInsertedRow();
+    void RemoveCurrentRow();
     void NotifyReset();
     void NotifyRow(int row);
     void NotifyRowsMoved(bool inserted, int row);

@@ -374,6 +374,32 @@ private slots:
         QCOMPARE(dm.FileName.FieldAsString("FileName"), QString("a.php"));
     }
 
+    // A listener of the removal may read the current record: it is a row that exists.
+    void removalIsHeardWithAValidCurrentRow_data()
+    {
+        QTest::addColumn<bool>("inserted"); // an insert cancelled, else a row deleted
+        QTest::newRow("delete the last row") << false;
+        QTest::newRow("cancel an insert at the end") << true;
+    }
+    void removalIsHeardWithAValidCurrentRow()
+    {
+        QFETCH(bool, inserted);
+        AddExpressions({"a", "b"});
+        Dataset &d = m_dm->RegExpr;
+        d.Open();
+        if (inserted)
+            d.Append();
+        else
+            d.Last();
+        QStringList heard;
+        connect(&d, &Dataset::RowRemoved, this, [&] { heard << QString::number(d.CurrentRow()) + ":" + d.FieldAsString("RegExprName"); });
+        if (inserted)
+            d.Cancel();
+        else
+            d.Delete();
+        QCOMPARE(heard, QStringList{inserted ? "1:b" : "0:a"});
+    }
+
     void transactionEnds_data()
     {
         QTest::addColumn<Transaction::OnError>("onError");
