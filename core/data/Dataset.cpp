@@ -371,6 +371,7 @@ void Dataset::RemoveCurrentRow()
     // The current record is valid again before anyone hears of the removal and reads it.
     if (m_current >= m_rows.size())
         m_current = int(m_rows.size()) - 1;
+    m_eof = m_rows.isEmpty();
     NotifyRowsMoved(false, removed);
 }
 
@@ -409,7 +410,6 @@ void Dataset::Delete()
     if (!m_cached)
         DeleteRow(m_rows[m_current]);
     RemoveCurrentRow();
-    m_eof = m_rows.isEmpty();
     NotifyCurrent();
     Fire(AfterDelete);
     Fire(AfterScroll);

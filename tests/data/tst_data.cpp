@@ -179,6 +179,22 @@ private slots:
         QCOMPARE(Count(*m_dm, "select count(*) from RegExpr"), 1);
     }
 
+    // A grid or caption told of the removal reads the current row: deleting the last row must
+    // not leave it pointing past the end.
+    void removalIsToldWithAnExistingCurrentRow()
+    {
+        AddExpressions({"a", "b"});
+        Dataset &d = m_dm->RegExpr;
+        d.Open();
+        d.Last();
+        QStringList seen;
+        connect(&d, &Dataset::RowRemoved, this, [&] {
+            seen << (d.CurrentRow() < d.RecordCount() ? d.FieldAsString("RegExprName") : QStringLiteral("<past the end>"));
+        });
+        d.Delete();
+        QCOMPARE(seen, QStringList({"a"}));
+    }
+
     void locateIgnoresCase()
     {
         AddExpressions({"Alpha", "Beta"});
@@ -374,30 +390,18 @@ private slots:
         QCOMPARE(dm.FileName.FieldAsString("FileName"), QString("a.php"));
     }
 
-    // A listener of the removal may read the current record: it is a row that exists.
-    void removalIsHeardWithAValidCurrentRow_data()
+    // A listener of the removal may read the current record; a cancelled insert at the end
+    // leaves a row that exists, as a delete does (removalIsToldWithAnExistingCurrentRow).
+    void cancelledInsertIsHeardWithAnExistingCurrentRow()
     {
-        QTest::addColumn<bool>("inserted"); // an insert cancelled, else a row deleted
-        QTest::newRow("delete the last row") << false;
-        QTest::newRow("cancel an insert at the end") << true;
-    }
-    void removalIsHeardWithAValidCurrentRow()
-    {
-        QFETCH(bool, inserted);
         AddExpressions({"a", "b"});
         Dataset &d = m_dm->RegExpr;
         d.Open();
-        if (inserted)
-            d.Append();
-        else
-            d.Last();
+        d.Append();
         QStringList heard;
         connect(&d, &Dataset::RowRemoved, this, [&] { heard << QString::number(d.CurrentRow()) + ":" + d.FieldAsString("RegExprName"); });
-        if (inserted)
-            d.Cancel();
-        else
-            d.Delete();
-        QCOMPARE(heard, QStringList{inserted ? "1:b" : "0:a"});
+        d.Cancel();
+        QCOMPARE(heard, QStringList{"1:b"});
     }
 
     void transactionEnds_data()
