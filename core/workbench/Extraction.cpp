@@ -26,14 +26,14 @@ QHash<TStoredPair, int> StoredPairs(TDM &dm, const QString &fileId)
 
 // Posts one phrase row for the current file through the phrase list, so the phrase writers
 // store it.
-void PostPair(TDM &dm, const QString &item)
+void PostPair(TDM &dm, const TPhrasePair &pair)
 {
     Dataset &words = dm.WordsList;
     if (words.GetState() != Dataset::State::Inserting)
         words.Append();
     words.SetFieldAsString(QStringLiteral("FileNameID"), dm.FileName.FieldAsString(QStringLiteral("id")));
-    words.SetFieldAsString(QStringLiteral("Token"), PairName(item));
-    words.SetFieldAsString(QStringLiteral("SrcWord"), PairValue(item));
+    words.SetFieldAsString(QStringLiteral("Token"), pair.Token);
+    words.SetFieldAsString(QStringLiteral("SrcWord"), pair.Phrase);
     words.SetFieldAsString(QStringLiteral("ProductID"),
                            QString::number(dm.ProductsList.FieldAsInteger(QStringLiteral("id"))));
     words.Post();
@@ -73,7 +73,7 @@ void CollectPhrasePairs(TWindowState &state, const QString &text, TPhrasePairLis
         // Every match would write the same text; once is enough for a file of many matches.
         view.SetMessage(QStringLiteral("Reg.expr found:"));
         do
-            pairs.append(engine.Match(1) + QLatin1Char('=') + engine.Match(2));
+            pairs.append({engine.Match(1), engine.Match(2)});
         while (engine.ExecNext());
     } catch (const Error &e) {
         view.SetMessage(QStringLiteral("Error: \"") + e.message() + QLatin1Char('"'));
@@ -104,13 +104,13 @@ int Button5Click(TWindowState &state)
         CollectPhrasePairsFromFile(state, path, pairs);
         if (!pairs.isEmpty()) {
             QHash<TStoredPair, int> stored = StoredPairs(dm, dm.FileName.FieldAsString(QStringLiteral("id")));
-            for (const QString &item : std::as_const(pairs)) {
-                const auto it = stored.find({PairName(item), PairValue(item)});
+            for (const TPhrasePair &pair : std::as_const(pairs)) {
+                const auto it = stored.find({pair.Token, pair.Phrase});
                 if (it != stored.end() && it.value() > 0) {
                     --it.value();
                     continue;
                 }
-                PostPair(dm, item);
+                PostPair(dm, pair);
                 ++added;
             }
         }

@@ -8,7 +8,7 @@ namespace lexifold {
 
 class TWindowState;
 
-/// Appends group 1 + "=" + group 2 of every match of the window's engine in the text; reports
+/// Appends group 1 and group 2 of every match of the window's engine in the text; reports
 /// in the message line and raises nothing (an engine error is shown as "Error: \"...\"").
 void CollectPhrasePairs(TWindowState &state, const QString &text, TPhrasePairList &pairs);
 
