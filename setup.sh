@@ -1,11 +1,33 @@
 #!/usr/bin/env bash
 # Lexifold set-up: installs the Debian packages that are missing, builds, then starts the
-# program ("run", the default) or runs every test ("test"). Finds everything in place and
-# built: does nothing but start.
+# program ("run", the default), runs every test ("test"), or runs every test once more in a
+# build under AddressSanitizer and UndefinedBehaviorSanitizer ("sanitize", in build-sanitize/).
+# Finds everything in place and built: does nothing but start.
+# LEXIFOLD_CMAKE_OPTIONS adds configure options, e.g. "-DLEXIFOLD_WERROR=ON" as CI does.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libpcre2-dev xvfb xauth x11-utils)
+# One package a line, so that additions merge cleanly.
+packages=(
+  cmake
+  ninja-build
+  g++
+  pkg-config
+  qt6-base-dev
+  libqt6sql6-sqlite
+  libpcre2-dev
+  xvfb
+  xauth
+  x11-utils
+  clang-format
+  help2man
+  dpkg-dev
+  gettext
+  translate-toolkit
+  libxml2-utils
+  qt6-tools-dev
+  qt6-l10n-tools
+)
 
 install_missing() {
   local missing=() p
@@ -20,9 +42,16 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
+# build DIR [CMAKE-OPTIONS...]: configures DIR once (again when LEXIFOLD_CMAKE_OPTIONS is set).
 build() {
-  [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build
+  local dir=$1
+  shift
+  local extra=()
+  read -r -a extra <<<"${LEXIFOLD_CMAKE_OPTIONS:-}"
+  if [ ! -f "$dir/build.ninja" ] || ((${#extra[@]})); then
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" "${extra[@]}" >/dev/null
+  fi
+  cmake --build "$dir"
 }
 
 mode=${1:-run}
@@ -30,17 +59,25 @@ mode=${1:-run}
 case "$mode" in
   run)
     install_missing
-    build
+    build build
     exec build/app/lexifold "$@"
     ;;
   test)
     install_missing
-    build
+    build build
     cd build
     QT_QPA_PLATFORM=offscreen exec ctest --output-on-failure -j "$(nproc)" "$@"
     ;;
+  sanitize)
+    install_missing
+    # Without optimisation: it builds sooner, and the tests are quick either way.
+    build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLEXIFOLD_SANITIZE=ON
+    cd build-sanitize
+    export UBSAN_OPTIONS=print_stacktrace=1
+    QT_QPA_PLATFORM=offscreen exec ctest --output-on-failure -j "$(nproc)" "$@"
+    ;;
   *)
-    echo "usage: ./setup.sh [run [--database FILE] | test]" >&2
+    echo "usage: ./setup.sh [run [--database FILE] | test | sanitize]" >&2
     exit 2
     ;;
 esac

@@ -103,39 +103,39 @@ void TfrmMain::BuildStatusBar()
 
 void TfrmMain::BuildMenus()
 {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
-    QAction *connectAction = file->addAction(QStringLiteral("Connect"), this, [this] { ConnectClick(); });
+    QMenu *file = menuBar()->addMenu(tr("File"));
+    QAction *connectAction = file->addAction(tr("Connect"), this, [this] { ConnectClick(); });
     connectAction->setVisible(false);
-    file->addAction(QStringLiteral("Save translated"), this, [this] { Savetranslated1Click(); });
+    file->addAction(tr("Save translated"), this, [this] { Savetranslated1Click(); });
     file->addSeparator();
-    file->addAction(QStringLiteral("Exit"), this, [this] { Exit1Click(); });
+    file->addAction(tr("Exit"), this, [this] { Exit1Click(); });
 
-    QMenu *actions = menuBar()->addMenu(QStringLiteral("Actions"));
+    QMenu *actions = menuBar()->addMenu(tr("Actions"));
     // Two actions with one key would be ambiguous and run neither: Ctrl+F finds text, F5 scans.
-    actions->addAction(QStringLiteral("Scan for files"), QKeySequence(Qt::Key_F5), this, [this] { Button4Click(); });
-    actions->addAction(QStringLiteral("Extract Phrases"), QKeySequence(Qt::CTRL | Qt::Key_E), this,
+    actions->addAction(tr("Scan for files"), QKeySequence(Qt::Key_F5), this, [this] { Button4Click(); });
+    actions->addAction(tr("Extract Phrases"), QKeySequence(Qt::CTRL | Qt::Key_E), this,
                        [this] { Button5Click(); });
-    actions->addAction(QStringLiteral("Translation"), QKeySequence(Qt::CTRL | Qt::Key_T), this,
+    actions->addAction(tr("Translation"), QKeySequence(Qt::CTRL | Qt::Key_T), this,
                        [this] { SpeedButton4Click(); });
-    actions->addAction(QStringLiteral("Auto translate"), QKeySequence(Qt::CTRL | Qt::Key_A), this,
+    actions->addAction(tr("Auto translate"), QKeySequence(Qt::CTRL | Qt::Key_A), this,
                        [this] { Autotranslate1Click(); });
-    actions->addAction(QStringLiteral("Search for word"), QKeySequence(Qt::CTRL | Qt::Key_F), this,
+    actions->addAction(tr("Search for word"), QKeySequence(Qt::CTRL | Qt::Key_F), this,
                        [this] { Searchforword1Click(); });
     actions->addSeparator();
-    Autosaveaftertranslation1 = actions->addAction(QStringLiteral("Autosave after translation"));
+    Autosaveaftertranslation1 = actions->addAction(tr("Autosave after translation"));
     Autosaveaftertranslation1->setCheckable(true);
-    TranslateAfterLoading1 = actions->addAction(QStringLiteral("Translate after loading"));
+    TranslateAfterLoading1 = actions->addAction(tr("Translate after loading"));
     TranslateAfterLoading1->setCheckable(true);
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
-    help->addAction(QStringLiteral("About"), this, [this] { About2Click(); });
+    QMenu *help = menuBar()->addMenu(tr("Help"));
+    help->addAction(tr("About"), this, [this] { About2Click(); });
 
     PopupMenu1 = new QMenu(this);
-    PopupMenu1->addAction(QStringLiteral("Delete all"), this, [this] { Deleteall1Click(); });
-    PopupMenu1->addAction(QStringLiteral("Import to dictionary..."), this, [this] { Importfromtranslatedfile1Click(); });
-    PopupMenu1->addAction(QStringLiteral("Add new phrases from file..."), this, [this] { AddnewphrasesfromfileClick(); });
-    PopupMenu1->addAction(QStringLiteral("Fill the gaps"), this, [this] { Fillthegaps1Click(); });
-    PopupMenu1->addAction(QStringLiteral("Edit phrases"), this, [this] { Editphrases1Click(); });
+    PopupMenu1->addAction(tr("Delete all"), this, [this] { Deleteall1Click(); });
+    PopupMenu1->addAction(tr("Import to dictionary..."), this, [this] { Importfromtranslatedfile1Click(); });
+    PopupMenu1->addAction(tr("Add new phrases from file..."), this, [this] { AddnewphrasesfromfileClick(); });
+    PopupMenu1->addAction(tr("Fill the gaps"), this, [this] { Fillthegaps1Click(); });
+    PopupMenu1->addAction(tr("Edit phrases"), this, [this] { Editphrases1Click(); });
 }
 
 void TfrmMain::ConnectControls()

@@ -1,4 +1,5 @@
 #include "Error.h"
+#include "InterfaceLanguage.h"
 #include "data/DatabaseLocation.h"
 #include "lexifoldcode.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Lexifold"));
     QString databasePath;
     try {
+        lexifold::InstallInterfaceLanguage(lexifold::LanguageFromArguments(QApplication::arguments()));
         databasePath = lexifold::DatabasePathFromArguments(QApplication::arguments());
     } catch (const lexifold::Error &e) {
         std::fprintf(stderr, "lexifold: %s\n", e.what());

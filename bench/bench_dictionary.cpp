@@ -4,6 +4,7 @@
 // Usage: bench_dictionary [PHRASES] [STORED]   (defaults 10000 and 200000)
 
 #include "WindowState.h"
+#include "data/Transaction.h"
 #include "translate/Dictionary.h"
 #include "translate/StoredTranslations.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 void Fill(TDM &dm, int phrases, int stored)
 {
-    Transaction transaction(dm);
+    Transaction transaction(dm, Transaction::OnError::RollBack);
     const qint64 project = dm.RunCommand("insert into ProductsList (ProductName) values ('current')").toLongLong();
     const qint64 other = dm.RunCommand("insert into ProductsList (ProductName) values ('others')").toLongLong();
     // No path: the cascade opens the phrase list without loading a file.
@@ -38,6 +39,7 @@ void Fill(TDM &dm, int phrases, int stored)
     }
     for (int i = 0; i < phrases; ++i)
         dm.RunCommand(insert, {project, file, QStringLiteral("t%1").arg(i), QStringLiteral("Phrase number %1").arg(i), QString(), 0});
+    transaction.Commit();
 }
 
 } // namespace

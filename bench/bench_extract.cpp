@@ -4,6 +4,7 @@
 // Usage: bench_extract [FILES] [PHRASES]   (defaults 1000 files, 100 phrases each)
 
 #include "WindowState.h"
+#include "data/Transaction.h"
 #include "workbench/Extraction.h"
 
 #include <QCoreApplication>
@@ -86,10 +87,11 @@ int main(int argc, char *argv[])
     dm.RunCommand(QStringLiteral("insert into ProductsList (ProductName, SrcPath, DstPath, RegExprID) values ('bench', ?, ?, ?)"),
                   {src, dir.filePath(QStringLiteral("dst")), regExprId});
     {
-        Transaction bulk(dm);
+        Transaction bulk(dm, Transaction::OnError::RollBack);
         for (int f = 0; f < files; ++f)
             dm.RunCommand(QStringLiteral("insert into FileName (ProductID, FileName, FilePath) values (1, ?, ?)"),
                           {QStringLiteral("lang_%1.php").arg(f), src + QLatin1Char('/')});
+        bulk.Commit();
     }
     dm.ProductsList.Open();
 

@@ -8,6 +8,7 @@
 
 #include "WindowState.h"
 #include "data/PhraseState.h"
+#include "data/Transaction.h"
 #include "translate/Dictionary.h"
 
 #include <QCoreApplication>
@@ -51,7 +52,7 @@ void Fill(TFixture &f, int phrases, int files)
 {
     TDM &dm = f.state.DM;
     dm.Connect(f.dir.filePath("growth.db"));
-    Transaction transaction(dm);
+    Transaction transaction(dm, Transaction::OnError::RollBack);
     const qint64 expression =
         dm.RunCommand("insert into RegExpr (RegExprName, RegExpr) values ('php', ?)", {kExpression}).toLongLong();
     f.project = dm.RunCommand("insert into ProductsList (ProductName, RegExprID) values ('current', ?)", {expression}).toLongLong();
@@ -73,6 +74,7 @@ void Fill(TFixture &f, int phrases, int files)
             dm.RunCommand(insert, {f.project, id, QStringLiteral("t%1").arg(i), QStringLiteral("Phrase %1").arg(file * perFile + i),
                                    QString(), int(TPhraseState::Untranslated)});
     }
+    transaction.Commit();
 }
 
 using TCommand = std::function<int(TFixture &)>;

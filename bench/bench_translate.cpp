@@ -3,6 +3,7 @@
 // Usage: bench_translate <folder> <entries>   (writes <folder>/en/lang.php and <folder>/de/lang.php)
 
 #include "WindowState.h"
+#include "data/Transaction.h"
 #include "translate/Translation.h"
 #include "workbench/Extraction.h"
 
@@ -69,9 +70,10 @@ int main(int argc, char **argv)
     const int added = Button5Click(state);
     const qint64 extractMs = timer.elapsed();
     {
-        Transaction guard(dm);
+        Transaction guard(dm, Transaction::OnError::RollBack);
         for (int i = 0; i < entries; ++i)
             dm.RunCommand("update WordsList set DstWord=? where id=?", {German(i), i + 1});
+        guard.Commit();
     }
     std::printf("entries %d, %.1f MB: extract %d phrases in %lld ms\n", entries, en.toUtf8().size() / 1e6, added,
                 extractMs);

@@ -26,6 +26,12 @@ const QList<TCliCommand> &CliCommands()
         {QStringLiteral("fill-gaps"), QStringLiteral("untranslated phrases get their source text"), FillGapsCommand},
         {QStringLiteral("import-translations"), QStringLiteral("translations from a translated copy of a file"), ImportTranslationsCommand},
         {QStringLiteral("add-new-phrases"), QStringLiteral("new phrases from a newer version of a file"), AddNewPhrasesCommand},
+        {QStringLiteral("export-po"), QStringLiteral("the phrases as a gettext PO file"), ExportPoCommand},
+        {QStringLiteral("import-po"), QStringLiteral("translations from a PO file"), ImportPoCommand},
+        {QStringLiteral("export-xliff"), QStringLiteral("the phrases as XLIFF 1.2"), ExportXliffCommand},
+        {QStringLiteral("import-xliff"), QStringLiteral("translations from an XLIFF 1.2 file"), ImportXliffCommand},
+        {QStringLiteral("export-tmx"), QStringLiteral("the translated phrases as a TMX memory"), ExportTmxCommand},
+        {QStringLiteral("import-tmx"), QStringLiteral("a TMX memory's units into the translation memory"), ImportTmxCommand},
     };
     return commands;
 }

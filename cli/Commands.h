@@ -46,6 +46,12 @@ int AddNewPhrasesCommand(TCliContext &, const QStringList &);
 int AutoTranslateCommand(TCliContext &, const QStringList &);
 int TranslateCommand(TCliContext &, const QStringList &);
 int FillGapsCommand(TCliContext &, const QStringList &);
+int ExportPoCommand(TCliContext &, const QStringList &);
+int ImportPoCommand(TCliContext &, const QStringList &);
+int ExportXliffCommand(TCliContext &, const QStringList &);
+int ImportXliffCommand(TCliContext &, const QStringList &);
+int ExportTmxCommand(TCliContext &, const QStringList &);
+int ImportTmxCommand(TCliContext &, const QStringList &);
 int SetStateCommand(TCliContext &, const QStringList &);
 
 } // namespace lexifold

@@ -2,6 +2,7 @@
 
 #include "CliContext.h"
 #include "Commands.h"
+#include "data/Transaction.h"
 #include "translate/Dictionary.h"
 #include "translate/StoredTranslations.h"
 #include "workbench/Extraction.h"
@@ -28,7 +29,7 @@ int ForFiles(TCliContext &ctx, const QString &usage, const QString &description,
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     const QStringList files = args->Has(QStringLiteral("file")) ? QStringList{args->Value(QStringLiteral("file"))} : ctx.FileIds();
-    Transaction transaction(ctx.DM());
+    Transaction transaction(ctx.DM(), Transaction::OnError::Keep);
     int changed = 0;
     int done = 0;
     try {
@@ -50,6 +51,7 @@ int ForFiles(TCliContext &ctx, const QString &usage, const QString &description,
                           .arg(files.size())
                           .arg(files.value(done), name.isEmpty() ? QString() : QStringLiteral(", ") + name));
     }
+    transaction.Commit();
     ctx.Print(QString::number(changed) + u'\n');
     return 0;
 }

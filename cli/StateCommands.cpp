@@ -3,6 +3,7 @@
 #include "CliContext.h"
 #include "Commands.h"
 #include "commands/PhraseStates.h"
+#include "data/Transaction.h"
 
 #include <climits>
 
@@ -21,12 +22,13 @@ int SetStateCommand(TCliContext &ctx, const QStringList &argv)
     if (!state)
         throw UsageError(QStringLiteral("\"%1\" is no state: untranslated, needs-review or translated").arg(args->positional[0]));
     ctx.Open();
-    Transaction transaction(ctx.DM());
+    Transaction transaction(ctx.DM(), Transaction::OnError::Keep);
     int changed = 0;
     for (const QString &id : args->positional.mid(1)) {
         ctx.SelectPhrase(id);
         changed += SetPhraseStates(ctx.State, {ctx.DM().WordsList.CurrentRow()}, *state);
     }
+    transaction.Commit();
     ctx.Print(QString::number(changed) + u'\n');
     return 0;
 }

@@ -1,7 +1,8 @@
-// lexifold-cli [--database FILE] [--json] COMMAND [ARGUMENTS]
+// lexifold-cli [--database FILE] [--lang LANGUAGE] [--json] COMMAND [ARGUMENTS]
 
 #include "CliContext.h"
 #include "Commands.h"
+#include "InterfaceLanguage.h"
 #include "Utils.h"
 #include "data/DatabaseLocation.h"
 
@@ -15,7 +16,7 @@ namespace {
 QString ProgramHelp()
 {
     QString text = QStringLiteral(
-        "Usage: lexifold-cli [--database FILE] [--json] COMMAND [ARGUMENTS]\n"
+        "Usage: lexifold-cli [--database FILE] [--lang LANGUAGE] [--json] COMMAND [ARGUMENTS]\n"
         "Lexifold's commands without a window, on the desktop program's database (or FILE).\n"
         "PROJECT is a project's id or exact name; FILE-ID a file's id (see: files PROJECT).\n"
         "Listings are tab-separated with a header line; --json prints a JSON array instead.\n"
@@ -48,6 +49,7 @@ int main(int argc, char *argv[])
     QString database;
     bool json = false;
     try {
+        InstallInterfaceLanguage(QString());
         // Global options stand before the command.
         while (!args.isEmpty() && args.first().startsWith(u'-')) {
             const QString option = args.takeFirst();
@@ -61,6 +63,14 @@ int main(int argc, char *argv[])
             }
             if (option == QLatin1String("--json")) {
                 json = true;
+            } else if (option == QLatin1String("--lang") || option.startsWith(QLatin1String("--lang="))) {
+                // Applies to the messages after it, --help's included.
+                const QString language = option.contains(u'=') ? option.section(u'=', 1)
+                                         : args.isEmpty()      ? QString()
+                                                               : args.takeFirst();
+                if (language.isEmpty())
+                    return Fail(QStringLiteral("--lang needs a language, e.g. --lang de"));
+                InstallInterfaceLanguage(language);
             } else if (option == QLatin1String("--database")) {
                 if (args.isEmpty() || args.first().isEmpty())
                     return Fail(QStringLiteral("--database needs a file name"));

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "WindowState.h"
+#include "data/Transaction.h"
 
 namespace lexifold {
 
@@ -11,33 +12,23 @@ int SetPhraseStates(TWindowState &state, const QList<int> &rows, TPhraseState ph
     Dataset &words = dm.WordsList;
     if (!words.IsOpen())
         throw Error(QStringLiteral("There are no phrases to work on: choose a project and one of its files first."));
-    Transaction transaction(dm);
-    struct TControlsHeld {
-        Dataset &words;
-        ~TControlsHeld()
-        {
-            words.EnableControls();
-        }
-    } held{words};
-    words.DisableControls();
+    Transaction transaction(dm, Transaction::OnError::Keep);
+    TControlsGuard controls{&words};
     int changed = 0;
     for (const int row : rows) {
         if (row < 0 || row >= words.RecordCount())
             continue;
-        // Marking a phrase is no visit: the source view stays where it is. The post clears it.
-        dm.FBusy = true;
-        try {
+        {
+            // Marking a phrase is no visit: the source view stays where it is.
+            const TBusyGuard quiet(dm);
             words.MoveTo(row);
-        } catch (...) {
-            dm.FBusy = false;
-            throw;
         }
-        dm.FBusy = false;
         changed += CurrentPhraseState(words) != phraseState;
         words.Edit();
         SetPhraseState(words, phraseState);
         words.Post();
     }
+    transaction.Commit();
     return changed;
 }
 

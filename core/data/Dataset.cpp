@@ -1,6 +1,7 @@
 #include "data/Dataset.h"
 
 #include "Error.h"
+#include "data/StoreError.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -77,11 +78,11 @@ void Dataset::Open()
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     if (!query.prepare(m_sql))
-        throw Error(query.lastError().text());
+        throw StoreError(m_db, query.lastError());
     for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it)
         query.bindValue(it.key(), it.value());
     if (!query.exec())
-        throw Error(query.lastError().text());
+        throw StoreError(m_db, query.lastError());
 
     const QSqlRecord record = query.record();
     m_insertQuery = QSqlQuery();
@@ -461,9 +462,9 @@ QSqlQuery &Dataset::WriteQuery(bool insert)
                                : QStringLiteral("update %1 set %2=? where id=?").arg(m_table, columns.join(QStringLiteral("=?, ")));
     query = QSqlQuery(m_db);
     if (!query.prepare(sql)) {
-        const QString message = query.lastError().text();
+        const Error error = StoreError(m_db, query.lastError());
         query = QSqlQuery();
-        throw Error(message);
+        throw error;
     }
     return query;
 }
@@ -481,7 +482,7 @@ void Dataset::WriteRow(QList<QVariant> &row)
     if (!insert)
         query.bindValue(position, row[idColumn]);
     if (!query.exec())
-        throw Error(query.lastError().text());
+        throw StoreError(m_db, query.lastError());
     if (insert && idColumn >= 0)
         row[idColumn] = query.lastInsertId().toLongLong();
     query.finish();
@@ -494,10 +495,10 @@ void Dataset::DeleteRow(const QList<QVariant> &row)
         return;
     QSqlQuery query(m_db);
     if (!query.prepare(QStringLiteral("delete from %1 where id=?").arg(m_table)))
-        throw Error(query.lastError().text());
+        throw StoreError(m_db, query.lastError());
     query.addBindValue(row[idColumn]);
     if (!query.exec())
-        throw Error(query.lastError().text());
+        throw StoreError(m_db, query.lastError());
 }
 
 void Dataset::DisableControls()

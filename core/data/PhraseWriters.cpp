@@ -6,6 +6,7 @@
 #include "Error.h"
 #include "data/IntegerText.h"
 #include "data/PhraseState.h"
+#include "data/Transaction.h"
 
 namespace lexifold {
 
@@ -31,24 +32,6 @@ QVariant StoredPrevSource(const Dataset &phrases)
     return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
 }
 
-// Runs a phrase write and restores the controls and FBusy on every path. FBusy goes back to
-// what it held before the write, so a bulk command that holds the cascade keeps it held
-// through its own posts instead of running the cascade on every later move.
-template<typename Write>
-void GuardedWrite(TDM &dm, bool busyBefore, Write write)
-{
-    dm.WordsList.DisableControls();
-    try {
-        write();
-    } catch (...) {
-        dm.WordsList.EnableControls();
-        dm.FBusy = busyBefore;
-        throw;
-    }
-    dm.WordsList.EnableControls();
-    dm.FBusy = busyBefore;
-}
-
 } // namespace
 
 void TDM::WordsListBeforePost()
@@ -59,40 +42,42 @@ void TDM::WordsListBeforePost()
 
 void TDM::WordsListAfterPost()
 {
-    GuardedWrite(*this, m_busyBeforeWrite, [this] {
-        const QString project = ProductsList.IsOpen() ? ProductsList.FieldAsString(QStringLiteral("id")) : QString();
-        const QString file = FileName.IsOpen() ? FileName.FieldAsString(QStringLiteral("id")) : QString();
-        // Without both ids the row would belong to nothing.
-        if (!IsIntegerText(project) || !IsIntegerText(file))
-            throw Error(QStringLiteral("The phrase cannot be stored: choose a project and one of its files first."));
-        const QString id = WordsList.FieldAsString(QStringLiteral("id")).trimmed();
-        const QVariantList values = {project.toLongLong(), StoredText(WordsList, QStringLiteral("SrcWord")),
-                                     StoredText(WordsList, QStringLiteral("DstWord")), file.toLongLong(),
-                                     StoredText(WordsList, QStringLiteral("Token")),
-                                     StoredNumber(WordsList, phrase_fields::State),
-                                     StoredPrevSource(WordsList),
-                                     StoredNumber(WordsList, phrase_fields::Obsolete)};
-        if (!id.isEmpty()) {
-            RunCommand(QStringLiteral("update WordsList set ProductID=?, SrcWord=?, DstWord=?, FileNameID=?, Token=?,"
-                                      " State=?, PrevSrcWord=?, Obsolete=? where id=?"),
-                       values + QVariantList{id});
-            return;
-        }
-        const QVariant newId = RunCommand(
-            QStringLiteral("insert into WordsList (ProductID, SrcWord, DstWord, FileNameID, Token, State, PrevSrcWord, Obsolete)"
-                           " values (?, ?, ?, ?, ?, ?, ?, ?)"),
-            values);
-        // The list learns the new row's id at once, so a further edit updates it and a delete
-        // removes it from the store.
-        WordsList.SetSnapshotValue(QStringLiteral("id"), newId.toLongLong());
-        WordsList.SetSnapshotValue(QStringLiteral("ProductID"), project.toLongLong());
-        WordsList.SetSnapshotValue(QStringLiteral("FileNameID"), file.toLongLong());
-        for (const QString &field : {phrase_fields::State, phrase_fields::Obsolete})
-            if (WordsList.HasField(field))
-                WordsList.SetSnapshotValue(field, StoredNumber(WordsList, field));
-        if (WordsList.HasField(QStringLiteral("FileName")))
-            WordsList.SetSnapshotValue(QStringLiteral("FileName"), FileName.FieldAsString(QStringLiteral("FileName")));
-    });
+    // FBusy goes back to what it held before the write, whether the statement ran or failed, so
+    // a bulk command that holds the cascade keeps it held through its own posts.
+    TBusyGuard busy(*this, m_busyBeforeWrite);
+    TControlsGuard controls{&WordsList};
+    const QString project = ProductsList.IsOpen() ? ProductsList.FieldAsString(QStringLiteral("id")) : QString();
+    const QString file = FileName.IsOpen() ? FileName.FieldAsString(QStringLiteral("id")) : QString();
+    // Without both ids the row would belong to nothing.
+    if (!IsIntegerText(project) || !IsIntegerText(file))
+        throw Error(QStringLiteral("The phrase cannot be stored: choose a project and one of its files first."));
+    const QString id = WordsList.FieldAsString(QStringLiteral("id")).trimmed();
+    const QVariantList values = {project.toLongLong(), StoredText(WordsList, QStringLiteral("SrcWord")),
+                                 StoredText(WordsList, QStringLiteral("DstWord")), file.toLongLong(),
+                                 StoredText(WordsList, QStringLiteral("Token")),
+                                 StoredNumber(WordsList, phrase_fields::State),
+                                 StoredPrevSource(WordsList),
+                                 StoredNumber(WordsList, phrase_fields::Obsolete)};
+    if (!id.isEmpty()) {
+        RunCommand(QStringLiteral("update WordsList set ProductID=?, SrcWord=?, DstWord=?, FileNameID=?, Token=?,"
+                                  " State=?, PrevSrcWord=?, Obsolete=? where id=?"),
+                   values + QVariantList{id});
+        return;
+    }
+    const QVariant newId = RunCommand(
+        QStringLiteral("insert into WordsList (ProductID, SrcWord, DstWord, FileNameID, Token, State, PrevSrcWord, Obsolete)"
+                       " values (?, ?, ?, ?, ?, ?, ?, ?)"),
+        values);
+    // The list learns the new row's id at once, so a further edit updates it and a delete
+    // removes it from the store.
+    WordsList.SetSnapshotValue(QStringLiteral("id"), newId.toLongLong());
+    WordsList.SetSnapshotValue(QStringLiteral("ProductID"), project.toLongLong());
+    WordsList.SetSnapshotValue(QStringLiteral("FileNameID"), file.toLongLong());
+    for (const QString &field : {phrase_fields::State, phrase_fields::Obsolete})
+        if (WordsList.HasField(field))
+            WordsList.SetSnapshotValue(field, StoredNumber(WordsList, field));
+    if (WordsList.HasField(QStringLiteral("FileName")))
+        WordsList.SetSnapshotValue(QStringLiteral("FileName"), FileName.FieldAsString(QStringLiteral("FileName")));
 }
 
 void TDM::WordsListBeforeDelete()
@@ -107,10 +92,10 @@ void TDM::WordsListBeforeDelete()
 
 void TDM::WordsListAfterDelete()
 {
-    GuardedWrite(*this, m_busyBeforeWrite, [this] {
-        if (!FDeletedWordId.isEmpty())
-            RunCommand(QStringLiteral("delete from WordsList where id=?"), {FDeletedWordId});
-    });
+    TBusyGuard busy(*this, m_busyBeforeWrite);
+    TControlsGuard controls{&WordsList};
+    if (!FDeletedWordId.isEmpty())
+        RunCommand(QStringLiteral("delete from WordsList where id=?"), {FDeletedWordId});
 }
 
 void TDM::Deleteall1Click()

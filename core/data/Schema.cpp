@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 
 #include "Error.h"
+#include "data/StoreError.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -90,6 +91,12 @@ const QList<QStringList> &Migrations()
             " w.Obsolete as Obsolete, w.PrevSrcWord as PrevSrcWord"
             " from WordsList w left join FileName f on f.id = w.FileNameID",
         },
+        // 5: translation units imported from other tools' memories (TMX): suggestions draw on
+        // them beside the translated phrases of the projects.
+        {
+            "create table TranslationMemory (id integer primary key autoincrement, SrcLang text,"
+            " DstLang text, SrcWord text not null, DstWord text not null, Origin text)",
+        },
     };
     return steps;
 }
@@ -98,14 +105,14 @@ void Run(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
     if (!query.exec(sql))
-        throw Error(query.lastError().text());
+        throw StoreError(db, query.lastError());
 }
 
 int StoredVersion(QSqlDatabase &db)
 {
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("pragma user_version")) || !query.next())
-        throw Error(query.lastError().text());
+        throw StoreError(db, query.lastError());
     return query.value(0).toInt();
 }
 
@@ -125,7 +132,7 @@ void EnsureSchema(QSqlDatabase &db, int targetVersion)
                         .arg(db.databaseName()).arg(stored).arg(CurrentSchemaVersion()));
     for (int version = stored; version < current; ++version) {
         if (!db.transaction())
-            throw Error(db.lastError().text());
+            throw StoreError(db, db.lastError());
         try {
             for (const QString &sql : Migrations()[version])
                 Run(db, sql);
@@ -135,7 +142,7 @@ void EnsureSchema(QSqlDatabase &db, int targetVersion)
             throw;
         }
         if (!db.commit())
-            throw Error(db.lastError().text());
+            throw StoreError(db, db.lastError());
     }
 }
 

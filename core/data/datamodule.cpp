@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "data/Schema.h"
+#include "data/StoreError.h"
 #include "translate/LanguageTag.h"
 
 #include <QAtomicInt>
@@ -94,7 +95,7 @@ void TDM::Connect(const QString &databasePath)
     Conn.setDatabaseName(databasePath);
     Conn.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
     if (!Conn.open())
-        throw Error(Conn.lastError().text());
+        throw StoreError(Conn, Conn.lastError());
     try {
         RunCommand(QStringLiteral("pragma foreign_keys = on"));
         RunCommand(QStringLiteral("pragma journal_mode = wal"));
@@ -122,16 +123,16 @@ QVariant TDM::RunCommand(const QString &sql, const QVariantList &values)
     if (it == m_commands.end()) {
         QSqlQuery query(Conn);
         if (!query.prepare(sql))
-            throw Error(query.lastError().text());
+            throw StoreError(Conn, query.lastError());
         it = m_commands.insert(sql, query);
     }
     QSqlQuery &query = it.value();
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values[i]);
     if (!query.exec()) {
-        const QString message = query.lastError().text();
+        const Error error = StoreError(Conn, query.lastError());
         query.finish();
-        throw Error(message);
+        throw error;
     }
     const QVariant id = query.lastInsertId();
     query.finish();
@@ -143,24 +144,12 @@ QSqlQuery TDM::Select(const QString &sql, const QVariantList &values)
     QSqlQuery query(Conn);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw Error(query.lastError().text());
+        throw StoreError(Conn, query.lastError());
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec())
-        throw Error(query.lastError().text());
+        throw StoreError(Conn, query.lastError());
     return query;
-}
-
-void TDM::BeginBulk()
-{
-    if (m_bulkDepth++ == 0 && Conn.isOpen() && !Conn.transaction())
-        throw Error(Conn.lastError().text());
-}
-
-void TDM::EndBulk()
-{
-    if (--m_bulkDepth == 0 && Conn.isOpen() && !Conn.commit())
-        qWarning("Lexifold: commit failed: %s", qPrintable(Conn.lastError().text()));
 }
 
 QString TDM::ProjectEncoding() const

@@ -92,31 +92,16 @@ public:
     /// The full path of the current file (FilePath followed by FileName), "" when either is empty.
     QString CurrentFilePath() const;
 
-    /// Nesting of bulk transactions; only the outermost one begins and commits.
-    void BeginBulk();
-    void EndBulk();
-
 private:
     void StoreProjectFolder(const QString &field, const std::optional<QString> &folder);
     void BindEvents();
 
+    friend class Transaction;
+
     bool m_projectInserting = false;
     bool m_busyBeforeWrite = false; // FBusy as a phrase write found it
-    int m_bulkDepth = 0;
+    int m_transactionDepth = 0; // nesting of Transaction objects
     QHash<QString, QSqlQuery> m_commands; // prepared statements, one per statement text
-};
-
-/// One bulk command's transaction: begun on construction, committed on destruction, on
-/// success and also when an error ends the command, so rows written before the error stay.
-class Transaction {
-public:
-    explicit Transaction(TDM &dm) : m_dm(dm) { m_dm.BeginBulk(); }
-    ~Transaction() { m_dm.EndBulk(); }
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
-
-private:
-    TDM &m_dm;
 };
 
 } // namespace lexifold

@@ -2,7 +2,9 @@
 
 #include "Error.h"
 #include "WindowState.h"
+#include "data/Transaction.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -63,18 +65,12 @@ TScanResult Button4Click(TWindowState &state)
             ++((found.Attr & FileAttr::Directory) ? result.FoldersAdded : result.FilesAdded);
     };
     {
-        Transaction guard(dm);
-        dm.FileName.DisableControls();
-        try {
-            if (!search.Execute())
-                result.FailedFolder = search.FailedFolder();
-        } catch (...) {
-            dm.FileName.EnableControls();
-            search.OnFileFinded = nullptr;
-            throw;
-        }
-        dm.FileName.EnableControls();
-        search.OnFileFinded = nullptr;
+        const auto forget = qScopeGuard([&search] { search.OnFileFinded = nullptr; });
+        Transaction transaction(dm, Transaction::OnError::Keep);
+        TControlsGuard controls{&dm.FileName};
+        if (!search.Execute())
+            result.FailedFolder = search.FailedFolder();
+        transaction.Commit();
     }
     state.View().SetMessage(ScanMessage(result));
     return result;

@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "WindowState.h"
 #include "data/PhraseState.h"
+#include "data/Transaction.h"
 #include "translate/StoredTranslations.h"
 #include "translate/TokenMatcher.h"
 #include "workbench/Extraction.h"
@@ -26,40 +27,16 @@ void RequirePhraseList(const TDM &dm)
         throw Error(QStringLiteral("There are no phrases to work on: choose a project and one of its files first."));
 }
 
-// The closing steps of a walk, taken on success and when an error ends it. A command creates
-// them in the order of its opening steps, so they run in reverse.
-//
 // The cascade is held for the whole walk (the phrase writers leave FBusy as they find it), so
-// no move of the walk marks a phrase; once the walk is done, the phrase handler runs once for
-// the row it left current, as the user's own move there would.
-class TCascadeHold {
-public:
-    explicit TCascadeHold(TDM &dm) : m_dm(dm) { m_dm.FBusy = true; }
-    ~TCascadeHold() { m_dm.FBusy = false; }
-    TCascadeHold(const TCascadeHold &) = delete;
-    TCascadeHold &operator=(const TCascadeHold &) = delete;
-
-    void Release()
-    {
-        m_dm.FBusy = false;
-        if (m_dm.WordsList.IsOpen() && m_dm.WordsList.RecordCount() > 0)
-            m_dm.WordsListAfterScroll();
-    }
-
-private:
-    TDM &m_dm;
-};
-
-class TControlsGuard {
-public:
-    explicit TControlsGuard(Dataset &dataset) : m_dataset(dataset) { m_dataset.DisableControls(); }
-    ~TControlsGuard() { m_dataset.EnableControls(); }
-    TControlsGuard(const TControlsGuard &) = delete;
-    TControlsGuard &operator=(const TControlsGuard &) = delete;
-
-private:
-    Dataset &m_dataset;
-};
+// no move of the walk marks a phrase. Once the walk is stored, the hold ends and the phrase
+// handler runs once for the row the walk left current, as the user's own move there would.
+void EndWalk(TDM &dm, Transaction &transaction, TBusyGuard &hold)
+{
+    transaction.Commit();
+    hold.Release();
+    if (dm.WordsList.IsOpen() && dm.WordsList.RecordCount() > 0)
+        dm.WordsListAfterScroll();
+}
 
 // Sets the current phrase's translation and state and posts it; true when the translation
 // changed.
@@ -115,9 +92,9 @@ int WalkFilePairs(TWindowState &state, const std::optional<QString> &path, Walk 
     TDM &dm = state.DM;
     Dataset &words = dm.WordsList;
     RequirePhraseList(dm);
-    Transaction transaction(dm);
-    TCascadeHold hold(dm);
-    TControlsGuard controls(words);
+    Transaction transaction(dm, Transaction::OnError::Keep);
+    TBusyGuard hold(dm);
+    TControlsGuard controls{&words};
 
     TPhrasePairList pairs;
     CollectPhrasePairsFromFile(state, *path, pairs);
@@ -125,7 +102,7 @@ int WalkFilePairs(TWindowState &state, const std::optional<QString> &path, Walk 
         return 0;
     LeavePendingEdit(words);
     const int changed = walk(words, pairs);
-    hold.Release();
+    EndWalk(dm, transaction, hold);
     return changed;
 }
 
@@ -134,9 +111,11 @@ int WalkFilePairs(TWindowState &state, const std::optional<QString> &path, Walk 
 int Autotranslate1Click(TWindowState &state)
 {
     RequirePhraseList(state.DM);
-    Transaction transaction(state.DM);
+    Transaction transaction(state.DM, Transaction::OnError::Keep);
     const TStoredTranslations dictionary(state.DM.AllWords, state.DM.ProjectLanguage());
-    return Autotranslate1Click(state, dictionary);
+    const int changed = Autotranslate1Click(state, dictionary);
+    transaction.Commit();
+    return changed;
 }
 
 int Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictionary)
@@ -144,9 +123,9 @@ int Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictiona
     TDM &dm = state.DM;
     Dataset &words = dm.WordsList;
     RequirePhraseList(dm);
-    Transaction transaction(dm);
-    TControlsGuard controls(words);
-    TCascadeHold hold(dm);
+    Transaction transaction(dm, Transaction::OnError::Keep);
+    TControlsGuard controls{&words};
+    TBusyGuard hold(dm);
 
     int changed = 0;
     words.First();
@@ -163,7 +142,7 @@ int Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictiona
         }
         words.Next();
     }
-    hold.Release();
+    EndWalk(dm, transaction, hold);
     return changed;
 }
 
@@ -172,9 +151,9 @@ int Fillthegaps1Click(TWindowState &state)
     TDM &dm = state.DM;
     Dataset &words = dm.WordsList;
     RequirePhraseList(dm);
-    Transaction transaction(dm);
-    TControlsGuard controls(words);
-    TCascadeHold hold(dm);
+    Transaction transaction(dm, Transaction::OnError::Keep);
+    TControlsGuard controls{&words};
+    TBusyGuard hold(dm);
 
     int changed = 0;
     words.First();
@@ -190,7 +169,7 @@ int Fillthegaps1Click(TWindowState &state)
         // An edit entered without a change ends at the move without a write.
         words.Next();
     }
-    hold.Release();
+    EndWalk(dm, transaction, hold);
     return changed;
 }
 

@@ -10,9 +10,10 @@ class TWindowState;
 
 // The dictionary commands work on the phrase list (the current file's phrases) and post each
 // change through it, so the phrase writers store it. Each runs in one transaction that is
-// committed also when an error ends it; every error leaves FBusy clear, the phrase list's
-// controls enabled and the dictionary closed. Each holds the navigation cascade for its walk
-// and runs the phrase handler once at its end, so a walk costs the same on every page.
+// committed also when an error ends it (a commit that fails is raised); every error leaves
+// FBusy clear, the phrase list's controls enabled and the dictionary closed. Each holds the
+// navigation cascade for its walk and runs the phrase handler once at its end, so a walk costs
+// the same on every page.
 
 /// "Auto translate": gives each phrase that is not translated yet the first translated stored
 /// phrase, in id order, of a project of the same target language (of any project when the

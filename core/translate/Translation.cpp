@@ -4,10 +4,13 @@
 #include "WindowState.h"
 #include "data/IntegerText.h"
 #include "data/PhraseState.h"
+#include "data/Transaction.h"
 #include "translate/LineBreaks.h"
 #include "translate/PhrasePattern.h"
 #include "translate/PhraseReplacer.h"
 #include "translate/TranslatedPath.h"
+
+#include <QScopeGuard>
 
 namespace lexifold {
 
@@ -29,31 +32,6 @@ QString PhraseTranslation(const QString &srcWord, const QString &dstWord, TPhras
 {
     return IsBlank(dstWord) && state != TPhraseState::Translated ? srcWord : dstWord;
 }
-
-// The closing steps of a run, taken also when an error ends it.
-class TRunGuard {
-public:
-    explicit TRunGuard(TDM &dm) : m_dm(dm) {}
-    void Start()
-    {
-        m_dm.FBusy = true;
-        m_dm.DstWordList.DisableControls();
-        m_started = true;
-    }
-    ~TRunGuard()
-    {
-        m_dm.View->SetProgress(0);
-        m_dm.FBusy = false;
-        if (m_started)
-            m_dm.DstWordList.EnableControls();
-    }
-    TRunGuard(const TRunGuard &) = delete;
-    TRunGuard &operator=(const TRunGuard &) = delete;
-
-private:
-    TDM &m_dm;
-    bool m_started = false;
-};
 
 // The text of a run: searched near each phrase's literal where the pattern allows it, by the
 // sequential search of ReplacePhrase otherwise; both give the same text.
@@ -101,7 +79,9 @@ void TranslateScriptOrFail(TWindowState &state)
     const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
     if (!IsIntegerText(project) || !IsIntegerText(file))
         return;
-    TRunGuard guard(dm);
+    // The closing steps of a run, taken also when an error ends it.
+    const auto resetProgress = qScopeGuard([&view] { view.SetProgress(0); });
+    TBusyGuard busy(dm);
     Dataset &phrases = dm.DstWordList;
     phrases.Close();
     // An obsolete phrase no longer occurs in the file: it is kept, not translated.
@@ -113,7 +93,7 @@ void TranslateScriptOrFail(TWindowState &state)
 
     view.SetTranslationText(view.SourceText());
     TWorkingText text(view.TranslationText());
-    guard.Start();
+    TControlsGuard controls{&phrases};
     phrases.First();
     const int n = phrases.RecordCount();
     view.SetProgressRange(0, n - 1);

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "WindowState.h"
+#include "data/Transaction.h"
 #include "text/ScriptFile.h"
 
 #include <QHash>
@@ -39,26 +40,6 @@ void PostPair(TDM &dm, const TPhrasePair &pair)
     words.Post();
 }
 
-// Holds back the refresh of both grids until the command ends, also when an error ends it.
-class TFrozenDisplay {
-public:
-    explicit TFrozenDisplay(TDM &dm) : m_dm(dm)
-    {
-        m_dm.FileName.DisableControls();
-        m_dm.WordsList.DisableControls();
-    }
-    ~TFrozenDisplay()
-    {
-        m_dm.WordsList.EnableControls();
-        m_dm.FileName.EnableControls();
-    }
-    TFrozenDisplay(const TFrozenDisplay &) = delete;
-    TFrozenDisplay &operator=(const TFrozenDisplay &) = delete;
-
-private:
-    TDM &m_dm;
-};
-
 } // namespace
 
 void CollectPhrasePairs(TWindowState &state, const QString &text, TPhrasePairList &pairs)
@@ -92,8 +73,8 @@ int Button5Click(TWindowState &state)
 {
     TDM &dm = state.DM;
     state.View().SetSourceText(QString());
-    Transaction guard(dm);
-    TFrozenDisplay frozen(dm);
+    Transaction transaction(dm, Transaction::OnError::Keep);
+    TControlsGuard controls{&dm.FileName, &dm.WordsList};
     int added = 0;
     dm.FileName.First();
     const int n = dm.FileName.RecordCount();
@@ -116,6 +97,7 @@ int Button5Click(TWindowState &state)
         }
         dm.FileName.Next();
     }
+    transaction.Commit();
     return added;
 }
 

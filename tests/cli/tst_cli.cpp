@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 // lexifold-cli end to end: the real binary on fixture folders and a temporary database.
 class tst_Cli : public QObject {
@@ -22,10 +24,19 @@ class tst_Cli : public QObject {
     QString Path(const QString &name) const { return m_dir->filePath(name); }
     void Write(const QString &name, const QByteArray &bytes) { lexifold::test::WriteFile(Path(name), bytes); }
     QByteArray Read(const QString &name) { return lexifold::test::ReadFile(Path(name)); }
-    Result Run(QStringList args, const QByteArray &input = {})
+    Result Run(QStringList args, const QByteArray &input = {}, rlim_t fileSizeLimit = RLIM_INFINITY)
     {
         QProcess process;
         process.setWorkingDirectory(m_dir->path());
+        // A file-size limit makes every write past it fail, as a full disk does, even for root.
+        if (fileSizeLimit != RLIM_INFINITY)
+            process.setChildProcessModifier([fileSizeLimit] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit limit{};
+                getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = fileSizeLimit;
+                setrlimit(RLIMIT_FSIZE, &limit);
+            });
         process.start(QStringLiteral(LEXIFOLD_CLI), QStringList{"--database", Path("cli.db")} + args);
         process.write(input);
         process.closeWriteChannel();
@@ -204,6 +215,44 @@ private slots:
         // Backslashes and line breaks inside a field keep each record on one line.
         const QString multi = Ok({"expression", "add", "multi", "a\\b\nc"}).trimmed();
         QVERIFY(Ok({"expression", "list"}).split('\n').contains(multi + "\tmulti\ta\\\\b\\nc"));
+    }
+
+    // A bulk command whose commit fails says so and exits 2; nothing it did is listed as stored.
+    void failedCommitExitsTwo_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("listing");   // the listing that shows what the command stores
+        QTest::addColumn<int>("rows");          // its rows after the failure
+        QTest::newRow("scan") << "scan" << "files" << 0;
+        QTest::newRow("extract") << "extract" << "phrases" << 0;
+        QTest::newRow("fill-gaps") << "fill-gaps" << "phrases" << 3000; // none with a translation
+    }
+    void failedCommitExitsTwo()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, listing);
+        QFETCH(int, rows);
+        QByteArray script;
+        for (int i = 0; i < 3000; ++i)
+            script += QStringLiteral("key%1=Some phrase number %1;\n").arg(i, 4, 10, QChar('0')).toUtf8();
+        Write("src/lang.txt", script);
+        for (int i = 0; i < 2000; ++i)
+            Write(QStringLiteral("src/a_file_with_a_rather_long_name_%1.txt").arg(i), "");
+        const QString expression = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"}).trimmed();
+        Ok({"project", "add", "Demo", "--src", Path("src"), "--mask", "*.txt", "--expression", expression});
+        if (command != "scan")
+            Ok({"scan", "Demo"});
+        if (command == "fill-gaps")
+            Ok({"extract", "Demo"});
+
+        const Result failed = Run({command, "Demo"}, {}, 64 * 1024);
+        QCOMPARE(failed.status, 2);
+        QVERIFY2(failed.err.contains("lexifold-cli: " + Path("cli.db") + ": "), qPrintable(failed.err));
+        QVERIFY2(failed.err.contains("(nothing the command changed was stored)"), qPrintable(failed.err));
+        const QStringList shown = Ok({listing, "Demo"}).split('\n', Qt::SkipEmptyParts).mid(1);
+        QCOMPARE(shown.size(), rows);
+        for (const QString &row : shown)
+            QCOMPARE(row.section('\t', 4, 4), QString()); // no translation stored
     }
 
     void scanAndFiles()

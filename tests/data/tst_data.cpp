@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "data/IntegerText.h"
 #include "data/Schema.h"
+#include "data/Transaction.h"
 #include "data/datamodule.h"
 
 #include <QSignalSpy>
@@ -13,6 +14,7 @@
 
 using namespace lexifold;
 using lexifold::test::ErrorOf;
+using lexifold::test::TFileSizeLimit;
 
 namespace {
 
@@ -32,6 +34,9 @@ struct Trace {
     }
     QStringList Take() { return std::exchange(events, {}); }
 };
+
+// How a command in a transaction ends.
+enum class Ending { Commit, CommitFails, Error, ErrorAndCommitFails };
 
 int Count(TDM &dm, const QString &sql)
 {
@@ -369,6 +374,78 @@ private slots:
         QCOMPARE(dm.FileName.FieldAsString("FileName"), QString("a.php"));
     }
 
+    void transactionEnds_data()
+    {
+        QTest::addColumn<Transaction::OnError>("onError");
+        QTest::addColumn<Ending>("ending");
+        QTest::addColumn<int>("stored");
+        // The error raised and the message line; "FILE: *" is the database file's name and
+        // whatever the driver said.
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("message");
+        const auto keep = Transaction::OnError::Keep;
+        const auto rollBack = Transaction::OnError::RollBack;
+        const QString full = "FILE: * (nothing the command changed was stored)";
+        QTest::newRow("commit") << keep << Ending::Commit << 400 << "<no error>" << "";
+        QTest::newRow("commit fails, keep") << keep << Ending::CommitFails << 0 << full << "";
+        QTest::newRow("commit fails, roll back") << rollBack << Ending::CommitFails << 0 << full << "";
+        QTest::newRow("error, keep") << keep << Ending::Error << 400 << "the command failed" << "";
+        QTest::newRow("error, roll back") << rollBack << Ending::Error << 0 << "the command failed" << "";
+        // The command's own error is raised; the failed commit is not kept quiet either.
+        QTest::newRow("error, keep, commit fails") << keep << Ending::ErrorAndCommitFails << 0 << "the command failed" << full;
+        QTest::newRow("error, roll back, no commit") << rollBack << Ending::ErrorAndCommitFails << 0 << "the command failed" << "";
+    }
+    void transactionEnds()
+    {
+        QFETCH(Transaction::OnError, onError);
+        QFETCH(Ending, ending);
+        QFETCH(int, stored);
+        QFETCH(QString, error);
+        QFETCH(QString, message);
+        const QString file = m_dm->Conn.databaseName() + ": ";
+        m_dm->OwnView.Message.clear();
+        std::optional<TFileSizeLimit> limit;
+        const QString raised = ErrorOf([&] {
+            Transaction transaction(*m_dm, onError);
+            // More than a few pages, so the commit must write past the limit.
+            for (int i = 0; i < 400; ++i)
+                m_dm->RunCommand("insert into RegExpr (RegExprName, RegExpr) values (?, ?)", {QString::number(i), QString(500, 'x')});
+            if (ending == Ending::CommitFails || ending == Ending::ErrorAndCommitFails)
+                limit.emplace(16 * 1024);
+            if (ending == Ending::Error || ending == Ending::ErrorAndCommitFails)
+                throw Error("the command failed");
+            transaction.Commit();
+        });
+        limit.reset();
+        const auto matches = [&](const QString &actual, QString expected) {
+            expected.replace("FILE: ", file);
+            const QStringList parts = expected.split('*');
+            return parts.size() == 1 ? actual == expected : actual.startsWith(parts[0]) && actual.endsWith(parts[1]);
+        };
+        QVERIFY2(matches(raised, error), qPrintable(raised));
+        QVERIFY2(matches(m_dm->OwnView.Message, message), qPrintable(m_dm->OwnView.Message));
+        QCOMPARE(Count(*m_dm, "select count(*) from RegExpr"), stored);
+        // The connection is left outside any transaction and still writes.
+        m_dm->RunCommand("insert into RegExpr (RegExprName) values ('after')");
+        QVERIFY(m_dm->Conn.rollback() == false);
+        QCOMPARE(Count(*m_dm, "select count(*) from RegExpr"), stored + 1);
+    }
+
+    void innerTransactionJoinsTheOutermost()
+    {
+        const QString raised = ErrorOf([&] {
+            Transaction outer(*m_dm, Transaction::OnError::RollBack);
+            {
+                Transaction inner(*m_dm, Transaction::OnError::Keep);
+                m_dm->RunCommand("insert into RegExpr (RegExprName) values ('inner')");
+                inner.Commit();
+            }
+            throw Error("the command failed");
+        });
+        QCOMPARE(raised, QString("the command failed"));
+        QCOMPARE(Count(*m_dm, "select count(*) from RegExpr"), 0);
+    }
+
     void fileThatIsNoDatabaseReportsTheDriverText()
     {
         const QString path = m_dir.filePath("junk.db");
@@ -377,8 +454,26 @@ private slots:
         junk.write(QByteArray(4096, 'x'));
         junk.close();
         TDM dm;
-        QVERIFY(ErrorOf([&] { dm.Connect(path); }).contains("not a database"));
+        // The file's name and the store's own text, without Qt's "Unable to ..." after it.
+        QCOMPARE(ErrorOf([&] { dm.Connect(path); }), path + ": file is not a database");
         QVERIFY(!dm.Connected());
+    }
+
+    void secondWriterIsNamed()
+    {
+        const QString path = m_dm->Conn.databaseName();
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+            other.setDatabaseName(path);
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec("begin immediate"));
+            QVERIFY(q.exec("insert into RegExpr (RegExprName) values ('other')"));
+            QCOMPARE(ErrorOf([&] { m_dm->RunCommand("insert into RegExpr (RegExprName) values ('mine')"); }),
+                     path + ": database is locked: another Lexifold process is writing it; try again when it has finished");
+            QVERIFY(q.exec("rollback"));
+        }
+        QSqlDatabase::removeDatabase("other");
     }
 };
 

@@ -1,0 +1,158 @@
+// export-po, import-po, export-xliff, import-xliff, export-tmx, import-tmx: the project's
+// phrases in the formats other translation tools read.
+
+#include "CliContext.h"
+#include "Commands.h"
+#include "commands/MemoryExchange.h"
+#include "commands/PhraseExchange.h"
+#include "exchange/PoFile.h"
+#include "exchange/TmxFile.h"
+#include "exchange/XliffFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace lexifold {
+
+namespace {
+
+const QCommandLineOption fileOption(QStringLiteral("file"), QStringLiteral("Only this file of the project."), QStringLiteral("FILE-ID"));
+const QCommandLineOption sourceLanguageOption(QStringLiteral("source-language"),
+                                              QStringLiteral("The language of the source texts (default: en)."),
+                                              QStringLiteral("TAG"), QStringLiteral("en"));
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    return file.readAll();
+}
+
+// Written whole or not at all: a file that was there before stays as it was when writing fails.
+void WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
+}
+
+QString ProjectLanguage(TCliContext &ctx)
+{
+    return ctx.DM().ProductsList.FieldAsString(QStringLiteral("Language"));
+}
+
+// Prints what an import did; the units that were not applied go to standard error, one a
+// line, and make the exit status 1.
+int Report(TCliContext &ctx, const TImportResult &result)
+{
+    for (const QString &line : result.notApplied)
+        ctx.View.SetMessage(QStringLiteral("Not applied: ") + line);
+    ctx.Print(QStringLiteral("changed\tunchanged\tnot applied\n%1\t%2\t%3\n")
+                  .arg(result.changed)
+                  .arg(result.unchanged)
+                  .arg(result.notApplied.size()));
+    return result.notApplied.isEmpty() ? 0 : 1;
+}
+
+using Writer = QByteArray (*)(TCliContext &, const TExchangeUnits &, const TArguments &);
+using Reader = TExchangeUnits (*)(const QByteArray &, const QString &);
+
+int Export(TCliContext &ctx, const QStringList &argv, const QString &usage, const QString &description,
+           QList<QCommandLineOption> options, Writer write)
+{
+    options.prepend(fileOption);
+    auto args = ctx.Parse(usage, description, argv, options, 2, 2,
+                          {QStringLiteral("The project's id or name."), QStringLiteral("The file to write.")});
+    ctx.Open();
+    ctx.SelectProject(args->positional[0]);
+    const TExchangeUnits units = ExportPhrases(ctx.DM(), ctx.DM().ProductsList.FieldAsString(QStringLiteral("id")),
+                                               args->Has(QStringLiteral("file")) ? args->Value(QStringLiteral("file")) : QString());
+    WriteAll(args->positional[1], write(ctx, units, *args));
+    ctx.View.SetMessage(QStringLiteral("%1 phrases written to %2").arg(units.size()).arg(args->positional[1]));
+    return 0;
+}
+
+int Import(TCliContext &ctx, const QStringList &argv, const QString &usage, const QString &description, Reader read)
+{
+    auto args = ctx.Parse(usage, description, argv, {}, 2, 2,
+                          {QStringLiteral("The project's id or name."), QStringLiteral("The file to read.")});
+    const TExchangeUnits units = read(ReadAll(args->positional[1]), args->positional[1]);
+    ctx.Open();
+    ctx.SelectProject(args->positional[0]);
+    return Report(ctx, ImportPhrases(ctx.DM(), ctx.DM().ProductsList.FieldAsString(QStringLiteral("id")), units));
+}
+
+} // namespace
+
+int ExportPoCommand(TCliContext &ctx, const QStringList &argv)
+{
+    return Export(ctx, argv, QStringLiteral("export-po PROJECT OUT.po"),
+                  QStringLiteral("Writes the project's phrases (or one file's) as a gettext PO file: msgctxt is the token, "
+                                 "msgid the source, msgstr the translation; phrases that need review are fuzzy, obsolete ones #~."),
+                  {}, [](TCliContext &c, const TExchangeUnits &units, const TArguments &) {
+                      return WritePo(units, {c.DM().ProductsList.FieldAsString(QStringLiteral("ProductName")), ProjectLanguage(c)});
+                  });
+}
+
+int ImportPoCommand(TCliContext &ctx, const QStringList &argv)
+{
+    return Import(ctx, argv, QStringLiteral("import-po PROJECT IN.po"),
+                  QStringLiteral("Takes the translations of a PO file into the project's phrases, matched by file, context (token) "
+                                 "and source text. A message whose source text changed since the export is listed, not applied; "
+                                 "then the exit status is 1."),
+                  [](const QByteArray &bytes, const QString &name) { return ReadPo(bytes, name).units; });
+}
+
+int ExportXliffCommand(TCliContext &ctx, const QStringList &argv)
+{
+    return Export(ctx, argv, QStringLiteral("export-xliff PROJECT OUT.xlf"),
+                  QStringLiteral("Writes the project's phrases (or one file's) as XLIFF 1.2: a <file> per script file, a "
+                                 "<trans-unit> per phrase with the token as resname and the phrase's state on the target."),
+                  {sourceLanguageOption}, [](TCliContext &c, const TExchangeUnits &units, const TArguments &args) {
+                      return WriteXliff(units, {args.Value(QStringLiteral("source-language")), ProjectLanguage(c)});
+                  });
+}
+
+int ImportXliffCommand(TCliContext &ctx, const QStringList &argv)
+{
+    return Import(ctx, argv, QStringLiteral("import-xliff PROJECT IN.xlf"),
+                  QStringLiteral("Takes the translations and states of an XLIFF 1.2 file into the project's phrases. A unit "
+                                 "whose source text changed since the export is listed, not applied; then the exit status is 1."),
+                  ReadXliff);
+}
+
+int ExportTmxCommand(TCliContext &ctx, const QStringList &argv)
+{
+    auto args = ctx.Parse(QStringLiteral("export-tmx PROJECT OUT.tmx"),
+                          QStringLiteral("Writes the project's translated phrases as a TMX 1.4 translation memory of one language "
+                                         "pair (the project's target language; --target-language where it has none)."),
+                          argv,
+                          {sourceLanguageOption, {QStringLiteral("target-language"), QStringLiteral("The language of the translations."),
+                                                  QStringLiteral("TAG")}},
+                          2, 2, {QStringLiteral("The project's id or name."), QStringLiteral("The file to write.")});
+    ctx.Open();
+    ctx.SelectProject(args->positional[0]);
+    QString target = args->Has(QStringLiteral("target-language")) ? args->Value(QStringLiteral("target-language")) : ProjectLanguage(ctx);
+    if (target.isEmpty())
+        throw UsageError(QStringLiteral("export-tmx: the project has no target language; give --target-language TAG"));
+    const TMemoryUnits units = TranslatedUnits(ctx.DM(), ctx.DM().ProductsList.FieldAsString(QStringLiteral("id")),
+                                               args->Value(QStringLiteral("source-language")), target);
+    WriteAll(args->positional[1], WriteTmx(units, args->Value(QStringLiteral("source-language")), target));
+    ctx.View.SetMessage(QStringLiteral("%1 translation units written to %2").arg(units.size()).arg(args->positional[1]));
+    return 0;
+}
+
+int ImportTmxCommand(TCliContext &ctx, const QStringList &argv)
+{
+    auto args = ctx.Parse(QStringLiteral("import-tmx IN.tmx"),
+                          QStringLiteral("Adds the units of a TMX translation memory to the memory that suggestions draw on "
+                                         "(a table of its own, not phrases of a project); prints how many were added."),
+                          argv, {}, 1, 1, {QStringLiteral("The TMX file to read.")});
+    const TMemoryUnits units = ReadTmx(ReadAll(args->positional[0]), args->positional[0]);
+    ctx.Open();
+    ctx.Print(QString::number(AddMemoryUnits(ctx.DM(), units)) + u'\n');
+    return 0;
+}
+
+} // namespace lexifold

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Error.h"
+
+class QSqlDatabase;
+class QSqlError;
+
+namespace lexifold {
+
+/// The error a failure of the store raises: the database file's name, a colon, a blank and the
+/// driver's own text (without Qt's appended "Unable to ..." line); a database that another
+/// writer holds locked, or one that can only be read, says so in plain words.
+Error StoreError(const QSqlDatabase &db, const QSqlError &error);
+
+} // namespace lexifold

@@ -1,0 +1,91 @@
+#include "data/Transaction.h"
+
+#include "data/StoreError.h"
+#include "data/datamodule.h"
+
+#include <QSqlError>
+#include <exception>
+
+namespace lexifold {
+
+namespace {
+
+const QString kNotStored = QStringLiteral(" (nothing the command changed was stored)");
+
+} // namespace
+
+Transaction::Transaction(TDM &dm, OnError onError)
+    : m_dm(dm), m_onError(onError), m_outermost(dm.m_transactionDepth == 0), m_uncaught(std::uncaught_exceptions())
+{
+    if (m_outermost && m_dm.Conn.isOpen() && !m_dm.Conn.transaction())
+        throw StoreError(m_dm.Conn, m_dm.Conn.lastError());
+    ++m_dm.m_transactionDepth;
+}
+
+Transaction::~Transaction() noexcept(false)
+{
+    if (m_finished)
+        return;
+    const bool unwinding = std::uncaught_exceptions() > m_uncaught;
+    try {
+        Finish(m_onError == OnError::Keep);
+    } catch (const Error &e) {
+        if (!unwinding)
+            throw;
+        // The error on its way is the one the user sees first; this one must not be lost.
+        m_dm.View->SetMessage(e.message());
+    }
+}
+
+void Transaction::Commit()
+{
+    if (!m_finished)
+        Finish(true);
+}
+
+void Transaction::Finish(bool commit)
+{
+    m_finished = true;
+    --m_dm.m_transactionDepth;
+    if (!m_outermost || !m_dm.Conn.isOpen())
+        return;
+    if (!commit) {
+        m_dm.Conn.rollback();
+        return;
+    }
+    if (m_dm.Conn.commit())
+        return;
+    const Error error = StoreError(m_dm.Conn, m_dm.Conn.lastError());
+    // A commit that failed may leave the transaction open; what it held is not stored.
+    m_dm.Conn.rollback();
+    throw Error(error.message() + kNotStored);
+}
+
+TBusyGuard::TBusyGuard(TDM &dm, bool after) : m_dm(dm), m_after(after)
+{
+    m_dm.FBusy = true;
+}
+
+TBusyGuard::~TBusyGuard()
+{
+    Release();
+}
+
+void TBusyGuard::Release()
+{
+    m_dm.FBusy = m_after;
+}
+
+TControlsGuard::TControlsGuard(std::initializer_list<Dataset *> datasets) : m_datasets(datasets)
+{
+    for (Dataset *dataset : std::as_const(m_datasets))
+        dataset->DisableControls();
+}
+
+TControlsGuard::~TControlsGuard()
+{
+    for (auto it = m_datasets.crbegin(); it != m_datasets.crend(); ++it)
+        (*it)->EnableControls();
+}
+
+} // namespace lexifold
