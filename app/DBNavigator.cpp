@@ -11,14 +11,22 @@ namespace lexifold {
 
 namespace {
 
+// Name is the action's (and the button's object name) and, translated, its tool tip.
 struct TNavButton {
     const char *Name;
     const char *Text;
 };
 
 const TNavButton buttons[] = {
-    {"First", "|\u25C0"}, {"Prior", "\u25C0"}, {"Next", "\u25B6"},  {"Last", "\u25B6|"}, {"Insert", "+"},
-    {"Delete", "\u2212"}, {"Edit", "\u25B2"},  {"Post", "\u2714"}, {"Cancel", "\u2716"},
+    {QT_TRANSLATE_NOOP("lexifold::TDBNavigator", "First"), "|\u25C0"},
+    {QT_TRANSLATE_NOOP("lexifold::TDBNavigator", "Prior"), "\u25C0"},
+    {QT_TRANSLATE_NOOP("lexifold::TDBNavigator", "Next"), "\u25B6"},
+    {QT_TRANSLATE_NOOP("lexifold::TDBNavigator", "Last"), "\u25B6|"},
+    {QT_TRANSLATE_NOOP("lexifold::TDBNavigator", "Insert"), "+"},
+    {QT_TRANSLATE_NOOP("lexifold::TDBNavigator", "Delete"), "\u2212"},
+    {QT_TRANSLATE_NOOP("lexifold::TDBNavigator", "Edit"), "\u25B2"},
+    {QT_TRANSLATE_NOOP("lexifold::TDBNavigator", "Post"), "\u2714"},
+    {QT_TRANSLATE_NOOP("lexifold::TDBNavigator", "Cancel"), "\u2716"},
 };
 
 } // namespace
@@ -34,7 +42,7 @@ TDBNavigator::TDBNavigator(Dataset &dataset, bool confirmDelete, QWidget *parent
         const QString name = QString::fromLatin1(b.Name);
         button->setObjectName(name);
         button->setText(QString::fromUtf8(b.Text));
-        button->setToolTip(name);
+        button->setToolTip(tr(b.Name));
         button->setAutoRaise(true);
         button->setMinimumWidth(24);
         connect(button, &QToolButton::clicked, this, [this, name] { Run(name); });
@@ -66,7 +74,7 @@ void TDBNavigator::Run(const QString &action)
         else if (action == u"Insert")
             m_dataset.Insert();
         else if (action == u"Delete") {
-            if (!m_confirmDelete || TMessageBox::Confirm(this, QStringLiteral("Delete record?")))
+            if (!m_confirmDelete || TMessageBox::Confirm(this, tr("Delete record?")))
                 m_dataset.Delete();
         } else if (action == u"Edit")
             m_dataset.Edit();

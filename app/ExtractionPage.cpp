@@ -36,12 +36,12 @@ TExtractionPage::TExtractionPage(TDM &dm, QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("TabSheet2"));
     auto *outer = new QVBoxLayout(this);
     Compact(outer);
-    auto *group = new QGroupBox(QStringLiteral(" Phrase extract criteria"), this);
+    auto *group = new QGroupBox(tr(" Phrase extract criteria"), this);
     outer->addWidget(group);
     auto *layout = new QGridLayout(group);
     Compact(layout);
 
-    cxGrid1 = new TDBGrid(dm.RegExpr, {{QStringLiteral("RegExprName"), QStringLiteral("ID")}}, false, group);
+    cxGrid1 = new TDBGrid(dm.RegExpr, {{QStringLiteral("RegExprName"), tr("ID")}}, false, group);
     DBNavigator3 = new TDBNavigator(dm.RegExpr, true, group);
     edRegExpr = new TScriptView(group);
     edRegExpr->setTabChangesFocus(true);
@@ -57,30 +57,30 @@ TExtractionPage::TExtractionPage(TDM &dm, QWidget *parent) : QWidget(parent)
     }
     edInputString = new TScriptView(group);
     edInputString->setTabChangesFocus(true);
-    SpeedButton1 = FlatButton(QStringLiteral("First"), QStringLiteral("Exec r.e. for input string"), group);
-    SpeedButton2 = FlatButton(QStringLiteral("Next"), QStringLiteral("Exec from last match"), group);
-    SpeedButton3 = FlatButton(QStringLiteral("File"), QStringLiteral("Load from file"), group);
+    SpeedButton1 = FlatButton(tr("First"), tr("Exec r.e. for input string"), group);
+    SpeedButton2 = FlatButton(tr("Next"), tr("Exec from last match"), group);
+    SpeedButton3 = FlatButton(tr("File"), tr("Load from file"), group);
 
-    layout->addWidget(BuddyLabel(QStringLiteral("Reg Expression Name:"), cxGrid1, group), 0, 0);
+    layout->addWidget(BuddyLabel(tr("Reg Expression Name:"), cxGrid1, group), 0, 0);
     layout->addWidget(cxGrid1, 1, 0, 3, 1);
     layout->addWidget(DBNavigator3, 4, 0);
-    layout->addWidget(BuddyLabel(QStringLiteral("Reg Expression:"), edRegExpr, group), 0, 1);
+    layout->addWidget(BuddyLabel(tr("Reg Expression:"), edRegExpr, group), 0, 1);
     layout->addWidget(edRegExpr, 1, 1);
-    layout->addWidget(BuddyLabel(QStringLiteral("Description:"), cxDBMemo2, group), 2, 1);
+    layout->addWidget(BuddyLabel(tr("Description:"), cxDBMemo2, group), 2, 1);
     layout->addWidget(cxDBMemo2, 3, 1);
     auto *subExprRow = new QHBoxLayout;
-    subExprRow->addWidget(BuddyLabel(QStringLiteral("Subexpressions:"), cbSubExprs, group));
+    subExprRow->addWidget(BuddyLabel(tr("Subexpressions:"), cbSubExprs, group));
     subExprRow->addWidget(cbSubExprs, 1);
     layout->addLayout(subExprRow, 4, 1);
 
     auto *benchRow = new QHBoxLayout;
-    benchRow->addWidget(BuddyLabel(QStringLiteral("Reg. expr. found:"), cbSubStrs, group));
+    benchRow->addWidget(BuddyLabel(tr("Reg. expr. found:"), cbSubStrs, group));
     benchRow->addWidget(cbSubStrs, 1);
     benchRow->addWidget(SpeedButton1);
     benchRow->addWidget(SpeedButton2);
     benchRow->addWidget(SpeedButton3);
     layout->addLayout(benchRow, 5, 0, 1, 2);
-    layout->addWidget(BuddyLabel(QStringLiteral("Script for test:"), edInputString, group), 6, 0, 1, 2);
+    layout->addWidget(BuddyLabel(tr("Script for test:"), edInputString, group), 6, 0, 1, 2);
     layout->addWidget(edInputString, 7, 0, 1, 2);
     layout->setColumnStretch(0, 1);
     layout->setColumnStretch(1, 2);

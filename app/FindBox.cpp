@@ -9,14 +9,14 @@ namespace lexifold {
 
 TFindBox::TFindBox(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Find"));
+    setWindowTitle(tr("Find"));
     setModal(false);
     auto *layout = new QHBoxLayout(this);
-    auto *label = new QLabel(QStringLiteral("Find what:"), this);
+    auto *label = new QLabel(tr("Find what:"), this);
     FindText = new QLineEdit(this);
     FindText->setMinimumWidth(200);
     label->setBuddy(FindText);
-    FindNext = new QPushButton(QStringLiteral("Find Next"), this);
+    FindNext = new QPushButton(tr("Find Next"), this);
     FindNext->setDefault(true);
     layout->addWidget(label);
     layout->addWidget(FindText, 1);

@@ -21,10 +21,10 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     Compact(layout);
     auto *top = new QHBoxLayout;
-    chbUseToken = new QCheckBox(QStringLiteral("Use token"), this);
+    chbUseToken = new QCheckBox(tr("Use token"), this);
     chbUseToken->setChecked(true);
     SpeedButton4 = new QToolButton(this);
-    SpeedButton4->setText(QStringLiteral("Translate"));
+    SpeedButton4->setText(tr("Translate"));
     SpeedButton4->setAutoRaise(true);
     DBNavigator1 = new TDBNavigator(dm.WordsList, false, this);
     top->addWidget(chbUseToken);
@@ -35,10 +35,10 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent)
 
     // The grid's header shows the field name of the token column.
     cxGridClassMembersParams = new TDBGrid(dm.WordsList,
-                                           {{QStringLiteral("id"), QStringLiteral("ID"), true},
-                                            {QStringLiteral("Token"), QStringLiteral("Token")},
-                                            {QStringLiteral("SrcWord"), QStringLiteral("Original Phrase")},
-                                            {QStringLiteral("DstWord"), QStringLiteral("Translated Pharse")}},
+                                           {{QStringLiteral("id"), tr("ID"), true},
+                                            {QStringLiteral("Token"), tr("Token")},
+                                            {QStringLiteral("SrcWord"), tr("Original Phrase")},
+                                            {QStringLiteral("DstWord"), tr("Translated Pharse")}},
                                            true, this);
     // Phrases without a translation come first; the dataset keeps its id order.
     cxGridClassMembersParams->horizontalHeader()->setSortIndicator(3, Qt::AscendingOrder);

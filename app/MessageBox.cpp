@@ -1,5 +1,6 @@
 #include "MessageBox.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace lexifold {
@@ -34,7 +35,7 @@ bool TMessageBox::Confirm(QWidget *parent, const QString &text)
         shown << text;
         return nextAnswer;
     }
-    return QMessageBox::question(parent, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No)
+    return QMessageBox::question(parent, QCoreApplication::translate("lexifold::TMessageBox", "Confirm"), text, QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
 

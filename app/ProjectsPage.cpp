@@ -47,10 +47,10 @@ TProjectsPage::TProjectsPage(TDM &dm, QWidget *parent) : QWidget(parent)
 
 QWidget *TProjectsPage::BuildProjects(TDM &dm)
 {
-    auto *group = new QGroupBox(QStringLiteral(" Projects: "), this);
+    auto *group = new QGroupBox(tr(" Projects: "), this);
     auto *layout = new QGridLayout(group);
     Compact(layout);
-    cxGrid2 = new TDBGrid(dm.ProductsList, {{QStringLiteral("ProductName"), QStringLiteral("Projects")}}, false, group);
+    cxGrid2 = new TDBGrid(dm.ProductsList, {{QStringLiteral("ProductName"), tr("Projects")}}, false, group);
     DBNavigator2 = new TDBNavigator(dm.ProductsList, true, group);
     cxDBMemo1 = Memo(group);
     cxDBMemo3 = Memo(group);
@@ -58,9 +58,9 @@ QWidget *TProjectsPage::BuildProjects(TDM &dm)
     new TFieldLink(dm.ProductsList, QStringLiteral("CopyRight"), cxDBMemo3);
     layout->addWidget(cxGrid2, 0, 0, 4, 1);
     layout->addWidget(DBNavigator2, 4, 0);
-    layout->addWidget(BuddyLabel(QStringLiteral("Description:"), cxDBMemo1, group), 0, 1);
+    layout->addWidget(BuddyLabel(tr("Description:"), cxDBMemo1, group), 0, 1);
     layout->addWidget(cxDBMemo1, 1, 1);
-    layout->addWidget(BuddyLabel(QStringLiteral("Translation copyright:"), cxDBMemo3, group), 2, 1);
+    layout->addWidget(BuddyLabel(tr("Translation copyright:"), cxDBMemo3, group), 2, 1);
     layout->addWidget(cxDBMemo3, 3, 1, 2, 1);
     layout->setColumnStretch(0, 1);
     layout->setColumnStretch(1, 1);
@@ -69,7 +69,7 @@ QWidget *TProjectsPage::BuildProjects(TDM &dm)
 
 QWidget *TProjectsPage::BuildFilesPath(TDM &dm)
 {
-    auto *group = new QGroupBox(QStringLiteral(" Files Path "), this);
+    auto *group = new QGroupBox(tr(" Files Path "), this);
     auto *layout = new QGridLayout(group);
     Compact(layout);
     cxDBTextEdit1 = new QLineEdit(group);
@@ -77,18 +77,18 @@ QWidget *TProjectsPage::BuildFilesPath(TDM &dm)
     cxDBTextEdit3 = new QLineEdit(group);
     cxDBTextEdit4 = new QLineEdit(group);
     Button1 = new QPushButton(QStringLiteral("..."), group);
-    Button1->setToolTip(QStringLiteral("Select source files path"));
+    Button1->setToolTip(tr("Select source files path"));
     Button2 = new QPushButton(QStringLiteral("..."), group);
     for (QPushButton *button : {Button1, Button2})
         button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
-    const QString replaceHint = QStringLiteral("Replace this word in source filename for when saving.");
+    const QString replaceHint = tr("Replace this word in source filename for when saving.");
     cxDBTextEdit3->setToolTip(replaceHint);
     cxDBTextEdit4->setToolTip(replaceHint);
     cbEncoding = new QComboBox(group);
     cbEncoding->setEditable(true);
     cbEncoding->setInsertPolicy(QComboBox::NoInsert);
     cbEncoding->addItems(QStringList{QString()} + LegacyCodePages());
-    cbEncoding->setToolTip(QStringLiteral("The code page of the project's files that are not UTF-8 (empty: windows-1252)"));
+    cbEncoding->setToolTip(tr("The code page of the project's files that are not UTF-8 (empty: windows-1252)"));
 
     new TFieldLink(dm.ProductsList, QStringLiteral("SrcPath"), cxDBTextEdit1);
     new TFieldLink(dm.ProductsList, QStringLiteral("DstPath"), cxDBTextEdit2);
@@ -96,17 +96,17 @@ QWidget *TProjectsPage::BuildFilesPath(TDM &dm)
     new TFieldLink(dm.ProductsList, QStringLiteral("ForWord"), cxDBTextEdit4);
     new TFieldLink(dm.ProductsList, QStringLiteral("Encoding"), cbEncoding);
 
-    layout->addWidget(BuddyLabel(QStringLiteral("Src path:"), cxDBTextEdit1, group), 0, 0);
+    layout->addWidget(BuddyLabel(tr("Src path:"), cxDBTextEdit1, group), 0, 0);
     layout->addWidget(cxDBTextEdit1, 0, 1, 1, 3);
     layout->addWidget(Button1, 0, 4);
-    layout->addWidget(BuddyLabel(QStringLiteral("Dst path:"), cxDBTextEdit2, group), 1, 0);
+    layout->addWidget(BuddyLabel(tr("Dst path:"), cxDBTextEdit2, group), 1, 0);
     layout->addWidget(cxDBTextEdit2, 1, 1, 1, 3);
     layout->addWidget(Button2, 1, 4);
-    layout->addWidget(BuddyLabel(QStringLiteral("Replace:"), cxDBTextEdit3, group), 2, 0);
+    layout->addWidget(BuddyLabel(tr("Replace:"), cxDBTextEdit3, group), 2, 0);
     layout->addWidget(cxDBTextEdit3, 2, 1);
-    layout->addWidget(BuddyLabel(QStringLiteral("for"), cxDBTextEdit4, group), 2, 2);
+    layout->addWidget(BuddyLabel(tr("for"), cxDBTextEdit4, group), 2, 2);
     layout->addWidget(cxDBTextEdit4, 2, 3);
-    layout->addWidget(BuddyLabel(QStringLiteral("Encoding:"), cbEncoding, group), 2, 5);
+    layout->addWidget(BuddyLabel(tr("Encoding:"), cbEncoding, group), 2, 5);
     layout->addWidget(cbEncoding, 2, 6);
     layout->setColumnStretch(1, 1);
     layout->setColumnStretch(3, 1);
@@ -115,7 +115,7 @@ QWidget *TProjectsPage::BuildFilesPath(TDM &dm)
 
 QWidget *TProjectsPage::BuildCriteria()
 {
-    auto *group = new QGroupBox(QStringLiteral(" File Search Criteria "), this);
+    auto *group = new QGroupBox(tr(" File Search Criteria "), this);
     auto *layout = new QGridLayout(group);
     Compact(layout);
     cbFileExt = new QComboBox(group);
@@ -123,23 +123,24 @@ QWidget *TProjectsPage::BuildCriteria()
     cbFileExt->setInsertPolicy(QComboBox::NoInsert);
     cbFileExt->addItems({"*.*", "*.php", "*.asp", "*.inc", "*.str", "*.txt", "*.php3", "*.bas", "*.pas", "*.cpp"});
     cbFileExt->setEditText(QString()); // the project's mask arrives with the project
-    layout->addWidget(BuddyLabel(QStringLiteral("Filename mask:"), cbFileExt, group), 0, 0);
+    layout->addWidget(BuddyLabel(tr("Filename mask:"), cbFileExt, group), 0, 0);
     layout->addWidget(cbFileExt, 0, 1);
 
-    const char *captions[7] = {"Include Subfolders",    "Look for ReadOnly Files", "Look for Hidden Files",
-                               "Look For System Files", "Look For Directorys",     "Look For Archive Files",
-                               "Look For Any Files"};
+    const char *captions[7] = {QT_TR_NOOP("Include Subfolders"),    QT_TR_NOOP("Look for ReadOnly Files"),
+                               QT_TR_NOOP("Look for Hidden Files"), QT_TR_NOOP("Look For System Files"),
+                               QT_TR_NOOP("Look For Directorys"),   QT_TR_NOOP("Look For Archive Files"),
+                               QT_TR_NOOP("Look For Any Files")};
     // Left column: subfolders, read-only, hidden, any; right column: system, folders, archive.
     const int row[7] = {1, 2, 3, 1, 2, 3, 4};
     const int column[7] = {0, 0, 0, 1, 1, 1, 0};
     for (int i = 0; i < 7; ++i) {
-        CheckBoxes[i] = new QCheckBox(QString::fromLatin1(captions[i]), group);
+        CheckBoxes[i] = new QCheckBox(tr(captions[i]), group);
         CheckBoxes[i]->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
         CheckBoxes[i]->setChecked(true);
         layout->addWidget(CheckBoxes[i], row[i], column[i]);
     }
-    Button4 = new QPushButton(QStringLiteral("Scan"), group);
-    Button4->setToolTip(QStringLiteral("Scan for specified files"));
+    Button4 = new QPushButton(tr("Scan"), group);
+    Button4->setToolTip(tr("Scan for specified files"));
     layout->addWidget(Button4, 4, 1);
     layout->setRowStretch(5, 1);
     return group;
@@ -147,12 +148,12 @@ QWidget *TProjectsPage::BuildCriteria()
 
 QWidget *TProjectsPage::BuildFilesList(TDM &dm)
 {
-    auto *group = new QGroupBox(QStringLiteral(" Files List "), this);
+    auto *group = new QGroupBox(tr(" Files List "), this);
     auto *layout = new QVBoxLayout(group);
     Compact(layout);
     cxGrid3 = new TDBGrid(dm.FileName,
-                          {{QStringLiteral("FilePath"), QStringLiteral("File path"), true},
-                           {QStringLiteral("FileName"), QStringLiteral("File name")}},
+                          {{QStringLiteral("FilePath"), tr("File path"), true},
+                           {QStringLiteral("FileName"), tr("File name")}},
                           true, group);
     cxGrid3->setColumnWidth(0, 220);
     DBNavigator4 = new TDBNavigator(dm.FileName, true, group);

@@ -33,21 +33,21 @@ TScriptView *GroupedMemo(const QString &caption, QWidget *parent, QGroupBox *&gr
 
 TfrmEdit::TfrmEdit(TDM &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
 {
-    setWindowTitle(QStringLiteral("Edit phrases"));
+    setWindowTitle(tr("Edit phrases"));
     resize(546, 201);
     setMinimumSize(546, 166);
 
     auto *grid = new QGridLayout(this);
     QGroupBox *srcGroup = nullptr;
     QGroupBox *dstGroup = nullptr;
-    mSrcWord = GroupedMemo(QStringLiteral(" Original Phrase"), this, srcGroup);
-    cxDBMemo1 = GroupedMemo(QStringLiteral(" Translated Phrase"), this, dstGroup);
+    mSrcWord = GroupedMemo(tr(" Original Phrase"), this, srcGroup);
+    cxDBMemo1 = GroupedMemo(tr(" Translated Phrase"), this, dstGroup);
     grid->addWidget(srcGroup, 0, 0);
     grid->addWidget(dstGroup, 0, 1);
     grid->setRowStretch(0, 1);
 
     auto *tokenRow = new QHBoxLayout;
-    auto *tokenLabel = new QLabel(QStringLiteral("Token:"), this);
+    auto *tokenLabel = new QLabel(tr("Token:"), this);
     cxDBTextEdit1 = new QLineEdit(this);
     tokenLabel->setBuddy(cxDBTextEdit1);
     tokenRow->addWidget(tokenLabel);
@@ -55,8 +55,8 @@ TfrmEdit::TfrmEdit(TDM &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     grid->addLayout(tokenRow, 1, 0);
 
     auto *buttons = new QHBoxLayout;
-    cxButton1 = new QPushButton(QStringLiteral("Ok"), this);
-    cxButton2 = new QPushButton(QStringLiteral("Cancel"), this);
+    cxButton1 = new QPushButton(tr("Ok"), this);
+    cxButton2 = new QPushButton(tr("Cancel"), this);
     cxButton1->setAutoDefault(false);
     cxButton2->setAutoDefault(false);
     buttons->addStretch();

@@ -63,9 +63,9 @@ void TfrmMain::FormCreate()
     Projects = new TProjectsPage(dm, PageControl);
     TabSheet2 = new TExtractionPage(dm, PageControl);
     TabSheet3 = new TMainPage(dm, PageControl);
-    PageControl->addTab(Projects, QStringLiteral("Projects"));
-    PageControl->addTab(TabSheet2, QStringLiteral("Phrases Exatraction"));
-    PageControl->addTab(TabSheet3, QStringLiteral("Main"));
+    PageControl->addTab(Projects, tr("Projects"));
+    PageControl->addTab(TabSheet2, tr("Phrases Exatraction"));
+    PageControl->addTab(TabSheet3, tr("Main"));
     setCentralWidget(PageControl);
 
     frmEdit = new TfrmEdit(dm, this);
@@ -194,14 +194,14 @@ void TfrmMain::Exit1Click()
 
 QString TfrmMain::AboutText()
 {
-    return QStringLiteral("Lexifold ver. %1\n%2\n%3\n%4")
+    return tr("Lexifold ver. %1\n%2\n%3\n%4")
         .arg(FileVersionString(), QString::fromUtf8(build::rights), QString::fromUtf8(build::website),
              QString::fromUtf8(build::support));
 }
 
 void TfrmMain::About2Click()
 {
-    TMessageBox::Information(this, QStringLiteral("About"), AboutText());
+    TMessageBox::Information(this, tr("About"), AboutText());
 }
 
 void TfrmMain::Button1Click()
@@ -210,7 +210,7 @@ void TfrmMain::Button1Click()
         const QString current = FState.DM.ProductsList.IsOpen()
                                     ? FState.DM.ProductsList.FieldAsString(QStringLiteral("SrcPath"))
                                     : QString();
-        FState.DM.Button1Click(TOpenDialogEx::BrowseFolder(this, QStringLiteral("Select source files path"), current));
+        FState.DM.Button1Click(TOpenDialogEx::BrowseFolder(this, tr("Select source files path"), current));
     });
 }
 
@@ -221,7 +221,7 @@ void TfrmMain::Button2Click()
                                     ? FState.DM.ProductsList.FieldAsString(QStringLiteral("DstPath"))
                                     : QString();
         FState.DM.Button2Click(
-            TOpenDialogEx::BrowseFolder(this, QStringLiteral("Select destination files path"), current));
+            TOpenDialogEx::BrowseFolder(this, tr("Select destination files path"), current));
     });
 }
 
@@ -243,7 +243,7 @@ void TfrmMain::SpeedButton4Click()
 void TfrmMain::Savetranslated1Click()
 {
     // Saving changes nothing on screen, so the message line tells where the file went.
-    Guarded([this] { SetMessage(QStringLiteral("Saved ") + SaveTranslated(FState)); });
+    Guarded([this] { SetMessage(tr("Saved %1").arg(SaveTranslated(FState))); });
 }
 
 void TfrmMain::Autotranslate1Click()
@@ -367,7 +367,7 @@ void TfrmMain::SelectSubMatch()
     const int length = int(value >> 16);
     x->edInputString->setFocus();
     x->edInputString->SelectExact(start - 1, length);
-    SetMessage(QStringLiteral("Pos: %1, Len: %2").arg(x->edInputString->ExactSelStart()).arg(x->edInputString->ExactSelLength()));
+    SetMessage(tr("Pos: %1, Len: %2").arg(x->edInputString->ExactSelStart()).arg(x->edInputString->ExactSelLength()));
 }
 
 void TfrmMain::SpeedButton3Click()
@@ -384,7 +384,7 @@ void TfrmMain::SpeedButton3Click()
 void TfrmMain::mSrcScriptSelectionChange()
 {
     const TScriptView *view = TabSheet3->mSrcScript;
-    SetMessage(QStringLiteral("Pos: %1, Len: %2").arg(view->ExactSelStart()).arg(view->ExactSelLength()));
+    SetMessage(tr("Pos: %1, Len: %2").arg(view->ExactSelStart()).arg(view->ExactSelLength()));
 }
 
 void TfrmMain::MessageLineDoubleClick()

@@ -1,5 +1,6 @@
 #include "unit_DialogsEx.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QList>
 
@@ -19,13 +20,14 @@ std::optional<QString> TestAnswer(const QString &title)
 
 QStringList TOpenDialogEx::Filters()
 {
-    return {QStringLiteral("All files (*)"), QStringLiteral("PHP files (*.php *.php3)"),
-            QStringLiteral("Text files (*.txt)")};
+    return {QCoreApplication::translate("lexifold::TOpenDialogEx", "All files (*)"),
+            QCoreApplication::translate("lexifold::TOpenDialogEx", "PHP files (*.php *.php3)"),
+            QCoreApplication::translate("lexifold::TOpenDialogEx", "Text files (*.txt)")};
 }
 
 std::optional<QString> TOpenDialogEx::Execute(QWidget *parent)
 {
-    const QString title = QStringLiteral("Open");
+    const QString title = QCoreApplication::translate("lexifold::TOpenDialogEx", "Open");
     if (testMode)
         return TestAnswer(title);
     QFileDialog dialog(parent, title);

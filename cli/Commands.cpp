@@ -21,6 +21,7 @@ const QList<TCliCommand> &CliCommands()
         {QStringLiteral("set-translation"), QStringLiteral("one phrase's translation"), SetTranslationCommand},
         {QStringLiteral("set-state"), QStringLiteral("phrases' states (untranslated, needs-review, translated)"), SetStateCommand},
         {QStringLiteral("translate"), QStringLiteral("translates one file or every file"), TranslateCommand},
+        {QStringLiteral("purge-obsolete"), QStringLiteral("removes phrases no longer in their files"), PurgeObsoleteCommand},
         {QStringLiteral("delete-phrases"), QStringLiteral("deletes one file's phrases"), DeletePhrasesCommand},
         {QStringLiteral("auto-translate"), QStringLiteral("translations from all stored phrases"), AutoTranslateCommand},
         {QStringLiteral("fill-gaps"), QStringLiteral("untranslated phrases get their source text"), FillGapsCommand},

@@ -53,5 +53,6 @@ int ImportXliffCommand(TCliContext &, const QStringList &);
 int ExportTmxCommand(TCliContext &, const QStringList &);
 int ImportTmxCommand(TCliContext &, const QStringList &);
 int SetStateCommand(TCliContext &, const QStringList &);
+int PurgeObsoleteCommand(TCliContext &, const QStringList &);
 
 } // namespace lexifold

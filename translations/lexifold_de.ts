@@ -2,6 +2,314 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>lexifold::TDBNavigator</name>
+    <message>
+        <source>First</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Prior</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Letzter</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Post</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Delete record?</source>
+        <translation>Datensatz löschen?</translation>
+    </message>
+</context>
+<context>
+    <name>lexifold::TExtractionPage</name>
+    <message>
+        <source> Phrase extract criteria</source>
+        <translation> Kriterien der Phrasenextraktion</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Exec r.e. for input string</source>
+        <translation>Reg. Ausdruck auf den Eingabetext anwenden</translation>
+    </message>
+    <message>
+        <source>Exec from last match</source>
+        <translation>Ab dem letzten Treffer weitersuchen</translation>
+    </message>
+    <message>
+        <source>Load from file</source>
+        <translation>Aus Datei laden</translation>
+    </message>
+    <message>
+        <source>Reg Expression Name:</source>
+        <translation>Name des reg. Ausdrucks:</translation>
+    </message>
+    <message>
+        <source>Reg Expression:</source>
+        <translation>Reg. Ausdruck:</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>Beschreibung:</translation>
+    </message>
+    <message>
+        <source>Subexpressions:</source>
+        <translation>Teilausdrücke:</translation>
+    </message>
+    <message>
+        <source>Reg. expr. found:</source>
+        <translation>Gefunden (reg. Ausdruck):</translation>
+    </message>
+    <message>
+        <source>Script for test:</source>
+        <translation>Testskript:</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>Erster</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+</context>
+<context>
+    <name>lexifold::TFindBox</name>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Find what:</source>
+        <translation>Suchen nach:</translation>
+    </message>
+    <message>
+        <source>Find Next</source>
+        <translation>Weitersuchen</translation>
+    </message>
+</context>
+<context>
+    <name>lexifold::TMainPage</name>
+    <message>
+        <source>Use token</source>
+        <translation>Token verwenden</translation>
+    </message>
+    <message>
+        <source>Translate</source>
+        <translation>Übersetzen</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>Original Phrase</source>
+        <translation>Originalphrase</translation>
+    </message>
+    <message>
+        <source>Translated Pharse</source>
+        <translation>Übersetzte Phrase</translation>
+    </message>
+</context>
+<context>
+    <name>lexifold::TMessageBox</name>
+    <message>
+        <source>Confirm</source>
+        <translation>Bestätigen</translation>
+    </message>
+</context>
+<context>
+    <name>lexifold::TOpenDialogEx</name>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>PHP files (*.php *.php3)</source>
+        <translation>PHP-Dateien (*.php *.php3)</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>lexifold::TProjectsPage</name>
+    <message>
+        <source> Projects: </source>
+        <translation> Projekte: </translation>
+    </message>
+    <message>
+        <source>Projects</source>
+        <translation>Projekte</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>Beschreibung:</translation>
+    </message>
+    <message>
+        <source>Translation copyright:</source>
+        <translation>Copyright der Übersetzung:</translation>
+    </message>
+    <message>
+        <source> Files Path </source>
+        <translation> Dateipfade </translation>
+    </message>
+    <message>
+        <source>Select source files path</source>
+        <translation>Pfad der Quelldateien wählen</translation>
+    </message>
+    <message>
+        <source>Replace this word in source filename for when saving.</source>
+        <translation>Dieses Wort im Namen der Quelldatei beim Speichern ersetzen.</translation>
+    </message>
+    <message>
+        <source>The code page of the project&apos;s files that are not UTF-8 (empty: windows-1252)</source>
+        <translation>Die Codepage der Projektdateien, die nicht UTF-8 sind (leer: windows-1252)</translation>
+    </message>
+    <message>
+        <source>Src path:</source>
+        <translation>Quellpfad:</translation>
+    </message>
+    <message>
+        <source>Dst path:</source>
+        <translation>Zielpfad:</translation>
+    </message>
+    <message>
+        <source>Replace:</source>
+        <translation>Ersetzen:</translation>
+    </message>
+    <message>
+        <source>for</source>
+        <translation>durch</translation>
+    </message>
+    <message>
+        <source>Encoding:</source>
+        <translation>Kodierung:</translation>
+    </message>
+    <message>
+        <source> File Search Criteria </source>
+        <translation> Kriterien der Dateisuche </translation>
+    </message>
+    <message>
+        <source>Filename mask:</source>
+        <translation>Dateinamensmaske:</translation>
+    </message>
+    <message>
+        <source>Include Subfolders</source>
+        <translation>Unterordner einbeziehen</translation>
+    </message>
+    <message>
+        <source>Look for ReadOnly Files</source>
+        <translation>Schreibgeschützte Dateien suchen</translation>
+    </message>
+    <message>
+        <source>Look for Hidden Files</source>
+        <translation>Versteckte Dateien suchen</translation>
+    </message>
+    <message>
+        <source>Look For System Files</source>
+        <translation>Systemdateien suchen</translation>
+    </message>
+    <message>
+        <source>Look For Directorys</source>
+        <translation>Ordner suchen</translation>
+    </message>
+    <message>
+        <source>Look For Archive Files</source>
+        <translation>Archivdateien suchen</translation>
+    </message>
+    <message>
+        <source>Look For Any Files</source>
+        <translation>Alle Dateien suchen</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>Durchsuchen</translation>
+    </message>
+    <message>
+        <source>Scan for specified files</source>
+        <translation>Nach den angegebenen Dateien suchen</translation>
+    </message>
+    <message>
+        <source> Files List </source>
+        <translation> Dateiliste </translation>
+    </message>
+    <message>
+        <source>File path</source>
+        <translation>Dateipfad</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Dateiname</translation>
+    </message>
+</context>
+<context>
+    <name>lexifold::TfrmEdit</name>
+    <message>
+        <source>Edit phrases</source>
+        <translation>Phrasen bearbeiten</translation>
+    </message>
+    <message>
+        <source> Original Phrase</source>
+        <translation> Originalphrase</translation>
+    </message>
+    <message>
+        <source> Translated Phrase</source>
+        <translation> Übersetzte Phrase</translation>
+    </message>
+    <message>
+        <source>Token:</source>
+        <translation>Token:</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>lexifold::TfrmMain</name>
     <message>
         <source>File</source>
@@ -78,6 +386,44 @@
     <message>
         <source>Edit phrases</source>
         <translation>Phrasen bearbeiten</translation>
+    </message>
+    <message>
+        <source>Projects</source>
+        <translation>Projekte</translation>
+    </message>
+    <message>
+        <source>Phrases Exatraction</source>
+        <translation>Phrasenextraktion</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Hauptseite</translation>
+    </message>
+    <message>
+        <source>Lexifold ver. %1
+%2
+%3
+%4</source>
+        <translation>Lexifold Version %1
+%2
+%3
+%4</translation>
+    </message>
+    <message>
+        <source>Select source files path</source>
+        <translation>Pfad der Quelldateien wählen</translation>
+    </message>
+    <message>
+        <source>Select destination files path</source>
+        <translation>Pfad der Zieldateien wählen</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>Gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Pos: %1, Len: %2</source>
+        <translation>Pos.: %1, Länge: %2</translation>
     </message>
 </context>
 </TS>

@@ -54,9 +54,10 @@ void TDM::FileNameAfterScroll()
     const QString project = ProductsList.FieldAsString(QStringLiteral("id"));
     const QString file = FileName.FieldAsString(QStringLiteral("id"));
     if (IsIntegerText(project) && IsIntegerText(file)) {
+        // Obsolete phrases no longer occur in the file: listed by the command line only.
         WordsList.Close();
         WordsList.SetSQL(QStringLiteral("select * from vwWordsList where (ProductID=") + project
-                         + QStringLiteral(") and (FileNameID=") + file + QStringLiteral(") order by id"));
+                         + QStringLiteral(") and (FileNameID=") + file + QStringLiteral(") and (Obsolete=0) order by id"));
         WordsList.Open();
     }
     const QString path = CurrentFilePath();

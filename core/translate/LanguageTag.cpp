@@ -63,8 +63,9 @@ QStringList CanonicalSubtags(const QStringList &subtags)
     }
     if (i < n && ((IsAlpha(subtags[i]) && subtags[i].size() == 2) || (IsDigits(subtags[i]) && subtags[i].size() == 3)))
         out << subtags[i++].toUpper(); // region
-    while (i < n && IsAlnum(subtags[i])
-           && ((subtags[i].size() >= 5 && subtags[i].size() <= 8) || (subtags[i].size() == 4 && subtags[i][0].isDigit())))
+    while (
+        i < n && IsAlnum(subtags[i])
+        && ((subtags[i].size() >= 5 && subtags[i].size() <= 8) || (subtags[i].size() == 4 && subtags[i][0].isDigit())))
         out << lower(i++); // variants
     while (i < n && subtags[i].size() == 1 && IsAlnum(subtags[i])) {
         const QString singleton = lower(i++);
@@ -94,7 +95,8 @@ QString CanonicalLanguageTag(const QString &text)
         return QString();
     const QStringList subtags = CanonicalSubtags(QString(tag).replace(u'_', u'-').split(u'-'));
     if (subtags.isEmpty())
-        throw Error(QStringLiteral("\"%1\" is not a language tag: use a BCP 47 tag such as de, pt-BR or zh-Hant-TW").arg(text));
+        throw Error(
+            QStringLiteral("\"%1\" is not a language tag: use a BCP 47 tag such as de, pt-BR or zh-Hant-TW").arg(text));
     return subtags.join(u'-');
 }
 

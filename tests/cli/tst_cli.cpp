@@ -344,6 +344,27 @@ private slots:
         QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1), QString("3\t2\thelp\tHelp\t\tuntranslated"));
     }
 
+    void changedAndObsoletePhrases()
+    {
+        PrepareExtractedProject();
+        Ok({"extract", "Demo"});
+        Ok({"set-translation", "2", "Auf Wiedersehen"});
+        Write("src/en.txt", "title=Hello;\nbye=Good bye, friend;\n");
+        Write("src/more/help.txt", "assist=Help;\n");
+        QCOMPARE(Ok({"extract", "Demo"}), QString("2\n"));
+        QCOMPARE(Ok({"phrases", "Demo", "--changed"}),
+                 QString("id\tfile\ttoken\tprevious source\tsource\tchanges\ttranslation\tstate\n"
+                         "4\t1\tbye\tGood bye\tGood bye, friend\tGood bye{+, friend+}\tAuf Wiedersehen\tneeds-review\n"));
+        QCOMPARE(Ok({"phrases", "Demo", "--obsolete"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\n"
+                                                             "2\t1\tbye\tGood bye\tAuf Wiedersehen\ttranslated\n"
+                                                             "3\t2\thelp\tHelp\t\tuntranslated\n"));
+        QCOMPARE(Ok({"phrases", "Demo"}).count('\n'), 4); // the header and the three live phrases
+        QCOMPARE(Ok({"purge-obsolete", "Demo", "--file", "2"}), QString("1\n"));
+        QCOMPARE(Ok({"purge-obsolete", "Demo"}), QString("1\n"));
+        QCOMPARE(Ok({"phrases", "Demo", "--obsolete"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\n"));
+        QCOMPARE(Run({"purge-obsolete", "Demo", "--file", "99"}).status, 2);
+    }
+
     void translateToTheDestinationFolder()
     {
         PrepareExtractedProject();

@@ -2,7 +2,13 @@
 #include "InterfaceLanguage.h"
 #include "lexifoldcode.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -74,6 +80,60 @@ private slots:
         for (const QAction *menu : window.menuBar()->actions())
             menus.append(menu->text());
         QCOMPARE(menus, (QStringList{"Datei", "Aktionen", "Hilfe"}));
+        QStringList pages;
+        for (int i = 0; i < window.PageControl->count(); ++i)
+            pages.append(window.PageControl->tabText(i));
+        QCOMPARE(pages, (QStringList{"Projekte", "Phrasenextraktion", "Hauptseite"}));
+    }
+
+    // Every caption of the window differs between English and German, but for the few that
+    // are the same in both languages: a caption without tr() or without a translation shows.
+    void windowHasNoEnglishLeftInGerman()
+    {
+        QTemporaryDir dir;
+        const QStringList english = WindowTexts(dir.filePath("english.db"));
+        InstallInterfaceLanguage(QStringLiteral("de"));
+        const QStringList german = WindowTexts(dir.filePath("german.db"));
+        QCOMPARE(german.size(), english.size());
+        const QStringList sameInBoth{"ID", "Token", "Token:", "..."};
+        QStringList untranslated;
+        for (qsizetype i = 0; i < english.size(); ++i)
+            if (german[i] == english[i] && !sameInBoth.contains(english[i]))
+                untranslated.append(english[i]);
+        QVERIFY2(untranslated.isEmpty(), qPrintable(QStringLiteral("untranslated: ") + untranslated.join(u'|')));
+    }
+
+private:
+    // The captions of a new window in the order its widgets were made: labels, buttons, group
+    // titles, tool tips, menu entries, page tabs and grid headers. Texts without letters
+    // (the navigator's symbols) are left out.
+    static QStringList WindowTexts(const QString &database)
+    {
+        TfrmMain window(database);
+        window.Timer->stop();
+        QStringList texts;
+        const auto add = [&texts](const QString &text) {
+            if (text.contains(QRegularExpression(QStringLiteral("\\p{L}"))))
+                texts.append(text);
+        };
+        for (const QWidget *widget : window.findChildren<QWidget *>()) {
+            add(widget->toolTip());
+            if (const auto *label = qobject_cast<const QLabel *>(widget))
+                add(label->text());
+            if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+                add(button->text());
+            if (const auto *group = qobject_cast<const QGroupBox *>(widget))
+                add(group->title());
+            if (const auto *tabs = qobject_cast<const QTabWidget *>(widget))
+                for (int i = 0; i < tabs->count(); ++i)
+                    add(tabs->tabText(i));
+            if (const auto *view = qobject_cast<const QAbstractItemView *>(widget); view && view->model())
+                for (int column = 0; column < view->model()->columnCount(); ++column)
+                    add(view->model()->headerData(column, Qt::Horizontal).toString());
+        }
+        for (const QAction *action : window.findChildren<QAction *>())
+            add(action->text());
+        return texts;
     }
 };
 

@@ -1,10 +1,15 @@
 #include "Error.h"
 #include "TestSupport.h"
 #include "WindowState.h"
+#include "commands/ObsoletePhrases.h"
 #include "data/PhraseState.h"
 #include "data/Schema.h"
+#include "text/TextDiff.h"
+#include "translate/Dictionary.h"
 #include "translate/LanguageTag.h"
 #include "translate/Translation.h"
+#include "workbench/Extraction.h"
+#include "workbench/ExtractionPlan.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -24,18 +29,71 @@ class tst_States : public QObject {
     qint64 m_file = 0;
 
     TDM &DM() { return m_state->DM; }
-    qint64 Add(const QString &sql, const QVariantList &values = {}) { return DM().RunCommand(sql, values).toLongLong(); }
+    qint64 Add(const QString &sql, const QVariantList &values = {})
+    {
+        return DM().RunCommand(sql, values).toLongLong();
+    }
     QString Scalar(const QString &sql)
     {
         QSqlQuery q(DM().Conn);
         return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
     }
-    QString StoredState(qint64 id) { return PhraseStateName(PhraseStateOf(Scalar(QString("select State from WordsList where id=%1").arg(id)))); }
+    QString StoredState(qint64 id)
+    {
+        return PhraseStateName(PhraseStateOf(Scalar(QString("select State from WordsList where id=%1").arg(id))));
+    }
     qint64 AddPhrase(const QString &src, const QString &dst, TPhraseState state, const QString &prev = {})
     {
         return Add("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State, PrevSrcWord)"
                    " values (?, ?, 't', ?, ?, ?, ?)",
                    {m_project, m_file, src, dst, int(state), prev.isEmpty() ? QVariant() : QVariant(prev)});
+    }
+
+    // The project's file a.php gets an expression for lines "$l['token'] = 'text';".
+    void UseLineExpression()
+    {
+        const qint64 expression = Add("insert into RegExpr (RegExprName, RegExpr) values ('php', ?)",
+                                      {R"(\$l\['([^']*)'\] = '([^']*)';)"});
+        Add("update ProductsList set RegExprID=?", {expression});
+    }
+    void WriteScript(const QStringList &pairs)
+    {
+        QByteArray bytes;
+        for (const QString &pair : pairs)
+            bytes += QString("$l['%1'] = '%2';\n").arg(pair.section('=', 0, 0), pair.section('=', 1)).toUtf8();
+        test::WriteFile(m_dir->filePath("a.php"), bytes);
+    }
+    // Every row of the file as "token|source|translation|state|previous source", obsolete
+    // rows marked with a leading "~", in id order.
+    QStringList Rows()
+    {
+        QStringList rows;
+        QSqlQuery q(DM().Conn);
+        if (!q.exec("select Token, SrcWord, DstWord, State, coalesce(PrevSrcWord, ''), Obsolete from WordsList order "
+                    "by id"))
+            qFatal("cannot read WordsList");
+        while (q.next())
+            rows << QString(q.value(5).toInt() ? "~" : "")
+                        + QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                      PhraseStateName(PhraseStateOf(q.value(3))), q.value(4).toString()}
+                              .join('|');
+        return rows;
+    }
+    QStringList ListedTokens()
+    {
+        QStringList tokens;
+        Dataset &w = DM().WordsList;
+        for (int row = 0; row < w.RecordCount(); ++row)
+            tokens << w.Value(row, int(w.FieldNames().indexOf("Token"))).toString();
+        return tokens;
+    }
+    void Translate(const QString &token, const QString &translation)
+    {
+        Dataset &w = DM().WordsList;
+        QVERIFY(w.Locate("Token", token));
+        w.Edit();
+        w.SetFieldAsString("DstWord", translation);
+        w.Post();
     }
 
 private slots:
@@ -46,7 +104,8 @@ private slots:
         DM().Connect(m_dir->filePath("states.db"));
         m_project = Add("insert into ProductsList (ProductName) values ('p')");
         test::WriteFile(m_dir->filePath("a.php"), "<?php\n");
-        m_file = Add("insert into FileName (ProductID, FileName, FilePath) values (?, 'a.php', ?)", {m_project, m_dir->path() + "/"});
+        m_file = Add("insert into FileName (ProductID, FileName, FilePath) values (?, 'a.php', ?)",
+                     {m_project, m_dir->path() + "/"});
     }
     void cleanup()
     {
@@ -85,7 +144,8 @@ private slots:
             QSqlQuery q(db);
             QVERIFY(q.exec("insert into ProductsList (ProductName) values ('kept')"));
             QVERIFY(q.exec("insert into FileName (ProductID, FileName, FilePath) values (1, 'a.php', '')"));
-            QVERIFY(q.prepare("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (1, 1, 't', ?, ?)"));
+            QVERIFY(q.prepare(
+                "insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (1, 1, 't', ?, ?)"));
             q.addBindValue(src);
             q.addBindValue(dst);
             QVERIFY(q.exec());
@@ -108,20 +168,60 @@ private slots:
     void postsSetTheState_data()
     {
         QTest::addColumn<QString>("before");
-        QTest::addColumn<QString>("dst");         // the translation typed; "<none>" for no change
-        QTest::addColumn<QString>("setState");    // the state set explicitly, "" for none
+        QTest::addColumn<QString>("dst");      // the translation typed; "<none>" for no change
+        QTest::addColumn<QString>("setState"); // the state set explicitly, "" for none
         QTest::addColumn<QString>("after");
-        QTest::addColumn<QString>("prevAfter");   // the previous source kept
-        QTest::newRow("typing translates") << "untranslated" << "Sichern" << "" << "translated" << "";
-        QTest::newRow("typing over a guess translates") << "needs-review" << "Sichern" << "" << "translated" << "";
-        QTest::newRow("typing a blank translates") << "untranslated" << " " << "" << "translated" << "";
-        QTest::newRow("emptying untranslates") << "translated" << "" << "" << "untranslated" << "";
-        QTest::newRow("a guess posted as such") << "untranslated" << "Sichern" << "needs-review" << "needs-review" << "old";
-        QTest::newRow("marked for review") << "translated" << "<none>" << "needs-review" << "needs-review" << "old";
-        QTest::newRow("review accepted, source of before dropped") << "needs-review" << "<none>" << "translated" << "translated" << "";
-        QTest::newRow("an empty one accepted") << "untranslated" << "<none>" << "translated" << "translated" << "";
-        QTest::newRow("marked untranslated") << "translated" << "<none>" << "untranslated" << "untranslated" << "";
-        QTest::newRow("other fields leave it") << "needs-review" << "<none>" << "" << "needs-review" << "old";
+        QTest::addColumn<QString>("prevAfter"); // the previous source kept
+        QTest::newRow("typing translates") << "untranslated"
+                                           << "Sichern"
+                                           << ""
+                                           << "translated"
+                                           << "";
+        QTest::newRow("typing over a guess translates") << "needs-review"
+                                                        << "Sichern"
+                                                        << ""
+                                                        << "translated"
+                                                        << "";
+        QTest::newRow("typing a blank translates") << "untranslated"
+                                                   << " "
+                                                   << ""
+                                                   << "translated"
+                                                   << "";
+        QTest::newRow("emptying untranslates") << "translated"
+                                               << ""
+                                               << ""
+                                               << "untranslated"
+                                               << "";
+        QTest::newRow("a guess posted as such") << "untranslated"
+                                                << "Sichern"
+                                                << "needs-review"
+                                                << "needs-review"
+                                                << "old";
+        QTest::newRow("marked for review") << "translated"
+                                           << "<none>"
+                                           << "needs-review"
+                                           << "needs-review"
+                                           << "old";
+        QTest::newRow("review accepted, source of before dropped") << "needs-review"
+                                                                   << "<none>"
+                                                                   << "translated"
+                                                                   << "translated"
+                                                                   << "";
+        QTest::newRow("an empty one accepted") << "untranslated"
+                                               << "<none>"
+                                               << "translated"
+                                               << "translated"
+                                               << "";
+        QTest::newRow("marked untranslated") << "translated"
+                                             << "<none>"
+                                             << "untranslated"
+                                             << "untranslated"
+                                             << "";
+        QTest::newRow("other fields leave it") << "needs-review"
+                                               << "<none>"
+                                               << ""
+                                               << "needs-review"
+                                               << "old";
     }
     void postsSetTheState()
     {
@@ -130,7 +230,8 @@ private slots:
         QFETCH(QString, setState);
         QFETCH(QString, after);
         QFETCH(QString, prevAfter);
-        const qint64 id = AddPhrase("Save", before == "untranslated" ? "" : "Speichern", *PhraseStateFromName(before), "old");
+        const qint64 id = AddPhrase("Save", before == "untranslated" ? "" : "Speichern", *PhraseStateFromName(before),
+                                    "old");
         DM().ProductsList.Open();
         Dataset &w = DM().WordsList;
         QCOMPARE(w.FieldAsString("id").toLongLong(), id);
@@ -181,14 +282,213 @@ private slots:
         QFETCH(int, state);
         QFETCH(QString, expected);
         test::WriteFile(m_dir->filePath("a.php"), "$l['sep'] = ',';");
-        const qint64 expression = Add("insert into RegExpr (RegExprName, RegExpr) values ('php', ?)", {R"(\$l\['([^']*)'\] = '([^']*)';)"});
+        const qint64 expression = Add("insert into RegExpr (RegExprName, RegExpr) values ('php', ?)",
+                                      {R"(\$l\['([^']*)'\] = '([^']*)';)"});
         Add("update ProductsList set RegExprID=?", {expression});
-        Add("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, 'sep', ',', ?, ?)",
+        Add("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, 'sep', ',', "
+            "?, ?)",
             {m_project, m_file, dst, state});
         DM().ProductsList.Open();
         m_state->View().SetSourceText(QStringLiteral("$l['sep'] = ',';"));
         TranslateCurrentFile(*m_state);
         QCOMPARE(m_state->View().TranslationText(), expected);
+    }
+
+    // Pairs against the rows a file held: stored rows "id|token|text|translation" ("~" first
+    // for an obsolete row), pairs "token=text"; the plan as "+token|text|translation|state|prev",
+    // "-id" for a row made obsolete, "^id" for one back.
+    void planExtraction_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("pairs");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<QStringList>("plan");
+        QTest::newRow("unchanged") << QStringList{"1|a|A|x", "2|b|B|"} << QStringList{"a=A", "b=B"} << true
+                                   << QStringList{};
+        QTest::newRow("new token") << QStringList{"1|a|A|x"} << QStringList{"a=A", "n=N"} << true
+                                   << QStringList{"+n|N||untranslated|"};
+        QTest::newRow("changed text keeps the translation to review")
+            << QStringList{"1|a|Open file|Datei öffnen"} << QStringList{"a=Open a file"} << true
+            << QStringList{"+a|Open a file|Datei öffnen|needs-review|Open file", "-1"};
+        QTest::newRow("changed untranslated text is just new")
+            << QStringList{"1|a|Old|"} << QStringList{"a=New"} << true << QStringList{"+a|New||untranslated|", "-1"};
+        QTest::newRow("token gone") << QStringList{"1|a|A|x", "2|b|B|y"} << QStringList{"b=B"} << true
+                                    << QStringList{"-1"};
+        QTest::newRow("gone, but the search was cut short")
+            << QStringList{"1|a|A|x", "2|b|B|y"} << QStringList{"b=B"} << false << QStringList{};
+        QTest::newRow("an obsolete row comes back")
+            << QStringList{"~1|a|A|x", "2|a|A2|y"} << QStringList{"a=A"} << true << QStringList{"^1", "-2"};
+        QTest::newRow("a token twice, one text changed")
+            << QStringList{"1|t|One|Eins", "2|t|Two|Zwei"} << QStringList{"t=One", "t=Three"} << true
+            << QStringList{"+t|Three|Zwei|needs-review|Two", "-2"};
+        QTest::newRow("the text another row keeps is no change")
+            << QStringList{"1|t|One|Eins", "2|t|Two|Zwei"} << QStringList{"t=Two", "t=One"} << true << QStringList{};
+        QTest::newRow("a pair twice where one row holds it")
+            << QStringList{"1|t|One|Eins"} << QStringList{"t=One", "t=One"} << true
+            << QStringList{"+t|One||untranslated|"};
+    }
+    void planExtraction()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, pairs);
+        QFETCH(bool, complete);
+        QFETCH(QStringList, plan);
+        QList<TStoredPhrase> rows;
+        for (QString row : stored) {
+            const bool obsolete = row.startsWith('~');
+            const QStringList parts = row.remove(0, obsolete ? 1 : 0).split('|');
+            rows.append({parts[0].toLongLong(), parts[1], parts[2], parts[3], obsolete});
+        }
+        TPhrasePairList found;
+        for (const QString &pair : pairs)
+            found.append({pair.section('=', 0, 0), pair.section('=', 1)});
+        const TExtractionPlan result = PlanExtraction(rows, found, complete);
+        QStringList got;
+        for (const TNewPhrase &p : result.Added)
+            got << "+" + QStringList{p.Token, p.SrcWord, p.DstWord, PhraseStateName(p.State), p.PrevSrcWord}.join('|');
+        for (const qint64 id : result.Revived)
+            got << QString("^%1").arg(id);
+        for (const qint64 id : result.Obsoleted)
+            got << QString("-%1").arg(id);
+        QCOMPARE(got, plan);
+    }
+
+    // A fixture file edited between two extractions: a changed text, a token gone, a new one.
+    void changedSourcesBetweenTwoExtractions()
+    {
+        UseLineExpression();
+        WriteScript({"open=Open file", "close=Close", "gone=Gone soon", "same=Same"});
+        DM().ProductsList.Open();
+        QCOMPARE(Button5Click(*m_state), 4);
+        Translate("open", "Datei öffnen");
+        Translate("gone", "Bald weg");
+        Translate("same", "Gleich");
+
+        WriteScript({"open=Open a file", "close=Close", "same=Same", "new=New"});
+        QCOMPARE(Button5Click(*m_state), 2);
+        QCOMPARE(Rows(),
+                 QStringList({"~open|Open file|Datei öffnen|translated|", "close|Close||untranslated|",
+                              "~gone|Gone soon|Bald weg|translated|", "same|Same|Gleich|translated|",
+                              "open|Open a file|Datei öffnen|needs-review|Open file", "new|New||untranslated|"}));
+        // The phrase list shows the file as it is now.
+        QCOMPARE(ListedTokens(), QStringList({"close", "same", "open", "new"}));
+        QCOMPARE(Button5Click(*m_state), 0); // a re-run changes nothing
+
+        // Obsolete rows are not translated into the file, nor offered by Auto translate.
+        m_state->View().SetSourceText("$l['gone'] = 'Gone soon';\n$l['open'] = 'Open a file';\n");
+        TranslateCurrentFile(*m_state);
+        QCOMPARE(m_state->View().TranslationText(),
+                 QString("$l['gone'] = 'Gone soon';\n$l['open'] = 'Datei öffnen';\n"));
+        const qint64 other = Add("insert into FileName (ProductID, FileName, FilePath) values (?, 'b.php', ?)",
+                                 {m_project, m_dir->path() + "/"});
+        test::WriteFile(m_dir->filePath("b.php"), "");
+        Add("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (?, ?, 'x', 'Gone soon', "
+            "'')",
+            {m_project, other});
+        DM().FileName.Last();
+        QCOMPARE(Autotranslate1Click(*m_state), 0);
+
+        // Reviewing the changed row accepts it and forgets the source before.
+        DM().FileName.First();
+        QVERIFY(DM().WordsList.Locate("Token", "open"));
+        DM().WordsList.Edit();
+        SetPhraseState(DM().WordsList, TPhraseState::Translated);
+        DM().WordsList.Post();
+        QCOMPARE(Rows().value(4), QString("open|Open a file|Datei öffnen|translated|"));
+
+        // Purging removes the obsolete rows of the file and nothing else.
+        QCOMPARE(PurgeObsoletePhrases(DM(), QString::number(m_project), QString::number(m_file)), 2);
+        QCOMPARE(Rows(), QStringList({"close|Close||untranslated|", "same|Same|Gleich|translated|",
+                                      "open|Open a file|Datei öffnen|translated|", "new|New||untranslated|",
+                                      "x|Gone soon||untranslated|"}));
+        QCOMPARE(PurgeObsoletePhrases(DM(), QString::number(m_project)), 0);
+    }
+
+    void theOldTextBackRevivesItsRow()
+    {
+        UseLineExpression();
+        WriteScript({"k=Before"});
+        DM().ProductsList.Open();
+        Button5Click(*m_state);
+        Translate("k", "Vorher");
+        WriteScript({"k=After"});
+        Button5Click(*m_state);
+        WriteScript({"k=Before"});
+        QCOMPARE(Button5Click(*m_state), 0);
+        QCOMPARE(Rows(), QStringList({"k|Before|Vorher|translated|", "~k|After|Vorher|needs-review|Before"}));
+        QCOMPARE(ListedTokens(), QStringList({"k"}));
+    }
+
+    // A search that fails part-way, or finds nothing, is no sign that the file's phrases went.
+    void failedSearchMakesNothingObsolete_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::newRow("expression error") << "(unclosed";
+        QTest::newRow("nothing found") << "nomatch(x)(y)";
+    }
+    void failedSearchMakesNothingObsolete()
+    {
+        QFETCH(QString, expression);
+        UseLineExpression();
+        WriteScript({"a=A", "b=B"});
+        DM().ProductsList.Open();
+        Button5Click(*m_state);
+        DM().OwnView.Expression = expression;
+        QCOMPARE(Button5Click(*m_state), 0);
+        QCOMPARE(Rows(), QStringList({"a|A||untranslated|", "b|B||untranslated|"}));
+    }
+
+    void purgeNeedsAProject()
+    {
+        QCOMPARE(ErrorOf([&] { PurgeObsoletePhrases(DM(), QString()); }),
+                 QString("There are no phrases to purge: choose a project and one of its files first."));
+    }
+
+    void wordDifferences_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("marked");
+        QTest::newRow("same") << "Open file"
+                              << "Open file"
+                              << "Open file";
+        QTest::newRow("word added") << "Open file"
+                                    << "Open a file"
+                                    << "Open {+a +}file";
+        QTest::newRow("word changed") << "Save all files"
+                                      << "Save every file"
+                                      << "Save [-all-]{+every+} [-files-]{+file+}";
+        QTest::newRow("punctuation") << "Done."
+                                     << "Done!"
+                                     << "Done[-.-]{+!+}";
+        QTest::newRow("from nothing") << ""
+                                      << "New"
+                                      << "{+New+}";
+        QTest::newRow("to nothing") << "Old"
+                                    << ""
+                                    << "[-Old-]";
+        QTest::newRow("letters beyond ASCII are words") << "Größe ändern"
+                                                        << "Größe setzen"
+                                                        << "Größe [-ändern-]{+setzen+}";
+    }
+    void wordDifferences()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, marked);
+        const QList<TDiffPiece> pieces = DiffWords(before, after);
+        QCOMPARE(MarkedDiff(pieces), marked);
+        // The pieces give back both texts.
+        QString a;
+        QString b;
+        for (const TDiffPiece &p : pieces) {
+            if (p.kind != TDiffPiece::Kind::Added)
+                a += p.text;
+            if (p.kind != TDiffPiece::Kind::Removed)
+                b += p.text;
+        }
+        QCOMPARE(a, before);
+        QCOMPARE(b, after);
     }
 
     void stateNames_data()
@@ -215,23 +515,40 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected"); // "!" for an error
-        QTest::newRow("language") << "de" << "de";
-        QTest::newRow("region in capitals") << "pt-br" << "pt-BR";
-        QTest::newRow("underscore read as hyphen") << "pt_BR" << "pt-BR";
-        QTest::newRow("script in title case") << "ZH-HANT-tw" << "zh-Hant-TW";
-        QTest::newRow("numeric region") << "es-419" << "es-419";
-        QTest::newRow("variant") << "de-CH-1996" << "de-CH-1996";
-        QTest::newRow("extended language") << "zh-yue-HK" << "zh-yue-HK";
-        QTest::newRow("extension and private use") << "en-US-u-ca-gregory-x-twain" << "en-US-u-ca-gregory-x-twain";
-        QTest::newRow("private use only") << "x-klingon" << "x-klingon";
-        QTest::newRow("blank is no language") << "  " << "";
-        QTest::newRow("a name") << "German" << "german"; // five to eight letters are a registered-length language
-        QTest::newRow("one letter") << "d" << "!";
-        QTest::newRow("digits") << "12" << "!";
-        QTest::newRow("trailing hyphen") << "de-" << "!";
-        QTest::newRow("blank inside") << "de DE" << "!";
-        QTest::newRow("region twice") << "de-DE-AT" << "!";
-        QTest::newRow("empty extension") << "de-u" << "!";
+        QTest::newRow("language") << "de"
+                                  << "de";
+        QTest::newRow("region in capitals") << "pt-br"
+                                            << "pt-BR";
+        QTest::newRow("underscore read as hyphen") << "pt_BR"
+                                                   << "pt-BR";
+        QTest::newRow("script in title case") << "ZH-HANT-tw"
+                                              << "zh-Hant-TW";
+        QTest::newRow("numeric region") << "es-419"
+                                        << "es-419";
+        QTest::newRow("variant") << "de-CH-1996"
+                                 << "de-CH-1996";
+        QTest::newRow("extended language") << "zh-yue-HK"
+                                           << "zh-yue-HK";
+        QTest::newRow("extension and private use") << "en-US-u-ca-gregory-x-twain"
+                                                   << "en-US-u-ca-gregory-x-twain";
+        QTest::newRow("private use only") << "x-klingon"
+                                          << "x-klingon";
+        QTest::newRow("blank is no language") << "  "
+                                              << "";
+        QTest::newRow("a name") << "German"
+                                << "german"; // five to eight letters are a registered-length language
+        QTest::newRow("one letter") << "d"
+                                    << "!";
+        QTest::newRow("digits") << "12"
+                                << "!";
+        QTest::newRow("trailing hyphen") << "de-"
+                                         << "!";
+        QTest::newRow("blank inside") << "de DE"
+                                      << "!";
+        QTest::newRow("region twice") << "de-DE-AT"
+                                      << "!";
+        QTest::newRow("empty extension") << "de-u"
+                                         << "!";
     }
     void languageTags()
     {
@@ -240,7 +557,8 @@ private slots:
         QString result;
         const QString error = ErrorOf([&] { result = CanonicalLanguageTag(text); });
         if (expected == "!") {
-            QCOMPARE(error, QString("\"%1\" is not a language tag: use a BCP 47 tag such as de, pt-BR or zh-Hant-TW").arg(text));
+            QCOMPARE(error, QString("\"%1\" is not a language tag: use a BCP 47 tag such as de, pt-BR or zh-Hant-TW")
+                                .arg(text));
             return;
         }
         QCOMPARE(error, QString("<no error>"));
