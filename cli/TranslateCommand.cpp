@@ -3,7 +3,10 @@
 
 #include "CliContext.h"
 #include "Commands.h"
+#include "text/SaveRun.h"
 #include "translate/Translation.h"
+
+#include <QScopeGuard>
 
 namespace lexifold {
 
@@ -30,15 +33,38 @@ int TranslateCommand(TCliContext &ctx, const QStringList &argv)
         throw UsageError(files.isEmpty() ? QStringLiteral("the project has no files to translate (see: lexifold-cli scan)")
                                          : QStringLiteral("translate --stdout takes one file: name it with --file FILE-ID, or use --save"));
     ctx.View.UseTokenChecked = !args->Has(QStringLiteral("no-token"));
-    for (int i = 0; i < files.size(); ++i) {
-        ctx.View.ShowProgress(QStringLiteral("file %1/%2").arg(i + 1).arg(files.size()));
-        ctx.SelectFile(files[i]); // loads the file's text, as choosing it in the list does
-        TranslateScriptOrFail(ctx.State); // a failed run is an error here, not the untranslated text
-        if (save)
-            ctx.Print(SaveTranslated(ctx.State) + u'\n');
-        else
-            ctx.Print(ctx.View.TranslationText());
+    // The files of a --save run are written as they are translated and renamed into place
+    // together at the end, after one wait for the disk.
+    TSaveRun run;
+    ctx.State.SaveRun = save ? &run : nullptr;
+    const auto leaveRun = qScopeGuard([&] { ctx.State.SaveRun = nullptr; });
+    QStringList saved;
+    const auto commit = [&] {
+        run.Commit();
+        for (const QString &path : std::as_const(saved))
+            ctx.Print(path + u'\n');
+        saved.clear();
+    };
+    try {
+        for (int i = 0; i < files.size(); ++i) {
+            ctx.View.ShowProgress(QStringLiteral("file %1/%2").arg(i + 1).arg(files.size()));
+            ctx.SelectFile(files[i]); // loads the file's text, as choosing it in the list does
+            TranslateScriptOrFail(ctx.State); // a failed run is an error here, not the untranslated text
+            if (save)
+                saved << SaveTranslated(ctx.State);
+            else
+                ctx.Print(ctx.View.TranslationText());
+        }
+    } catch (const Error &e) {
+        // The files translated before the error are saved, as they would have been one by one.
+        try {
+            commit();
+        } catch (const Error &failedCommit) {
+            throw Error(e.message() + u'\n' + failedCommit.message());
+        }
+        throw;
     }
+    commit();
     return 0;
 }
 

@@ -6,6 +6,8 @@
 
 namespace lexifold {
 
+class TSaveRun;
+
 /// What the main window owns beside its widgets: the data module, the one expression engine
 /// every command searches with, and the file search component. The desktop window and
 /// lexifold-cli each hold one; commands take it as their first argument.
@@ -19,6 +21,9 @@ public:
     TDM DM;
     TRegExpr FRegExpr;
     TEasyFileSearch FileSearch;
+    /// While a command saves many files together, the run they join (SaveTranslated writes
+    /// into it); null otherwise, so a single save is written at once.
+    TSaveRun *SaveRun = nullptr;
 
     TMainView &View() const { return *DM.View; }
     /// Gives the engine its expression; it is compiled at the next search.

@@ -42,6 +42,7 @@ bool TEasyFileSearch::Execute()
     m_engine.DateFilterSecondDate = DateFilterSecondDate;
     m_engine.SizeFilterKind = SizeFilterKind;
     m_engine.SizeFilterSize = SizeFilterSize;
+    m_engine.ReadStatus = ReadStatus;
     return m_engine.Execute();
 }
 

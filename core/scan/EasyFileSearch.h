@@ -51,6 +51,8 @@ public:
     QDateTime DateFilterSecondDate;
     TSizeFilterKind SizeFilterKind = TSizeFilterKind::sfkSmallerOrEqualTo;
     qint64 SizeFilterSize = 0;
+    /// Passed to the engine: whether reported entries carry their status (TFileSearch::ReadStatus).
+    bool ReadStatus = true;
 
     TOnFileFinded OnFileFinded;
     TOnChangeFolder OnChangeFolder;

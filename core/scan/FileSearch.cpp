@@ -87,6 +87,7 @@ struct TFileSearch::WalkState {
     TFileMask mask;
     bool anyFolderName;  // "*.*" reports every folder, dot or not
     quint32 wanted = 0;
+    bool needStatus = true;  // every reported entry's status is read
     QDate firstDay;
     QDate secondDay;
     // The system zone converts without re-reading the zone file for every time, as
@@ -107,6 +108,7 @@ bool TFileSearch::Execute()
     WalkState walk(Filter);  // an invalid mask throws here, before anything is listed
     m_failedFolder.clear();
     walk.wanted = WantedAttributes();
+    walk.needStatus = ReadStatus || !okLookForAnyFile || FilterOnDate || FilterOnSize;
     walk.firstDay = DateFilterFirstDate.toLocalTime().date();
     walk.secondDay = DateFilterSecondDate.toLocalTime().date();
     QElapsedTimer timer;
@@ -183,21 +185,26 @@ bool TFileSearch::ListFolder(const QString &folder, WalkState &walk)
         // so their order does not change which entries are reported.
         if (!((isFolder && walk.anyFolderName) || walk.mask.Matches(name)))
             continue;
-        if (!haveStatus && !StatEntry(dirFd, entry->d_name, status))
-            continue;
 
         TFileInformations info;
-        info.Attr = EntryAttributes(status.stx_mode, name, faccessat(dirFd, entry->d_name, W_OK, 0) == 0);
-        if (!okLookForAnyFile && (info.Attr & walk.wanted) == 0)
-            continue;
+        if (haveStatus || walk.needStatus) {
+            if (!haveStatus && !StatEntry(dirFd, entry->d_name, status))
+                continue;
+            info.Attr = EntryAttributes(status.stx_mode, name, faccessat(dirFd, entry->d_name, W_OK, 0) == 0);
+            if (!okLookForAnyFile && (info.Attr & walk.wanted) == 0)
+                continue;
+            info.Size = isFolder ? 0 : qint64(status.stx_size);
+            info.CreationTime = LocalTime((status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_ctime, walk.zone);
+            info.LastAccessTime = LocalTime(status.stx_atime, walk.zone);
+            info.LastWriteTime = LocalTime(status.stx_mtime, walk.zone);
+            if (!PassesDateFilter(info, walk) || !PassesSizeFilter(info))
+                continue;
+        } else {
+            // The listing's type is what a status would say of a folder, a file or anything else.
+            info.Attr = EntryAttributes(DTTOIF(entry->d_type), name, true);
+        }
         info.Name = name;
         info.Path = path;
-        info.Size = isFolder ? 0 : qint64(status.stx_size);
-        info.CreationTime = LocalTime((status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_ctime, walk.zone);
-        info.LastAccessTime = LocalTime(status.stx_atime, walk.zone);
-        info.LastWriteTime = LocalTime(status.stx_mtime, walk.zone);
-        if (!PassesDateFilter(info, walk) || !PassesSizeFilter(info))
-            continue;
 
         if (isFolder)
             ++walk.stats.FoldersFound;

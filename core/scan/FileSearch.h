@@ -100,6 +100,12 @@ public:
     QString Filter = QStringLiteral("*.*");
     QString RootPath = QStringLiteral("./");
 
+    /// Whether every reported entry carries its status: size, times and the read-only bit.
+    /// Without it an entry's status is read only where the listing cannot tell what it is or
+    /// a filter (attributes, date, size) needs it; entries reported without one have no size
+    /// and no times, and attributes from the listing alone (read-only clear).
+    bool ReadStatus = true;
+
     TOnFileFinded OnFileFinded;
     TOnChangeFolder OnChangeFolder;
     TOnStatistics OnStatistics;

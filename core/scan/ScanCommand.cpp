@@ -56,6 +56,8 @@ TScanResult Button4Click(TWindowState &state)
     search.SetRootPath(root);
     search.SetFilter(state.View().MaskText());
     search.SearchOptions = TOptions::FromBits(state.View().SearchOptions());
+    // The file list stores names and folders only: no file's status is read unless a filter needs it.
+    search.ReadStatus = false;
 
     const QString project = dm.ProductsList.FieldAsString(QStringLiteral("id"));
     QSet<TListedFile> listed = project.isEmpty() ? QSet<TListedFile>() : ListedFiles(dm, project);

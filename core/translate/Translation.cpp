@@ -5,6 +5,7 @@
 #include "data/IntegerText.h"
 #include "data/PhraseState.h"
 #include "data/Transaction.h"
+#include "text/SaveRun.h"
 #include "translate/LineBreaks.h"
 #include "translate/PhrasePattern.h"
 #include "translate/PhraseReplacer.h"
@@ -172,7 +173,10 @@ QString SaveTranslated(TWindowState &state)
     const QString codePage = dm.ProjectEncoding();
     if (!codePage.isEmpty() && encoding.FUtf8 && !encoding.FBom && IsAscii(state.View().SourceText()))
         encoding = TScriptEncoding{false, false, codePage};
-    WriteScriptFile(path, state.View().TranslationText(), encoding);
+    if (state.SaveRun)
+        state.SaveRun->Write(path, EncodeScript(state.View().TranslationText(), encoding, path));
+    else
+        WriteScriptFile(path, state.View().TranslationText(), encoding);
     return path;
 }
 

@@ -26,7 +26,8 @@ QString ReplacePhrase(TWindowState &state, const QString &text, const QString &s
                       const QString &translation, const QString &token, bool useToken);
 
 /// "Save translated": writes the translation view for the current file into the destination
-/// folder, in the source file's encoding; returns the path written.
+/// folder, in the source file's encoding (into the state's save run when one is under way);
+/// returns the path written.
 QString SaveTranslated(TWindowState &state);
 
 } // namespace lexifold

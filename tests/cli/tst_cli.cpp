@@ -344,6 +344,49 @@ private slots:
         QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1), QString("3\t2\thelp\tHelp\t\tuntranslated"));
     }
 
+    void killedSaveLeavesEachFileOldOrNew_data()
+    {
+        QTest::addColumn<int>("killAfterMs"); // -1: the run is not killed
+        for (const int ms : {0, 100, 300, 700, 1500})
+            QTest::newRow(qPrintable(QString("killed after %1 ms").arg(ms))) << ms;
+        QTest::newRow("not killed") << -1;
+    }
+    // However a save run ends, each destination file is either as it was or wholly new.
+    void killedSaveLeavesEachFileOldOrNew()
+    {
+        QFETCH(int, killAfterMs);
+        const int files = 400;
+        const auto oldText = [](int i) { return QByteArray("old copy of file ") + QByteArray::number(i) + '\n'; };
+        const auto newText = [](int i) { return QByteArray("title=Hello ") + QByteArray::number(i) + ";\nbye=Good bye;\n"; };
+        for (int i = 0; i < files; ++i) {
+            Write(QString("src/f%1.txt").arg(i), newText(i)); // no translations: the copy is the source
+            Write(QString("dst/f%1.txt").arg(i), oldText(i));
+        }
+        const QString expression = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"}).trimmed();
+        Ok({"project", "add", "P", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt", "--expression", expression});
+        Ok({"scan", "P"});
+
+        QProcess process;
+        process.start(QStringLiteral(LEXIFOLD_CLI), {"--database", Path("cli.db"), "translate", "P", "--save"});
+        QVERIFY(process.waitForStarted());
+        QSignalSpy finished(&process, &QProcess::finished);
+        if (killAfterMs >= 0)
+            QTimer::singleShot(killAfterMs, &process, [&] { process.kill(); });
+        QVERIFY(finished.wait(120000));
+        int renewed = 0;
+        for (int i = 0; i < files; ++i) {
+            const QByteArray bytes = Read(QString("dst/f%1.txt").arg(i));
+            QVERIFY2(bytes == oldText(i) || bytes == newText(i), qPrintable(QString("f%1.txt: %2").arg(i).arg(QString(bytes))));
+            renewed += bytes == newText(i);
+        }
+        qInfo("%d of %d files new", renewed, files);
+        if (killAfterMs < 0) {
+            QCOMPARE(process.exitCode(), 0);
+            QCOMPARE(renewed, files);
+            QCOMPARE(QDir(Path("dst")).entryList(QDir::Files | QDir::Hidden).size(), files); // no temporary file is left
+        }
+    }
+
     void changedAndObsoletePhrases()
     {
         PrepareExtractedProject();

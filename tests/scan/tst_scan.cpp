@@ -113,6 +113,8 @@ private slots:
     void readOnlyFiles();
     void sizesAndEmptyFiles();
     void largeFileSizeIsNotTruncated();
+    void withoutStatusTheSameEntries_data();
+    void withoutStatusTheSameEntries();
     void sizeFilter_data();
     void sizeFilter();
     void dateFilter_data();
@@ -550,6 +552,73 @@ void tst_Scan::largeFileSizeIsNotTruncated()
     QVERIFY(search.Execute());
     QCOMPARE(large.reported, QStringList{"big.bin"});
     QCOMPARE(large.byName["big.bin"].Size, threeGiB);
+}
+
+void tst_Scan::withoutStatusTheSameEntries_data()
+{
+    QTest::addColumn<Options>("options");
+    QTest::addColumn<bool>("onSize");
+    QTest::addColumn<bool>("onDate");
+    QTest::newRow("every entry") << AllOptions << false << false;
+    QTest::newRow("without subfolders") << Options{TOptionsKind::okLookForAnyFile} << false << false;
+    QTest::newRow("attribute filter") << Options{TOptionsKind::okIncludeSubfolder, TOptionsKind::okLookForSystemFile,
+                                                 TOptionsKind::okLookForReadOnlyFile}
+                                      << false << false;
+    QTest::newRow("size filter") << AllOptions << true << false;
+    QTest::newRow("date filter") << AllOptions << false << true;
+}
+
+// A walk that reads no status unless a filter needs it reports the same entries, each of the
+// same kind; where a filter read the status, everything it reports is the same.
+void tst_Scan::withoutStatusTheSameEntries()
+{
+    QFETCH(Options, options);
+    QFETCH(bool, onSize);
+    QFETCH(bool, onDate);
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/kinds/");
+    MakeTree(root, {"a.txt=12345", ".hidden.txt", "sub/", "sub/b.txt=1", "sub/deeper/", "sub/deeper/c.txt"});
+    QVERIFY(mkfifo(QFile::encodeName(root + QStringLiteral("pipe.txt")).constData(), 0600) == 0);
+    QVERIFY(QFile::link(root + QStringLiteral("a.txt"), root + QStringLiteral("link.txt")));
+    QVERIFY(QFile::link(root + QStringLiteral("sub"), root + QStringLiteral("linked-folder")));
+    QVERIFY(QFile::link(root + QStringLiteral("gone.txt"), root + QStringLiteral("broken.txt")));
+    QVERIFY(QFile::setPermissions(root + QStringLiteral("sub/b.txt"), QFile::ReadOwner | QFile::ReadUser));
+
+    const auto walk = [&](bool readStatus) {
+        TFileSearch search;
+        SetOptions(search, options);
+        search.RootPath = root;
+        search.FilterOnSize = onSize;
+        search.SizeFilterKind = TSizeFilterKind::sfkBiggerOrEqualTo;
+        search.SizeFilterSize = 1;
+        search.FilterOnDate = onDate;
+        search.DateFilterKind = TDateFilterKind::dfkSame;
+        search.DateFilterFileAccess = TDateFilterAccessKind::dfakModifiedFiles;
+        search.ReadStatus = readStatus;
+        auto recorder = std::make_unique<Recorder>(root);
+        recorder->Attach(search);
+        [&] { QVERIFY(search.Execute()); }();
+        return recorder;
+    };
+    const auto full = walk(true);
+    const auto bare = walk(false);
+    QVERIFY(!full->reported.isEmpty());
+    QCOMPARE(bare->Sorted(), full->Sorted());
+    QCOMPARE(bare->statistics.size(), 1);
+    QCOMPARE(bare->statistics[0].FilesFound, full->statistics[0].FilesFound);
+    QCOMPARE(bare->statistics[0].FoldersFound, full->statistics[0].FoldersFound);
+    const bool filtered = onSize || onDate || !options.contains(TOptionsKind::okLookForAnyFile);
+    for (const QString &name : full->reported) {
+        const TFileInformations &a = full->byName[name];
+        const TFileInformations &b = bare->byName[name];
+        QCOMPARE(b.Path, a.Path);
+        const quint32 kind = filtered ? ~0u : ~FileAttr::ReadOnly;
+        QVERIFY2((b.Attr & kind) == (a.Attr & kind), qPrintable(name));
+        if (filtered) {
+            QCOMPARE(b.Size, a.Size);
+            QCOMPARE(b.LastWriteTime, a.LastWriteTime);
+        }
+    }
 }
 
 void tst_Scan::sizeFilter_data()

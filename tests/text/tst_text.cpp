@@ -2,9 +2,11 @@
 #include "TestSupport.h"
 #include "text/CodePage.h"
 #include "text/SaveFile.h"
+#include "text/SaveRun.h"
 #include "text/ScriptFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -53,6 +55,10 @@ private slots:
     void isInsideFolder_data();
     void isInsideFolder();
     void legacyCodePagesAreUsable();
+    void saveRunRenamesAtCommit();
+    void saveRunKeepsPermissionsAndLinks();
+    void saveRunNotCommittedLeavesNothing();
+    void saveRunFailureKeepsWhatWasRenamed();
 
 private:
     QTemporaryDir m_dir;
@@ -318,6 +324,99 @@ void tst_Text::legacyCodePagesAreUsable()
         QCOMPARE(file.FEncoding.FCodePage, name);
         QCOMPARE(EncodeScript(file.FText, file.FEncoding, "x.ini"), QByteArray("key=\xA4\xA4\r\n"));
     }
+}
+
+
+namespace {
+
+// Every entry of a folder tree, hidden ones included, relative to the root.
+QStringList Entries(const QString &root)
+{
+    QStringList names;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(root).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+void tst_Text::saveRunRenamesAtCommit()
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.php");
+    const QString b = dir.filePath("new/sub/b.php");
+    WriteBytes(a, "old a");
+    TSaveRun run;
+    run.Write(a, "new a");
+    run.Write(b, "new b");
+    // Nothing reaches a destination before the commit.
+    QCOMPARE(ReadBytes(a), QByteArray("old a"));
+    QCOMPARE(ReadBytes(b), QByteArray("<missing>"));
+    QCOMPARE(run.Pending(), 2);
+    run.Commit();
+    QCOMPARE(run.Pending(), 0);
+    QCOMPARE(ReadBytes(a), QByteArray("new a"));
+    QCOMPARE(ReadBytes(b), QByteArray("new b"));
+    QCOMPARE(Entries(dir.path()), QStringList({"a.php", "new", "new/sub", "new/sub/b.php"}));
+    run.Commit(); // nothing left to do
+    QCOMPARE(ReadBytes(a), QByteArray("new a"));
+}
+
+void tst_Text::saveRunKeepsPermissionsAndLinks()
+{
+    QTemporaryDir dir;
+    const QString kept = dir.filePath("kept.php");
+    WriteBytes(kept, "old");
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(kept, mode));
+    const QString target = dir.filePath("target.php");
+    WriteBytes(target, "old target");
+    const QString link = dir.filePath("link.php");
+    QVERIFY(QFile::link(target, link));
+    TSaveRun run;
+    run.Write(kept, "new");
+    run.Write(link, "through the link");
+    run.Commit();
+    QCOMPARE(QFileInfo(kept).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), mode);
+    // As a single save does, the file a link names is saved and the link stays a link.
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(ReadBytes(target), QByteArray("through the link"));
+}
+
+void tst_Text::saveRunNotCommittedLeavesNothing()
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.php");
+    WriteBytes(a, "old a");
+    {
+        TSaveRun run;
+        run.Write(a, "new a");
+        run.Write(dir.filePath("b.php"), "new b");
+        QCOMPARE(Entries(dir.path()).size(), 3); // a.php and two temporary files
+    }
+    QCOMPARE(ReadBytes(a), QByteArray("old a"));
+    QCOMPARE(Entries(dir.path()), QStringList({"a.php"}));
+}
+
+void tst_Text::saveRunFailureKeepsWhatWasRenamed()
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first.php");
+    const QString blocked = dir.filePath("blocked.php");
+    const QString last = dir.filePath("last.php");
+    TSaveRun run;
+    run.Write(first, "first");
+    run.Write(blocked, "blocked");
+    run.Write(last, "last");
+    // A folder took the second destination's name since it was written: no file can replace it.
+    QVERIFY(QDir().mkpath(blocked + "/inside"));
+    const QString message = ErrorOf([&] { run.Commit(); });
+    QVERIFY2(message.startsWith("Cannot write file " + blocked), qPrintable(message));
+    QCOMPARE(ReadBytes(first), QByteArray("first"));
+    QCOMPARE(ReadBytes(last), QByteArray("<missing>"));
+    QCOMPARE(run.Pending(), 2);
 }
 
 QTEST_GUILESS_MAIN(tst_Text)

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace lexifold {
+
+/// The files one command saves together (a translation run over a project). Each file is
+/// written at once to a temporary file beside its destination; Commit then makes all of them
+/// durable in one pass and renames each over its destination. Waiting on the disk once per
+/// run instead of once per file is what makes a run of thousands of files quick, and a crash
+/// at any moment still leaves every destination file either as it was or wholly new.
+/// Used from one thread; not copyable.
+class TSaveRun {
+public:
+    TSaveRun() = default;
+    /// Removes the temporary files that were never renamed.
+    ~TSaveRun();
+    TSaveRun(const TSaveRun &) = delete;
+    TSaveRun &operator=(const TSaveRun &) = delete;
+
+    /// Writes the bytes to a new temporary file in the destination's folder (created when
+    /// missing); the destination itself is untouched until Commit. A destination that is a
+    /// symbolic link is saved to the file it names, as a single save does.
+    void Write(const QString &path, const QByteArray &bytes);
+
+    /// Flushes every temporary file to disk (one sync per file system), renames each over
+    /// its destination in the order written, and flushes the renames. Raises the first
+    /// failure naming the file; the files renamed before it stay saved.
+    void Commit();
+
+    /// The number of files written and not yet renamed.
+    qsizetype Pending() const { return m_pending.size(); }
+
+private:
+    struct TPendingFile {
+        QByteArray temporary; // local 8-bit paths, as the system calls take them
+        QByteArray destination;
+        QString path; // the destination as the caller named it, for messages
+    };
+    QList<TPendingFile> m_pending;
+};
+
+} // namespace lexifold
