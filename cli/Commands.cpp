@@ -20,6 +20,7 @@ const QList<TCliCommand> &CliCommands()
         {QStringLiteral("phrases"), QStringLiteral("the project's (or one file's) phrases"), PhrasesCommand},
         {QStringLiteral("set-translation"), QStringLiteral("one phrase's translation"), SetTranslationCommand},
         {QStringLiteral("set-state"), QStringLiteral("phrases' states (untranslated, needs-review, translated)"), SetStateCommand},
+        {QStringLiteral("stats"), QStringLiteral("how far the translation stands, per file and in total"), StatsCommand},
         {QStringLiteral("translate"), QStringLiteral("translates one file or every file"), TranslateCommand},
         {QStringLiteral("purge-obsolete"), QStringLiteral("removes phrases no longer in their files"), PurgeObsoleteCommand},
         {QStringLiteral("delete-phrases"), QStringLiteral("deletes one file's phrases"), DeletePhrasesCommand},

@@ -54,5 +54,6 @@ int ExportTmxCommand(TCliContext &, const QStringList &);
 int ImportTmxCommand(TCliContext &, const QStringList &);
 int SetStateCommand(TCliContext &, const QStringList &);
 int PurgeObsoleteCommand(TCliContext &, const QStringList &);
+int StatsCommand(TCliContext &, const QStringList &);
 
 } // namespace lexifold

@@ -97,6 +97,18 @@ const QList<QStringList> &Migrations()
             "create table TranslationMemory (id integer primary key autoincrement, SrcLang text,"
             " DstLang text, SrcWord text not null, DstWord text not null, Origin text)",
         },
+        // 6: how each stored expression's strings escape text ("none" when empty): the library's
+        // expressions get the rule of their format.
+        {
+            "alter table RegExpr add column Escaping text default 'none'",
+            R"sql(update RegExpr set Escaping = case RegExprName
+ when 'PHP array, single quotes' then 'backslash:''\'
+ when 'PHP define' then 'backslash:''\'
+ when 'PHP array, double quotes' then 'backslash:"\$'
+ when 'Key=value lines (.properties, .ini)' then 'properties'
+ when 'JSON or JavaScript strings' then 'json'
+ else 'none' end)sql",
+        },
     };
     return steps;
 }
