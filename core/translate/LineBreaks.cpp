@@ -52,6 +52,24 @@ QString LastBreak(const TTextSlice &slice, int to, int length)
     return QString();
 }
 
+// The text with each of its line breaks written as lineBreak.
+QString WithBreak(const QString &text, const QString &lineBreak)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!IsBreak(c)) {
+            out += c;
+            continue;
+        }
+        out += lineBreak;
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+    }
+    return out;
+}
+
 } // namespace
 
 QString FitLineBreaks(const QString &translation, const TTextSlice &slice, int length, int start, int end)
@@ -63,19 +81,14 @@ QString FitLineBreaks(const QString &translation, const TTextSlice &slice, int l
         lineBreak = LastBreak(slice, start, length);
     if (lineBreak.isEmpty())
         return translation;
-    QString fitted;
-    fitted.reserve(translation.size() + translation.size() / 8);
-    for (qsizetype i = 0; i < translation.size(); ++i) {
-        const QChar c = translation[i];
-        if (!IsBreak(c)) {
-            fitted += c;
-            continue;
-        }
-        fitted += lineBreak;
-        if (c == u'\r' && i + 1 < translation.size() && translation[i + 1] == u'\n')
-            ++i;
-    }
-    return fitted;
+    return WithBreak(translation, lineBreak);
+}
+
+QString WithLineFeeds(const QString &text)
+{
+    if (!text.contains(u'\r'))
+        return text;
+    return WithBreak(text, QStringLiteral("\n"));
 }
 
 } // namespace lexifold

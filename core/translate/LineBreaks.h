@@ -17,4 +17,8 @@ using TTextSlice = std::function<QString(int from, int to)>;
 /// text has no line break at all.
 QString FitLineBreaks(const QString &translation, const TTextSlice &slice, int length, int start, int end);
 
+/// The text with each line break (CR LF, CR or LF) as one LF: texts equal in this form differ at
+/// most in how their lines end.
+QString WithLineFeeds(const QString &text);
+
 } // namespace lexifold
