@@ -1,6 +1,7 @@
 #include "translate/Dictionary.h"
 
 #include "Error.h"
+#include "Progress.h"
 #include "WindowState.h"
 #include "data/PhraseState.h"
 #include "data/Transaction.h"
@@ -101,7 +102,8 @@ int WalkFilePairs(TWindowState &state, const std::optional<QString> &path, Walk 
     if (pairs.isEmpty())
         return 0;
     LeavePendingEdit(words);
-    const int changed = walk(words, pairs);
+    TProgress progress(state.View(), int(pairs.size()));
+    const int changed = walk(words, pairs, progress);
     EndWalk(dm, transaction, hold);
     return changed;
 }
@@ -130,7 +132,9 @@ int Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictiona
     int changed = 0;
     words.First();
     const int count = words.RecordCount();
+    TProgress progress(state.View(), count);
     for (int i = 0; i < count; ++i) {
+        progress.Step(i);
         const QString source = words.FieldAsString(kSrcWord);
         // A person's translation is never replaced by a guess.
         if (!IsBlankText(source) && CurrentPhraseState(words) != TPhraseState::Translated) {
@@ -158,7 +162,9 @@ int Fillthegaps1Click(TWindowState &state)
     int changed = 0;
     words.First();
     const int count = words.RecordCount();
+    TProgress progress(state.View(), count);
     for (int i = 0; i < count; ++i) {
+        progress.Step(i);
         if (!words.IsEditing())
             words.Edit();
         // Only an exactly empty translation is a gap; one of blanks was put there on purpose, and
@@ -175,7 +181,7 @@ int Fillthegaps1Click(TWindowState &state)
 
 int Importfromtranslatedfile1Click(TWindowState &state, const std::optional<QString> &path)
 {
-    return WalkFilePairs(state, path, [](Dataset &words, const TPhrasePairList &pairs) {
+    return WalkFilePairs(state, path, [](Dataset &words, const TPhrasePairList &pairs, TProgress &progress) {
         const TTokenMatcher rows = RowsByToken(words, pairs);
         // Every line of a token brings the phrase of its first line.
         QHash<QString, QString> phrases;
@@ -184,7 +190,9 @@ int Importfromtranslatedfile1Click(TWindowState &state, const std::optional<QStr
                 phrases.insert(pair.Token, pair.Phrase);
         }
         int changed = 0;
+        int done = 0;
         for (const TPhrasePair &pair : pairs) {
+            progress.Step(done++);
             const int *row = rows.Find(pair.Token);
             if (!row)
                 continue;
@@ -200,11 +208,13 @@ int Importfromtranslatedfile1Click(TWindowState &state, const std::optional<QStr
 
 int AddnewphrasesfromfileClick(TWindowState &state, const std::optional<QString> &path)
 {
-    return WalkFilePairs(state, path, [](Dataset &words, const TPhrasePairList &pairs) {
+    return WalkFilePairs(state, path, [](Dataset &words, const TPhrasePairList &pairs, TProgress &progress) {
         // Rows added here join the index, so a token's later lines find the row of its first.
         TTokenMatcher rows = RowsByToken(words, pairs);
         int added = 0;
+        int done = 0;
         for (const TPhrasePair &pair : pairs) {
+            progress.Step(done++);
             if (const int *row = rows.Find(pair.Token)) {
                 words.MoveTo(*row);
                 continue;

@@ -1,6 +1,7 @@
 #include "workbench/Extraction.h"
 
 #include "Error.h"
+#include "Progress.h"
 #include "WindowState.h"
 #include "data/Transaction.h"
 #include "text/ScriptFile.h"
@@ -92,7 +93,9 @@ int Button5Click(TWindowState &state)
     int added = 0;
     dm.FileName.First();
     const int n = dm.FileName.RecordCount();
+    TProgress progress(state.View(), n);
     for (int i = 0; i < n; ++i) {
+        progress.Step(i);
         TPhrasePairList pairs;
         const QString path = dm.FileName.FieldAsString(QStringLiteral("FilePath"))
                              + dm.FileName.FieldAsString(QStringLiteral("FileName"));
