@@ -122,6 +122,11 @@ int Autotranslate1Click(TWindowState &state)
 
 int Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictionary)
 {
+    return Autotranslate1Click(state, dictionary, TFuzzyLookup()).exact;
+}
+
+TAutoTranslated Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictionary, const TFuzzyLookup &fuzzy)
+{
     TDM &dm = state.DM;
     Dataset &words = dm.WordsList;
     RequirePhraseList(dm);
@@ -129,19 +134,26 @@ int Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictiona
     TControlsGuard controls{&words};
     TBusyGuard hold(dm);
 
-    int changed = 0;
+    TAutoTranslated changed;
     words.First();
     const int count = words.RecordCount();
     TProgress progress(state.View(), count);
     for (int i = 0; i < count; ++i) {
         progress.Step(i);
         const QString source = words.FieldAsString(kSrcWord);
+        const TPhraseState phraseState = CurrentPhraseState(words);
         // A person's translation is never replaced by a guess.
-        if (!IsBlankText(source) && CurrentPhraseState(words) != TPhraseState::Translated) {
+        if (!IsBlankText(source) && phraseState != TPhraseState::Translated) {
             if (const QString *translation = dictionary.Find(source)) {
                 if (!words.IsEditing())
                     words.Edit();
-                changed += PostTranslation(words, *translation, TPhraseState::NeedsReview);
+                changed.exact += PostTranslation(words, *translation, TPhraseState::NeedsReview);
+            } else if (fuzzy && phraseState == TPhraseState::Untranslated) {
+                if (const std::optional<QString> suggestion = fuzzy(source, words.FieldAsString(QStringLiteral("id")).toLongLong())) {
+                    if (!words.IsEditing())
+                        words.Edit();
+                    changed.fuzzy += PostTranslation(words, *suggestion, TPhraseState::NeedsReview);
+                }
             }
         }
         words.Next();
