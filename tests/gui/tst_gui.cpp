@@ -309,6 +309,10 @@ private slots:
     void popupMenuOnEveryGrid();
     void popupMenuCommands_data();
     void popupMenuCommands();
+    void closingStoresWhatWasTyped_data();
+    void closingStoresWhatWasTyped();
+    void closingKeepsTheWindowWhenTheEditCannotBeStored();
+    void failedCommitShowsTheBoxAndWhatIsStored();
 
     void enterPostsAndKeepsTheRowInView();
     void bulkCommandTakesTheOpenCellEditorFirst();
@@ -1469,6 +1473,68 @@ void tst_Gui::fileListColumnsFitAtMinimumSize()
                             .arg(header->sectionViewportPosition(1))
                             .arg(header->sectionSize(1))
                             .arg(files->viewport()->width())));
+}
+
+// File > Exit while something typed is not posted yet: it is stored before the window closes.
+void tst_Gui::closingStoresWhatWasTyped_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Description") << "Description" << "select Description from ProductsList";
+    QTest::newRow("Reg Expression") << "Reg Expression" << "select RegExpr from RegExpr";
+}
+
+void tst_Gui::closingStoresWhatWasTyped()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, stored);
+    StoredProject({{"a.php", "<?php\n"}});
+    TScriptView *view = editor == "Description" ? P()->cxDBMemo1 : X()->edRegExpr;
+    m_w->PageControl->setCurrentWidget(editor == "Description" ? static_cast<QWidget *>(P()) : X());
+    view->setFocus();
+    view->selectAll();
+    QTest::keyClicks(view, "typed");
+    Action("Exit")->trigger();
+    QVERIFY(!m_w->isVisible());
+    QCOMPARE(TMessageBox::TakeShown(), QStringList());
+    QCOMPARE(Scalar(stored), QString("typed"));
+}
+
+void tst_Gui::closingKeepsTheWindowWhenTheEditCannotBeStored()
+{
+    StoredProject({{"a.php", "<?php\n"}});
+    Sql("create trigger refuse before update on ProductsList begin select raise(abort, 'refused by the test'); end");
+    P()->cxDBMemo1->setFocus();
+    QTest::keyClicks(P()->cxDBMemo1, "typed");
+    Action("Exit")->trigger();
+    QCOMPARE(TMessageBox::TakeShown(), QStringList{m_dir->filePath("gui.db") + ": refused by the test"});
+    QVERIFY(m_w->isVisible());
+    QCOMPARE(P()->cxDBMemo1->ExactText(), QString("typed"));
+}
+
+// A scan whose commit fails: the error box names the database, and the file grid shows what
+// is stored (nothing), not the rows the scan had posted.
+void tst_Gui::failedCommitShowsTheBoxAndWhatIsStored()
+{
+    StoredProject({});
+    for (int i = 0; i < 2000; ++i)
+        WriteFile(QStringLiteral("src/a_file_with_a_rather_long_name_%1.php").arg(i), "");
+    P()->cbFileExt->lineEdit()->selectAll();
+    QTest::keyClicks(P()->cbFileExt->lineEdit(), "*.php");
+    {
+        const test::TFileSizeLimit limit(64 * 1024);
+        QTest::mouseClick(P()->Button4, Qt::LeftButton);
+    }
+    const QStringList shown = TMessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(m_dir->filePath("gui.db") + ": "), qPrintable(shown.first()));
+    QVERIFY2(shown.first().endsWith("(nothing the command changed was stored)"), qPrintable(shown.first()));
+    QCOMPARE(Scalar("select count(*) from FileName"), QString("0"));
+    QCOMPARE(P()->cxGrid3->model()->rowCount(), 0);
+    // The window goes on working: the same scan without the limit stores every file.
+    QTest::mouseClick(P()->Button4, Qt::LeftButton);
+    QCOMPARE(TMessageBox::TakeShown(), QStringList());
+    QCOMPARE(P()->cxGrid3->model()->rowCount(), 2000);
 }
 
 QTEST_MAIN(tst_Gui)
