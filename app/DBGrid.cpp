@@ -11,8 +11,8 @@
 namespace lexifold {
 
 TDBGrid::TDBGrid(Dataset &dataset, QList<TGridColumn> columns, bool headerRow, QWidget *parent)
-    : QTableView(parent), m_model(new TDatasetModel(dataset, columns, this)),
-      m_proxy(new QSortFilterProxyModel(this)), m_columns(std::move(columns))
+    : QTableView(parent), m_model(new TDatasetModel(dataset, columns, this)), m_proxy(new QSortFilterProxyModel(this)),
+      m_columns(std::move(columns))
 {
     m_model->OnError = [this](const QString &message) { TMessageBox::Error(this, message); };
     m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
@@ -193,8 +193,7 @@ void TDBGrid::ShareWidth(QList<int> columns)
 {
     m_shared = std::move(columns);
     horizontalHeader()->setStretchLastSection(false);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TDBGrid::SharedColumnDragged,
-            Qt::UniqueConnection);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TDBGrid::SharedColumnDragged, Qt::UniqueConnection);
     FitSharedColumns();
 }
 
@@ -222,8 +221,9 @@ void TDBGrid::FitSharedColumns()
     for (qsizetype i = 0; i < m_shared.size(); ++i) {
         const int column = m_shared[i];
         // The last one takes what rounding left over, so the columns end at the grid's edge.
-        const int width = i + 1 == m_shared.size() ? left
-                                                    : int(qint64(room) * std::max(header->sectionSize(column), 1) / shares);
+        const int width = i + 1 == m_shared.size()
+                              ? left
+                              : int(qint64(room) * std::max(header->sectionSize(column), 1) / shares);
         header->resizeSection(column, std::max(width, header->minimumSectionSize()));
         left -= width;
     }
@@ -244,8 +244,8 @@ void TDBGrid::SharedColumnDragged(int column, int oldSize, int newSize)
         return;
     const QScopedValueRollback fitting(m_fitting, true);
     QHeaderView *header = horizontalHeader();
-    header->resizeSection(neighbour, std::max(header->sectionSize(neighbour) - (newSize - oldSize),
-                                              header->minimumSectionSize()));
+    header->resizeSection(neighbour,
+                          std::max(header->sectionSize(neighbour) - (newSize - oldSize), header->minimumSectionSize()));
 }
 
 void TDBGrid::GridRowChosen(const QModelIndex &current)

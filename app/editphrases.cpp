@@ -7,9 +7,9 @@
 #include "data/datamodule.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,8 +74,8 @@ TfrmEdit::TfrmEdit(TDM &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     new TFieldLink(m_dm.WordsList, QStringLiteral("DstWord"), cxDBMemo1);
     new TFieldLink(m_dm.WordsList, QStringLiteral("Token"), cxDBTextEdit1);
 
-    for (QWidget *editor : {static_cast<QWidget *>(mSrcWord), static_cast<QWidget *>(cxDBMemo1),
-                            static_cast<QWidget *>(cxDBTextEdit1)})
+    for (QWidget *editor :
+         {static_cast<QWidget *>(mSrcWord), static_cast<QWidget *>(cxDBMemo1), static_cast<QWidget *>(cxDBTextEdit1)})
         editor->installEventFilter(this);
     cxButton1->setToolTip(tr("Ok (Enter or Ctrl+Enter)"));
     connect(cxButton1, &QPushButton::clicked, this, &TfrmEdit::cxButton1Click);
