@@ -9,10 +9,12 @@
 
 namespace lexifold {
 
-TDBGrid::TDBGrid(Dataset &dataset, QList<TGridColumn> columns, bool headerRow, QWidget *parent)
+TDBGrid::TDBGrid(Dataset &dataset, QList<TGridColumn> columns, bool headerRow, QWidget *parent,
+                 QSortFilterProxyModel *proxy)
     : QTableView(parent), m_model(new TDatasetModel(dataset, std::move(columns), this)),
-      m_proxy(new QSortFilterProxyModel(this))
+      m_proxy(proxy ? proxy : new QSortFilterProxyModel(this))
 {
+    m_proxy->setParent(this);
     m_model->OnError = [this](const QString &message) { TMessageBox::Error(this, message); };
     m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
     m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
@@ -48,6 +50,23 @@ int TDBGrid::GridRowOf(int datasetRow) const
     if (datasetRow < 0 || datasetRow >= m_model->rowCount())
         return -1;
     return m_proxy->mapFromSource(m_model->index(datasetRow, 0)).row();
+}
+
+int TDBGrid::DatasetRowOf(int gridRow) const
+{
+    if (gridRow < 0 || gridRow >= m_proxy->rowCount())
+        return -1;
+    return m_proxy->mapToSource(m_proxy->index(gridRow, 0)).row();
+}
+
+void TDBGrid::CommitEdit()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 void TDBGrid::GridRowChosen(const QModelIndex &current)

@@ -14,10 +14,17 @@ namespace lexifold {
 class TDBGrid : public QTableView {
     Q_OBJECT
 public:
-    TDBGrid(Dataset &dataset, QList<TGridColumn> columns, bool headerRow, QWidget *parent = nullptr);
+    /// `proxy` sorts and filters the rows (the grid takes it); a plain one when none is given.
+    TDBGrid(Dataset &dataset, QList<TGridColumn> columns, bool headerRow, QWidget *parent = nullptr,
+            QSortFilterProxyModel *proxy = nullptr);
 
     /// The grid row that shows a dataset row; -1 when none does.
     int GridRowOf(int datasetRow) const;
+    /// The dataset row a grid row shows; -1 when none.
+    int DatasetRowOf(int gridRow) const;
+    /// Ends an in-place edit by storing what the cell editor holds in the record (not posted).
+    void CommitEdit();
+    TDatasetModel *DatasetModel() const { return m_model; }
 
 private:
     void GridRowChosen(const QModelIndex &current);

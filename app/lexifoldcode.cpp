@@ -11,6 +11,10 @@
 #include "ScriptView.h"
 #include "Utils.h"
 #include "editphrases.h"
+#include "PhraseFilter.h"
+#include "ProgressDisplay.h"
+#include "TranslatorKeys.h"
+#include "commands/ObsoletePhrases.h"
 #include "scan/ScanCommand.h"
 #include "text/ScriptFile.h"
 #include "translate/Dictionary.h"
@@ -69,9 +73,16 @@ void TfrmMain::FormCreate()
     setCentralWidget(PageControl);
 
     frmEdit = new TfrmEdit(dm, this);
+    Keys = new TTranslatorKeys(
+        FState, TabSheet3->cxGridClassMembersParams, TabSheet3->PhraseFilter,
+        [this](const QString &message) { TMessageBox::Error(this, message); }, this);
+    Keys->AddTo(TabSheet3->cxGridClassMembersParams);
+    frmEdit->SetTranslatorKeys(Keys);
     FindDialog = new TFindBox(this);
 
     BuildStatusBar();
+    Progress = new TProgressDisplay(dm, m_panels[2], Projects->cxGrid3, TProjectsPage::ProgressColumn, this);
+    Projects->FileProgressText = [this](qint64 fileId) { return Progress->FileText(fileId); };
     BuildMenus();
     ConnectControls();
 
@@ -136,6 +147,10 @@ void TfrmMain::BuildMenus()
     PopupMenu1->addAction(tr("Add new phrases from file..."), this, [this] { AddnewphrasesfromfileClick(); });
     PopupMenu1->addAction(tr("Fill the gaps"), this, [this] { Fillthegaps1Click(); });
     PopupMenu1->addAction(tr("Edit phrases"), this, [this] { Editphrases1Click(); });
+    PopupMenu1->addSeparator();
+    PopupMenu1->addActions({Keys->AcceptAndNext, Keys->CopySource, Keys->PreviousUnfinished, Keys->NextUnfinished,
+                            Keys->NeedsReview, Keys->MarkReviewed});
+    PopupMenu1->addAction(tr("Purge obsolete phrases"), this, [this] { PurgeObsoleteClick(); });
 }
 
 void TfrmMain::ConnectControls()
@@ -269,6 +284,18 @@ void TfrmMain::AddnewphrasesfromfileClick()
 void TfrmMain::Deleteall1Click()
 {
     Guarded([this] { FState.DM.Deleteall1Click(); });
+}
+
+void TfrmMain::PurgeObsoleteClick()
+{
+    Guarded([this] {
+        TDM &dm = FState.DM;
+        const QString project = dm.ProductsList.IsOpen() ? dm.ProductsList.FieldAsString(QStringLiteral("id")) : QString();
+        const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
+        if (file.isEmpty())
+            throw Error(tr("There are no phrases to purge: choose a project and one of its files first."));
+        SetMessage(tr("Purged %n obsolete phrase(s)", "", PurgeObsoletePhrases(dm, project, file)));
+    });
 }
 
 void TfrmMain::Editphrases1Click()

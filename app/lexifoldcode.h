@@ -23,6 +23,8 @@ class TFindBox;
 class TMainPage;
 class TProjectsPage;
 class TfrmEdit;
+class TProgressDisplay;
+class TTranslatorKeys;
 
 /// The main window: three pages over the data module's datasets, the menus, the status bar.
 /// It is the core's view (TMainView) and owns the window state every command works on. Its
@@ -58,6 +60,8 @@ public:
     void AddnewphrasesfromfileClick();
     void Deleteall1Click();
     void Editphrases1Click();
+    /// "Purge obsolete phrases": removes the current file's phrases that are no longer in it.
+    void PurgeObsoleteClick();
     void Searchforword1Click();
     /// One press of the find box's find-next button.
     void FindDialogFind(const QString &findText);
@@ -96,12 +100,16 @@ public:
     void ProcessEvents() override;
 
     QLabel *MessageLine() const { return m_panels[0]; }
+    /// The third panel: the current file's progress.
+    QLabel *ProgressLine() const { return m_panels[2]; }
     QTabWidget *PageControl = nullptr;
     TProjectsPage *Projects = nullptr;
     TExtractionPage *TabSheet2 = nullptr;
     TMainPage *TabSheet3 = nullptr;
     TfrmEdit *frmEdit = nullptr;
     TFindBox *FindDialog = nullptr;
+    TTranslatorKeys *Keys = nullptr;
+    TProgressDisplay *Progress = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *Autosaveaftertranslation1 = nullptr;
     QAction *TranslateAfterLoading1 = nullptr;

@@ -164,13 +164,22 @@ private slots:
         QCOMPARE(Action("Translation")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
         QCOMPARE(Action("Auto translate")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
         QVERIFY(!Action("Connect")->isVisible());
-        // No two actions share a key: Qt would run neither.
+        // No two actions share a key where both are active: Qt would run neither. The window's
+        // keys hold everywhere; the translator's keys in the phrase grid and the phrase editor.
         QSet<QKeySequence> keys;
         for (QAction *a : m_w->findChildren<QAction *>()) {
-            if (a->shortcut().isEmpty())
+            if (a->shortcut().isEmpty() || a->shortcutContext() == Qt::WidgetWithChildrenShortcut)
                 continue;
             QVERIFY2(!keys.contains(a->shortcut()), qPrintable(a->shortcut().toString()));
             keys.insert(a->shortcut());
+        }
+        for (QWidget *widget : {static_cast<QWidget *>(M()->cxGridClassMembersParams), static_cast<QWidget *>(m_w->frmEdit)}) {
+            QSet<QKeySequence> here = keys;
+            for (QAction *a : widget->actions())
+                for (const QKeySequence &key : a->shortcuts()) {
+                    QVERIFY2(!here.contains(key), qPrintable(key.toString()));
+                    here.insert(key);
+                }
         }
     }
 
@@ -759,7 +768,9 @@ void tst_Gui::popupMenuOnEveryGrid()
     for (QAction *a : m_w->PopupMenu1->actions())
         items << a->text();
     QCOMPARE(items, (QStringList{"Delete all", "Import to dictionary...", "Add new phrases from file...", "Fill the gaps",
-                                 "Edit phrases"}));
+                                 "Edit phrases", "", "Accept and next unfinished", "Copy source to translation",
+                                 "Previous unfinished", "Next unfinished", "Needs review", "Mark reviewed",
+                                 "Purge obsolete phrases"}));
 }
 
 void tst_Gui::popupMenuCommands_data()
