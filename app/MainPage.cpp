@@ -2,8 +2,8 @@
 
 #include "DBGrid.h"
 #include "DBNavigator.h"
-#include "Error.h"
-#include "MessageBox.h"
+#include "ElidedLabel.h"
+#include "GridFindBox.h"
 #include "PageHelpers.h"
 #include "PhraseFilter.h"
 #include "ScriptView.h"
@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QSplitter>
@@ -32,26 +31,10 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     SpeedButton4->setText(tr("Translate"));
     SpeedButton4->setAutoRaise(true);
     DBNavigator1 = new TDBNavigator(dm.WordsList, false, this);
-    top->addWidget(chbUseToken);
-    top->addWidget(SpeedButton4);
-    top->addWidget(DBNavigator1);
-    top->addStretch();
-    cbStateFilter = new QComboBox(this);
-    cbStateFilter->addItem(tr("All phrases"));
-    for (const TPhraseState state : {TPhraseState::Untranslated, TPhraseState::NeedsReview, TPhraseState::Translated})
-        cbStateFilter->addItem(TPhraseFilter::StateText(state), int(state));
-    cbStateFilter->setToolTip(tr("Which phrases the grid shows"));
-    edPhraseSearch = new QLineEdit(this);
-    edPhraseSearch->setPlaceholderText(tr("Find in source and translation"));
-    edPhraseSearch->setToolTip(tr("Enter finds the next phrase whose source or translation holds the text"));
-    edPhraseSearch->setClearButtonEnabled(true);
-    top->addWidget(BuddyLabel(tr("Show:"), cbStateFilter, this));
-    top->addWidget(cbStateFilter);
-    top->addWidget(edPhraseSearch);
-    layout->addLayout(top);
+    CurrentFile = new TElidedLabel(this);
 
     // The grid's header shows the field name of the token column.
-    PhraseFilter = new TPhraseFilter(StateColumn);
+    PhraseFilter = new TPhraseFilter(colState);
     cxGridClassMembersParams = new TDBGrid(dm.WordsList,
                                            {{QStringLiteral("id"), tr("ID"), true},
                                             {QStringLiteral("Token"), tr("Token")},
@@ -61,28 +44,45 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
                                            true, this, PhraseFilter);
     // Several rows can be chosen, to be marked reviewed at once.
     cxGridClassMembersParams->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    cbStateFilter = new QComboBox(this);
+    cbStateFilter->addItem(tr("All phrases"));
+    for (const TPhraseState state : {TPhraseState::Untranslated, TPhraseState::NeedsReview, TPhraseState::Translated})
+        cbStateFilter->addItem(TPhraseFilter::StateText(state), int(state));
+    cbStateFilter->setToolTip(tr("Which phrases the grid shows"));
     connect(cbStateFilter, &QComboBox::currentIndexChanged, this, [this] {
         const QVariant state = cbStateFilter->currentData();
         PhraseFilter->SetState(state.isValid() ? std::optional(PhraseStateOf(state)) : std::nullopt);
     });
-    connect(edPhraseSearch, &QLineEdit::returnPressed, this, [this] {
-        try {
-            FindPhrase();
-        } catch (const Error &e) {
-            TMessageBox::Error(this, e.message());
-        }
-    });
     // Phrases without a translation come first; the dataset keeps its id order.
-    cxGridClassMembersParams->horizontalHeader()->setSortIndicator(3, Qt::AscendingOrder);
+    cxGridClassMembersParams->horizontalHeader()->setSortIndicator(colDstWord, Qt::AscendingOrder);
     cxGridClassMembersParams->setSortingEnabled(true);
-    cxGridClassMembersParams->setColumnWidth(0, 50);
-    cxGridClassMembersParams->setColumnWidth(1, 120);
-    cxGridClassMembersParams->setColumnWidth(2, 240);
-    cxGridClassMembersParams->setColumnWidth(3, 240);
+    cxGridClassMembersParams->setColumnWidth(colId, 50);
+    cxGridClassMembersParams->setColumnWidth(colToken, 120);
+    // Original and translation share what ID and token leave, evenly until the user drags.
+    cxGridClassMembersParams->setColumnWidth(colSrcWord, 100);
+    cxGridClassMembersParams->setColumnWidth(colDstWord, 100);
+    // The state's words need no more room than they take.
+    cxGridClassMembersParams->setColumnWidth(colState, cxGridClassMembersParams->fontMetrics().horizontalAdvance(
+                                                           TPhraseFilter::StateText(TPhraseState::Untranslated))
+                                                           + 16);
+    cxGridClassMembersParams->horizontalHeader()->setSectionResizeMode(colState, QHeaderView::Fixed);
+    cxGridClassMembersParams->ShareWidth({colSrcWord, colDstWord});
+    DBNavigator1->FollowGridOrder(cxGridClassMembersParams);
+    GridFind = new TGridFindBox(cxGridClassMembersParams, {colToken, colSrcWord, colDstWord}, this);
+    GridFind->setMinimumWidth(200);
+
+    top->addWidget(chbUseToken);
+    top->addWidget(SpeedButton4);
+    top->addWidget(DBNavigator1);
+    top->addWidget(CurrentFile, 1);
+    top->addWidget(cbStateFilter);
+    top->addWidget(GridFind);
+    layout->addLayout(top);
 
     mSrcScript = new TScriptView(this);
     mSrcScript->setReadOnly(true);
     mSrcScript->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    mSrcScript->setTabChangesFocus(true); // nothing to type into it
     mDstScript = new TScriptView(this);
 
     VerticalSplitter = new QSplitter(Qt::Horizontal, this);
@@ -94,28 +94,30 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     HorizontalSplitter->setStretchFactor(0, 1);
     HorizontalSplitter->setStretchFactor(1, 1);
     layout->addWidget(HorizontalSplitter, 1);
+
+    ChainTabOrder({chbUseToken, SpeedButton4, DBNavigator1, cbStateFilter, GridFind, cxGridClassMembersParams, mSrcScript,
+                   mDstScript});
+
+    for (Dataset *dataset : {&dm.FileName, &dm.WordsList}) {
+        connect(dataset, &Dataset::Reset, this, &TMainPage::ShowCurrentFile);
+        connect(dataset, &Dataset::CurrentChanged, this, &TMainPage::ShowCurrentFile);
+        connect(dataset, &Dataset::RowInserted, this, &TMainPage::ShowCurrentFile);
+        connect(dataset, &Dataset::RowRemoved, this, &TMainPage::ShowCurrentFile);
+    }
+    ShowCurrentFile();
 }
 
-bool TMainPage::FindPhrase()
+void TMainPage::ShowCurrentFile()
 {
-    const QString text = edPhraseSearch->text();
-    Dataset &words = m_dm.WordsList;
-    TDBGrid *grid = cxGridClassMembersParams;
-    const int rows = PhraseFilter->rowCount();
-    if (text.isEmpty() || !words.IsOpen() || rows == 0)
-        return false;
-    const int current = grid->GridRowOf(words.CurrentRow());
-    for (int step = 1; step <= rows; ++step) {
-        const int row = (current + step) % rows; // from the row after the current one, round
-        const int record = grid->DatasetRowOf(row);
-        for (const int column : {2, 3}) {
-            if (PhraseFilter->index(row, column).data(Qt::EditRole).toString().contains(text, Qt::CaseInsensitive)) {
-                words.MoveTo(record);
-                return true;
-            }
-        }
+    const Dataset &files = m_dm.FileName;
+    const Dataset &words = m_dm.WordsList;
+    if (!files.IsOpen() || files.CurrentRow() < 0) {
+        CurrentFile->SetFullText(tr("No file chosen"));
+        return;
     }
-    return false;
+    const int count = words.IsOpen() ? words.RecordCount() : 0;
+    const QString name = files.FieldAsString(QStringLiteral("FileName"));
+    CurrentFile->SetFullText(count == 1 ? tr("%1: 1 phrase").arg(name) : tr("%1: %2 phrases").arg(name).arg(count));
 }
 
 } // namespace lexifold

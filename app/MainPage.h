@@ -4,7 +4,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
 class QSplitter;
 class QToolButton;
 
@@ -13,6 +12,8 @@ namespace lexifold {
 class TDM;
 class TDBGrid;
 class TDBNavigator;
+class TElidedLabel;
+class TGridFindBox;
 class TPhraseFilter;
 class TScriptView;
 
@@ -22,28 +23,27 @@ class TMainPage : public QWidget {
 public:
     explicit TMainPage(TDM &dm, QWidget *parent = nullptr);
 
+    /// The grid's columns.
+    enum TColumn { colId, colToken, colSrcWord, colDstWord, colState };
+
     QCheckBox *chbUseToken = nullptr;
     QToolButton *SpeedButton4 = nullptr;
     TDBNavigator *DBNavigator1 = nullptr;
+    /// The current file's name and how many phrases it has.
+    TElidedLabel *CurrentFile = nullptr;
+    TGridFindBox *GridFind = nullptr;
     /// Which phrases the grid shows: all or those of one state.
     QComboBox *cbStateFilter = nullptr;
-    /// Finds the next phrase whose source or translation holds the text (case ignored, round
-    /// past the end).
-    QLineEdit *edPhraseSearch = nullptr;
     TDBGrid *cxGridClassMembersParams = nullptr;
     TPhraseFilter *PhraseFilter = nullptr;
-    /// The grid column of each phrase's state.
-    static constexpr int StateColumn = 4;
-
-    /// Moves to the next phrase, in the grid's order after the current one, whose source or
-    /// translation holds the search text; false when none does.
-    bool FindPhrase();
     QSplitter *HorizontalSplitter = nullptr;
     QSplitter *VerticalSplitter = nullptr;
     TScriptView *mSrcScript = nullptr;
     TScriptView *mDstScript = nullptr;
 
 private:
+    void ShowCurrentFile();
+
     TDM &m_dm;
 };
 

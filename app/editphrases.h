@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 
 class QLabel;
 class QLineEdit;
@@ -14,7 +15,9 @@ class TTranslatorKeys;
 
 /// The phrase editor "Edit phrases": the current phrase's original, translation and token,
 /// bound to the phrase list. "Ok" accepts the translation as translated and posts, "Cancel"
-/// cancels. A phrase whose source changed shows its source before, the changes marked.
+/// cancels. Tab moves between the controls; Enter or Ctrl+Enter is "Ok" (Ctrl+Enter goes on to
+/// the next unfinished phrase); Shift+Enter types a line break and Ctrl+Tab a tab, both shown.
+/// A phrase whose source changed shows its source before, the changes marked.
 class TfrmEdit : public QDialog {
     Q_OBJECT
 public:
@@ -37,8 +40,13 @@ public:
     void cxButton2Click();
     void reject() override;
 
+signals:
+    /// "Ok" stored a changed field of a phrase: its id and the texts before and after.
+    void FieldEdited(qint64 id, const QString &field, const QString &before, const QString &after);
+
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     /// Accepts the translation as translated and posts it; false (the error shown) when the
@@ -48,6 +56,7 @@ private:
 
     TDM &m_dm;
     TTranslatorKeys *m_keys = nullptr;
+    QHash<QString, QString> m_before; // the phrase's fields as the editor opened
 };
 
 } // namespace lexifold

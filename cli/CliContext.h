@@ -39,6 +39,8 @@ public:
 
     TWindowState State;
     TCliView View{&State.DM};
+    /// The command prints a listing: it takes --json, which sets Json.
+    bool Listing = false;
     bool Json = false;
 
     TDM &DM() { return State.DM; }
@@ -60,6 +62,9 @@ public:
     QStringList FileIds();
     /// Writes to standard output.
     void Print(const QString &text);
+    /// Writes one error line to standard error, as an error that ends a command is written,
+    /// for a command that goes on after it.
+    void PrintError(const QString &message);
 
 private:
     QString m_databasePath;

@@ -8,11 +8,12 @@ namespace lexifold {
 class TCliContext;
 
 /// One command of lexifold-cli: its words ("project add"), a line of help, and what it does.
-/// A command returns the exit status.
+/// A command returns the exit status. Only a listing takes --json.
 struct TCliCommand {
     QString name;
     QString summary;
     int (*run)(TCliContext &, const QStringList &args);
+    bool listing = false;
 };
 
 /// Every command, in the order --help lists them.
@@ -52,6 +53,7 @@ int ExportXliffCommand(TCliContext &, const QStringList &);
 int ImportXliffCommand(TCliContext &, const QStringList &);
 int ExportTmxCommand(TCliContext &, const QStringList &);
 int ImportTmxCommand(TCliContext &, const QStringList &);
+int SuggestCommand(TCliContext &, const QStringList &);
 int SetStateCommand(TCliContext &, const QStringList &);
 int PurgeObsoleteCommand(TCliContext &, const QStringList &);
 int StatsCommand(TCliContext &, const QStringList &);

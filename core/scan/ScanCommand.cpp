@@ -1,6 +1,7 @@
 #include "scan/ScanCommand.h"
 
 #include "Error.h"
+#include "Progress.h"
 #include "WindowState.h"
 #include "data/Transaction.h"
 
@@ -54,6 +55,8 @@ TScanResult Button4Click(TWindowState &state)
     if (root.trimmed().isEmpty())
         throw Error(QStringLiteral("The project has no source folder: choose one with the \"...\" button beside \"Src path:\"."));
     search.SetRootPath(root);
+    // Translated copies written below the source folder are not sources.
+    search.SetExcludedFolder(dm.ProductsList.FieldAsString(QStringLiteral("DstPath")).trimmed());
     search.SetFilter(state.View().MaskText());
     search.SearchOptions = TOptions::FromBits(state.View().SearchOptions());
     // The file list stores names and folders only: no file's status is read unless a filter needs it.
@@ -62,7 +65,9 @@ TScanResult Button4Click(TWindowState &state)
     const QString project = dm.ProductsList.FieldAsString(QStringLiteral("id"));
     QSet<TListedFile> listed = project.isEmpty() ? QSet<TListedFile>() : ListedFiles(dm, project);
     TScanResult result;
+    TProgress progress(state.View(), 0);
     search.OnFileFinded = [&](const TFileInformations &found) {
+        progress.Tick();
         if (FileSearchFileFinded(dm, found, listed))
             ++((found.Attr & FileAttr::Directory) ? result.FoldersAdded : result.FilesAdded);
     };

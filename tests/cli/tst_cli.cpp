@@ -119,6 +119,12 @@ private slots:
         QTest::newRow("unknown code page") << QStringList{"project", "add", "p", "--encoding", "klingon"}
                                            << "lexifold-cli: Unknown code page \"klingon\"";
         QTest::newRow("delete without file") << QStringList{"delete-phrases", "p"} << "lexifold-cli: delete-phrases needs --file";
+        QTest::newRow("empty database value") << QStringList{"--database=", "project", "list"}
+                                              << "lexifold-cli: --database needs a file name";
+        QTest::newRow("json before a command that lists nothing") << QStringList{"--json", "set-translation", "1", "x"}
+                                                                  << "lexifold-cli: --json is an option of the listing commands only";
+        QTest::newRow("json after a command that lists nothing") << QStringList{"set-translation", "1", "x", "--json"}
+                                                                 << "lexifold-cli: Unknown option 'json'";
     }
     void usageErrorsAndFailures()
     {
@@ -214,7 +220,12 @@ private slots:
         QVERIFY2(badLanguage.err.contains("\"Brazilian\" is not a language tag"), qPrintable(badLanguage.err));
         // Backslashes and line breaks inside a field keep each record on one line.
         const QString multi = Ok({"expression", "add", "multi", "a\\b\nc"}).trimmed();
-        QVERIFY(Ok({"expression", "list"}).split('\n').contains(multi + "\tmulti\ta\\\\b\\nc"));
+        QVERIFY(Ok({"expression", "list"}).split('\n').contains(multi + "\tmulti\ta\\\\b\\nc\tnone"));
+        // The library's expressions name their escaping rule; an unknown rule is refused.
+        QVERIFY(Ok({"expression", "list"}).split('\n').value(5).endsWith("\tjson"));
+        const QString escaped = Ok({"expression", "add", "xml", "<(\\w+)>([^<]*)<", "--escaping", "xml"}).trimmed();
+        QVERIFY(Ok({"expression", "list"}).split('\n').contains(escaped + "\txml\t<(\\\\w+)>([^<]*)<\txml"));
+        QCOMPARE(Run({"expression", "add", "bad", "(a)(b)", "--escaping", "yaml"}).status, 2);
     }
 
     // A bulk command whose commit fails says so and exits 2; nothing it did is listed as stored.
@@ -268,6 +279,16 @@ private slots:
         QCOMPARE(Ok({"scan", "1"}), QString("files\tfolders\n0\t0\n")); // a rescan adds nothing
         QCOMPARE(Ok({"files", "Demo"}), QString("id\tpath\tname\n1\t%1/\ta.txt\n2\t%1/sub/\tb.txt\n").arg(Path("src")));
         QCOMPARE(Ok({"scan", "Demo", "--mask", "*.bin", "--no-subfolders"}), QString("files\tfolders\n1\t0\n"));
+        QCOMPARE(QJsonDocument::fromJson(Ok({"files", "Demo", "--json"}).toUtf8()).array().size(), 3);
+    }
+
+    void partialScanFails()
+    {
+        Ok({"project", "add", "Gone", "--src", Path("missing"), "--mask", "*.txt"});
+        const Result scan = Run({"scan", "Gone"});
+        QCOMPARE(scan.status, 2); // what was found is listed and stored, but scripts must notice
+        QCOMPARE(scan.out, QString("files\tfolders\n0\t0\n"));
+        QVERIFY2(scan.err.contains("stopped at " + Path("missing") + ", which cannot be listed"), qPrintable(scan.err));
     }
 
     void extractAndEditPhrases()
@@ -277,16 +298,26 @@ private slots:
         QCOMPARE(extract.status, 0);
         QCOMPARE(extract.out, QString("3\n"));
         QCOMPARE(Ok({"extract", "Demo"}), QString("0\n")); // a re-run adds no copies
-        QCOMPARE(Ok({"phrases", "Demo"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\n"
-                                                  "1\t1\ttitle\tHello\t\tuntranslated\n2\t1\tbye\tGood bye\t\tuntranslated\n"
-                                                  "3\t2\thelp\tHelp\t\tuntranslated\n"));
+        QCOMPARE(Ok({"phrases", "Demo"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\tfits\n"
+                                                  "1\t1\ttitle\tHello\t\tuntranslated\t\n2\t1\tbye\tGood bye\t\tuntranslated\t\n"
+                                                  "3\t2\thelp\tHelp\t\tuntranslated\t\n"));
         QCOMPARE(Ok({"set-translation", "2", "Auf Wiedersehen"}), QString());
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2), QString("2\t1\tbye\tGood bye\tAuf Wiedersehen\ttranslated"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2), QString("2\t1\tbye\tGood bye\tAuf Wiedersehen\ttranslated\tyes"));
+        // A translation that ends the match early is stored, with a warning, and listed as not fitting.
+        const Result cut = Run({"set-translation", "2", "Auf; Wiedersehen"});
+        QCOMPARE(cut.status, 0);
+        QCOMPARE(cut.err, QString("lexifold-cli: phrase 2: the translation does not fit the file (see: lexifold-cli check)\n"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2), QString("2\t1\tbye\tGood bye\tAuf; Wiedersehen\ttranslated\tno"));
+        QCOMPARE(Ok({"set-translation", "2", "Auf Wiedersehen"}), QString());
         QCOMPARE(Ok({"set-translation", "1", "Hallo?", "--review"}), QString());
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(1), QString("1\t1\ttitle\tHello\tHallo?\tneeds-review"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(1), QString("1\t1\ttitle\tHello\tHallo?\tneeds-review\tyes"));
         QCOMPARE(Run({"set-translation", "99", "x"}).status, 2);
+        // After "--" every word is an argument, "--json" too.
+        QCOMPARE(Ok({"set-translation", "1", "--review", "--", "--json"}), QString());
+        QCOMPARE(QJsonDocument::fromJson(Ok({"phrases", "Demo", "--json"}).toUtf8()).array()[0].toObject()["translation"].toString(),
+                 QString("--json"));
         QCOMPARE(Ok({"fill-gaps", "Demo", "--file", "2"}), QString("1\n"));
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1), QString("3\t2\thelp\tHelp\tHelp\tneeds-review"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1), QString("3\t2\thelp\tHelp\tHelp\tneeds-review\tyes"));
         // Reviewed: the copied source is what the translation should be.
         QCOMPARE(Ok({"set-state", "translated", "3", "1"}), QString("2\n"));
         QCOMPARE(Ok({"set-state", "translated", "3"}), QString("0\n"));
@@ -295,13 +326,13 @@ private slots:
         for (const QJsonValue &phrase : listed)
             QCOMPARE(phrase.toObject()["state"].toString(), QString("translated"));
         QCOMPARE(Ok({"set-state", "untranslated", "2"}), QString("1\n"));
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2), QString("2\t1\tbye\tGood bye\tAuf Wiedersehen\tuntranslated"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2), QString("2\t1\tbye\tGood bye\tAuf Wiedersehen\tuntranslated\tyes"));
         const Result badState = Run({"set-state", "fuzzy", "1"});
         QCOMPARE(badState.status, 2);
         QVERIFY2(badState.err.contains("\"fuzzy\" is no state"), qPrintable(badState.err));
         QCOMPARE(Run({"set-state", "translated", "99"}).status, 2);
         QCOMPARE(Ok({"delete-phrases", "Demo", "--file", "2"}), QString());
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\n"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\tfits\n"));
     }
 
     void importAutoTranslateAndNewPhrases()
@@ -316,10 +347,10 @@ private slots:
         Ok({"scan", "Other"});
         Ok({"extract", "Other"});
         QCOMPARE(Ok({"auto-translate", "Other"}), QString("1\n"));
-        QCOMPARE(Ok({"phrases", "Other"}).split('\n').value(1).section('\t', 2), QString("greeting\thello\tHallo\tneeds-review"));
+        QCOMPARE(Ok({"phrases", "Other"}).split('\n').value(1).section('\t', 2), QString("greeting\thello\tHallo\tneeds-review\tyes"));
         Write("newer.txt", "title=Hello;\nbye=Good bye;\nnew=Brand new;\n");
         QCOMPARE(Ok({"add-new-phrases", "Demo", "--file", "1", Path("newer.txt")}), QString("1\n"));
-        QVERIFY(Ok({"phrases", "Demo", "--file", "1"}).contains("\tnew\tBrand new\t\tuntranslated\n"));
+        QVERIFY(Ok({"phrases", "Demo", "--file", "1"}).contains("\tnew\tBrand new\t\tuntranslated\t\n"));
         QCOMPARE(Run({"import-translations", "Demo", Path("de.txt")}).status, 2); // --file is needed
     }
 
@@ -340,8 +371,8 @@ private slots:
         QVERIFY2(r.err.contains("Cannot open file") && r.err.contains("auto-translate stopped at file 2 of 2 (id 2, ")
                      && r.err.contains("the files before it are done and stored"),
                  qPrintable(r.err));
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(1), QString("1\t1\ttitle\tHello\tHallo\tneeds-review"));
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1), QString("3\t2\thelp\tHelp\t\tuntranslated"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(1), QString("1\t1\ttitle\tHello\tHallo\tneeds-review\tyes"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1), QString("3\t2\thelp\tHelp\t\tuntranslated\t"));
     }
 
     void killedSaveLeavesEachFileOldOrNew_data()
@@ -396,15 +427,16 @@ private slots:
         Write("src/more/help.txt", "assist=Help;\n");
         QCOMPARE(Ok({"extract", "Demo"}), QString("2\n"));
         QCOMPARE(Ok({"phrases", "Demo", "--changed"}),
-                 QString("id\tfile\ttoken\tprevious source\tsource\tchanges\ttranslation\tstate\n"
-                         "4\t1\tbye\tGood bye\tGood bye, friend\tGood bye{+, friend+}\tAuf Wiedersehen\tneeds-review\n"));
-        QCOMPARE(Ok({"phrases", "Demo", "--obsolete"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\n"
-                                                             "2\t1\tbye\tGood bye\tAuf Wiedersehen\ttranslated\n"
-                                                             "3\t2\thelp\tHelp\t\tuntranslated\n"));
+                 QString("id\tfile\ttoken\tprevious source\tsource\tchanges\ttranslation\tstate\tfits\n"
+                         "4\t1\tbye\tGood bye\tGood bye, friend\tGood bye{+, friend+}\tAuf Wiedersehen\tneeds-review\tyes\n"));
+        // An obsolete phrase is no longer in its file: whether it fits is not known.
+        QCOMPARE(Ok({"phrases", "Demo", "--obsolete"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\tfits\n"
+                                                             "2\t1\tbye\tGood bye\tAuf Wiedersehen\ttranslated\t\n"
+                                                             "3\t2\thelp\tHelp\t\tuntranslated\t\n"));
         QCOMPARE(Ok({"phrases", "Demo"}).count('\n'), 4); // the header and the three live phrases
         QCOMPARE(Ok({"purge-obsolete", "Demo", "--file", "2"}), QString("1\n"));
         QCOMPARE(Ok({"purge-obsolete", "Demo"}), QString("1\n"));
-        QCOMPARE(Ok({"phrases", "Demo", "--obsolete"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\n"));
+        QCOMPARE(Ok({"phrases", "Demo", "--obsolete"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\tfits\n"));
         QCOMPARE(Run({"purge-obsolete", "Demo", "--file", "99"}).status, 2);
     }
 
@@ -432,6 +464,53 @@ private slots:
         QVERIFY2(failed.err.contains("no group 2"), qPrintable(failed.err));
     }
 
+    // A failed search is a failed command, and the message names the file.
+    void extractFailsWhenTheExpressionFails()
+    {
+        PrepareExtractedProject();
+        const QString bad = Ok({"expression", "add", "bad", "(\\w+="}).trimmed();
+        Ok({"project", "set", "Demo", "--expression", bad});
+        const Result r = Run({"extract", "Demo"});
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.contains("The expression failed on " + Path("src/en.txt") + ": TRegExpr(comp): "), qPrintable(r.err));
+    }
+
+    // A file larger than the memory the program may take is named; the files after it are stored.
+    void fileTooLargeToHoldIsNamed()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than the limit leaves");
+#endif
+        PrepareExtractedProject();
+        QFile big(Path("src/big.txt"));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64(1) << 30)); // sparse: costs no disk
+        big.close();
+        Ok({"scan", "Demo"});
+        Write("src/zz/after.txt", "after=After;\n");
+        Ok({"scan", "Demo"});
+        QProcess process;
+        process.setWorkingDirectory(m_dir->path());
+        process.start("/bin/sh", {"-c", "ulimit -v 1500000 && exec \"$0\" --database cli.db extract Demo", LEXIFOLD_CLI});
+        QVERIFY(process.waitForFinished(120000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 2);
+        QVERIFY2(err.contains("Cannot read file " + Path("src/big.txt") + ": at 1074 MB it is too large to be held in memory."),
+                 qPrintable(err));
+        QCOMPARE(Ok({"phrases", "Demo"}).count('\n'), 5); // the header and all four phrases of the other files
+    }
+
+    void savedPathsAreEscapedAsListings()
+    {
+        Write("src/line\nbreak.txt", "k=v;\n");
+        const QString pairs = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"}).trimmed();
+        Ok({"project", "add", "Odd", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt", "--expression", pairs});
+        Ok({"scan", "Odd"});
+        QCOMPARE(Ok({"translate", "Odd", "--save"}), Path("dst/line") + "\\nbreak.txt\n");
+        QCOMPARE(Read("dst/line\nbreak.txt"), QByteArray("k=v;\n"));
+    }
+
     void relativeFoldersAreTakenFromTheCurrentFolder()
     {
         Write("site/lang/en.php", "<?php\n$lang['title'] = 'Welcome';\n");
@@ -444,6 +523,36 @@ private slots:
         Ok({"set-translation", "1", "Willkommen"});
         QCOMPARE(Ok({"translate", "Site", "--save"}), Path("site-de/lang/de.php") + "\n");
         QCOMPARE(Read("site-de/lang/de.php"), QByteArray("<?php\n$lang['title'] = 'Willkommen';\n"));
+    }
+
+    // A file whose translation does not read back is refused with its token and line; the
+    // other files are written and the command exits 2.
+    void translateRefusesWhatDoesNotReadBack()
+    {
+        Write("site/lang/en/a.php", "<?php\n$lang['user'] = 'User';\n$lang['out'] = 'Log out';\n");
+        Write("site/lang/en/b.php", "<?php\n$lang['hi'] = 'Hello';\n");
+        Ok({"project", "add", "Site", "--src", "site", "--dst", "out", "--mask", "*.php", "--expression", "1"});
+        Ok({"scan", "Site"});
+        QCOMPARE(Ok({"extract", "Site"}), QString("3\n"));
+        Ok({"set-translation", "1", "L'utilisateur"});
+        Ok({"set-translation", "3", "Bonjour"});
+        const Result refused = Run({"translate", "Site", "--save"});
+        QCOMPARE(refused.status, 2);
+        QCOMPARE(refused.out, Path("out/lang/en/b.php") + "\n");
+        QVERIFY2(refused.err.contains("a.php was not written") && refused.err.contains("line 2, token \"user\": not read back")
+                     && refused.err.contains("'L'utilisateur'"),
+                 qPrintable(refused.err));
+        QCOMPARE(Read("out/lang/en/a.php"), QByteArray("<missing>"));
+        QCOMPARE(Read("out/lang/en/b.php"), QByteArray("<?php\n$lang['hi'] = 'Bonjour';\n"));
+        QCOMPARE(Run({"translate", "Site", "--file", "1"}).status, 2); // --stdout refuses it too
+        QCOMPARE(Run({"translate", "Site", "--file", "1"}).out, QString());
+        // Escape for the file: the quote gets its backslash, once.
+        QCOMPARE(Run({"set-translation", "1", "L'utilisateur", "--escape"}).err, QString());
+        QCOMPARE(Run({"set-translation", "2", "Se d\\'connecter", "--escape"}).err, QString());
+        QCOMPARE(Ok({"phrases", "Site", "--file", "1"}).section('\n', 1, 2),
+                 QString("1\t1\tuser\tUser\tL\\\\'utilisateur\ttranslated\tyes\n2\t1\tout\tLog out\tSe d\\\\'connecter\ttranslated\tyes"));
+        QCOMPARE(Ok({"translate", "Site", "--file", "1"}),
+                 QString("<?php\n$lang['user'] = 'L\\'utilisateur';\n$lang['out'] = 'Se d\\'connecter';\n"));
     }
 };
 

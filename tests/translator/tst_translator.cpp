@@ -1,5 +1,6 @@
 #include "DBGrid.h"
 #include "DBNavigator.h"
+#include "GridFindBox.h"
 #include "MainPage.h"
 #include "MessageBox.h"
 #include "PhraseFilter.h"
@@ -121,7 +122,7 @@ private slots:
         Phrases();
         QAbstractItemModelTester tester(Grid()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(GridColumn(1), (QStringList{"t1", "t4", "t3", "t2"}));
-        QCOMPARE(GridColumn(TMainPage::StateColumn),
+        QCOMPARE(GridColumn(TMainPage::colState),
                  (QStringList{"untranslated", "untranslated", "translated", "needs review"}));
         const auto colour = [&](int row) { return Grid()->model()->index(row, 2).data(Qt::BackgroundRole); };
         QVERIFY(colour(0).isValid());
@@ -158,28 +159,6 @@ private slots:
         QCOMPARE(Stored("t1"), QString("|translated")); // an empty translation meant so
         QCOMPARE(GridColumn(1), QStringList{"t4"});
         QCOMPARE(CurrentToken(), QString("t4"));
-    }
-
-    void searchFindsSourceAndTranslationRoundTheEnd()
-    {
-        Phrases({"a|Open file|Datei öffnen|translated", "b|Save|Sichern|translated",
-                 "c|Save all|Alles sichern|translated", "d|Close|Schließen|translated"});
-        // Grid order by translation: c (Alles sichern), a, d, b.
-        QCOMPARE(GridColumn(1), (QStringList{"c", "a", "d", "b"}));
-        QCOMPARE(CurrentToken(), QString("a")); // the first in id order, the grid's second row
-        QTest::keyClicks(M()->edPhraseSearch, "SICHERN");
-        Key(M()->edPhraseSearch, Qt::Key_Return, Qt::NoModifier);
-        QCOMPARE(CurrentToken(), QString("b"));
-        Key(M()->edPhraseSearch, Qt::Key_Return, Qt::NoModifier);
-        QCOMPARE(CurrentToken(), QString("c")); // round past the end
-        Key(M()->edPhraseSearch, Qt::Key_Return, Qt::NoModifier);
-        QCOMPARE(CurrentToken(), QString("b"));
-        M()->edPhraseSearch->setText("open");
-        Key(M()->edPhraseSearch, Qt::Key_Return, Qt::NoModifier);
-        QCOMPARE(CurrentToken(), QString("a")); // in the source text
-        M()->edPhraseSearch->setText("nowhere");
-        QVERIFY(!M()->FindPhrase());
-        QCOMPARE(CurrentToken(), QString("a"));
     }
 
     void unfinishedRowsInTheGridsOrder()
@@ -303,15 +282,16 @@ private slots:
             "file', 'Öffnen', 2)",
             {other});
         M()->mDstScript->SetExactText("some text");
-        for (QWidget *box : {static_cast<QWidget *>(M()->mDstScript), static_cast<QWidget *>(M()->edPhraseSearch)}) {
-            if (box == M()->edPhraseSearch)
-                M()->edPhraseSearch->setText("find me");
+        QLineEdit *find = M()->GridFind->FindText;
+        for (QWidget *box : {static_cast<QWidget *>(M()->mDstScript), static_cast<QWidget *>(find)}) {
+            if (box == find)
+                find->setText("find me");
             box->setFocus();
             Key(box, Qt::Key_A);
             QCOMPARE(Stored("t1"), QString("|untranslated"));
         }
         QCOMPARE(M()->mDstScript->textCursor().selectedText(), QString("some text"));
-        QCOMPARE(M()->edPhraseSearch->selectedText(), QString("find me"));
+        QCOMPARE(find->selectedText(), QString("find me"));
     }
 
     void progressInTheStatusBarAndTheFileList()
