@@ -40,6 +40,8 @@ public:
     /// These columns share the width the others leave, evenly at first, then as the user drags
     /// them: widening one narrows the next, so the columns always fit the grid.
     void ShareWidth(QList<int> columns);
+    /// Gives the columns the widths a saved header state holds, the shared ones as saved.
+    void RestoreColumns(const QByteArray &state);
     /// The first grid row from `from` on (or back from it), wrapping around, that shows `text`
     /// in one of `columns`, letter case ignored; -1 when no row does.
     int FindRow(const QString &text, const QList<int> &columns, int from, bool forward) const;
@@ -58,6 +60,7 @@ private:
     void GridRowChosen(const QModelIndex &current);
     void FollowDataset();
     void FitSharedColumns();
+    void RememberShares();
     void SharedColumnDragged(int column, int oldSize, int newSize);
 
     TDatasetModel *m_model;
@@ -66,6 +69,7 @@ private:
     QPersistentModelIndex m_editIndex;
     QList<int> m_shared;
     bool m_fitting = false;
+    QList<double> m_fractions; // each shared column's share of their width
     bool m_following = false;
 };
 

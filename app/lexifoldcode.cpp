@@ -730,12 +730,12 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 
 namespace {
 
-QList<std::pair<QString, QHeaderView *>> Headers(TProjectsPage *p, TExtractionPage *x, TMainPage *m)
+QList<std::pair<QString, TDBGrid *>> Grids(TProjectsPage *p, TExtractionPage *x, TMainPage *m)
 {
-    return {{QStringLiteral("ProjectsGrid"), p->cxGrid2->horizontalHeader()},
-            {QStringLiteral("FilesGrid"), p->cxGrid3->horizontalHeader()},
-            {QStringLiteral("ExpressionsGrid"), x->cxGrid1->horizontalHeader()},
-            {QStringLiteral("PhrasesGrid"), m->cxGridClassMembersParams->horizontalHeader()}};
+    return {{QStringLiteral("ProjectsGrid"), p->cxGrid2},
+            {QStringLiteral("FilesGrid"), p->cxGrid3},
+            {QStringLiteral("ExpressionsGrid"), x->cxGrid1},
+            {QStringLiteral("PhrasesGrid"), m->cxGridClassMembersParams}};
 }
 
 } // namespace
@@ -751,9 +751,9 @@ void TfrmMain::RestoreLayout()
         PageControl->setCurrentIndex(page);
     TabSheet3->HorizontalSplitter->restoreState(settings.value(QStringLiteral("MainSplitter")).toByteArray());
     TabSheet3->VerticalSplitter->restoreState(settings.value(QStringLiteral("TextsSplitter")).toByteArray());
-    for (const auto &[name, header] : Headers(Projects, TabSheet2, TabSheet3))
+    for (const auto &[name, grid] : Grids(Projects, TabSheet2, TabSheet3))
         if (settings.contains(name))
-            header->restoreState(settings.value(name).toByteArray());
+            grid->RestoreColumns(settings.value(name).toByteArray());
 }
 
 void TfrmMain::SaveLayout() const
@@ -764,8 +764,8 @@ void TfrmMain::SaveLayout() const
     settings.setValue(QStringLiteral("Page"), PageControl->currentIndex());
     settings.setValue(QStringLiteral("MainSplitter"), TabSheet3->HorizontalSplitter->saveState());
     settings.setValue(QStringLiteral("TextsSplitter"), TabSheet3->VerticalSplitter->saveState());
-    for (const auto &[name, header] : Headers(Projects, TabSheet2, TabSheet3))
-        settings.setValue(name, header->saveState());
+    for (const auto &[name, grid] : Grids(Projects, TabSheet2, TabSheet3))
+        settings.setValue(name, grid->horizontalHeader()->saveState());
 }
 
 } // namespace lexifold
