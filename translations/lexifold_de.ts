@@ -621,20 +621,6 @@ Befehle:
     </message>
 </context>
 <context>
-    <name>TUndoDeleteAll</name>
-    <message>
-        <source>Delete all</source>
-        <translation>Alle löschen</translation>
-    </message>
-</context>
-<context>
-    <name>TUndoFieldEdit</name>
-    <message>
-        <source>edit of phrase %1</source>
-        <translation>Bearbeitung der Phrase %1</translation>
-    </message>
-</context>
-<context>
     <name>lexifold::TDBNavigator</name>
     <message>
         <source>First</source>
