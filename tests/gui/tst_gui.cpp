@@ -178,13 +178,22 @@ private slots:
         QCOMPARE(Action("Translation")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
         QCOMPARE(Action("Auto translate")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
         QVERIFY(!Action("Connect")->isVisible());
-        // No two actions share a key: Qt would run neither.
+        // No two actions share a key where both are active: Qt would run neither. The window's
+        // keys hold everywhere; the translator's keys in the phrase grid and the phrase editor.
         QSet<QKeySequence> keys;
         for (QAction *a : m_w->findChildren<QAction *>()) {
-            if (a->shortcut().isEmpty())
+            if (a->shortcut().isEmpty() || a->shortcutContext() == Qt::WidgetWithChildrenShortcut)
                 continue;
             QVERIFY2(!keys.contains(a->shortcut()), qPrintable(a->shortcut().toString()));
             keys.insert(a->shortcut());
+        }
+        for (QWidget *widget : {static_cast<QWidget *>(M()->cxGridClassMembersParams), static_cast<QWidget *>(m_w->frmEdit)}) {
+            QSet<QKeySequence> here = keys;
+            for (QAction *a : widget->actions())
+                for (const QKeySequence &key : a->shortcuts()) {
+                    QVERIFY2(!here.contains(key), qPrintable(key.toString()));
+                    here.insert(key);
+                }
         }
     }
 
@@ -871,7 +880,9 @@ void tst_Gui::popupMenuOnEveryGrid()
     for (QAction *a : m_w->PopupMenu1->actions())
         items << a->text();
     QCOMPARE(items, (QStringList{"Delete all", "Import to dictionary...", "Add new phrases from file...", "Fill the gaps",
-                                 "Edit phrases"}));
+                                 "Edit phrases", "", "Accept and next unfinished", "Copy source to translation",
+                                 "Previous unfinished", "Next unfinished", "Needs review", "Mark reviewed",
+                                 "Purge obsolete phrases"}));
 }
 
 void tst_Gui::popupMenuCommands_data()
@@ -1116,8 +1127,8 @@ void tst_Gui::tabFollowsTheLayout()
         order = {X()->cxGrid1,   X()->DBNavigator3, X()->edRegExpr,    X()->cxDBMemo2,    X()->cbSubExprs,
                  X()->cbSubStrs, X()->SpeedButton1, X()->SpeedButton2, X()->SpeedButton3, X()->edInputString};
     } else {
-        order = {M()->chbUseToken, M()->SpeedButton4, M()->DBNavigator1, M()->GridFind, M()->cxGridClassMembersParams,
-                 M()->mSrcScript,  M()->mDstScript};
+        order = {M()->chbUseToken, M()->SpeedButton4,  M()->DBNavigator1, M()->cbStateFilter, M()->GridFind,
+                 M()->cxGridClassMembersParams, M()->mSrcScript, M()->mDstScript};
     }
     m_w->PageControl->setCurrentIndex(page);
     X()->cbSubStrs->show(); // hidden until the bench has found something
@@ -1442,15 +1453,16 @@ void tst_Gui::translationColumnsShareTheWidth()
     m_w->PageControl->setCurrentWidget(M());
     TDBGrid *grid = M()->cxGridClassMembersParams;
     QHeaderView *header = grid->horizontalHeader();
+    const int last = header->count() - 1; // the state column ends at the grid's edge
     for (const int width : {770, 1600, 900}) {
         m_w->resize(width, 533);
         QTRY_COMPARE(m_w->width(), width);
         QVERIFY(qAbs(header->sectionSize(2) - header->sectionSize(3)) <= 1);
-        QCOMPARE(header->sectionViewportPosition(3) + header->sectionSize(3), grid->viewport()->width());
+        QCOMPARE(header->sectionViewportPosition(last) + header->sectionSize(last), grid->viewport()->width());
     }
     // What the user drags is kept, in proportion, when the window grows.
     header->resizeSection(2, header->sectionSize(2) + 100);
-    QCOMPARE(header->sectionViewportPosition(3) + header->sectionSize(3), grid->viewport()->width());
+    QCOMPARE(header->sectionViewportPosition(last) + header->sectionSize(last), grid->viewport()->width());
     const double share = double(header->sectionSize(2)) / (header->sectionSize(2) + header->sectionSize(3));
     m_w->resize(1600, 533);
     QTRY_COMPARE(m_w->width(), 1600);
