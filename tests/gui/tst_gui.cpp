@@ -309,8 +309,13 @@ private slots:
     void popupMenuOnEveryGrid();
     void popupMenuCommands_data();
     void popupMenuCommands();
+    void closingStoresWhatWasTyped_data();
+    void closingStoresWhatWasTyped();
+    void closingKeepsTheWindowWhenTheEditCannotBeStored();
+    void failedCommitShowsTheBoxAndWhatIsStored();
 
     void enterPostsAndKeepsTheRowInView();
+    void bulkCommandTakesTheOpenCellEditorFirst();
     void phraseEditorKeys_data();
     void phraseEditorKeys();
     void bulkCommandsKeepTheSortOrder_data();
@@ -932,6 +937,27 @@ void tst_Gui::enterPostsAndKeepsTheRowInView()
     QVERIFY(SortedByTranslation(grid));
 }
 
+// A command run from a menu leaves a cell editor open; what it holds is stored before the
+// command runs, not written over the command's result afterwards (or lost).
+void tst_Gui::bulkCommandTakesTheOpenCellEditorFirst()
+{
+    ManyPhrases(30);
+    TDBGrid *grid = M()->cxGridClassMembersParams;
+    const QString token = GridColumn(grid, 1).first(); // untranslated
+    const QModelIndex cell = grid->model()->index(0, 3);
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "typed, not yet entered");
+    Action("Fill the gaps")->trigger();
+    QCOMPARE(Scalar("select DstWord from WordsList where Token = '" + token + "'"), QStringLiteral("typed, not yet entered"));
+    QCOMPARE(Scalar("select count(*) from WordsList where DstWord = ''"), QStringLiteral("0"));
+    QTRY_VERIFY(!grid->indexWidget(grid->currentIndex()));
+    QCOMPARE(Scalar("select DstWord from WordsList where Token = '" + token + "'"), QStringLiteral("typed, not yet entered"));
+}
+
 void tst_Gui::phraseEditorKeys_data()
 {
     QTest::addColumn<QString>("keys"); // text, with | Tab, ~ Ctrl+Tab, / Shift+Enter, = Enter, + Ctrl+Enter
@@ -1085,15 +1111,15 @@ void tst_Gui::bulkCommandsTellWhatTheyDid_data()
 
     QTest::newRow("Scan") << "Scan for files" << QByteArray() << "Scan: 1 file and 0 folders added" << true;
     QTest::newRow("Extract") << "Extract Phrases" << QByteArray() << "Extract: 12 phrases from 4 files, 3 new" << true;
-    QTest::newRow("Auto translate") << "Auto translate" << QByteArray() << "Auto translate: 3 translations changed" << true;
-    QTest::newRow("Fill the gaps") << "Fill the gaps" << QByteArray() << "Fill the gaps: 3 phrases given their original" << true;
+    QTest::newRow("Auto translate") << "Auto translate" << QByteArray() << "Auto translate: 3 changed" << true;
+    QTest::newRow("Fill the gaps") << "Fill the gaps" << QByteArray() << "Fill the gaps: 3 filled" << true;
     QTest::newRow("Import") << "Import to dictionary..." << QByteArray("$lang['a'] = 'A1'; $lang['b'] = 'B1'; $lang['c'] = 'C1';")
-                            << "Import: 3 translations taken from %1" << true;
+                            << "Import: 3 taken from %1" << true;
     QTest::newRow("Add new") << "Add new phrases from file..."
                              << QByteArray("$lang['x'] = 'X'; $lang['y'] = 'Y'; $lang['z'] = 'Z';")
-                             << "Add new phrases: 3 added from %1" << true;
+                             << "Added 3 phrases from %1" << true;
     QTest::newRow("Delete all") << "Delete all" << QByteArray()
-                                << "Delete all: 3 phrases of d.php deleted (Undo brings them back)" << false;
+                                << "Deleted 3 phrases of d.php (Ctrl+Z undoes)" << false;
 }
 
 // Every bulk command runs under the wait cursor, moves the progress bar, and then says in the
@@ -1447,6 +1473,68 @@ void tst_Gui::fileListColumnsFitAtMinimumSize()
                             .arg(header->sectionViewportPosition(1))
                             .arg(header->sectionSize(1))
                             .arg(files->viewport()->width())));
+}
+
+// File > Exit while something typed is not posted yet: it is stored before the window closes.
+void tst_Gui::closingStoresWhatWasTyped_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Description") << "Description" << "select Description from ProductsList";
+    QTest::newRow("Reg Expression") << "Reg Expression" << "select RegExpr from RegExpr";
+}
+
+void tst_Gui::closingStoresWhatWasTyped()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, stored);
+    StoredProject({{"a.php", "<?php\n"}});
+    TScriptView *view = editor == "Description" ? P()->cxDBMemo1 : X()->edRegExpr;
+    m_w->PageControl->setCurrentWidget(editor == "Description" ? static_cast<QWidget *>(P()) : X());
+    view->setFocus();
+    view->selectAll();
+    QTest::keyClicks(view, "typed");
+    Action("Exit")->trigger();
+    QVERIFY(!m_w->isVisible());
+    QCOMPARE(TMessageBox::TakeShown(), QStringList());
+    QCOMPARE(Scalar(stored), QString("typed"));
+}
+
+void tst_Gui::closingKeepsTheWindowWhenTheEditCannotBeStored()
+{
+    StoredProject({{"a.php", "<?php\n"}});
+    Sql("create trigger refuse before update on ProductsList begin select raise(abort, 'refused by the test'); end");
+    P()->cxDBMemo1->setFocus();
+    QTest::keyClicks(P()->cxDBMemo1, "typed");
+    Action("Exit")->trigger();
+    QCOMPARE(TMessageBox::TakeShown(), QStringList{m_dir->filePath("gui.db") + ": refused by the test"});
+    QVERIFY(m_w->isVisible());
+    QCOMPARE(P()->cxDBMemo1->ExactText(), QString("typed"));
+}
+
+// A scan whose commit fails: the error box names the database, and the file grid shows what
+// is stored (nothing), not the rows the scan had posted.
+void tst_Gui::failedCommitShowsTheBoxAndWhatIsStored()
+{
+    StoredProject({});
+    for (int i = 0; i < 2000; ++i)
+        WriteFile(QStringLiteral("src/a_file_with_a_rather_long_name_%1.php").arg(i), "");
+    P()->cbFileExt->lineEdit()->selectAll();
+    QTest::keyClicks(P()->cbFileExt->lineEdit(), "*.php");
+    {
+        const test::TFileSizeLimit limit(64 * 1024);
+        QTest::mouseClick(P()->Button4, Qt::LeftButton);
+    }
+    const QStringList shown = TMessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(m_dir->filePath("gui.db") + ": "), qPrintable(shown.first()));
+    QVERIFY2(shown.first().endsWith("(nothing the command changed was stored)"), qPrintable(shown.first()));
+    QCOMPARE(Scalar("select count(*) from FileName"), QString("0"));
+    QCOMPARE(P()->cxGrid3->model()->rowCount(), 0);
+    // The window goes on working: the same scan without the limit stores every file.
+    QTest::mouseClick(P()->Button4, Qt::LeftButton);
+    QCOMPARE(TMessageBox::TakeShown(), QStringList());
+    QCOMPARE(P()->cxGrid3->model()->rowCount(), 2000);
 }
 
 QTEST_MAIN(tst_Gui)
