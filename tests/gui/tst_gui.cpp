@@ -314,7 +314,9 @@ private slots:
     void closingKeepsTheWindowWhenTheEditCannotBeStored();
     void failedCommitShowsTheBoxAndWhatIsStored();
 
-    void enterPostsAndKeepsTheRowInView();
+    void enterPostsAndMovesOn_data();
+    void enterPostsAndMovesOn();
+    void enterKeepsTheRowWhenAllAreDone();
     void bulkCommandTakesTheOpenCellEditorFirst();
     void phraseEditorKeys_data();
     void phraseEditorKeys();
@@ -381,6 +383,7 @@ private:
                 {project, file, QStringLiteral("t%1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("Phrase %1").arg(i, 3, 10, QChar(u'0')),
                  i % 3 == 0 ? QString("") : QStringLiteral("%1 w").arg((i * 37) % 1000)});
         transaction.Commit();
+        Sql("update WordsList set State = 2 where DstWord <> ''"); // as a person's translations are
         DM().ProductsList.Close();
         DM().ProductsList.Open();
         m_w->PageControl->setCurrentWidget(M());
@@ -912,29 +915,71 @@ void tst_Gui::popupMenuCommands()
     QCOMPARE(TMessageBox::TakeShown(), asked);
 }
 
-// Enter posts the edited phrase; the row, moved by the sort, stays current and in view, so the
-// next keys edit the row the user sees.
-void tst_Gui::enterPostsAndKeepsTheRowInView()
+// Enter posts the edited phrase and goes on to the next unfinished one from where the edited
+// row stood, so the view stays where it was while the sort moves the edited row away.
+void tst_Gui::enterPostsAndMovesOn_data()
 {
+    QTest::addColumn<int>("gridRow"); // the row edited
+    QTest::addColumn<int>("nextRow"); // the grid row of the one current afterwards
+
+    QTest::newRow("an untranslated one") << 0 << 0; // the next untranslated takes its place
+    QTest::newRow("one further down") << 40 << 40;
+    // A translated one corrected: on to the first unfinished, at the top.
+    QTest::newRow("a translated one") << 250 << 0;
+}
+
+void tst_Gui::enterPostsAndMovesOn()
+{
+    QFETCH(int, gridRow);
+    QFETCH(int, nextRow);
     ManyPhrases(300);
     TDBGrid *grid = M()->cxGridClassMembersParams;
-    const QString token = GridColumn(grid, 1).first(); // an untranslated one, at the top
-    const QModelIndex cell = grid->model()->index(0, 3);
+    const QStringList tokens = GridColumn(grid, 1);
+    const QString token = tokens[gridRow];
+    const QModelIndex cell = grid->model()->index(gridRow, 3);
     grid->setFocus();
+    grid->scrollTo(cell);
     grid->setCurrentIndex(cell);
     grid->edit(cell);
     auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
     QVERIFY(editor);
+    editor->selectAll();
     QTest::keyClicks(editor, "zzz typed");
+    const int top = grid->rowAt(0);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(!grid->indexWidget(cell));
+    QTRY_VERIFY(!grid->indexWidget(grid->currentIndex()));
     QVERIFY(!DM().WordsList.IsEditing());
     QVERIFY(!M()->DBNavigator1->Button("Post")->isEnabled());
     QCOMPARE(Scalar("select DstWord from WordsList where Token = '" + token + "'"), QStringLiteral("zzz typed"));
-    QCOMPARE(CurrentToken(), token);
-    QCOMPARE(grid->model()->index(grid->currentIndex().row(), 1).data().toString(), token);
-    QVERIFY(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
     QVERIFY(SortedByTranslation(grid));
+    QCOMPARE(grid->currentIndex().row(), nextRow);
+    QVERIFY(CurrentToken() != token);
+    QVERIFY(DM().WordsList.FieldAsString("DstWord").isEmpty()); // an unfinished one
+    QVERIFY(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
+    if (nextRow == gridRow)
+        QCOMPARE(grid->rowAt(0), top); // the view did not move
+    // The next keys edit the row that is shown current.
+    QTest::keyClicks(grid, "n");
+    auto *next = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
+    QVERIFY(next);
+    QTest::keyClick(next, Qt::Key_Return);
+    QTRY_VERIFY(!grid->indexWidget(grid->model()->index(nextRow, 3)));
+    QCOMPARE(Scalar("select count(*) from WordsList where DstWord = 'n'"), QStringLiteral("1"));
+}
+
+// With every phrase translated Enter keeps the edited row, brought into view where the sort put it.
+void tst_Gui::enterKeepsTheRowWhenAllAreDone()
+{
+    ProjectWithPhrases({{"a", "Apfel"}, {"b", "Birne"}, {"c", "Citrone"}});
+    m_w->PageControl->setCurrentWidget(M());
+    TDBGrid *grid = M()->cxGridClassMembersParams;
+    Sql("update WordsList set State = 2");
+    DM().WordsList.Close();
+    DM().WordsList.Open();
+    TypeInCell(grid, 0, 3, "Zitrone");
+    QCOMPARE(CurrentToken(), QStringLiteral("a"));
+    QCOMPARE(grid->currentIndex().row(), 2);
+    QVERIFY(!DM().WordsList.IsEditing());
 }
 
 // A command run from a menu leaves a cell editor open; what it holds is stored before the
