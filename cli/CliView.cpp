@@ -7,13 +7,6 @@ namespace lexifold {
 
 TCliView::TCliView(TDM *dm) : TPlainView(dm), m_terminal(isatty(STDERR_FILENO) == 1) {}
 
-void TCliView::SetSourceText(const QString &text)
-{
-    TPlainView::SetSourceText(text);
-    if (!text.isEmpty() && SourceLoaded)
-        SourceLoaded();
-}
-
 void TCliView::SetMessage(const QString &text)
 {
     TPlainView::SetMessage(text);
@@ -29,7 +22,7 @@ void TCliView::SetProgress(int position)
 {
     TPlainView::SetProgress(position);
     if (m_terminal && ProgressMaximum > ProgressMinimum && position > 0)
-        ShowProgress(QStringLiteral("phrase %1/%2").arg(position + 1).arg(ProgressMaximum + 1));
+        ShowProgress(QStringLiteral("%1 %2/%3").arg(ProgressUnit).arg(position + 1).arg(ProgressMaximum + 1));
 }
 
 void TCliView::ShowProgress(const QString &text)

@@ -2,7 +2,6 @@
 
 #include "PlainView.h"
 
-#include <functional>
 
 namespace lexifold {
 
@@ -12,16 +11,14 @@ class TCliView : public TPlainView {
 public:
     explicit TCliView(TDM *dm);
 
-    void SetSourceText(const QString &text) override;
     void SetMessage(const QString &text) override;
     void SetProgress(int position) override;
     /// A progress line of the command line's own ("translate: 3/20 a.php").
     void ShowProgress(const QString &text);
     /// Ends a progress line so that what follows starts on a line of its own.
     void EndProgress();
-    /// Called each time a file's text is loaded into the source view (a command walking the
-    /// file list shows its progress with it).
-    std::function<void()> SourceLoaded;
+    /// What the progress counts ("phrase 3/20", "file 3/20").
+    QString ProgressUnit = QStringLiteral("phrase");
 
 private:
     bool m_terminal;

@@ -83,11 +83,9 @@ int ExtractCommand(TCliContext &ctx, const QStringList &argv)
                           argv, {}, 1, 1, {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
-    const int files = int(ctx.FileIds().size());
-    int loaded = 0;
-    ctx.View.SourceLoaded = [&] { ctx.View.ShowProgress(QStringLiteral("file %1/%2").arg(qMin(++loaded, files)).arg(files)); };
+    ctx.View.ProgressUnit = QStringLiteral("file");
     const int added = Button5Click(ctx.State);
-    ctx.View.SourceLoaded = nullptr;
+    ctx.View.ProgressUnit = QStringLiteral("phrase");
     ctx.Print(QString::number(added) + u'\n');
     return 0;
 }
