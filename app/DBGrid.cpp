@@ -5,13 +5,14 @@
 #include "data/Dataset.h"
 
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QSortFilterProxyModel>
 
 namespace lexifold {
 
 TDBGrid::TDBGrid(Dataset &dataset, QList<TGridColumn> columns, bool headerRow, QWidget *parent)
-    : QTableView(parent), m_model(new TDatasetModel(dataset, std::move(columns), this)),
-      m_proxy(new QSortFilterProxyModel(this))
+    : QTableView(parent), m_model(new TDatasetModel(dataset, columns, this)),
+      m_proxy(new QSortFilterProxyModel(this)), m_columns(std::move(columns))
 {
     m_model->OnError = [this](const QString &message) { TMessageBox::Error(this, message); };
     m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
@@ -24,6 +25,7 @@ TDBGrid::TDBGrid(Dataset &dataset, QList<TGridColumn> columns, bool headerRow, Q
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
+    setTabKeyNavigation(false); // Tab goes on to the next control; the arrow keys move in the grid
     setContextMenuPolicy(Qt::CustomContextMenu);
     setWordWrap(false);
     setMinimumHeight(48);
@@ -48,6 +50,165 @@ int TDBGrid::GridRowOf(int datasetRow) const
     if (datasetRow < 0 || datasetRow >= m_model->rowCount())
         return -1;
     return m_proxy->mapFromSource(m_model->index(datasetRow, 0)).row();
+}
+
+int TDBGrid::DatasetRowOf(int gridRow) const
+{
+    if (gridRow < 0 || gridRow >= m_proxy->rowCount())
+        return -1;
+    return m_proxy->mapToSource(m_proxy->index(gridRow, 0)).row();
+}
+
+void TDBGrid::Move(TMove move)
+{
+    Dataset &dataset = GetDataset();
+    const int count = m_proxy->rowCount();
+    if (!dataset.IsOpen() || count == 0)
+        return;
+    const int row = GridRowOf(dataset.CurrentRow());
+    int target = 0;
+    switch (move) {
+    case TMove::First:
+        target = 0;
+        break;
+    case TMove::Prior:
+        target = std::max(row - 1, 0);
+        break;
+    case TMove::Next:
+        target = row < 0 ? 0 : std::min(row + 1, count - 1);
+        break;
+    case TMove::Last:
+        target = count - 1;
+        break;
+    }
+    dataset.MoveTo(DatasetRowOf(target));
+}
+
+void TDBGrid::ChooseRow(int gridRow)
+{
+    if (gridRow < 0 || gridRow >= m_proxy->rowCount())
+        return;
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    setCurrentIndex(m_proxy->index(gridRow, column));
+    scrollTo(currentIndex());
+}
+
+int TDBGrid::FindRow(const QString &text, const QList<int> &columns, int from, bool forward) const
+{
+    const int count = m_proxy->rowCount();
+    if (text.isEmpty() || count == 0)
+        return -1;
+    const int start = (from % count + count) % count; // wraps around either way
+    for (int i = 0; i < count; ++i) {
+        const int row = forward ? (start + i) % count : (start - i + count) % count;
+        for (const int column : columns)
+            if (m_proxy->index(row, column).data().toString().contains(text, Qt::CaseInsensitive))
+                return row;
+    }
+    return -1;
+}
+
+bool TDBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    // The editor's cell, kept through sorting: by the time an editor commits, the current
+    // cell may already be another one.
+    m_editIndex = index;
+    return true;
+}
+
+void TDBGrid::commitData(QWidget *editor)
+{
+    const QPersistentModelIndex index = m_editIndex;
+    const Dataset &dataset = GetDataset();
+    const int idColumn = int(dataset.FieldNames().indexOf(QStringLiteral("id")));
+    const int row = index.isValid() ? m_proxy->mapToSource(index).row() : -1;
+    const QVariant id = row >= 0 && idColumn >= 0 ? dataset.Value(row, idColumn) : QVariant();
+    const QString before = index.data(Qt::EditRole).toString();
+    QTableView::commitData(editor);
+    if (!index.isValid() || id.isNull())
+        return;
+    const QString after = index.data(Qt::EditRole).toString();
+    if (after != before)
+        emit CellEdited(id.toLongLong(), m_columns.value(index.column()).Field, before, after);
+}
+
+void TDBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    if (hint != QAbstractItemDelegate::SubmitModelCache)
+        return;
+    // Enter: the record is stored at once, and its row (which the sort may have moved) stays
+    // current and in view, so the next keys edit what the user sees.
+    Dataset &dataset = GetDataset();
+    try {
+        if (dataset.IsEditing())
+            dataset.Post();
+    } catch (const Error &e) {
+        TMessageBox::Error(this, e.message());
+    }
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
+}
+
+void TDBGrid::ShareWidth(QList<int> columns)
+{
+    m_shared = std::move(columns);
+    horizontalHeader()->setStretchLastSection(false);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TDBGrid::SharedColumnDragged,
+            Qt::UniqueConnection);
+    FitSharedColumns();
+}
+
+void TDBGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    FitSharedColumns();
+}
+
+void TDBGrid::FitSharedColumns()
+{
+    if (m_shared.isEmpty() || m_fitting)
+        return;
+    const QScopedValueRollback fitting(m_fitting, true);
+    QHeaderView *header = horizontalHeader();
+    int others = 0;
+    for (int column = 0; column < header->count(); ++column)
+        if (!m_shared.contains(column) && !header->isSectionHidden(column))
+            others += header->sectionSize(column);
+    int shares = 0;
+    for (const int column : std::as_const(m_shared))
+        shares += std::max(header->sectionSize(column), 1);
+    const int room = std::max(viewport()->width() - others, header->minimumSectionSize() * int(m_shared.size()));
+    int left = room;
+    for (qsizetype i = 0; i < m_shared.size(); ++i) {
+        const int column = m_shared[i];
+        // The last one takes what rounding left over, so the columns end at the grid's edge.
+        const int width = i + 1 == m_shared.size() ? left
+                                                    : int(qint64(room) * std::max(header->sectionSize(column), 1) / shares);
+        header->resizeSection(column, std::max(width, header->minimumSectionSize()));
+        left -= width;
+    }
+}
+
+void TDBGrid::SharedColumnDragged(int column, int oldSize, int newSize)
+{
+    if (m_fitting)
+        return;
+    const qsizetype at = m_shared.indexOf(column);
+    if (at < 0) { // another column took or gave width: the shared ones make up for it
+        FitSharedColumns();
+        return;
+    }
+    // The neighbour gives up what the dragged column took, as a splitter does.
+    const int neighbour = at + 1 < m_shared.size() ? m_shared[at + 1] : (at > 0 ? m_shared[at - 1] : -1);
+    if (neighbour < 0)
+        return;
+    const QScopedValueRollback fitting(m_fitting, true);
+    QHeaderView *header = horizontalHeader();
+    header->resizeSection(neighbour, std::max(header->sectionSize(neighbour) - (newSize - oldSize),
+                                              header->minimumSectionSize()));
 }
 
 void TDBGrid::GridRowChosen(const QModelIndex &current)

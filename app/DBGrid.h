@@ -11,20 +11,55 @@ namespace lexifold {
 /// A grid over a dataset: in-place editing except read-only columns, the record indicator,
 /// letter case ignored when sorting. Choosing a row moves the dataset's current record (so the
 /// record events fire as they would from code); a move of the dataset moves the grid's row.
+/// Tab leaves the grid; Enter in a cell editor posts the record and keeps its row in view.
 class TDBGrid : public QTableView {
     Q_OBJECT
 public:
+    enum class TMove { First, Prior, Next, Last };
+
     TDBGrid(Dataset &dataset, QList<TGridColumn> columns, bool headerRow, QWidget *parent = nullptr);
 
+    using QTableView::edit;
+
+    Dataset &GetDataset() const { return m_model->GetDataset(); }
     /// The grid row that shows a dataset row; -1 when none does.
     int GridRowOf(int datasetRow) const;
+    /// The dataset row a grid row shows; -1 when there is no such grid row.
+    int DatasetRowOf(int gridRow) const;
+
+    /// Moves the dataset's current record in the order the grid shows (sorted, filtered).
+    void Move(TMove move);
+    /// Makes a grid row current, and with it the dataset's record; errors go to the error box.
+    void ChooseRow(int gridRow);
+    /// These columns share the width the others leave, evenly at first, then as the user drags
+    /// them: widening one narrows the next, so the columns always fit the grid.
+    void ShareWidth(QList<int> columns);
+    /// The first grid row from `from` on (or back from it), wrapping around, that shows `text`
+    /// in one of `columns`, letter case ignored; -1 when no row does.
+    int FindRow(const QString &text, const QList<int> &columns, int from, bool forward) const;
+
+signals:
+    /// A cell editor changed a field of a stored record: its id and the texts before and after.
+    void CellEdited(qint64 id, const QString &field, const QString &before, const QString &after);
+
+protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void commitData(QWidget *editor) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void GridRowChosen(const QModelIndex &current);
     void FollowDataset();
+    void FitSharedColumns();
+    void SharedColumnDragged(int column, int oldSize, int newSize);
 
     TDatasetModel *m_model;
     QSortFilterProxyModel *m_proxy;
+    QList<TGridColumn> m_columns;
+    QPersistentModelIndex m_editIndex;
+    QList<int> m_shared;
+    bool m_fitting = false;
     bool m_following = false;
 };
 

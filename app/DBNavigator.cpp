@@ -1,5 +1,6 @@
 #include "DBNavigator.h"
 
+#include "DBGrid.h"
 #include "Error.h"
 #include "MessageBox.h"
 #include "data/Dataset.h"
@@ -64,13 +65,13 @@ void TDBNavigator::Run(const QString &action)
 {
     try {
         if (action == u"First")
-            m_dataset.First();
+            m_grid ? m_grid->Move(TDBGrid::TMove::First) : m_dataset.First();
         else if (action == u"Prior")
-            m_dataset.Prior();
+            m_grid ? m_grid->Move(TDBGrid::TMove::Prior) : m_dataset.Prior();
         else if (action == u"Next")
-            m_dataset.Next();
+            m_grid ? m_grid->Move(TDBGrid::TMove::Next) : m_dataset.Next();
         else if (action == u"Last")
-            m_dataset.Last();
+            m_grid ? m_grid->Move(TDBGrid::TMove::Last) : m_dataset.Last();
         else if (action == u"Insert")
             m_dataset.Insert();
         else if (action == u"Delete") {

@@ -43,6 +43,7 @@ TExtractionPage::TExtractionPage(TDM &dm, QWidget *parent) : QWidget(parent)
 
     cxGrid1 = new TDBGrid(dm.RegExpr, {{QStringLiteral("RegExprName"), tr("ID")}}, false, group);
     DBNavigator3 = new TDBNavigator(dm.RegExpr, true, group);
+    DBNavigator3->FollowGridOrder(cxGrid1);
     edRegExpr = new TScriptView(group);
     edRegExpr->setTabChangesFocus(true);
     cxDBMemo2 = new TScriptView(group);
@@ -87,6 +88,9 @@ TExtractionPage::TExtractionPage(TDM &dm, QWidget *parent) : QWidget(parent)
     layout->setRowStretch(1, 3);
     layout->setRowStretch(3, 1);
     layout->setRowStretch(7, 3);
+
+    ChainTabOrder({cxGrid1, DBNavigator3, edRegExpr, cxDBMemo2, cbSubExprs, cbSubStrs, SpeedButton1, SpeedButton2,
+                   SpeedButton3, edInputString});
 }
 
 } // namespace lexifold

@@ -2,6 +2,8 @@
 
 #include "DBGrid.h"
 #include "DBNavigator.h"
+#include "ElidedLabel.h"
+#include "GridFindBox.h"
 #include "PageHelpers.h"
 #include "ScriptView.h"
 #include "data/datamodule.h"
@@ -15,7 +17,7 @@
 
 namespace lexifold {
 
-TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent)
+TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("TabSheet3"));
     auto *layout = new QVBoxLayout(this);
@@ -27,11 +29,7 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent)
     SpeedButton4->setText(tr("Translate"));
     SpeedButton4->setAutoRaise(true);
     DBNavigator1 = new TDBNavigator(dm.WordsList, false, this);
-    top->addWidget(chbUseToken);
-    top->addWidget(SpeedButton4);
-    top->addWidget(DBNavigator1);
-    top->addStretch();
-    layout->addLayout(top);
+    CurrentFile = new TElidedLabel(this);
 
     // The grid's header shows the field name of the token column.
     cxGridClassMembersParams = new TDBGrid(dm.WordsList,
@@ -41,15 +39,29 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent)
                                             {QStringLiteral("DstWord"), tr("Translated Pharse")}},
                                            true, this);
     // Phrases without a translation come first; the dataset keeps its id order.
-    cxGridClassMembersParams->horizontalHeader()->setSortIndicator(3, Qt::AscendingOrder);
+    cxGridClassMembersParams->horizontalHeader()->setSortIndicator(colDstWord, Qt::AscendingOrder);
     cxGridClassMembersParams->setSortingEnabled(true);
-    cxGridClassMembersParams->setColumnWidth(0, 50);
-    cxGridClassMembersParams->setColumnWidth(1, 120);
-    cxGridClassMembersParams->setColumnWidth(2, 240);
+    cxGridClassMembersParams->setColumnWidth(colId, 50);
+    cxGridClassMembersParams->setColumnWidth(colToken, 120);
+    // Original and translation share what ID and token leave, evenly until the user drags.
+    cxGridClassMembersParams->setColumnWidth(colSrcWord, 100);
+    cxGridClassMembersParams->setColumnWidth(colDstWord, 100);
+    cxGridClassMembersParams->ShareWidth({colSrcWord, colDstWord});
+    DBNavigator1->FollowGridOrder(cxGridClassMembersParams);
+    GridFind = new TGridFindBox(cxGridClassMembersParams, {colToken, colSrcWord, colDstWord}, this);
+    GridFind->setMinimumWidth(200);
+
+    top->addWidget(chbUseToken);
+    top->addWidget(SpeedButton4);
+    top->addWidget(DBNavigator1);
+    top->addWidget(CurrentFile, 1);
+    top->addWidget(GridFind);
+    layout->addLayout(top);
 
     mSrcScript = new TScriptView(this);
     mSrcScript->setReadOnly(true);
     mSrcScript->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    mSrcScript->setTabChangesFocus(true); // nothing to type into it
     mDstScript = new TScriptView(this);
 
     VerticalSplitter = new QSplitter(Qt::Horizontal, this);
@@ -61,6 +73,29 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent)
     HorizontalSplitter->setStretchFactor(0, 1);
     HorizontalSplitter->setStretchFactor(1, 1);
     layout->addWidget(HorizontalSplitter, 1);
+
+    ChainTabOrder({chbUseToken, SpeedButton4, DBNavigator1, GridFind, cxGridClassMembersParams, mSrcScript, mDstScript});
+
+    for (Dataset *dataset : {&dm.FileName, &dm.WordsList}) {
+        connect(dataset, &Dataset::Reset, this, &TMainPage::ShowCurrentFile);
+        connect(dataset, &Dataset::CurrentChanged, this, &TMainPage::ShowCurrentFile);
+        connect(dataset, &Dataset::RowInserted, this, &TMainPage::ShowCurrentFile);
+        connect(dataset, &Dataset::RowRemoved, this, &TMainPage::ShowCurrentFile);
+    }
+    ShowCurrentFile();
+}
+
+void TMainPage::ShowCurrentFile()
+{
+    const Dataset &files = m_dm.FileName;
+    const Dataset &words = m_dm.WordsList;
+    if (!files.IsOpen() || files.CurrentRow() < 0) {
+        CurrentFile->SetFullText(tr("No file chosen"));
+        return;
+    }
+    const int count = words.IsOpen() ? words.RecordCount() : 0;
+    const QString name = files.FieldAsString(QStringLiteral("FileName"));
+    CurrentFile->SetFullText(count == 1 ? tr("%1: 1 phrase").arg(name) : tr("%1: %2 phrases").arg(name).arg(count));
 }
 
 } // namespace lexifold

@@ -11,6 +11,8 @@ namespace lexifold {
 class TDM;
 class TDBGrid;
 class TDBNavigator;
+class TElidedLabel;
+class TGridFindBox;
 class TScriptView;
 
 /// The "Main" page: the current file's phrases over its source and translated texts.
@@ -19,14 +21,25 @@ class TMainPage : public QWidget {
 public:
     explicit TMainPage(TDM &dm, QWidget *parent = nullptr);
 
+    /// The grid's columns.
+    enum TColumn { colId, colToken, colSrcWord, colDstWord };
+
     QCheckBox *chbUseToken = nullptr;
     QToolButton *SpeedButton4 = nullptr;
     TDBNavigator *DBNavigator1 = nullptr;
+    /// The current file's name and how many phrases it has.
+    TElidedLabel *CurrentFile = nullptr;
+    TGridFindBox *GridFind = nullptr;
     TDBGrid *cxGridClassMembersParams = nullptr;
     QSplitter *HorizontalSplitter = nullptr;
     QSplitter *VerticalSplitter = nullptr;
     TScriptView *mSrcScript = nullptr;
     TScriptView *mDstScript = nullptr;
+
+private:
+    void ShowCurrentFile();
+
+    TDM &m_dm;
 };
 
 } // namespace lexifold

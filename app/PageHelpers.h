@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QLayout>
+#include <QList>
+#include <QWidget>
 
 namespace lexifold {
 
@@ -19,6 +21,25 @@ inline QLabel *BuddyLabel(const QString &text, QWidget *buddy, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setBuddy(buddy);
     return label;
+}
+
+/// Makes Tab visit the widgets in the order given (the order of the layout, which the order of
+/// creation need not be). A widget that takes no focus itself stands for its children that do,
+/// in their order of creation.
+inline void ChainTabOrder(const QList<QWidget *> &widgets)
+{
+    QList<QWidget *> stops;
+    for (QWidget *widget : widgets) {
+        if (widget->focusPolicy() != Qt::NoFocus) {
+            stops.append(widget);
+            continue;
+        }
+        for (QWidget *child : widget->findChildren<QWidget *>())
+            if (child->focusPolicy() != Qt::NoFocus && !child->focusProxy())
+                stops.append(child);
+    }
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 
 } // namespace lexifold

@@ -43,6 +43,15 @@ TProjectsPage::TProjectsPage(TDM &dm, QWidget *parent) : QWidget(parent)
     layout->setRowStretch(0, 2);
     layout->setRowStretch(2, 3);
     layout->setColumnStretch(1, 1);
+
+    // Top to bottom, left to right; a grid's navigator comes right after the grid, and the
+    // check boxes row by row.
+    QList<QWidget *> order{cxGrid2,       DBNavigator2,  cxDBMemo1, cxDBMemo3,  cxDBTextEdit1, Button1,
+                           cxDBTextEdit2, Button2,       cxDBTextEdit3, cxDBTextEdit4, cbEncoding, cbFileExt};
+    for (const int i : {0, 3, 1, 4, 2, 5, 6})
+        order << CheckBoxes[i];
+    order << Button4 << cxGrid3 << DBNavigator4;
+    ChainTabOrder(order);
 }
 
 QWidget *TProjectsPage::BuildProjects(TDM &dm)
@@ -52,6 +61,7 @@ QWidget *TProjectsPage::BuildProjects(TDM &dm)
     Compact(layout);
     cxGrid2 = new TDBGrid(dm.ProductsList, {{QStringLiteral("ProductName"), tr("Projects")}}, false, group);
     DBNavigator2 = new TDBNavigator(dm.ProductsList, true, group);
+    DBNavigator2->FollowGridOrder(cxGrid2);
     cxDBMemo1 = Memo(group);
     cxDBMemo3 = Memo(group);
     new TFieldLink(dm.ProductsList, QStringLiteral("Description"), cxDBMemo1);
@@ -156,7 +166,9 @@ QWidget *TProjectsPage::BuildFilesList(TDM &dm)
                            {QStringLiteral("FileName"), tr("File name")}},
                           true, group);
     cxGrid3->setColumnWidth(0, 220);
+    cxGrid3->ShareWidth({0, 1}); // at any width both columns show
     DBNavigator4 = new TDBNavigator(dm.FileName, true, group);
+    DBNavigator4->FollowGridOrder(cxGrid3);
     layout->addWidget(cxGrid3);
     layout->addWidget(DBNavigator4);
     return group;

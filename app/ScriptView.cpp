@@ -1,5 +1,6 @@
 #include "ScriptView.h"
 
+#include <QScrollBar>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -138,6 +139,24 @@ void TScriptView::SelectExact(int start, int length)
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
     ensureCursorVisible();
+    ShowLineStart(cursor);
+}
+
+void TScriptView::ShowLineStart(const QTextCursor &selection)
+{
+    // From the start of the line, unless the end of the selection would then be cut off; then
+    // as little to the right as shows that end, the selection's start if it can.
+    QScrollBar *bar = horizontalScrollBar();
+    const int scrolled = bar->value();
+    QTextCursor start = selection;
+    start.setPosition(selection.selectionStart());
+    QTextCursor end = selection;
+    end.setPosition(selection.selectionEnd());
+    const int startX = cursorRect(start).left() + scrolled;
+    const int endX = cursorRect(end).right() + scrolled;
+    const int width = viewport()->width();
+    const int margin = fontMetrics().averageCharWidth() * 2;
+    bar->setValue(endX + margin <= width ? 0 : std::max(0, std::min(startX - margin, endX + margin - width)));
 }
 
 void TScriptView::SetExactCaret(int position)

@@ -34,6 +34,8 @@ private:
         int Exact;
     };
     const QList<TBlockStart> &BlockStarts() const;
+    /// Scrolls sideways so that a marked line shows from its start where the mark allows.
+    void ShowLineStart(const QTextCursor &selection);
     QString LineEndOf(int userState) const;
 
     QString m_defaultLineEnd = QStringLiteral("\n");

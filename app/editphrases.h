@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 
 class QLineEdit;
 class QPushButton;
@@ -11,7 +12,8 @@ class TDM;
 class TScriptView;
 
 /// The phrase editor "Edit phrases": the current phrase's original, translation and token,
-/// bound to the phrase list. "Ok" posts, "Cancel" cancels.
+/// bound to the phrase list. "Ok" posts, "Cancel" cancels. Tab moves between the controls;
+/// Enter or Ctrl+Enter is "Ok"; Shift+Enter types a line break and Ctrl+Tab a tab, both shown.
 class TfrmEdit : public QDialog {
     Q_OBJECT
 public:
@@ -27,11 +29,17 @@ public:
     void cxButton2Click();
     void reject() override;
 
+signals:
+    /// "Ok" stored a changed field of a phrase: its id and the texts before and after.
+    void FieldEdited(qint64 id, const QString &field, const QString &before, const QString &after);
+
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TDM &m_dm;
+    QHash<QString, QString> m_before; // the phrase's fields as the editor opened
 };
 
 } // namespace lexifold

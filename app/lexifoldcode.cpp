@@ -2,13 +2,17 @@
 
 #include "BuildInfo.h"
 #include "DBGrid.h"
+#include "ElidedLabel.h"
 #include "Error.h"
 #include "ExtractionPage.h"
 #include "FindBox.h"
 #include "MainPage.h"
 #include "MessageBox.h"
+#include "MessageHistory.h"
 #include "ProjectsPage.h"
 #include "ScriptView.h"
+#include "UndoDeleteAll.h"
+#include "UndoFieldEdit.h"
 #include "Utils.h"
 #include "editphrases.h"
 #include "scan/ScanCommand.h"
@@ -18,7 +22,14 @@
 #include "workbench/Extraction.h"
 #include "unit_DialogsEx.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QScopedValueRollback>
+#include <QSettings>
+#include <QSplitter>
+#include <QUndoStack>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -70,6 +81,8 @@ void TfrmMain::FormCreate()
 
     frmEdit = new TfrmEdit(dm, this);
     FindDialog = new TFindBox(this);
+    Messages = new TMessageHistory(this);
+    UndoStack = new QUndoStack(this);
 
     BuildStatusBar();
     BuildMenus();
@@ -80,15 +93,20 @@ void TfrmMain::FormCreate()
     Timer->setInterval(10);
     connect(Timer, &QTimer::timeout, this, [this] { ConnectClick(); });
     Timer->start();
+    RestoreLayout();
 }
 
 void TfrmMain::BuildStatusBar()
 {
     // Three panels of 200, 200 and 300 pixels; the first is the message line, the progress
     // bar lies over the second.
+    // A long message shows cut in the middle, whole in its tooltip and under Help, "Messages".
     const int widths[3] = {200, 200, 300};
+    m_messageLine = new TElidedLabel(this);
+    m_panels[0] = m_messageLine;
+    m_panels[1] = new QLabel(this);
+    m_panels[2] = new QLabel(this);
     for (int i = 0; i < 3; ++i) {
-        m_panels[i] = new QLabel(this);
         m_panels[i]->setFixedWidth(widths[i]);
         statusBar()->addWidget(m_panels[i]);
     }
@@ -121,6 +139,15 @@ void TfrmMain::BuildMenus()
                        [this] { Autotranslate1Click(); });
     actions->addAction(tr("Search for word"), QKeySequence(Qt::CTRL | Qt::Key_F), this,
                        [this] { Searchforword1Click(); });
+    // A text control's own undo takes the key while it has the focus.
+    QAction *undo = actions->addAction(tr("Undo"), QKeySequence::Undo, this, [this] { UndoClick(); });
+    QAction *redo = actions->addAction(tr("Redo"), QKeySequence::Redo, this, [this] { RedoClick(); });
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(UndoStack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(UndoStack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(UndoStack, &QUndoStack::undoTextChanged, undo,
+            [undo](const QString &text) { undo->setStatusTip(tr("Undo %1").arg(text)); });
     actions->addSeparator();
     Autosaveaftertranslation1 = actions->addAction(tr("Autosave after translation"));
     Autosaveaftertranslation1->setCheckable(true);
@@ -128,6 +155,7 @@ void TfrmMain::BuildMenus()
     TranslateAfterLoading1->setCheckable(true);
 
     QMenu *help = menuBar()->addMenu(tr("Help"));
+    help->addAction(tr("Messages..."), this, [this] { MessagesClick(); });
     help->addAction(tr("About"), this, [this] { About2Click(); });
 
     PopupMenu1 = new QMenu(this);
@@ -166,6 +194,8 @@ void TfrmMain::ConnectControls()
                 [this, grid](const QPoint &pos) { PopupMenu1->popup(grid->viewport()->mapToGlobal(pos)); });
 
     connect(FindDialog, &TFindBox::Find, this, &TfrmMain::FindDialogFind);
+    connect(m->cxGridClassMembersParams, &TDBGrid::CellEdited, this, &TfrmMain::PushFieldEdit);
+    connect(frmEdit, &TfrmEdit::FieldEdited, this, &TfrmMain::PushFieldEdit);
 }
 
 void TfrmMain::Guarded(const std::function<void()> &work)
@@ -177,6 +207,51 @@ void TfrmMain::Guarded(const std::function<void()> &work)
     } catch (const std::exception &e) {
         TMessageBox::Error(this, QString::fromLocal8Bit(e.what()));
     }
+}
+
+namespace {
+
+// The wait cursor for as long as a command runs, taken off also when an error ends it (before
+// the error box shows).
+class TWaitCursor {
+public:
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+    TWaitCursor(const TWaitCursor &) = delete;
+    TWaitCursor &operator=(const TWaitCursor &) = delete;
+};
+
+} // namespace
+
+void TfrmMain::RunBulk(const std::function<QString()> &work)
+{
+    // The menu that ran the command closes and the window repaints before the wait begins.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Guarded([&] {
+        QString done;
+        {
+            const TWaitCursor wait;
+            const QScopedValueRollback running(m_inCommand, true);
+            m_commandError.clear();
+            done = work();
+        }
+        if (!m_commandError.isEmpty())
+            throw Error(std::exchange(m_commandError, QString()));
+        if (!done.isEmpty())
+            SetMessage(done);
+    });
+}
+
+QString TfrmMain::CurrentFileName() const
+{
+    const Dataset &files = FState.DM.FileName;
+    return files.IsOpen() && files.CurrentRow() >= 0 ? files.FieldAsString(QStringLiteral("FileName")) : QString();
+}
+
+QString TfrmMain::SourceFolder() const
+{
+    const Dataset &projects = FState.DM.ProductsList;
+    return projects.IsOpen() && projects.CurrentRow() >= 0 ? projects.FieldAsString(QStringLiteral("SrcPath")) : QString();
 }
 
 void TfrmMain::ConnectClick()
@@ -227,17 +302,28 @@ void TfrmMain::Button2Click()
 
 void TfrmMain::Button4Click()
 {
-    Guarded([this] { lexifold::Button4Click(FState); });
+    RunBulk([this] { return ScanMessage(lexifold::Button4Click(FState)); });
 }
 
 void TfrmMain::Button5Click()
 {
-    Guarded([this] { lexifold::Button5Click(FState); });
+    RunBulk([this] {
+        const int added = lexifold::Button5Click(FState);
+        TDM &dm = FState.DM;
+        const int files = dm.FileName.IsOpen() ? dm.FileName.RecordCount() : 0;
+        QSqlQuery stored = dm.Select(QStringLiteral("select count(*) from WordsList where ProductID=?"),
+                                     {dm.ProductsList.FieldAsString(QStringLiteral("id"))});
+        const int phrases = stored.next() ? stored.value(0).toInt() : 0;
+        return tr("Extract: %1 phrases from %2 files, %3 new").arg(phrases).arg(files).arg(added);
+    });
 }
 
 void TfrmMain::SpeedButton4Click()
 {
-    Guarded([this] { TranslateCurrentFile(FState); });
+    RunBulk([this] {
+        TranslateCurrentFile(FState);
+        return QString();
+    });
 }
 
 void TfrmMain::Savetranslated1Click()
@@ -248,32 +334,90 @@ void TfrmMain::Savetranslated1Click()
 
 void TfrmMain::Autotranslate1Click()
 {
-    Guarded([this] { lexifold::Autotranslate1Click(FState); });
+    // One key runs it over the whole file, so it asks first.
+    const Dataset &words = FState.DM.WordsList;
+    if (words.IsOpen()
+        && !TMessageBox::Confirm(this, tr("Auto translate %1 phrases of %2?").arg(words.RecordCount()).arg(CurrentFileName())))
+        return;
+    RunBulk([this] {
+        const int changed = lexifold::Autotranslate1Click(FState);
+        return tr("Auto translate: %1 translations changed").arg(changed);
+    });
 }
 
 void TfrmMain::Fillthegaps1Click()
 {
-    Guarded([this] { lexifold::Fillthegaps1Click(FState); });
+    RunBulk([this] {
+        const int changed = lexifold::Fillthegaps1Click(FState);
+        return tr("Fill the gaps: %1 phrases given their original").arg(changed);
+    });
 }
 
 void TfrmMain::Importfromtranslatedfile1Click()
 {
-    Guarded([this] { lexifold::Importfromtranslatedfile1Click(FState, TOpenDialogEx::Execute(this)); });
+    const std::optional<QString> path = TOpenDialogEx::Execute(this, SourceFolder());
+    if (!path)
+        return;
+    RunBulk([this, &path] {
+        const int changed = lexifold::Importfromtranslatedfile1Click(FState, path);
+        return tr("Import: %1 translations taken from %2").arg(changed).arg(*path);
+    });
 }
 
 void TfrmMain::AddnewphrasesfromfileClick()
 {
-    Guarded([this] { lexifold::AddnewphrasesfromfileClick(FState, TOpenDialogEx::Execute(this)); });
+    const std::optional<QString> path = TOpenDialogEx::Execute(this, SourceFolder());
+    if (!path)
+        return;
+    RunBulk([this, &path] {
+        const int added = lexifold::AddnewphrasesfromfileClick(FState, path);
+        return tr("Add new phrases: %1 added from %2").arg(added).arg(*path);
+    });
 }
 
 void TfrmMain::Deleteall1Click()
 {
-    Guarded([this] { FState.DM.Deleteall1Click(); });
+    const Dataset &words = FState.DM.WordsList;
+    const int count = words.IsOpen() ? words.RecordCount() : 0;
+    if (count > 0 && !TMessageBox::Confirm(this, tr("Delete all %1 phrases of %2?").arg(count).arg(CurrentFileName())))
+        return;
+    RunBulk([this] {
+        auto undo = std::make_unique<TUndoDeleteAll>(FState.DM);
+        const QString file = CurrentFileName();
+        FState.DM.Deleteall1Click();
+        const int deleted = undo->Count();
+        if (deleted > 0)
+            UndoStack->push(undo.release());
+        return tr("Delete all: %1 phrases of %2 deleted (Undo brings them back)").arg(deleted).arg(file);
+    });
 }
 
 void TfrmMain::Editphrases1Click()
 {
     frmEdit->exec();
+}
+
+void TfrmMain::UndoClick()
+{
+    Guarded([this] { UndoStack->undo(); });
+}
+
+void TfrmMain::RedoClick()
+{
+    Guarded([this] { UndoStack->redo(); });
+}
+
+void TfrmMain::PushFieldEdit(qint64 id, const QString &field, const QString &before, const QString &after)
+{
+    if (id > 0 && TUndoFieldEdit::IsPhraseField(field))
+        UndoStack->push(new TUndoFieldEdit(FState.DM, id, field, before, after));
+}
+
+void TfrmMain::MessagesClick()
+{
+    Messages->show();
+    Messages->raise();
+    Messages->activateWindow();
 }
 
 void TfrmMain::Searchforword1Click()
@@ -297,6 +441,43 @@ void TfrmMain::FindDialogFind(const QString &findText)
         PageControl->setCurrentWidget(TabSheet3);
     view->setFocus();
     view->SelectExact(int(found), int(findText.size()));
+    Guarded([&] { ChoosePhraseAt(int(found)); });
+}
+
+void TfrmMain::ChoosePhraseAt(int position)
+{
+    TDM &dm = FState.DM;
+    Dataset &words = dm.WordsList;
+    if (!words.IsOpen() || words.RecordCount() == 0)
+        return;
+    // The match of the file's expression that holds the position names the phrase.
+    TRegExpr &engine = FState.FRegExpr;
+    FState.AssignExpression(ExpressionText());
+    const QString text = SourceText();
+    QString token;
+    QString phrase;
+    for (bool found = engine.Exec(text); found; found = engine.ExecNext()) {
+        const int start = engine.MatchPos(0) - 1;
+        if (start > position)
+            break;
+        if (position < start + engine.MatchLen(0)) {
+            token = engine.Match(1);
+            phrase = engine.Match(2);
+            break;
+        }
+    }
+    if (token.isNull() && phrase.isNull())
+        return;
+    const int tokenColumn = int(words.FieldNames().indexOf(QStringLiteral("Token")));
+    const int phraseColumn = int(words.FieldNames().indexOf(QStringLiteral("SrcWord")));
+    for (int row = 0; row < words.RecordCount(); ++row) {
+        if (words.Value(row, tokenColumn).toString() == token && words.Value(row, phraseColumn).toString() == phrase) {
+            // The found text stays selected: the phrase is not marked over it.
+            const QScopedValueRollback busy(dm.FBusy, true);
+            words.MoveTo(row);
+            return;
+        }
+    }
 }
 
 void TfrmMain::UpdateSubExprs(bool showPosition)
@@ -373,7 +554,7 @@ void TfrmMain::SelectSubMatch()
 void TfrmMain::SpeedButton3Click()
 {
     Guarded([this] {
-        const std::optional<QString> path = TOpenDialogEx::Execute(this);
+        const std::optional<QString> path = TOpenDialogEx::Execute(this, SourceFolder());
         if (!path)
             return;
         TabSheet2->edInputString->SetExactText(QString());
@@ -384,12 +565,13 @@ void TfrmMain::SpeedButton3Click()
 void TfrmMain::mSrcScriptSelectionChange()
 {
     const TScriptView *view = TabSheet3->mSrcScript;
-    SetMessage(tr("Pos: %1, Len: %2").arg(view->ExactSelStart()).arg(view->ExactSelLength()));
+    // The selection status changes with every caret move: it is shown, not kept.
+    m_messageLine->SetFullText(tr("Pos: %1, Len: %2").arg(view->ExactSelStart()).arg(view->ExactSelLength()));
 }
 
 void TfrmMain::MessageLineDoubleClick()
 {
-    const QString text = MessageLine()->text();
+    const QString text = MessageLine()->FullText();
     if (text.startsWith(QStringLiteral("Unexpected")) || text.startsWith(QStringLiteral("No \"]\"")))
         UpdateSubExprs(true);
 }
@@ -489,8 +671,10 @@ unsigned TfrmMain::SearchOptions() const
 
 void TfrmMain::SetMessage(const QString &text)
 {
-    MessageLine()->setText(text);
-    MessageLine()->setToolTip(text); // the panel is narrow; the whole text shows on hovering
+    m_messageLine->SetFullText(text);
+    Messages->Append(text);
+    if (m_inCommand && m_commandError.isEmpty() && text.startsWith(QStringLiteral("Error: ")))
+        m_commandError = text;
 }
 
 void TfrmMain::SetProgressRange(int minimum, int maximum)
@@ -505,7 +689,56 @@ void TfrmMain::SetProgress(int position)
 
 void TfrmMain::ProcessEvents()
 {
-    QCoreApplication::processEvents();
+    // Repaints, but a click meanwhile must not start another command inside this one.
+    QCoreApplication::processEvents(m_inCommand ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    SaveLayout();
+    QMainWindow::closeEvent(event);
+}
+
+// The window's size and page, the splitters and the columns of the grids, as the user left them.
+
+namespace {
+
+QList<std::pair<QString, QHeaderView *>> Headers(TProjectsPage *p, TExtractionPage *x, TMainPage *m)
+{
+    return {{QStringLiteral("ProjectsGrid"), p->cxGrid2->horizontalHeader()},
+            {QStringLiteral("FilesGrid"), p->cxGrid3->horizontalHeader()},
+            {QStringLiteral("ExpressionsGrid"), x->cxGrid1->horizontalHeader()},
+            {QStringLiteral("PhrasesGrid"), m->cxGridClassMembersParams->horizontalHeader()}};
+}
+
+} // namespace
+
+void TfrmMain::RestoreLayout()
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("Window"));
+    if (settings.contains(QStringLiteral("Geometry")))
+        restoreGeometry(settings.value(QStringLiteral("Geometry")).toByteArray());
+    const int page = settings.value(QStringLiteral("Page"), 0).toInt();
+    if (page >= 0 && page < PageControl->count())
+        PageControl->setCurrentIndex(page);
+    TabSheet3->HorizontalSplitter->restoreState(settings.value(QStringLiteral("MainSplitter")).toByteArray());
+    TabSheet3->VerticalSplitter->restoreState(settings.value(QStringLiteral("TextsSplitter")).toByteArray());
+    for (const auto &[name, header] : Headers(Projects, TabSheet2, TabSheet3))
+        if (settings.contains(name))
+            header->restoreState(settings.value(name).toByteArray());
+}
+
+void TfrmMain::SaveLayout() const
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("Window"));
+    settings.setValue(QStringLiteral("Geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("Page"), PageControl->currentIndex());
+    settings.setValue(QStringLiteral("MainSplitter"), TabSheet3->HorizontalSplitter->saveState());
+    settings.setValue(QStringLiteral("TextsSplitter"), TabSheet3->VerticalSplitter->saveState());
+    for (const auto &[name, header] : Headers(Projects, TabSheet2, TabSheet3))
+        settings.setValue(name, header->saveState());
 }
 
 } // namespace lexifold

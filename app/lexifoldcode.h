@@ -15,11 +15,14 @@ class QMenu;
 class QProgressBar;
 class QTabWidget;
 class QTimer;
+class QUndoStack;
 
 namespace lexifold {
 
+class TElidedLabel;
 class TExtractionPage;
 class TFindBox;
+class TMessageHistory;
 class TMainPage;
 class TProjectsPage;
 class TfrmEdit;
@@ -58,6 +61,10 @@ public:
     void AddnewphrasesfromfileClick();
     void Deleteall1Click();
     void Editphrases1Click();
+    /// Undo and redo of the last translation edit or "Delete all" (Ctrl+Z, Ctrl+Shift+Z).
+    void UndoClick();
+    void RedoClick();
+    void MessagesClick();
     void Searchforword1Click();
     /// One press of the find box's find-next button.
     void FindDialogFind(const QString &findText);
@@ -95,7 +102,7 @@ public:
     void SetProgress(int position) override;
     void ProcessEvents() override;
 
-    QLabel *MessageLine() const { return m_panels[0]; }
+    TElidedLabel *MessageLine() const { return m_messageLine; }
     QTabWidget *PageControl = nullptr;
     TProjectsPage *Projects = nullptr;
     TExtractionPage *TabSheet2 = nullptr;
@@ -107,9 +114,12 @@ public:
     QAction *TranslateAfterLoading1 = nullptr;
     QProgressBar *PB = nullptr;
     QTimer *Timer = nullptr;
+    TMessageHistory *Messages = nullptr;
+    QUndoStack *UndoStack = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormCreate();
@@ -118,6 +128,19 @@ private:
     void ConnectControls();
     /// Runs a handler's work; an error goes to the error box and the window stays usable.
     void Guarded(const std::function<void()> &work);
+    /// Runs a bulk command under the wait cursor, without taking the user's input meanwhile;
+    /// the message line then tells what it did (the text work returns). An engine error the
+    /// command reported in the message line goes to the error box as well.
+    void RunBulk(const std::function<QString()> &work);
+    /// The current file's name, for questions and messages.
+    QString CurrentFileName() const;
+    /// The folder the open-file dialog starts in: the project's source folder.
+    QString SourceFolder() const;
+    /// Makes the phrase under a position of the source view current, without marking it.
+    void ChoosePhraseAt(int position);
+    void PushFieldEdit(qint64 id, const QString &field, const QString &before, const QString &after);
+    void RestoreLayout();
+    void SaveLayout() const;
 
     TWindowState FState;
     TTestBench FBench;
@@ -125,6 +148,9 @@ private:
     int FSubExprCode = 0;
     QString m_databasePath;
     QLabel *m_panels[3] = {};
+    TElidedLabel *m_messageLine = nullptr;
+    bool m_inCommand = false;
+    QString m_commandError; // the first engine error a running bulk command reported
 };
 
 } // namespace lexifold

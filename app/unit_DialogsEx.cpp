@@ -10,10 +10,12 @@ namespace {
 bool testMode = false;
 QList<std::optional<QString>> answers;
 QStringList asked;
+QStringList startFolders;
 
-std::optional<QString> TestAnswer(const QString &title)
+std::optional<QString> TestAnswer(const QString &title, const QString &start)
 {
     asked << title;
+    startFolders << start;
     return answers.isEmpty() ? std::nullopt : answers.takeFirst();
 }
 } // namespace
@@ -25,12 +27,12 @@ QStringList TOpenDialogEx::Filters()
             QCoreApplication::translate("lexifold::TOpenDialogEx", "Text files (*.txt)")};
 }
 
-std::optional<QString> TOpenDialogEx::Execute(QWidget *parent)
+std::optional<QString> TOpenDialogEx::Execute(QWidget *parent, const QString &start)
 {
     const QString title = QCoreApplication::translate("lexifold::TOpenDialogEx", "Open");
     if (testMode)
-        return TestAnswer(title);
-    QFileDialog dialog(parent, title);
+        return TestAnswer(title, start);
+    QFileDialog dialog(parent, title, start);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(Filters());
     dialog.setDefaultSuffix(QStringLiteral("txt"));
@@ -42,7 +44,7 @@ std::optional<QString> TOpenDialogEx::Execute(QWidget *parent)
 std::optional<QString> TOpenDialogEx::BrowseFolder(QWidget *parent, const QString &title, const QString &start)
 {
     if (testMode)
-        return TestAnswer(title);
+        return TestAnswer(title, start);
     const QString folder = QFileDialog::getExistingDirectory(parent, title, start);
     if (folder.isEmpty())
         return std::nullopt;
@@ -55,6 +57,7 @@ void TOpenDialogEx::SetTestMode(bool on)
     testMode = on;
     answers.clear();
     asked.clear();
+    startFolders.clear();
 }
 
 void TOpenDialogEx::QueueAnswer(const std::optional<QString> &answer)
@@ -65,6 +68,11 @@ void TOpenDialogEx::QueueAnswer(const std::optional<QString> &answer)
 QStringList TOpenDialogEx::TakeAsked()
 {
     return std::exchange(asked, {});
+}
+
+QStringList TOpenDialogEx::TakeStartFolders()
+{
+    return std::exchange(startFolders, {});
 }
 
 } // namespace lexifold

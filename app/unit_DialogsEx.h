@@ -12,8 +12,9 @@ namespace lexifold {
 /// nothing for a cancelled dialog), so no dialog ever blocks them.
 class TOpenDialogEx {
 public:
-    /// The open-file dialog with the program's filters; nothing when cancelled.
-    static std::optional<QString> Execute(QWidget *parent);
+    /// The open-file dialog with the program's filters, starting in a folder (the working
+    /// folder when empty); nothing when cancelled.
+    static std::optional<QString> Execute(QWidget *parent, const QString &start);
     /// A folder picker starting at a folder; nothing when cancelled.
     static std::optional<QString> BrowseFolder(QWidget *parent, const QString &title, const QString &start);
 
@@ -21,10 +22,11 @@ public:
     static QStringList Filters();
 
     /// Test mode: dialogs are not shown; each call takes the next queued answer (cancel when
-    /// none is left) and its title is recorded.
+    /// none is left) and its title and start folder are recorded.
     static void SetTestMode(bool on);
     static void QueueAnswer(const std::optional<QString> &answer);
     static QStringList TakeAsked();
+    static QStringList TakeStartFolders();
 };
 
 } // namespace lexifold

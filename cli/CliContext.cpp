@@ -127,4 +127,11 @@ void TCliContext::Print(const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
 }
 
+void TCliContext::PrintError(const QString &message)
+{
+    View.EndProgress();
+    const QByteArray bytes = (QStringLiteral("lexifold-cli: ") + message + u'\n').toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
 } // namespace lexifold

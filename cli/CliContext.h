@@ -60,6 +60,9 @@ public:
     QStringList FileIds();
     /// Writes to standard output.
     void Print(const QString &text);
+    /// Writes one error line to standard error, as an error that ends a command is written,
+    /// for a command that goes on after it.
+    void PrintError(const QString &message);
 
 private:
     QString m_databasePath;

@@ -22,7 +22,7 @@ void TCliView::SetProgress(int position)
 {
     TPlainView::SetProgress(position);
     if (m_terminal && ProgressMaximum > ProgressMinimum && position > 0)
-        ShowProgress(QStringLiteral("%1 %2/%3").arg(ProgressUnit).arg(position + 1).arg(ProgressMaximum + 1));
+        ShowProgress(QStringLiteral("phrase %1/%2").arg(position + 1).arg(ProgressMaximum + 1));
 }
 
 void TCliView::ShowProgress(const QString &text)

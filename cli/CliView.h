@@ -2,7 +2,6 @@
 
 #include "PlainView.h"
 
-
 namespace lexifold {
 
 /// The window interface for the command line: the message line goes to standard error, and
@@ -17,8 +16,6 @@ public:
     void ShowProgress(const QString &text);
     /// Ends a progress line so that what follows starts on a line of its own.
     void EndProgress();
-    /// What the progress counts ("phrase 3/20", "file 3/20").
-    QString ProgressUnit = QStringLiteral("phrase");
 
 private:
     bool m_terminal;

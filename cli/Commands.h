@@ -52,7 +52,9 @@ int ExportXliffCommand(TCliContext &, const QStringList &);
 int ImportXliffCommand(TCliContext &, const QStringList &);
 int ExportTmxCommand(TCliContext &, const QStringList &);
 int ImportTmxCommand(TCliContext &, const QStringList &);
+int SuggestCommand(TCliContext &, const QStringList &);
 int SetStateCommand(TCliContext &, const QStringList &);
 int PurgeObsoleteCommand(TCliContext &, const QStringList &);
+int StatsCommand(TCliContext &, const QStringList &);
 
 } // namespace lexifold

@@ -2,11 +2,14 @@
 
 #include "CliContext.h"
 #include "Commands.h"
+#include "Table.h"
+#include "commands/Suggestions.h"
 #include "data/Transaction.h"
 #include "translate/Dictionary.h"
 #include "translate/StoredTranslations.h"
 #include "workbench/Extraction.h"
 
+#include <QScopeGuard>
 #include <functional>
 #include <memory>
 
@@ -14,30 +17,36 @@ namespace lexifold {
 
 namespace {
 
-using TFileCommand = std::function<int(TWindowState &)>;
+// A command for one file; it gives its counts (one, or one per column of its listing).
+using TFileCommand = std::function<QList<int>(TWindowState &)>;
 
-// Runs a command for the given file, or for each file of the project in turn; prints the sum.
-// The whole run is one transaction, committed once at its end; `begin` prepares what every
-// file's run shares (the dictionary) and returns the command for one file. When an error ends
-// the run, what was written before it is kept and the message says which files are done.
+// Runs a command for the given file, or for each file of the project in turn; prints the sum
+// (with `columns`: a listing of the sums). The whole run is one transaction, committed once at
+// its end; `begin` prepares what every file's run shares (the dictionary) and returns the
+// command for one file. When an error ends the run, what was written before it is kept and the
+// message says which files are done.
 int ForFiles(TCliContext &ctx, const QString &usage, const QString &description, const QStringList &argv,
-             const std::function<TFileCommand(TWindowState &)> &begin)
+             const std::function<TFileCommand(TWindowState &, const TArguments &)> &begin,
+             const QList<QCommandLineOption> &options = {}, const std::function<QStringList(const TArguments &)> &columns = {})
 {
-    auto args = ctx.Parse(usage, description, argv,
-                          {{QStringLiteral("file"), QStringLiteral("Only this file of the project."), QStringLiteral("FILE-ID")}}, 1, 1,
-                          {ProjectArgumentHelp()});
+    QList<QCommandLineOption> all{{QStringLiteral("file"), QStringLiteral("Only this file of the project."), QStringLiteral("FILE-ID")}};
+    all << options;
+    auto args = ctx.Parse(usage, description, argv, all, 1, 1, {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     const QStringList files = args->Has(QStringLiteral("file")) ? QStringList{args->Value(QStringLiteral("file"))} : ctx.FileIds();
     Transaction transaction(ctx.DM(), Transaction::OnError::Keep);
-    int changed = 0;
+    QList<int> changed;
     int done = 0;
     try {
-        const TFileCommand command = begin(ctx.State);
+        const TFileCommand command = begin(ctx.State, *args);
         for (; done < files.size(); ++done) {
             ctx.View.ShowProgress(QStringLiteral("file %1/%2").arg(done + 1).arg(files.size()));
             ctx.SelectFile(files[done]);
-            changed += command(ctx.State);
+            const QList<int> counts = command(ctx.State);
+            changed.resize(std::max(changed.size(), counts.size()));
+            for (qsizetype i = 0; i < counts.size(); ++i)
+                changed[i] += counts[i];
         }
     } catch (const Error &e) {
         if (files.size() < 2)
@@ -52,7 +61,17 @@ int ForFiles(TCliContext &ctx, const QString &usage, const QString &description,
                           .arg(files.value(done), name.isEmpty() ? QString() : QStringLiteral(", ") + name));
     }
     transaction.Commit();
-    ctx.Print(QString::number(changed) + u'\n');
+    const QStringList names = columns ? columns(*args) : QStringList();
+    QStringList sums;
+    for (qsizetype i = 0; i < std::max(changed.size(), qsizetype(names.isEmpty() ? 1 : names.size())); ++i)
+        sums << QString::number(changed.value(i));
+    if (names.isEmpty()) {
+        ctx.Print(sums.first() + u'\n');
+    } else {
+        TTable table(names);
+        table.AddRow(sums);
+        ctx.Print(table.Text(ctx.Json));
+    }
     return 0;
 }
 
@@ -83,9 +102,17 @@ int ExtractCommand(TCliContext &ctx, const QStringList &argv)
                           argv, {}, 1, 1, {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
-    ctx.View.ProgressUnit = QStringLiteral("file");
+    // The walk moves through the file list once per file; each move is a step of the progress.
+    const int files = int(ctx.FileIds().size());
+    int visited = 0;
+    Dataset &list = ctx.DM().FileName;
+    const Dataset::Event cascade = list.AfterScroll;
+    list.AfterScroll = [&](Dataset &d) {
+        ctx.View.ShowProgress(QStringLiteral("file %1/%2").arg(qMin(++visited, files)).arg(files));
+        cascade(d);
+    };
+    const auto restore = qScopeGuard([&] { list.AfterScroll = cascade; });
     const int added = Button5Click(ctx.State);
-    ctx.View.ProgressUnit = QStringLiteral("phrase");
     ctx.Print(QString::number(added) + u'\n');
     return 0;
 }
@@ -111,10 +138,32 @@ int AutoTranslateCommand(TCliContext &ctx, const QStringList &argv)
     return ForFiles(ctx, QStringLiteral("auto-translate PROJECT"),
                     QStringLiteral("Fills translations from every stored phrase with the same source text (\"Auto translate\"); "
                                    "prints the number of phrases changed."),
-                    argv, [](TWindowState &state) -> TFileCommand {
+                    argv,
+                    [](TWindowState &state, const TArguments &args) -> TFileCommand {
                         // One dictionary for every file of the run.
                         const auto dictionary = std::make_shared<const TStoredTranslations>(state.DM.AllWords, state.DM.ProjectLanguage());
-                        return [dictionary](TWindowState &s) { return Autotranslate1Click(s, *dictionary); };
+                        if (!args.Has(QStringLiteral("fuzzy")))
+                            return [dictionary](TWindowState &s) { return QList<int>{Autotranslate1Click(s, *dictionary)}; };
+                        bool ok = false;
+                        const int minScore = args.Value(QStringLiteral("fuzzy")).toInt(&ok);
+                        if (!ok || minScore < 1 || minScore > 100)
+                            throw UsageError(QStringLiteral("--fuzzy needs a score from 1 to 100, not \"%1\"").arg(args.Value(QStringLiteral("fuzzy"))));
+                        const QString language = state.DM.ProjectLanguage();
+                        return [dictionary, minScore, language](TWindowState &s) {
+                            const TFuzzyLookup lookup = [&s, minScore, language](const QString &source, qint64 id) -> std::optional<QString> {
+                                const QList<TSuggestion> best = Suggest(s.DM, {source, language, id, minScore, 1});
+                                return best.isEmpty() ? std::nullopt : std::make_optional(best.first().translation);
+                            };
+                            const TAutoTranslated counts = Autotranslate1Click(s, *dictionary, lookup);
+                            return QList<int>{counts.exact, counts.fuzzy};
+                        };
+                    },
+                    {{QStringLiteral("fuzzy"),
+                      QStringLiteral("Then fills each phrase still untranslated from the best suggestion of the translation memory "
+                                     "scoring at least SCORE (1-100), to be reviewed; prints how many were exact and how many fuzzy."),
+                      QStringLiteral("SCORE")}},
+                    [](const TArguments &args) {
+                        return args.Has(QStringLiteral("fuzzy")) ? QStringList{QStringLiteral("exact"), QStringLiteral("fuzzy")} : QStringList();
                     });
 }
 
@@ -123,7 +172,9 @@ int FillGapsCommand(TCliContext &ctx, const QStringList &argv)
     return ForFiles(ctx, QStringLiteral("fill-gaps PROJECT"),
                     QStringLiteral("Gives each untranslated phrase its own source text (\"Fill the gaps\"); "
                                    "prints the number of phrases changed."),
-                    argv, [](TWindowState &) -> TFileCommand { return Fillthegaps1Click; });
+                    argv, [](TWindowState &, const TArguments &) -> TFileCommand {
+                        return [](TWindowState &s) { return QList<int>{Fillthegaps1Click(s)}; };
+                    });
 }
 
 } // namespace lexifold

@@ -3,6 +3,7 @@
 #include "CliContext.h"
 #include "Commands.h"
 #include "Table.h"
+#include "commands/PhraseFit.h"
 #include "data/PhraseState.h"
 #include "scan/ScanCommand.h"
 #include "text/TextDiff.h"
@@ -100,8 +101,11 @@ int PhrasesCommand(TCliContext &ctx, const QStringList &argv)
     if (listChanged)
         sql += QStringLiteral(" and coalesce(PrevSrcWord, '') <> ''");
     QSqlQuery query = ctx.DM().Select(sql + QStringLiteral(" order by id"), values);
-    TTable table(listChanged ? QStringList{"id", "file", "token", "previous source", "source", "changes", "translation", "state"}
-                             : QStringList{"id", "file", "token", "source", "translation", "state"});
+    // "fits": whether the translation reads back in its file ("" without a translation, or
+    // where the file no longer holds the phrase).
+    TProjectFit fit(ctx.State);
+    TTable table(listChanged ? QStringList{"id", "file", "token", "previous source", "source", "changes", "translation", "state", "fits"}
+                             : QStringList{"id", "file", "token", "source", "translation", "state", "fits"});
     while (query.next()) {
         const QString source = query.value(3).toString();
         const QString state = PhraseStateName(PhraseStateOf(query.value(5)));
@@ -112,7 +116,9 @@ int PhrasesCommand(TCliContext &ctx, const QStringList &argv)
         } else {
             row << source;
         }
-        table.AddRow(row << query.value(4).toString() << state);
+        const QString translation = query.value(4).toString();
+        const std::optional<bool> fits = fit.Fits(query.value(1).toLongLong(), query.value(2).toString(), source, translation);
+        table.AddRow(row << translation << state << (fits ? (*fits ? QStringLiteral("yes") : QStringLiteral("no")) : QString()));
     }
     ctx.Print(table.Text(ctx.Json));
     return 0;
@@ -121,17 +127,33 @@ int PhrasesCommand(TCliContext &ctx, const QStringList &argv)
 int SetTranslationCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("set-translation PHRASE-ID TEXT"),
-                          QStringLiteral("Sets one phrase's translation; it is then translated (with --review: needs review)."),
-                          argv, {{QStringLiteral("review"), QStringLiteral("The translation still needs review.")}}, 2, 2,
+                          QStringLiteral("Sets one phrase's translation; it is then translated (with --review: needs review). A "
+                                         "translation that does not fit its file is stored as given, with a warning."),
+                          argv,
+                          {{QStringLiteral("review"), QStringLiteral("The translation still needs review.")},
+                           {QStringLiteral("escape"),
+                            QStringLiteral("Escape for the file: where the text does not fit and the expression's escaping rule makes "
+                                           "it fit, store it escaped (a text that fits is stored as it is).")}},
+                          2, 2,
                           {QStringLiteral("The phrase's id (see: phrases PROJECT)."),
                            QStringLiteral("The translation, exactly as it is to be written.")});
     ctx.Open();
     ctx.SelectPhrase(args->positional[0]);
     Dataset &phrases = ctx.DM().WordsList;
+    QString translation = args->positional[1];
+    TProjectFit fit(ctx.State);
+    const qint64 file = phrases.FieldAsString(QStringLiteral("FileNameID")).toLongLong();
+    const QString token = phrases.FieldAsString(QStringLiteral("Token"));
+    const QString srcWord = phrases.FieldAsString(QStringLiteral("SrcWord"));
+    if (args->Has(QStringLiteral("escape")))
+        translation = fit.EscapedToFit(file, token, srcWord, translation).value_or(translation);
     phrases.Edit();
-    phrases.SetFieldAsString(QStringLiteral("DstWord"), args->positional[1]);
+    phrases.SetFieldAsString(QStringLiteral("DstWord"), translation);
     SetPhraseState(phrases, args->Has(QStringLiteral("review")) ? TPhraseState::NeedsReview : TPhraseState::Translated);
     phrases.Post();
+    if (fit.Fits(file, token, srcWord, translation) == false)
+        ctx.PrintError(QStringLiteral("phrase %1: the translation does not fit the file (see: lexifold-cli check)")
+                           .arg(phrases.FieldAsString(QStringLiteral("id"))));
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "Table.h"
 #include "data/IntegerText.h"
 #include "text/CodePage.h"
+#include "translate/Escaping.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -130,10 +131,11 @@ int ExpressionList(TCliContext &ctx, const QStringList &argv)
 {
     ctx.Parse(QStringLiteral("expression list"), QStringLiteral("Lists the stored extraction expressions."), argv, {}, 0, 0);
     ctx.Open();
-    QSqlQuery query = ctx.DM().Select(QStringLiteral("select id, RegExprName, RegExpr from RegExpr order by id"));
-    TTable table({"id", "name", "expression"});
+    QSqlQuery query = ctx.DM().Select(QStringLiteral("select id, RegExprName, RegExpr, Escaping from RegExpr order by id"));
+    TTable table({"id", "name", "expression", "escaping"});
     while (query.next())
-        table.AddRow({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+        table.AddRow({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                      TEscaping::FromText(query.value(3).toString()).Text()});
     ctx.Print(table.Text(ctx.Json));
     return 0;
 }
@@ -142,14 +144,22 @@ int ExpressionAdd(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("expression add NAME EXPRESSION"),
                           QStringLiteral("Stores an extraction expression (group 1 the token, group 2 the phrase) and prints its id."),
-                          argv, {{QStringLiteral("description"), QStringLiteral("What it is for."), QStringLiteral("TEXT")}}, 2, 2,
+                          argv,
+                          {{QStringLiteral("description"), QStringLiteral("What it is for."), QStringLiteral("TEXT")},
+                           {QStringLiteral("escaping"),
+                            QStringLiteral("How its strings escape text: none (the default), backslash:CHARACTERS, json, properties "
+                                           "or xml."),
+                            QStringLiteral("RULE")}},
+                          2, 2,
                           {QStringLiteral("Its name in the expression list."),
                            QStringLiteral("The expression: group 1 captures the token, group 2 the phrase.")});
+    const TEscaping rule = TEscaping::FromText(args->Value(QStringLiteral("escaping")));
     ctx.Open();
     // Stored directly: posting through the expression list would also make it the current
     // project's expression, which adding one to the library must not do.
-    const QVariant id = ctx.DM().RunCommand(QStringLiteral("insert into RegExpr (RegExprName, RegExpr, Description) values (?, ?, ?)"),
-                                            {args->positional[0], args->positional[1], args->Value(QStringLiteral("description"))});
+    const QVariant id = ctx.DM().RunCommand(QStringLiteral("insert into RegExpr (RegExprName, RegExpr, Description, Escaping) values (?, ?, ?, ?)"),
+                                            {args->positional[0], args->positional[1], args->Value(QStringLiteral("description")),
+                                             rule.Text()});
     ctx.Print(id.toString() + u'\n');
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "CliContext.h"
 #include "Commands.h"
 #include "text/SaveRun.h"
+#include "translate/ReadBack.h"
 #include "translate/Translation.h"
 
 #include <QScopeGuard>
@@ -16,7 +17,8 @@ int TranslateCommand(TCliContext &ctx, const QStringList &argv)
         QStringLiteral("translate PROJECT"),
         QStringLiteral("Translates one file (--file) or every file of the project. --save writes each into the destination "
                        "folder and prints its path (a file without phrases is written unchanged); --stdout prints one file's "
-                       "translated text (the default for a project of one file)."),
+                       "translated text (the default for a project of one file). A file whose translation does not read back as its "
+                       "phrases is not written; the others are, and the command exits 2."),
         argv,
         {{QStringLiteral("file"), QStringLiteral("Only this file of the project."), QStringLiteral("FILE-ID")},
          {QStringLiteral("no-token"), QStringLiteral("Find phrases by their text, not by their token (\"Use token\" off).")},
@@ -39,6 +41,7 @@ int TranslateCommand(TCliContext &ctx, const QStringList &argv)
     ctx.State.SaveRun = save ? &run : nullptr;
     const auto leaveRun = qScopeGuard([&] { ctx.State.SaveRun = nullptr; });
     QStringList saved;
+    int status = 0;
     const auto commit = [&] {
         run.Commit();
         for (const QString &path : std::as_const(saved))
@@ -50,10 +53,18 @@ int TranslateCommand(TCliContext &ctx, const QStringList &argv)
             ctx.View.ShowProgress(QStringLiteral("file %1/%2").arg(i + 1).arg(files.size()));
             ctx.SelectFile(files[i]); // loads the file's text, as choosing it in the list does
             TranslateScriptOrFail(ctx.State); // a failed run is an error here, not the untranslated text
-            if (save)
-                saved << SaveTranslated(ctx.State);
-            else
-                ctx.Print(ctx.View.TranslationText());
+            // A file that does not read back is refused; the other files of the run go on.
+            try {
+                if (save) {
+                    saved << SaveTranslated(ctx.State);
+                } else {
+                    ReadBackTranslation(ctx.State, ctx.DM().CurrentFilePath());
+                    ctx.Print(ctx.View.TranslationText());
+                }
+            } catch (const TReadBackError &e) {
+                ctx.PrintError(e.message());
+                status = 2;
+            }
         }
     } catch (const Error &e) {
         // The files translated before the error are saved, as they would have been one by one.
@@ -65,7 +76,7 @@ int TranslateCommand(TCliContext &ctx, const QStringList &argv)
         throw;
     }
     commit();
-    return 0;
+    return status;
 }
 
 } // namespace lexifold

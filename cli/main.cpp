@@ -1,6 +1,7 @@
 // lexifold-cli [--database FILE] [--lang LANGUAGE] [--json] COMMAND [ARGUMENTS]
 
 #include "CliContext.h"
+#include "CliText.h"
 #include "Commands.h"
 #include "InterfaceLanguage.h"
 #include "Utils.h"
@@ -15,7 +16,7 @@ namespace {
 
 QString ProgramHelp()
 {
-    QString text = QStringLiteral(
+    QString text = TCliText::tr(
         "Usage: lexifold-cli [--database FILE] [--lang LANGUAGE] [--json] COMMAND [ARGUMENTS]\n"
         "Lexifold's commands without a window, on the desktop program's database (or FILE).\n"
         "PROJECT is a project's id or exact name; FILE-ID a file's id (see: files PROJECT).\n"
@@ -23,7 +24,7 @@ QString ProgramHelp()
         "Exit status: 0 done, 1 nothing found (try), 2 a usage error or a failure.\n\nCommands:\n");
     for (const TCliCommand &command : CliCommands())
         text += QStringLiteral("  %1%2\n").arg(command.name, -22).arg(command.summary);
-    return text + QStringLiteral("\nlexifold-cli COMMAND --help tells more of each.\n");
+    return text + TCliText::tr("\nlexifold-cli COMMAND --help tells more of each.\n");
 }
 
 void Write(FILE *stream, const QString &text)
@@ -69,16 +70,16 @@ int main(int argc, char *argv[])
                                          : args.isEmpty()      ? QString()
                                                                : args.takeFirst();
                 if (language.isEmpty())
-                    return Fail(QStringLiteral("--lang needs a language, e.g. --lang de"));
+                    return Fail(TCliText::tr("--lang needs a language, e.g. --lang de"));
                 InstallInterfaceLanguage(language);
             } else if (option == QLatin1String("--database")) {
                 if (args.isEmpty() || args.first().isEmpty())
-                    return Fail(QStringLiteral("--database needs a file name"));
+                    return Fail(TCliText::tr("--database needs a file name"));
                 database = args.takeFirst();
             } else if (option.startsWith(QLatin1String("--database="))) {
                 database = option.section(u'=', 1);
             } else {
-                return Fail(QStringLiteral("unknown option %1 (see: lexifold-cli --help)").arg(option));
+                return Fail(TCliText::tr("unknown option %1 (see: lexifold-cli --help)").arg(option));
             }
         }
         if (args.isEmpty()) {
@@ -98,7 +99,7 @@ int main(int argc, char *argv[])
             }
         }
         if (!found)
-            return Fail(QStringLiteral("unknown command \"%1\" (see: lexifold-cli --help)").arg(args.mid(0, 2).join(u' ')));
+            return Fail(TCliText::tr("unknown command \"%1\" (see: lexifold-cli --help)").arg(args.mid(0, 2).join(u' ')));
         args = args.mid(words);
         // A listing command also takes --json after its name.
         if (args.removeAll(QStringLiteral("--json")) > 0)

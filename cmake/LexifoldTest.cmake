@@ -9,6 +9,7 @@ function(lexifold_add_test name)
     target_link_libraries(${name} PRIVATE Qt6::Widgets)
   endif()
   add_test(NAME ${name} COMMAND ${name})
-  set(env "QT_QPA_PLATFORM=offscreen;LEXIFOLD_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # The tests read the English texts, whatever the machine's language.
+  set(env "QT_QPA_PLATFORM=offscreen;LANGUAGE=en;LEXIFOLD_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
 endfunction()

@@ -1,10 +1,11 @@
 # Bash completion for lexifold-cli. Commands and options are read from the program's own
-# --help, so they follow the program as commands are added.
+# --help (in English, whatever the user's language), so they follow the program as commands
+# are added.
 
 # The command names, one a line ("project add", "scan", ...).
 _lexifold_cli_commands()
 {
-    "$1" --help 2>/dev/null | sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z -]*[a-z]\)  .*/\1/p'
+    "$1" --lang en --help 2>/dev/null | sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z -]*[a-z]\)  .*/\1/p'
 }
 
 _lexifold_cli()
@@ -73,7 +74,7 @@ _lexifold_cli()
 
     if [[ $cur == -* ]]; then
         local options
-        options=$("$cli" $command --help 2>/dev/null | sed -n 's/^  \(--[a-z-]*\).*/\1/p')
+        options=$("$cli" --lang en $command --help 2>/dev/null | sed -n 's/^  \(--[a-z-]*\).*/\1/p')
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
     fi

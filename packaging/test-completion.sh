@@ -4,6 +4,8 @@
 set -uo pipefail
 source "$1"
 cli=$2
+# The completion reads the program's help, which speaks the user's language.
+export LANGUAGE=de
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 touch "$folder/sample.php"

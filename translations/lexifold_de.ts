@@ -2,6 +2,65 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>TUndoDeleteAll</name>
+    <message>
+        <source>Delete all</source>
+        <translation>Alle löschen</translation>
+    </message>
+</context>
+<context>
+    <name>TUndoFieldEdit</name>
+    <message>
+        <source>edit of phrase %1</source>
+        <translation>Bearbeitung der Phrase %1</translation>
+    </message>
+</context>
+<context>
+    <name>TCliText</name>
+    <message>
+        <source>Usage: lexifold-cli [--database FILE] [--lang LANGUAGE] [--json] COMMAND [ARGUMENTS]
+Lexifold&apos;s commands without a window, on the desktop program&apos;s database (or FILE).
+PROJECT is a project&apos;s id or exact name; FILE-ID a file&apos;s id (see: files PROJECT).
+Listings are tab-separated with a header line; --json prints a JSON array instead.
+Exit status: 0 done, 1 nothing found (try), 2 a usage error or a failure.
+
+Commands:
+</source>
+        <translation>Aufruf: lexifold-cli [--database DATEI] [--lang SPRACHE] [--json] BEFEHL [ARGUMENTE]
+Die Befehle von Lexifold ohne Fenster, auf der Datenbank des Desktop-Programms (oder DATEI).
+PROJECT ist die ID oder der genaue Name eines Projekts, FILE-ID die ID einer Datei (siehe: files PROJECT).
+Listen sind durch Tabulatoren getrennt, mit einer Kopfzeile; --json gibt stattdessen ein JSON-Array aus.
+Exit-Status: 0 erledigt, 1 nichts gefunden (try), 2 ein Aufruffehler oder ein Fehlschlag.
+
+Befehle:
+</translation>
+    </message>
+    <message>
+        <source>
+lexifold-cli COMMAND --help tells more of each.
+</source>
+        <translation>
+lexifold-cli BEFEHL --help sagt mehr über jeden.
+</translation>
+    </message>
+    <message>
+        <source>--lang needs a language, e.g. --lang de</source>
+        <translation>--lang braucht eine Sprache, z. B. --lang de</translation>
+    </message>
+    <message>
+        <source>--database needs a file name</source>
+        <translation>--database braucht einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>unknown option %1 (see: lexifold-cli --help)</source>
+        <translation>unbekannte Option %1 (siehe: lexifold-cli --help)</translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot; (see: lexifold-cli --help)</source>
+        <translation>unbekannter Befehl „%1“ (siehe: lexifold-cli --help)</translation>
+    </message>
+</context>
+<context>
     <name>lexifold::TDBNavigator</name>
     <message>
         <source>First</source>
@@ -119,6 +178,29 @@
     </message>
 </context>
 <context>
+    <name>lexifold::TGridFindBox</name>
+    <message>
+        <source>token, original or translation</source>
+        <translation>Token, Original oder Übersetzung</translation>
+    </message>
+    <message>
+        <source>Finds a phrase in the grid (letter case ignored): Enter finds the next one, Shift+Enter the previous one</source>
+        <translation>Sucht eine Phrase in der Tabelle (ohne Beachtung der Groß-/Kleinschreibung): Enter findet die nächste, Umschalt+Enter die vorige</translation>
+    </message>
+    <message>
+        <source>Find previous</source>
+        <translation>Vorige suchen</translation>
+    </message>
+    <message>
+        <source>Find next</source>
+        <translation>Nächste suchen</translation>
+    </message>
+    <message>
+        <source>Fin&amp;d:</source>
+        <translation>&amp;Suchen:</translation>
+    </message>
+</context>
+<context>
     <name>lexifold::TMainPage</name>
     <message>
         <source>Use token</source>
@@ -144,12 +226,35 @@
         <source>Translated Pharse</source>
         <translation>Übersetzte Phrase</translation>
     </message>
+    <message>
+        <source>No file chosen</source>
+        <translation>Keine Datei gewählt</translation>
+    </message>
+    <message>
+        <source>%1: 1 phrase</source>
+        <translation>%1: 1 Phrase</translation>
+    </message>
+    <message>
+        <source>%1: %2 phrases</source>
+        <translation>%1: %2 Phrasen</translation>
+    </message>
 </context>
 <context>
     <name>lexifold::TMessageBox</name>
     <message>
         <source>Confirm</source>
         <translation>Bestätigen</translation>
+    </message>
+</context>
+<context>
+    <name>lexifold::TMessageHistory</name>
+    <message>
+        <source>Messages</source>
+        <translation>Meldungen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>
@@ -308,6 +413,10 @@
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>Ok (Enter or Ctrl+Enter)</source>
+        <translation>Ok (Enter oder Strg+Enter)</translation>
+    </message>
 </context>
 <context>
     <name>lexifold::TfrmMain</name>
@@ -424,6 +533,54 @@
     <message>
         <source>Pos: %1, Len: %2</source>
         <translation>Pos.: %1, Länge: %2</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>%1 rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Messages...</source>
+        <translation>Meldungen...</translation>
+    </message>
+    <message>
+        <source>Extract: %1 phrases from %2 files, %3 new</source>
+        <translation>Extrahieren: %1 Phrasen aus %2 Dateien, %3 neu</translation>
+    </message>
+    <message>
+        <source>Auto translate %1 phrases of %2?</source>
+        <translation>%1 Phrasen von %2 automatisch übersetzen?</translation>
+    </message>
+    <message>
+        <source>Auto translate: %1 translations changed</source>
+        <translation>Automatisch übersetzen: %1 Übersetzungen geändert</translation>
+    </message>
+    <message>
+        <source>Fill the gaps: %1 phrases given their original</source>
+        <translation>Lücken füllen: %1 Phrasen erhielten ihr Original</translation>
+    </message>
+    <message>
+        <source>Import: %1 translations taken from %2</source>
+        <translation>Import: %1 Übersetzungen aus %2 übernommen</translation>
+    </message>
+    <message>
+        <source>Add new phrases: %1 added from %2</source>
+        <translation>Neue Phrasen: %1 aus %2 hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Delete all %1 phrases of %2?</source>
+        <translation>Alle %1 Phrasen von %2 löschen?</translation>
+    </message>
+    <message>
+        <source>Delete all: %1 phrases of %2 deleted (Undo brings them back)</source>
+        <translation>Alle löschen: %1 Phrasen von %2 gelöscht (Rückgängig holt sie zurück)</translation>
     </message>
 </context>
 </TS>

@@ -532,14 +532,16 @@ void Dataset::EnableControls()
 {
     if (m_disableCount == 0 || --m_disableCount > 0)
         return;
-    // One refresh for everything held back; a few changed rows need no full reset.
-    if (m_pendingReset) {
+    // One refresh for everything held back. Of changed rows only a single one goes out alone:
+    // a sorted view that heard them one by one would place each among rows it still had in
+    // their old order, and would pay for every row on its own.
+    if (m_pendingReset || m_pendingRows.size() > 1) {
         emit Reset();
     } else {
         for (int row : std::as_const(m_pendingRows))
             emit RowChanged(row);
     }
-    if (m_pendingReset || m_pendingCurrent)
+    if (m_pendingReset || m_pendingRows.size() > 1 || m_pendingCurrent)
         emit CurrentChanged(m_current);
     m_pendingReset = m_pendingCurrent = false;
     m_pendingRows.clear();

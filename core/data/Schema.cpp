@@ -97,6 +97,39 @@ const QList<QStringList> &Migrations()
             "create table TranslationMemory (id integer primary key autoincrement, SrcLang text,"
             " DstLang text, SrcWord text not null, DstWord text not null, Origin text)",
         },
+        // 6: how each stored expression's strings escape text ("none" when empty): the library's
+        // expressions get the rule of their format.
+        {
+            "alter table RegExpr add column Escaping text default 'none'",
+            R"sql(update RegExpr set Escaping = case RegExprName
+ when 'PHP array, single quotes' then 'backslash:''\'
+ when 'PHP define' then 'backslash:''\'
+ when 'PHP array, double quotes' then 'backslash:"\$'
+ when 'Key=value lines (.properties, .ini)' then 'properties'
+ when 'JSON or JavaScript strings' then 'json'
+ else 'none' end)sql",
+        },
+        // 7: the fuzzy memory's candidate index: the source texts of translated, live phrases
+        // (rowid = phrase id) and of imported memory units (rowid = -unit id), cut into
+        // trigrams; triggers keep it in step with every write, so no command rebuilds it.
+        {
+            "create virtual table MemoryIndex using fts5(SrcWord, tokenize='trigram')",
+            "create virtual table MemoryVocabulary using fts5vocab(MemoryIndex, 'row')",
+            "insert into MemoryIndex(rowid, SrcWord) select id, SrcWord from WordsList where State = 2 and Obsolete = 0",
+            "insert into MemoryIndex(rowid, SrcWord) select -id, SrcWord from TranslationMemory",
+            "create trigger MemoryIndexPhraseInsert after insert on WordsList when new.State = 2 and new.Obsolete = 0 begin"
+            " insert into MemoryIndex(rowid, SrcWord) values (new.id, new.SrcWord); end",
+            "create trigger MemoryIndexPhraseUpdate after update of State, Obsolete, SrcWord on WordsList"
+            " when (old.State = 2 and old.Obsolete = 0) or (new.State = 2 and new.Obsolete = 0) begin"
+            " delete from MemoryIndex where rowid = old.id;"
+            " insert into MemoryIndex(rowid, SrcWord) select new.id, new.SrcWord where new.State = 2 and new.Obsolete = 0; end",
+            "create trigger MemoryIndexPhraseDelete after delete on WordsList when old.State = 2 and old.Obsolete = 0 begin"
+            " delete from MemoryIndex where rowid = old.id; end",
+            "create trigger MemoryIndexUnitInsert after insert on TranslationMemory begin"
+            " insert into MemoryIndex(rowid, SrcWord) values (-new.id, new.SrcWord); end",
+            "create trigger MemoryIndexUnitDelete after delete on TranslationMemory begin"
+            " delete from MemoryIndex where rowid = -old.id; end",
+        },
     };
     return steps;
 }
@@ -116,6 +149,18 @@ int StoredVersion(QSqlDatabase &db)
     return query.value(0).toInt();
 }
 
+// The fuzzy memory's index needs FTS5 with its trigram tokenizer (SQLite 3.34 on); a SQLite
+// built without it is named plainly instead of failing at the first phrase written.
+void RequireTrigramIndex(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("create virtual table temp.TrigramProbe using fts5(x, tokenize='trigram')")))
+        throw Error(QStringLiteral("%1: the translation memory needs SQLite's FTS5 module with the trigram tokenizer "
+                                   "(SQLite 3.34 or later), which the SQLite library in use lacks (%2)")
+                        .arg(db.databaseName(), query.lastError().databaseText()));
+    Run(db, QStringLiteral("drop table temp.TrigramProbe"));
+}
+
 } // namespace
 
 int CurrentSchemaVersion()
@@ -125,6 +170,7 @@ int CurrentSchemaVersion()
 
 void EnsureSchema(QSqlDatabase &db, int targetVersion)
 {
+    RequireTrigramIndex(db);
     const int stored = StoredVersion(db);
     const int current = targetVersion < 0 ? CurrentSchemaVersion() : qMin(targetVersion, CurrentSchemaVersion());
     if (stored > CurrentSchemaVersion())

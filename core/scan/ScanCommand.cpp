@@ -1,6 +1,7 @@
 #include "scan/ScanCommand.h"
 
 #include "Error.h"
+#include "Progress.h"
 #include "WindowState.h"
 #include "data/BulkInsert.h"
 #include "data/IntegerText.h"
@@ -100,6 +101,7 @@ TScanResult Button4Click(TWindowState &state)
     const QString project = dm.ProductsList.FieldAsString(QStringLiteral("id"));
     QSet<TListedFile> listed = project.isEmpty() ? QSet<TListedFile>() : ListedFiles(dm, project);
     TScanResult result;
+    TProgress progress(state.View(), 0);
     {
         const auto forget = qScopeGuard([&search] { search.OnFileFinded = nullptr; });
         Transaction transaction(dm, Transaction::OnError::Keep);
@@ -110,6 +112,7 @@ TScanResult Button4Click(TWindowState &state)
         if (dm.WritesInBulk() && IsIntegerText(project) && !dm.FileName.IsEditing())
             bulk.emplace(dm);
         search.OnFileFinded = [&](const TFileInformations &found) {
+            progress.Tick();
             if (FileSearchFileFinded(dm, found, listed, bulk ? &*bulk : nullptr))
                 ++((found.Attr & FileAttr::Directory) ? result.FoldersAdded : result.FilesAdded);
         };

@@ -16,7 +16,9 @@ CharClass ClassOf(QChar c)
     return c.isSpace() ? CharClass::Blank : CharClass::Other;
 }
 
-QStringList Words(const QString &text)
+} // namespace
+
+QStringList SplitIntoWords(const QString &text)
 {
     QStringList words;
     qsizetype i = 0;
@@ -31,6 +33,8 @@ QStringList Words(const QString &text)
     }
     return words;
 }
+
+namespace {
 
 void Append(QList<TDiffPiece> &pieces, TDiffPiece::Kind kind, const QString &text)
 {
@@ -48,8 +52,8 @@ constexpr qsizetype kMaxCells = 4'000'000;
 
 QList<TDiffPiece> DiffWords(const QString &before, const QString &after)
 {
-    const QStringList a = Words(before);
-    const QStringList b = Words(after);
+    const QStringList a = SplitIntoWords(before);
+    const QStringList b = SplitIntoWords(after);
     QList<TDiffPiece> pieces;
     // The common start and end need no table.
     qsizetype start = 0;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace lexifold {
 
@@ -13,6 +14,10 @@ struct TDiffPiece {
     QString text;
     bool operator==(const TDiffPiece &other) const = default;
 };
+
+/// A text cut into words: runs of letters and digits, runs of blanks, and any other single
+/// character each on its own; joined they give the text back.
+QStringList SplitIntoWords(const QString &text);
 
 /// The differences between an old and a new text, word by word (a word is a run of letters
 /// and digits, a run of blanks, or any other single character); pieces of one kind in a row

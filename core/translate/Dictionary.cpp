@@ -1,6 +1,7 @@
 #include "translate/Dictionary.h"
 
 #include "Error.h"
+#include "Progress.h"
 #include "WindowState.h"
 #include "data/PhraseState.h"
 #include "data/Transaction.h"
@@ -100,7 +101,8 @@ int WalkFilePairs(TWindowState &state, const std::optional<QString> &path, Walk 
     if (pairs.isEmpty())
         return 0;
     LeavePendingEdit(words);
-    const int changed = walk(words, pairs);
+    TProgress progress(state.View(), int(pairs.size()));
+    const int changed = walk(words, pairs, progress);
     EndWalk(dm, transaction, hold);
     return changed;
 }
@@ -119,6 +121,11 @@ int Autotranslate1Click(TWindowState &state)
 
 int Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictionary)
 {
+    return Autotranslate1Click(state, dictionary, TFuzzyLookup()).exact;
+}
+
+TAutoTranslated Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictionary, const TFuzzyLookup &fuzzy)
+{
     TDM &dm = state.DM;
     Dataset &words = dm.WordsList;
     RequirePhraseList(dm);
@@ -126,17 +133,26 @@ int Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictiona
     TControlsGuard controls{&words};
     TBusyGuard hold(dm);
 
-    int changed = 0;
+    TAutoTranslated changed;
     words.First();
     const int count = words.RecordCount();
+    TProgress progress(state.View(), count);
     for (int i = 0; i < count; ++i) {
+        progress.Step(i);
         const QString source = words.FieldAsString(kSrcWord);
+        const TPhraseState phraseState = CurrentPhraseState(words);
         // A person's translation is never replaced by a guess.
-        if (!IsBlankText(source) && CurrentPhraseState(words) != TPhraseState::Translated) {
+        if (!IsBlankText(source) && phraseState != TPhraseState::Translated) {
             if (const QString *translation = dictionary.Find(source)) {
                 if (!words.IsEditing())
                     words.Edit();
-                changed += PostTranslation(words, *translation, TPhraseState::NeedsReview);
+                changed.exact += PostTranslation(words, *translation, TPhraseState::NeedsReview);
+            } else if (fuzzy && phraseState == TPhraseState::Untranslated) {
+                if (const std::optional<QString> suggestion = fuzzy(source, words.FieldAsString(QStringLiteral("id")).toLongLong())) {
+                    if (!words.IsEditing())
+                        words.Edit();
+                    changed.fuzzy += PostTranslation(words, *suggestion, TPhraseState::NeedsReview);
+                }
             }
         }
         words.Next();
@@ -157,7 +173,9 @@ int Fillthegaps1Click(TWindowState &state)
     int changed = 0;
     words.First();
     const int count = words.RecordCount();
+    TProgress progress(state.View(), count);
     for (int i = 0; i < count; ++i) {
+        progress.Step(i);
         if (!words.IsEditing())
             words.Edit();
         // Only an exactly empty translation is a gap; one of blanks was put there on purpose, and
@@ -174,14 +192,16 @@ int Fillthegaps1Click(TWindowState &state)
 
 int Importfromtranslatedfile1Click(TWindowState &state, const std::optional<QString> &path)
 {
-    return WalkFilePairs(state, path, [](Dataset &words, const TPhrasePairList &pairs) {
+    return WalkFilePairs(state, path, [](Dataset &words, const TPhrasePairList &pairs, TProgress &progress) {
         const TCaseInsensitiveIndex<int> rows = RowsByToken(words);
         // Every line of a token brings the phrase of its first line.
         TCaseInsensitiveIndex<QString> phrases;
         for (const QString &item : pairs)
             phrases.Insert(PairName(item), PairValue(item));
         int changed = 0;
+        int done = 0;
         for (const QString &item : pairs) {
+            progress.Step(done++);
             const QString token = PairName(item);
             const int *row = rows.Find(token);
             if (!row)
@@ -198,11 +218,13 @@ int Importfromtranslatedfile1Click(TWindowState &state, const std::optional<QStr
 
 int AddnewphrasesfromfileClick(TWindowState &state, const std::optional<QString> &path)
 {
-    return WalkFilePairs(state, path, [](Dataset &words, const TPhrasePairList &pairs) {
+    return WalkFilePairs(state, path, [](Dataset &words, const TPhrasePairList &pairs, TProgress &progress) {
         // Rows added here join the index, so a token's later lines find the row of its first.
         TCaseInsensitiveIndex<int> rows = RowsByToken(words);
         int added = 0;
+        int done = 0;
         for (const QString &item : pairs) {
+            progress.Step(done++);
             const QString token = PairName(item);
             if (const int *row = rows.Find(token)) {
                 words.MoveTo(*row);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace lexifold {
@@ -26,6 +27,20 @@ int Autotranslate1Click(TWindowState &state);
 /// phrase takes the very translation that its text finds), so one dictionary for all files
 /// gives what a dictionary read anew for each file would.
 int Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictionary);
+
+/// A translation the fuzzy memory offers for a phrase's source text (the phrase's id beside
+/// it, so that it is not offered to itself); nothing when no suggestion is good enough.
+using TFuzzyLookup = std::function<std::optional<QString>(const QString &source, qint64 phraseId)>;
+
+/// How many translations "Auto translate" took from equal source texts and from the memory.
+struct TAutoTranslated {
+    int exact = 0;
+    int fuzzy = 0;
+};
+
+/// "Auto translate" with the fuzzy memory: as above, and then each phrase still untranslated
+/// takes what `fuzzy` offers, as needs review.
+TAutoTranslated Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictionary, const TFuzzyLookup &fuzzy);
 
 /// "Fill the gaps": gives each phrase without translation its own source text, to be reviewed;
 /// returns the number of translations changed.

@@ -9,9 +9,11 @@
 #include "workbench/SubExprMap.h"
 #include "translate/PhrasePattern.h"
 #include "translate/PhraseReplacer.h"
+#include "translate/ReadBack.h"
 #include "translate/TranslatedPath.h"
 
 #include <QScopeGuard>
+#include <QSqlQuery>
 
 namespace lexifold {
 
@@ -72,7 +74,37 @@ private:
     std::unique_ptr<TPhraseReplacer> m_chunked;
 };
 
+// The current file's phrases as a run writes them, in the run's order.
+QList<TWrittenPhrase> WrittenPhrases(TDM &dm)
+{
+    QList<TWrittenPhrase> phrases;
+    QSqlQuery query = dm.Select(QStringLiteral("select Token, SrcWord, DstWord, State from WordsList"
+                                               " where ProductID=? and FileNameID=? and Obsolete=0 order by id"),
+                                {dm.ProductsList.FieldAsString(QStringLiteral("id")), dm.FileName.FieldAsString(QStringLiteral("id"))});
+    while (query.next()) {
+        const QString srcWord = query.value(1).toString();
+        phrases.append({query.value(0).toString(), srcWord,
+                        PhraseTranslation(srcWord, query.value(2).toString(), PhraseStateOf(query.value(3)))});
+    }
+    return phrases;
+}
+
 } // namespace
+
+void ReadBackTranslation(TWindowState &state, const QString &fileName)
+{
+    const TMainView &view = state.View();
+    // An unchanged copy reads back as its source whatever the expression (even one that does
+    // not compile, after a failed run).
+    if (view.TranslationText() == view.SourceText())
+        return;
+    const QString expression = view.ExpressionText();
+    const QList<TReadPair> source = ReadPairs(state.FRegExpr, expression, view.SourceText());
+    const QList<TReadPair> translated = ReadPairs(state.FRegExpr, expression, view.TranslationText());
+    const QList<TReadBackProblem> problems = ReadBackProblems(source, translated, view.TranslationText(), WrittenPhrases(state.DM), view.UseToken());
+    if (!problems.isEmpty())
+        throw TReadBackError(fileName, problems);
+}
 
 void TranslateScriptOrFail(TWindowState &state)
 {
@@ -172,6 +204,7 @@ QString SaveTranslated(TWindowState &state)
     const QString codePage = dm.ProjectEncoding();
     if (!codePage.isEmpty() && encoding.FUtf8 && !encoding.FBom && IsAscii(state.View().SourceText()))
         encoding = TScriptEncoding{false, false, codePage};
+    ReadBackTranslation(state, path);
     if (state.SaveRun)
         state.SaveRun->Write(path, EncodeScript(state.View().TranslationText(), encoding, path));
     else

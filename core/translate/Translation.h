@@ -24,9 +24,15 @@ void TranslateScriptOrFail(TWindowState &state);
 QString ReplacePhrase(TWindowState &state, const QString &text, const QString &srcWord,
                       const QString &translation, const QString &token, bool useToken);
 
+/// Reads the translation view back with the expression and raises a TReadBackError, naming
+/// fileName, unless it gives the source view's tokens in order, each with its source phrase or
+/// a translation of the current file's phrases.
+void ReadBackTranslation(TWindowState &state, const QString &fileName);
+
 /// "Save translated": writes the translation view for the current file into the destination
 /// folder, in the source file's encoding (into the state's save run when one is under way);
-/// returns the path written.
+/// returns the path written. A translation that does not read back is not written
+/// (TReadBackError).
 QString SaveTranslated(TWindowState &state);
 
 } // namespace lexifold

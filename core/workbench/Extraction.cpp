@@ -1,6 +1,7 @@
 #include "workbench/Extraction.h"
 
 #include "Error.h"
+#include "Progress.h"
 #include "WindowState.h"
 #include "data/BulkInsert.h"
 #include "data/Transaction.h"
@@ -146,9 +147,9 @@ int Button5Click(TWindowState &state)
     try {
         dm.FileName.First();
         const int n = dm.FileName.RecordCount();
-        view.SetProgressRange(0, n - 1);
+        TProgress progress(view, n);
         for (int i = 0; i < n; ++i) {
-            view.SetProgress(i);
+            progress.Step(i);
             TPhrasePairList pairs;
             const QString path = dm.FileName.FieldAsString(QStringLiteral("FilePath"))
                                  + dm.FileName.FieldAsString(QStringLiteral("FileName"));
@@ -191,7 +192,6 @@ int Button5Click(TWindowState &state)
         throw;
     }
     endWalk();
-    view.SetProgress(0);
     transaction.Commit();
     return added;
 }

@@ -214,7 +214,12 @@ private slots:
         QVERIFY2(badLanguage.err.contains("\"Brazilian\" is not a language tag"), qPrintable(badLanguage.err));
         // Backslashes and line breaks inside a field keep each record on one line.
         const QString multi = Ok({"expression", "add", "multi", "a\\b\nc"}).trimmed();
-        QVERIFY(Ok({"expression", "list"}).split('\n').contains(multi + "\tmulti\ta\\\\b\\nc"));
+        QVERIFY(Ok({"expression", "list"}).split('\n').contains(multi + "\tmulti\ta\\\\b\\nc\tnone"));
+        // The library's expressions name their escaping rule; an unknown rule is refused.
+        QVERIFY(Ok({"expression", "list"}).split('\n').value(5).endsWith("\tjson"));
+        const QString escaped = Ok({"expression", "add", "xml", "<(\\w+)>([^<]*)<", "--escaping", "xml"}).trimmed();
+        QVERIFY(Ok({"expression", "list"}).split('\n').contains(escaped + "\txml\t<(\\\\w+)>([^<]*)<\txml"));
+        QCOMPARE(Run({"expression", "add", "bad", "(a)(b)", "--escaping", "yaml"}).status, 2);
     }
 
     // A bulk command whose commit fails says so and exits 2; nothing it did is listed as stored.
@@ -277,16 +282,22 @@ private slots:
         QCOMPARE(extract.status, 0);
         QCOMPARE(extract.out, QString("3\n"));
         QCOMPARE(Ok({"extract", "Demo"}), QString("0\n")); // a re-run adds no copies
-        QCOMPARE(Ok({"phrases", "Demo"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\n"
-                                                  "1\t1\ttitle\tHello\t\tuntranslated\n2\t1\tbye\tGood bye\t\tuntranslated\n"
-                                                  "3\t2\thelp\tHelp\t\tuntranslated\n"));
+        QCOMPARE(Ok({"phrases", "Demo"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\tfits\n"
+                                                  "1\t1\ttitle\tHello\t\tuntranslated\t\n2\t1\tbye\tGood bye\t\tuntranslated\t\n"
+                                                  "3\t2\thelp\tHelp\t\tuntranslated\t\n"));
         QCOMPARE(Ok({"set-translation", "2", "Auf Wiedersehen"}), QString());
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2), QString("2\t1\tbye\tGood bye\tAuf Wiedersehen\ttranslated"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2), QString("2\t1\tbye\tGood bye\tAuf Wiedersehen\ttranslated\tyes"));
+        // A translation that ends the match early is stored, with a warning, and listed as not fitting.
+        const Result cut = Run({"set-translation", "2", "Auf; Wiedersehen"});
+        QCOMPARE(cut.status, 0);
+        QCOMPARE(cut.err, QString("lexifold-cli: phrase 2: the translation does not fit the file (see: lexifold-cli check)\n"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2), QString("2\t1\tbye\tGood bye\tAuf; Wiedersehen\ttranslated\tno"));
+        QCOMPARE(Ok({"set-translation", "2", "Auf Wiedersehen"}), QString());
         QCOMPARE(Ok({"set-translation", "1", "Hallo?", "--review"}), QString());
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(1), QString("1\t1\ttitle\tHello\tHallo?\tneeds-review"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(1), QString("1\t1\ttitle\tHello\tHallo?\tneeds-review\tyes"));
         QCOMPARE(Run({"set-translation", "99", "x"}).status, 2);
         QCOMPARE(Ok({"fill-gaps", "Demo", "--file", "2"}), QString("1\n"));
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1), QString("3\t2\thelp\tHelp\tHelp\tneeds-review"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1), QString("3\t2\thelp\tHelp\tHelp\tneeds-review\tyes"));
         // Reviewed: the copied source is what the translation should be.
         QCOMPARE(Ok({"set-state", "translated", "3", "1"}), QString("2\n"));
         QCOMPARE(Ok({"set-state", "translated", "3"}), QString("0\n"));
@@ -295,13 +306,13 @@ private slots:
         for (const QJsonValue &phrase : listed)
             QCOMPARE(phrase.toObject()["state"].toString(), QString("translated"));
         QCOMPARE(Ok({"set-state", "untranslated", "2"}), QString("1\n"));
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2), QString("2\t1\tbye\tGood bye\tAuf Wiedersehen\tuntranslated"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2), QString("2\t1\tbye\tGood bye\tAuf Wiedersehen\tuntranslated\tyes"));
         const Result badState = Run({"set-state", "fuzzy", "1"});
         QCOMPARE(badState.status, 2);
         QVERIFY2(badState.err.contains("\"fuzzy\" is no state"), qPrintable(badState.err));
         QCOMPARE(Run({"set-state", "translated", "99"}).status, 2);
         QCOMPARE(Ok({"delete-phrases", "Demo", "--file", "2"}), QString());
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\n"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\tfits\n"));
     }
 
     void importAutoTranslateAndNewPhrases()
@@ -316,10 +327,10 @@ private slots:
         Ok({"scan", "Other"});
         Ok({"extract", "Other"});
         QCOMPARE(Ok({"auto-translate", "Other"}), QString("1\n"));
-        QCOMPARE(Ok({"phrases", "Other"}).split('\n').value(1).section('\t', 2), QString("greeting\thello\tHallo\tneeds-review"));
+        QCOMPARE(Ok({"phrases", "Other"}).split('\n').value(1).section('\t', 2), QString("greeting\thello\tHallo\tneeds-review\tyes"));
         Write("newer.txt", "title=Hello;\nbye=Good bye;\nnew=Brand new;\n");
         QCOMPARE(Ok({"add-new-phrases", "Demo", "--file", "1", Path("newer.txt")}), QString("1\n"));
-        QVERIFY(Ok({"phrases", "Demo", "--file", "1"}).contains("\tnew\tBrand new\t\tuntranslated\n"));
+        QVERIFY(Ok({"phrases", "Demo", "--file", "1"}).contains("\tnew\tBrand new\t\tuntranslated\t\n"));
         QCOMPARE(Run({"import-translations", "Demo", Path("de.txt")}).status, 2); // --file is needed
     }
 
@@ -340,8 +351,8 @@ private slots:
         QVERIFY2(r.err.contains("Cannot open file") && r.err.contains("auto-translate stopped at file 2 of 2 (id 2, ")
                      && r.err.contains("the files before it are done and stored"),
                  qPrintable(r.err));
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(1), QString("1\t1\ttitle\tHello\tHallo\tneeds-review"));
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1), QString("3\t2\thelp\tHelp\t\tuntranslated"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(1), QString("1\t1\ttitle\tHello\tHallo\tneeds-review\tyes"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1), QString("3\t2\thelp\tHelp\t\tuntranslated\t"));
     }
 
     void killedSaveLeavesEachFileOldOrNew_data()
@@ -396,15 +407,16 @@ private slots:
         Write("src/more/help.txt", "assist=Help;\n");
         QCOMPARE(Ok({"extract", "Demo"}), QString("2\n"));
         QCOMPARE(Ok({"phrases", "Demo", "--changed"}),
-                 QString("id\tfile\ttoken\tprevious source\tsource\tchanges\ttranslation\tstate\n"
-                         "4\t1\tbye\tGood bye\tGood bye, friend\tGood bye{+, friend+}\tAuf Wiedersehen\tneeds-review\n"));
-        QCOMPARE(Ok({"phrases", "Demo", "--obsolete"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\n"
-                                                             "2\t1\tbye\tGood bye\tAuf Wiedersehen\ttranslated\n"
-                                                             "3\t2\thelp\tHelp\t\tuntranslated\n"));
+                 QString("id\tfile\ttoken\tprevious source\tsource\tchanges\ttranslation\tstate\tfits\n"
+                         "4\t1\tbye\tGood bye\tGood bye, friend\tGood bye{+, friend+}\tAuf Wiedersehen\tneeds-review\tyes\n"));
+        // An obsolete phrase is no longer in its file: whether it fits is not known.
+        QCOMPARE(Ok({"phrases", "Demo", "--obsolete"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\tfits\n"
+                                                             "2\t1\tbye\tGood bye\tAuf Wiedersehen\ttranslated\t\n"
+                                                             "3\t2\thelp\tHelp\t\tuntranslated\t\n"));
         QCOMPARE(Ok({"phrases", "Demo"}).count('\n'), 4); // the header and the three live phrases
         QCOMPARE(Ok({"purge-obsolete", "Demo", "--file", "2"}), QString("1\n"));
         QCOMPARE(Ok({"purge-obsolete", "Demo"}), QString("1\n"));
-        QCOMPARE(Ok({"phrases", "Demo", "--obsolete"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\n"));
+        QCOMPARE(Ok({"phrases", "Demo", "--obsolete"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\tfits\n"));
         QCOMPARE(Run({"purge-obsolete", "Demo", "--file", "99"}).status, 2);
     }
 
@@ -444,6 +456,36 @@ private slots:
         Ok({"set-translation", "1", "Willkommen"});
         QCOMPARE(Ok({"translate", "Site", "--save"}), Path("site-de/lang/de.php") + "\n");
         QCOMPARE(Read("site-de/lang/de.php"), QByteArray("<?php\n$lang['title'] = 'Willkommen';\n"));
+    }
+
+    // A file whose translation does not read back is refused with its token and line; the
+    // other files are written and the command exits 2.
+    void translateRefusesWhatDoesNotReadBack()
+    {
+        Write("site/lang/en/a.php", "<?php\n$lang['user'] = 'User';\n$lang['out'] = 'Log out';\n");
+        Write("site/lang/en/b.php", "<?php\n$lang['hi'] = 'Hello';\n");
+        Ok({"project", "add", "Site", "--src", "site", "--dst", "out", "--mask", "*.php", "--expression", "1"});
+        Ok({"scan", "Site"});
+        QCOMPARE(Ok({"extract", "Site"}), QString("3\n"));
+        Ok({"set-translation", "1", "L'utilisateur"});
+        Ok({"set-translation", "3", "Bonjour"});
+        const Result refused = Run({"translate", "Site", "--save"});
+        QCOMPARE(refused.status, 2);
+        QCOMPARE(refused.out, Path("out/lang/en/b.php") + "\n");
+        QVERIFY2(refused.err.contains("a.php was not written") && refused.err.contains("line 2, token \"user\": not read back")
+                     && refused.err.contains("'L'utilisateur'"),
+                 qPrintable(refused.err));
+        QCOMPARE(Read("out/lang/en/a.php"), QByteArray("<missing>"));
+        QCOMPARE(Read("out/lang/en/b.php"), QByteArray("<?php\n$lang['hi'] = 'Bonjour';\n"));
+        QCOMPARE(Run({"translate", "Site", "--file", "1"}).status, 2); // --stdout refuses it too
+        QCOMPARE(Run({"translate", "Site", "--file", "1"}).out, QString());
+        // Escape for the file: the quote gets its backslash, once.
+        QCOMPARE(Run({"set-translation", "1", "L'utilisateur", "--escape"}).err, QString());
+        QCOMPARE(Run({"set-translation", "2", "Se d\\'connecter", "--escape"}).err, QString());
+        QCOMPARE(Ok({"phrases", "Site", "--file", "1"}).section('\n', 1, 2),
+                 QString("1\t1\tuser\tUser\tL\\\\'utilisateur\ttranslated\tyes\n2\t1\tout\tLog out\tSe d\\\\'connecter\ttranslated\tyes"));
+        QCOMPARE(Ok({"translate", "Site", "--file", "1"}),
+                 QString("<?php\n$lang['user'] = 'L\\'utilisateur';\n$lang['out'] = 'Se d\\'connecter';\n"));
     }
 };
 

@@ -1,14 +1,18 @@
 #include "TestSupport.h"
 #include "DBGrid.h"
 #include "DBNavigator.h"
+#include "ElidedLabel.h"
 #include "ExtractionPage.h"
 #include "FindBox.h"
+#include "GridFindBox.h"
 #include "MainPage.h"
 #include "MessageBox.h"
+#include "MessageHistory.h"
 #include "ProjectsPage.h"
 #include "ScriptView.h"
 #include "Utils.h"
 #include "data/DatasetModel.h"
+#include "data/Transaction.h"
 #include "editphrases.h"
 #include "lexifoldcode.h"
 #include "unit_DialogsEx.h"
@@ -23,7 +27,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
 #include <QSqlQuery>
+#include <QUndoStack>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -51,7 +61,7 @@ class tst_Gui : public QObject {
     TProjectsPage *P() { return m_w->Projects; }
     TExtractionPage *X() { return m_w->TabSheet2; }
     TMainPage *M() { return m_w->TabSheet3; }
-    QString Message() { return m_w->MessageLine()->text(); }
+    QString Message() { return m_w->MessageLine()->FullText(); }
 
     QString WriteFile(const QString &relative, const QByteArray &bytes)
     {
@@ -130,10 +140,14 @@ private slots:
         TOpenDialogEx::SetTestMode(true);
         m_dir = std::make_unique<QTemporaryDir>();
         QDir(m_dir->path()).mkpath("dst");
+        // Each test starts from no remembered layout.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->filePath("settings"));
         m_w = std::make_unique<TfrmMain>(m_dir->filePath("gui.db"));
         m_w->Timer->stop();
         m_w->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
+        m_w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
         m_w->ConnectClick();
         QVERIFY(DM().Connected());
     }
@@ -277,6 +291,33 @@ private slots:
     void popupMenuCommands_data();
     void popupMenuCommands();
 
+    void enterPostsAndKeepsTheRowInView();
+    void phraseEditorKeys_data();
+    void phraseEditorKeys();
+    void bulkCommandsKeepTheSortOrder_data();
+    void bulkCommandsKeepTheSortOrder();
+    void tabFollowsTheLayout_data();
+    void tabFollowsTheLayout();
+    void tabLeavesTheProjectGrid();
+    void bulkCommandsTellWhatTheyDid_data();
+    void bulkCommandsTellWhatTheyDid();
+    void longMessagesShowWhole();
+    void commandEngineErrorsGoToTheErrorBox();
+    void currentFileShownAboveTheGrid();
+    void findInSourceMovesTheGrid();
+    void gridFindBox_data();
+    void gridFindBox();
+    void navigatorFollowsTheGridOrder();
+    void askBeforeWholeFileCommands_data();
+    void askBeforeWholeFileCommands();
+    void deleteAllIsUndone();
+    void openDialogsStartInTheSourceFolder();
+    void undoOfTranslationEdits();
+    void translationColumnsShareTheWidth();
+    void layoutIsRemembered();
+    void markingShowsTheLineStart();
+    void fileListColumnsFitAtMinimumSize();
+
 private:
     void TypeExpression(const QString &text)
     {
@@ -300,6 +341,50 @@ private:
         DM().ProductsList.Close();
         DM().ProductsList.Open();
         return project;
+    }
+    // A file of n phrases "$lang['tNNN'] = 'Phrase NNN';", stored with translations in no
+    // particular order, every third one missing; shown on the Main page.
+    qint64 ManyPhrases(int n)
+    {
+        QByteArray script = "<?php\n";
+        for (int i = 0; i < n; ++i)
+            script += QStringLiteral("$lang['t%1'] = 'Phrase %1';\n").arg(i, 3, 10, QChar(u'0')).toLatin1();
+        const qint64 project = StoredProject({{"many.php", script}});
+        const QString file = Scalar("select id from FileName");
+        Transaction transaction(DM(), Transaction::OnError::RollBack);
+        for (int i = 0; i < n; ++i)
+            Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (?, ?, ?, ?, ?)",
+                {project, file, QStringLiteral("t%1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("Phrase %1").arg(i, 3, 10, QChar(u'0')),
+                 i % 3 == 0 ? QString("") : QStringLiteral("%1 w").arg((i * 37) % 1000)});
+        transaction.Commit();
+        DM().ProductsList.Close();
+        DM().ProductsList.Open();
+        m_w->PageControl->setCurrentWidget(M());
+        return project;
+    }
+    bool SortedByTranslation(TDBGrid *grid)
+    {
+        const QStringList texts = GridColumn(grid, 3);
+        return std::is_sorted(texts.cbegin(), texts.cend(),
+                              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    }
+    QString CurrentToken() { return DM().WordsList.FieldAsString("Token"); }
+    // The widgets Tab visits, a navigator or find box standing for its enabled buttons.
+    static QList<QWidget *> Stops(const QList<QWidget *> &widgets)
+    {
+        QList<QWidget *> stops;
+        for (QWidget *w : widgets) {
+            if (auto *navigator = qobject_cast<TDBNavigator *>(w)) {
+                for (const char *name : {"First", "Prior", "Next", "Last", "Insert", "Delete", "Edit", "Post", "Cancel"})
+                    if (navigator->Button(name)->isEnabled())
+                        stops << navigator->Button(name);
+            } else if (auto *find = qobject_cast<TGridFindBox *>(w)) {
+                stops << find->FindText << find->PriorButton << find->NextButton;
+            } else {
+                stops << w;
+            }
+        }
+        return stops;
     }
 };
 
@@ -768,17 +853,21 @@ void tst_Gui::popupMenuCommands_data()
     QTest::addColumn<QByteArray>("chosenFile"); // empty: the dialog is cancelled
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("asked");
 
     const QString phrases = "select group_concat(Token || '=' || DstWord, ';') from WordsList";
-    QTest::newRow("Delete all") << "Delete all" << QByteArray() << "select count(*) from WordsList" << "0";
-    QTest::newRow("Fill the gaps") << "Fill the gaps" << QByteArray() << phrases << "hello=hello text;bye=Tot ziens";
+    QTest::newRow("Delete all") << "Delete all" << QByteArray() << "select count(*) from WordsList" << "0"
+                                << QStringList{"Delete all 2 phrases of a.php?"};
+    QTest::newRow("Fill the gaps") << "Fill the gaps" << QByteArray() << phrases << "hello=hello text;bye=Tot ziens"
+                                   << QStringList();
     QTest::newRow("Import to dictionary") << "Import to dictionary..." << QByteArray("$lang['hello'] = 'Bonjour';") << phrases
-                                          << "hello=Bonjour;bye=Tot ziens";
-    QTest::newRow("Import cancelled") << "Import to dictionary..." << QByteArray() << phrases << "hello=;bye=Tot ziens";
+                                          << "hello=Bonjour;bye=Tot ziens" << QStringList();
+    QTest::newRow("Import cancelled") << "Import to dictionary..." << QByteArray() << phrases << "hello=;bye=Tot ziens"
+                                      << QStringList();
     QTest::newRow("Add new phrases") << "Add new phrases from file..."
                                      << QByteArray("$lang['hello'] = 'x'; $lang['new'] = 'New one';")
                                      << "select group_concat(Token || '=' || SrcWord, ';') from WordsList"
-                                     << "hello=hello text;bye=bye text;new=New one";
+                                     << "hello=hello text;bye=bye text;new=New one" << QStringList();
 }
 
 void tst_Gui::popupMenuCommands()
@@ -787,14 +876,557 @@ void tst_Gui::popupMenuCommands()
     QFETCH(QByteArray, chosenFile);
     QFETCH(QString, query);
     QFETCH(QString, expected);
+    QFETCH(QStringList, asked);
     ProjectWithPhrases({{"hello", ""}, {"bye", "Tot ziens"}});
+    TMessageBox::SetNextAnswer(true);
     TOpenDialogEx::QueueAnswer(chosenFile.isEmpty() ? std::nullopt : std::optional<QString>(WriteFile("chosen.php", chosenFile)));
     m_w->PageControl->setCurrentWidget(M());
     for (QAction *a : m_w->PopupMenu1->actions())
         if (a->text() == item)
             a->trigger();
     QCOMPARE(Scalar(query), expected);
+    QCOMPARE(TMessageBox::TakeShown(), asked);
+}
+
+// Enter posts the edited phrase; the row, moved by the sort, stays current and in view, so the
+// next keys edit the row the user sees.
+void tst_Gui::enterPostsAndKeepsTheRowInView()
+{
+    ManyPhrases(300);
+    TDBGrid *grid = M()->cxGridClassMembersParams;
+    const QString token = GridColumn(grid, 1).first(); // an untranslated one, at the top
+    const QModelIndex cell = grid->model()->index(0, 3);
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "zzz typed");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!grid->indexWidget(cell));
+    QVERIFY(!DM().WordsList.IsEditing());
+    QVERIFY(!M()->DBNavigator1->Button("Post")->isEnabled());
+    QCOMPARE(Scalar("select DstWord from WordsList where Token = '" + token + "'"), QStringLiteral("zzz typed"));
+    QCOMPARE(CurrentToken(), token);
+    QCOMPARE(grid->model()->index(grid->currentIndex().row(), 1).data().toString(), token);
+    QVERIFY(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
+    QVERIFY(SortedByTranslation(grid));
+}
+
+void tst_Gui::phraseEditorKeys_data()
+{
+    QTest::addColumn<QString>("keys"); // text, with | Tab, ~ Ctrl+Tab, / Shift+Enter, = Enter, + Ctrl+Enter
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("Ctrl+Enter is Ok") << "Bonjour+" << "Bonjour" << true;
+    QTest::newRow("Enter is Ok") << "Bonjour=" << "Bonjour" << true;
+    QTest::newRow("Tab moves on, no tab typed") << "Bon|+" << "Bon" << true;
+    QTest::newRow("deliberate tab and line break") << "a~b/c+" << "a\tb\nc" << true;
+    QTest::newRow("no Ok key: nothing stored") << "Bon|" << "" << false;
+}
+
+void tst_Gui::phraseEditorKeys()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, stored);
+    QFETCH(bool, accepted);
+    ProjectWithPhrases({{"hello", ""}});
+    TfrmEdit *editor = m_w->frmEdit;
+    QList<QWidget *> focusAfterTab;
+    QTimer::singleShot(100, editor, [&] {
+        for (QChar c : keys) {
+            QWidget *focused = QApplication::focusWidget();
+            if (c == u'|') {
+                QTest::keyClick(focused, Qt::Key_Tab);
+                focusAfterTab << QApplication::focusWidget();
+            } else if (c == u'~') {
+                QTest::keyClick(focused, Qt::Key_Tab, Qt::ControlModifier);
+            } else if (c == u'/') {
+                QTest::keyClick(focused, Qt::Key_Return, Qt::ShiftModifier);
+            } else if (c == u'=') {
+                QTest::keyClick(focused, Qt::Key_Return);
+            } else if (c == u'+') {
+                QTest::keyClick(focused, Qt::Key_Return, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(focused, QString(c));
+            }
+        }
+        if (editor->isVisible())
+            editor->reject();
+    });
+    Action("Edit phrases")->trigger();
+    QCOMPARE(editor->result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    for (QWidget *w : focusAfterTab)
+        QCOMPARE(w, editor->cxDBTextEdit1);
+    QCOMPARE(Scalar("select DstWord from WordsList"), stored);
+    // Tabs and line breaks show in the memos.
+    const QTextOption::Flags flags = editor->cxDBMemo1->document()->defaultTextOption().flags();
+    QVERIFY(flags & QTextOption::ShowTabsAndSpaces);
+    QVERIFY(flags & QTextOption::ShowLineAndParagraphSeparators);
+}
+
+void tst_Gui::bulkCommandsKeepTheSortOrder_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QByteArray>("chosenFile");
+
+    QByteArray translated;
+    for (int i = 0; i < 300; i += 2)
+        translated += QStringLiteral("$lang['t%1'] = '%2 imported';\n").arg(i, 3, 10, QChar(u'0')).arg((i * 53) % 997).toLatin1();
+    QByteArray added;
+    for (int i = 0; i < 100; ++i)
+        added += QStringLiteral("$lang['n%1'] = 'New %1';\n").arg(i).toLatin1();
+    QTest::newRow("Import to dictionary") << "Import to dictionary..." << translated;
+    QTest::newRow("Fill the gaps") << "Fill the gaps" << QByteArray();
+    QTest::newRow("Add new phrases") << "Add new phrases from file..." << added;
+}
+
+// The grid's header says it is sorted by translation; that holds after a bulk command on a few
+// hundred rows too.
+void tst_Gui::bulkCommandsKeepTheSortOrder()
+{
+    QFETCH(QString, item);
+    QFETCH(QByteArray, chosenFile);
+    ManyPhrases(300);
+    TDBGrid *grid = M()->cxGridClassMembersParams;
+    QVERIFY(SortedByTranslation(grid));
+    if (!chosenFile.isEmpty())
+        TOpenDialogEx::QueueAnswer(WriteFile("chosen.php", chosenFile));
+    const QString before = GridColumn(grid, 3).join(u'|');
+    for (QAction *a : m_w->PopupMenu1->actions())
+        if (a->text() == item)
+            a->trigger();
     QCOMPARE(TMessageBox::TakeShown(), QStringList());
+    QVERIFY(GridColumn(grid, 3).join(u'|') != before); // the command changed something
+    QVERIFY(SortedByTranslation(grid));
+}
+
+void tst_Gui::tabFollowsTheLayout_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("Projects") << 0;
+    QTest::newRow("Phrases Exatraction") << 1;
+    QTest::newRow("Main") << 2;
+}
+
+// Tab goes through a page top to bottom and left to right; a grid's navigator follows its grid.
+void tst_Gui::tabFollowsTheLayout()
+{
+    QFETCH(int, page);
+    ProjectWithPhrases({{"hello", ""}, {"bye", ""}});
+    QList<QWidget *> order;
+    if (page == 0) {
+        order = {P()->cxGrid2,       P()->DBNavigator2,  P()->cxDBMemo1,     P()->cxDBMemo3,     P()->cxDBTextEdit1,
+                 P()->Button1,       P()->cxDBTextEdit2, P()->Button2,       P()->cxDBTextEdit3, P()->cxDBTextEdit4,
+                 P()->cbEncoding,    P()->cbFileExt,     P()->CheckBoxes[0], P()->CheckBoxes[3], P()->CheckBoxes[1],
+                 P()->CheckBoxes[4], P()->CheckBoxes[2], P()->CheckBoxes[5], P()->CheckBoxes[6], P()->Button4,
+                 P()->cxGrid3,       P()->DBNavigator4};
+    } else if (page == 1) {
+        order = {X()->cxGrid1,   X()->DBNavigator3, X()->edRegExpr,    X()->cxDBMemo2,    X()->cbSubExprs,
+                 X()->cbSubStrs, X()->SpeedButton1, X()->SpeedButton2, X()->SpeedButton3, X()->edInputString};
+    } else {
+        order = {M()->chbUseToken, M()->SpeedButton4, M()->DBNavigator1, M()->GridFind, M()->cxGridClassMembersParams,
+                 M()->mSrcScript,  M()->mDstScript};
+    }
+    m_w->PageControl->setCurrentIndex(page);
+    X()->cbSubStrs->show(); // hidden until the bench has found something
+    const QList<QWidget *> stops = Stops(order);
+    stops.first()->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), stops.first());
+    for (qsizetype i = 1; i < stops.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(QApplication::focusWidget() == stops[i],
+                 qPrintable(QStringLiteral("stop %1: %2 instead of %3")
+                                .arg(i)
+                                .arg(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none",
+                                     stops[i]->metaObject()->className())));
+    }
+}
+
+void tst_Gui::tabLeavesTheProjectGrid()
+{
+    Sql("insert into ProductsList (ProductName) values ('A')");
+    Sql("insert into ProductsList (ProductName) values ('B')");
+    DM().ProductsList.Close();
+    DM().ProductsList.Open();
+    P()->cxGrid2->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), P()->cxGrid2);
+    QTest::keyClick(P()->cxGrid2, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != P()->cxGrid2);
+    QCOMPARE(DM().ProductsList.FieldAsString("ProductName"), QStringLiteral("A"));
+}
+
+void tst_Gui::bulkCommandsTellWhatTheyDid_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("chosenFile");
+    QTest::addColumn<QString>("message"); // %1: the chosen file
+    QTest::addColumn<bool>("steps"); // the progress bar moves
+
+    QTest::newRow("Scan") << "Scan for files" << QByteArray() << "Scan: 1 file and 0 folders added" << true;
+    QTest::newRow("Extract") << "Extract Phrases" << QByteArray() << "Extract: 12 phrases from 4 files, 3 new" << true;
+    QTest::newRow("Auto translate") << "Auto translate" << QByteArray() << "Auto translate: 3 translations changed" << true;
+    QTest::newRow("Fill the gaps") << "Fill the gaps" << QByteArray() << "Fill the gaps: 3 phrases given their original" << true;
+    QTest::newRow("Import") << "Import to dictionary..." << QByteArray("$lang['a'] = 'A1'; $lang['b'] = 'B1'; $lang['c'] = 'C1';")
+                            << "Import: 3 translations taken from %1" << true;
+    QTest::newRow("Add new") << "Add new phrases from file..."
+                             << QByteArray("$lang['x'] = 'X'; $lang['y'] = 'Y'; $lang['z'] = 'Z';")
+                             << "Add new phrases: 3 added from %1" << true;
+    QTest::newRow("Delete all") << "Delete all" << QByteArray()
+                                << "Delete all: 3 phrases of d.php deleted (Undo brings them back)" << false;
+}
+
+// Every bulk command runs under the wait cursor, moves the progress bar, and then says in the
+// message line what it did.
+void tst_Gui::bulkCommandsTellWhatTheyDid()
+{
+    QFETCH(QString, action);
+    QFETCH(QByteArray, chosenFile);
+    QFETCH(QString, message);
+    QFETCH(bool, steps);
+    const QByteArray script = "$lang['a'] = 'one'; $lang['b'] = 'two'; $lang['c'] = 'three';";
+    const qint64 project = StoredProject({{"a.php", script}, {"b.php", script}, {"c.php", script}, {"d.php", script}});
+    // Three files extracted already, each phrase translated; "new.php" waits for a scan.
+    WriteFile("src/new.php", "<?php\n");
+    P()->cbFileExt->setEditText("*.php");
+    for (const char *file : {"a.php", "b.php", "c.php"})
+        for (const auto &[token, phrase] : {std::pair{"a", "one"}, std::pair{"b", "two"}, std::pair{"c", "three"}})
+            Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, ?, ?, 'stored', 2)",
+                {project, Scalar(QStringLiteral("select id from FileName where FileName = '%1'").arg(file)), token, phrase});
+    if (action != "Extract Phrases") {
+        Action("Extract Phrases")->trigger(); // the current file's phrases to work on
+        ChooseGridRow(P()->cxGrid3, 3);
+    }
+    m_w->PageControl->setCurrentWidget(M());
+    TMessageBox::SetNextAnswer(true);
+    TMessageBox::TakeShown();
+    const QString chosen = chosenFile.isEmpty() ? QString() : WriteFile("chosen.php", chosenFile);
+    if (!chosen.isEmpty())
+        TOpenDialogEx::QueueAnswer(chosen);
+
+    QList<int> values;
+    bool waitCursor = true;
+    connect(m_w->PB, &QProgressBar::valueChanged, this, [&](int value) {
+        values << value;
+        waitCursor = waitCursor && QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    });
+    QAction *command = nullptr;
+    for (QAction *a : m_w->findChildren<QAction *>())
+        if (a->text() == action)
+            command = a;
+    QVERIFY(command);
+    command->trigger();
+    QVERIFY(!QApplication::overrideCursor()); // back when the command is done
+    QCOMPARE(Message(), message.arg(chosen));
+    if (steps) {
+        QVERIFY2(std::any_of(values.cbegin(), values.cend(), [](int v) { return v > 0; }), "the progress bar never moved");
+        QVERIFY(waitCursor);
+    }
+    QCOMPARE(m_w->PB->value(), 0);
+    QVERIFY(m_w->Messages->Messages().contains(Message()));
+}
+
+void tst_Gui::longMessagesShowWhole()
+{
+    const QString path = m_dir->filePath("a/rather/long/folder/name/for/the/translated/files/labels.de.inc");
+    m_w->SetMessage("Saved " + path);
+    TElidedLabel *line = m_w->MessageLine();
+    QCOMPARE(line->FullText(), "Saved " + path);
+    QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width());
+    QVERIFY2(line->text().endsWith("/labels.de.inc"), qPrintable(line->text())); // the file name kept
+    QVERIFY(line->text().startsWith("Saved "));
+    QCOMPARE(line->toolTip(), "Saved " + path);
+    QCOMPARE(line->statusTip(), "Saved " + path);
+    // The history keeps it to be copied.
+    m_w->SetMessage(QStringLiteral("second"));
+    QCOMPARE(m_w->Messages->Messages().mid(m_w->Messages->Messages().size() - 2), (QStringList{"Saved " + path, "second"}));
+    QVERIFY(m_w->Messages->Text->toPlainText().contains(path));
+    Action("Messages...")->trigger();
+    QVERIFY(m_w->Messages->isVisible());
+}
+
+void tst_Gui::commandEngineErrorsGoToTheErrorBox()
+{
+    StoredProject({{"a.php", "$lang['a'] = 'one';"}}, QStringLiteral("(\\w+"));
+    Action("Extract Phrases")->trigger();
+    const QStringList shown = TMessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith("Error: \"") && shown.first().contains("TRegExpr(comp)"), qPrintable(shown.first()));
+    QCOMPARE(Scalar("select count(*) from WordsList"), QStringLiteral("0"));
+}
+
+void tst_Gui::currentFileShownAboveTheGrid()
+{
+    ProjectWithPhrases({{"hello", ""}, {"bye", "Tot ziens"}});
+    m_w->PageControl->setCurrentWidget(M());
+    QCOMPARE(M()->CurrentFile->FullText(), QStringLiteral("a.php: 2 phrases"));
+    QVERIFY(M()->CurrentFile->isVisible());
+    QVERIFY(M()->CurrentFile->mapTo(M(), QPoint(0, 0)).y() < M()->cxGridClassMembersParams->mapTo(M(), QPoint(0, 0)).y());
+    Click(M()->DBNavigator1, "Delete");
+    QCOMPARE(M()->CurrentFile->FullText(), QStringLiteral("a.php: 1 phrase"));
+    DM().FileName.Close();
+    QCOMPARE(M()->CurrentFile->FullText(), QStringLiteral("No file chosen"));
+}
+
+// Finding text in the source makes the phrase under it current; the found text stays selected.
+void tst_Gui::findInSourceMovesTheGrid()
+{
+    ManyPhrases(30);
+    const QString source = M()->mSrcScript->ExactText();
+    Action("Search for word")->trigger();
+    m_w->FindDialog->FindText->setText("Phrase 017");
+    QTest::mouseClick(m_w->FindDialog->FindNext, Qt::LeftButton);
+    QCOMPARE(Selected(M()->mSrcScript), QStringLiteral("Phrase 017"));
+    QCOMPARE(M()->mSrcScript->ExactSelStart(), int(source.indexOf("Phrase 017")));
+    QCOMPARE(CurrentToken(), QStringLiteral("t017"));
+    TDBGrid *grid = M()->cxGridClassMembersParams;
+    QCOMPARE(grid->model()->index(grid->currentIndex().row(), 1).data().toString(), QStringLiteral("t017"));
+    // The next search goes on from the found text.
+    m_w->FindDialog->FindText->setText("t02");
+    QTest::mouseClick(m_w->FindDialog->FindNext, Qt::LeftButton);
+    QCOMPARE(CurrentToken(), QStringLiteral("t020"));
+    QTest::mouseClick(m_w->FindDialog->FindNext, Qt::LeftButton);
+    QCOMPARE(CurrentToken(), QStringLiteral("t021"));
+}
+
+void tst_Gui::gridFindBox_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("presses"); // N: Enter, P: Shift+Enter
+    QTest::addColumn<QStringList>("tokens"); // current after typing, then after each press
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("token, any case") << "BYE" << "" << QStringList{"bye"} << true;
+    QTest::newRow("original") << "hello TEXT" << "" << QStringList{"hello"} << true;
+    QTest::newRow("translation") << "ziens" << "" << QStringList{"bye"} << true;
+    // Grid order: hello (no translation), ok (Tot straks), bye (Tot ziens).
+    QTest::newRow("next wraps around") << "tot" << "NN" << QStringList{"ok", "bye", "ok"} << true;
+    QTest::newRow("previous wraps around") << "tot" << "PP" << QStringList{"ok", "bye", "ok"} << true;
+    // "n" finds "Tot ziens" on the way; a text no row shows leaves the row where it was.
+    QTest::newRow("not there") << "nothing" << "N" << QStringList{"bye", "bye"} << false;
+}
+
+void tst_Gui::gridFindBox()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, presses);
+    QFETCH(QStringList, tokens);
+    QFETCH(bool, found);
+    ProjectWithPhrases({{"hello", ""}, {"bye", "Tot ziens"}, {"ok", "Tot straks"}});
+    m_w->PageControl->setCurrentWidget(M());
+    QLineEdit *box = M()->GridFind->FindText;
+    box->setFocus();
+    QTest::keyClicks(box, typed);
+    QStringList seen{CurrentToken()};
+    for (QChar press : presses) {
+        QTest::keyClick(box, Qt::Key_Return, press == u'P' ? Qt::ShiftModifier : Qt::NoModifier);
+        seen << CurrentToken();
+    }
+    QCOMPARE(seen, tokens);
+    QCOMPARE(box->palette().color(QPalette::Text) == QColor(Qt::red), !found);
+}
+
+void tst_Gui::navigatorFollowsTheGridOrder()
+{
+    ProjectWithPhrases({{"t1", "banana"}, {"t2", ""}, {"t3", "Apple"}, {"t4", "cherry"}});
+    m_w->PageControl->setCurrentWidget(M());
+    QStringList seen;
+    for (const char *button : {"Last", "First", "Next", "Next", "Prior", "Last", "Next"}) {
+        Click(M()->DBNavigator1, button);
+        seen << CurrentToken();
+    }
+    // Shown: t2, t3 (Apple), t1 (banana), t4 (cherry).
+    QCOMPARE(seen, (QStringList{"t4", "t2", "t3", "t1", "t3", "t4", "t4"}));
+    QCOMPARE(M()->cxGridClassMembersParams->currentIndex().row(), 3);
+}
+
+void tst_Gui::askBeforeWholeFileCommands_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("stored");
+
+    const QString a = "Auto translate 2 phrases of a.php?";
+    const QString d = "Delete all 2 phrases of a.php?";
+    QTest::newRow("Auto translate, no") << "Auto translate" << false << a << "hello=;bye=";
+    QTest::newRow("Auto translate, yes") << "Auto translate" << true << a << "hello=Hallo;bye=";
+    QTest::newRow("Delete all, no") << "Delete all" << false << d << "hello=;bye=";
+    QTest::newRow("Delete all, yes") << "Delete all" << true << d << "";
+}
+
+void tst_Gui::askBeforeWholeFileCommands()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, answer);
+    QFETCH(QString, question);
+    QFETCH(QString, stored);
+    const qint64 project = ProjectWithPhrases({{"hello", ""}, {"bye", ""}});
+    // A phrase of another file that Auto translate learns from.
+    Sql("insert into FileName (ProductID, FileName, FilePath) values (?, 'b.php', '')", {project});
+    Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, 'x', 'hello text', 'Hallo', 2)",
+        {project, Scalar("select id from FileName where FileName = 'b.php'")});
+    m_w->PageControl->setCurrentWidget(M());
+    M()->cxGridClassMembersParams->setFocus();
+    TMessageBox::SetNextAnswer(answer);
+    if (action == "Auto translate")
+        QTest::keyClick(M()->cxGridClassMembersParams, Qt::Key_A, Qt::ControlModifier);
+    else
+        for (QAction *a : m_w->PopupMenu1->actions())
+            if (a->text() == action)
+                a->trigger();
+    QCOMPARE(TMessageBox::TakeShown(), QStringList{question});
+    QCOMPARE(Scalar("select group_concat(Token || '=' || DstWord, ';') from (select * from WordsList where Token <> 'x' order by id)"),
+             stored);
+}
+
+void tst_Gui::deleteAllIsUndone()
+{
+    ProjectWithPhrases({{"hello", "Hallo"}, {"bye", ""}});
+    const QString before = Scalar("select group_concat(id || Token || '=' || DstWord, ';') from WordsList");
+    m_w->PageControl->setCurrentWidget(M());
+    TMessageBox::SetNextAnswer(true);
+    m_w->Deleteall1Click();
+    QCOMPARE(Scalar("select count(*) from WordsList"), QStringLiteral("0"));
+    QCOMPARE(M()->cxGridClassMembersParams->model()->rowCount(), 0);
+    M()->cxGridClassMembersParams->setFocus();
+    QTest::keyClick(M()->cxGridClassMembersParams, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Scalar("select group_concat(id || Token || '=' || DstWord, ';') from WordsList"), before);
+    QCOMPARE(M()->cxGridClassMembersParams->model()->rowCount(), 2);
+    Action("Redo")->trigger();
+    QCOMPARE(Scalar("select count(*) from WordsList"), QStringLiteral("0"));
+    QCOMPARE(TMessageBox::TakeShown(), QStringList{"Delete all 2 phrases of a.php?"});
+}
+
+void tst_Gui::openDialogsStartInTheSourceFolder()
+{
+    ProjectWithPhrases({{"hello", ""}});
+    for (const char *item : {"Import to dictionary...", "Add new phrases from file..."})
+        for (QAction *a : m_w->PopupMenu1->actions())
+            if (a->text() == QLatin1String(item))
+                a->trigger();
+    QTest::mouseClick(X()->SpeedButton3, Qt::LeftButton);
+    const QString src = m_dir->filePath("src") + "/";
+    QCOMPARE(TOpenDialogEx::TakeStartFolders(), (QStringList{src, src, src}));
+}
+
+// Ctrl+Z takes back the last translation edit, from the grid or the phrase editor.
+void tst_Gui::undoOfTranslationEdits()
+{
+    ProjectWithPhrases({{"hello", "Hallo"}, {"bye", ""}});
+    m_w->PageControl->setCurrentWidget(M());
+    TDBGrid *grid = M()->cxGridClassMembersParams;
+    TypeInCell(grid, int(GridColumn(grid, 1).indexOf("hello")), 3, "Servus");
+    TypeInCell(grid, int(GridColumn(grid, 1).indexOf("bye")), 3, "Tschuss");
+    QCOMPARE(Scalar("select group_concat(DstWord, ';') from WordsList"), QStringLiteral("Servus;Tschuss"));
+
+    TfrmEdit *editor = m_w->frmEdit;
+    QTimer::singleShot(100, editor, [&] {
+        editor->cxDBMemo1->selectAll();
+        QTest::keyClicks(editor->cxDBMemo1, "Ciao");
+        QTest::mouseClick(editor->cxButton1, Qt::LeftButton);
+        if (editor->isVisible())
+            editor->reject();
+    });
+    m_w->Editphrases1Click();
+    QCOMPARE(Scalar("select group_concat(DstWord, ';') from WordsList"), QStringLiteral("Servus;Ciao"));
+    m_w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+
+    grid->setFocus();
+    const QStringList steps{"Servus;Tschuss", "Servus;", "Hallo;"};
+    for (const QString &step : steps) {
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Scalar("select group_concat(DstWord, ';') from WordsList"), step);
+    }
+    QCOMPARE(DM().WordsList.FieldAsString("DstWord"), QStringLiteral("Hallo")); // shown as it is stored
+    QVERIFY(!m_w->UndoStack->canUndo());
+    QCOMPARE(TMessageBox::TakeShown(), QStringList());
+}
+
+void tst_Gui::translationColumnsShareTheWidth()
+{
+    ProjectWithPhrases({{"hello", "Hallo"}});
+    m_w->PageControl->setCurrentWidget(M());
+    TDBGrid *grid = M()->cxGridClassMembersParams;
+    QHeaderView *header = grid->horizontalHeader();
+    for (const int width : {770, 1600, 900}) {
+        m_w->resize(width, 533);
+        QTRY_COMPARE(m_w->width(), width);
+        QVERIFY(qAbs(header->sectionSize(2) - header->sectionSize(3)) <= 1);
+        QCOMPARE(header->sectionViewportPosition(3) + header->sectionSize(3), grid->viewport()->width());
+    }
+    // What the user drags is kept, in proportion, when the window grows.
+    header->resizeSection(2, header->sectionSize(2) + 100);
+    QCOMPARE(header->sectionViewportPosition(3) + header->sectionSize(3), grid->viewport()->width());
+    const double share = double(header->sectionSize(2)) / (header->sectionSize(2) + header->sectionSize(3));
+    m_w->resize(1600, 533);
+    QTRY_COMPARE(m_w->width(), 1600);
+    QVERIFY(qAbs(double(header->sectionSize(2)) / (header->sectionSize(2) + header->sectionSize(3)) - share) < 0.01);
+}
+
+void tst_Gui::layoutIsRemembered()
+{
+    ProjectWithPhrases({{"hello", "Hallo"}});
+    m_w->PageControl->setCurrentWidget(M());
+    m_w->resize(900, 600);
+    QTRY_COMPARE(m_w->size(), QSize(900, 600));
+    M()->HorizontalSplitter->setSizes({120, 380});
+    M()->VerticalSplitter->setSizes({600, 280});
+    QHeaderView *header = M()->cxGridClassMembersParams->horizontalHeader();
+    header->resizeSection(1, 200);
+    const QList<int> splitter = M()->HorizontalSplitter->sizes();
+    const QList<int> texts = M()->VerticalSplitter->sizes();
+    const QList<int> columns{header->sectionSize(0), header->sectionSize(1), header->sectionSize(2), header->sectionSize(3)};
+    m_w->close();
+
+    TfrmMain again(m_dir->filePath("gui.db"));
+    again.Timer->stop();
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.size(), QSize(900, 600));
+    QCOMPARE(again.PageControl->currentWidget(), again.TabSheet3);
+    QCOMPARE(again.TabSheet3->HorizontalSplitter->sizes(), splitter);
+    QCOMPARE(again.TabSheet3->VerticalSplitter->sizes(), texts);
+    QHeaderView *restored = again.TabSheet3->cxGridClassMembersParams->horizontalHeader();
+    QCOMPARE((QList<int>{restored->sectionSize(0), restored->sectionSize(1), restored->sectionSize(2), restored->sectionSize(3)}),
+             columns);
+}
+
+// A marked phrase shows from the start of its line, whatever the view was scrolled to before.
+void tst_Gui::markingShowsTheLineStart()
+{
+    m_w->PageControl->setCurrentWidget(M());
+    TScriptView *view = M()->mSrcScript;
+    // The far phrase ends just past the view's right edge; the near one ends inside the part
+    // still shown after marking it, so only the line start is out of sight.
+    const int columns = view->viewport()->width() / view->fontMetrics().horizontalAdvance(u'x');
+    const QString near = QString(columns / 3, u' ') + "$lang['near'] = 'Near';";
+    const QString far = QString(columns, u'x') + "$lang['far'] = 'Far';";
+    const QString text = far + "\n" + near + "\n";
+    m_w->SetSourceText(text);
+    QScrollBar *bar = view->horizontalScrollBar();
+    m_w->SelectSource(int(text.indexOf("$lang['far']")), 20);
+    QVERIFY(bar->value() > 0); // the far phrase is shown
+    m_w->SelectSource(int(text.indexOf("$lang['near']")), 22);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(Selected(view), QStringLiteral("$lang['near'] = 'Near'"));
+}
+
+void tst_Gui::fileListColumnsFitAtMinimumSize()
+{
+    StoredProject({{"a-file-with-a-long-name.php", "<?php\n"}});
+    m_w->resize(m_w->minimumSizeHint());
+    QTRY_COMPARE(m_w->size(), m_w->minimumSizeHint());
+    TDBGrid *files = P()->cxGrid3;
+    QHeaderView *header = files->horizontalHeader();
+    QVERIFY(header->sectionSize(1) >= header->minimumSectionSize());
+    QVERIFY2(header->sectionViewportPosition(1) + header->sectionSize(1) <= files->viewport()->width(),
+             qPrintable(QStringLiteral("%1 + %2 > %3")
+                            .arg(header->sectionViewportPosition(1))
+                            .arg(header->sectionSize(1))
+                            .arg(files->viewport()->width())));
 }
 
 QTEST_MAIN(tst_Gui)

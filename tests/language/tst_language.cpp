@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -100,7 +101,43 @@ private slots:
         for (qsizetype i = 0; i < english.size(); ++i)
             if (german[i] == english[i] && !sameInBoth.contains(english[i]))
                 untranslated.append(english[i]);
+        // A new caption needs tr() and its German in translations/lexifold_de.ts (cmake --build
+        // build --target update_translations adds it there for Qt Linguist or a text editor).
         QVERIFY2(untranslated.isEmpty(), qPrintable(QStringLiteral("untranslated: ") + untranslated.join(u'|')));
+    }
+
+    // lexifold-cli speaks the system's language unless --lang says otherwise.
+    void commandLineFollowsTheSystemLanguage_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QString german = "lexifold-cli: --database braucht einen Dateinamen\n";
+        const QString english = "lexifold-cli: --database needs a file name\n";
+        QTest::newRow("LANGUAGE") << QStringList{"LANGUAGE=de"} << QStringList{"--database"} << german;
+        QTest::newRow("LANG") << QStringList{"LANG=de_DE.UTF-8"} << QStringList{"--database"} << german;
+        QTest::newRow("first translated of several") << QStringList{"LANGUAGE=fr:de"} << QStringList{"--database"} << german;
+        QTest::newRow("English before German") << QStringList{"LANGUAGE=en:de"} << QStringList{"--database"} << english;
+        QTest::newRow("C locale") << QStringList{"LANG=C"} << QStringList{"--database"} << english;
+        QTest::newRow("--lang over the system") << QStringList{"LANGUAGE=de"} << QStringList{"--lang", "en", "--database"} << english;
+        QTest::newRow("--lang= over the system") << QStringList{"LANG=C"} << QStringList{"--lang=de", "--database"} << german;
+    }
+    void commandLineFollowsTheSystemLanguage()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+            env.remove(QString::fromLatin1(name));
+        for (const QString &variable : environment)
+            env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+        QProcess cli;
+        cli.setProcessEnvironment(env);
+        cli.start(QStringLiteral(LEXIFOLD_CLI), arguments);
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 2);
+        QCOMPARE(QString::fromUtf8(cli.readAllStandardError()), message);
     }
 
 private:

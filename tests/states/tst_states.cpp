@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "WindowState.h"
 #include "commands/ObsoletePhrases.h"
+#include "commands/Progress.h"
 #include "data/PhraseState.h"
 #include "data/Schema.h"
 #include "text/TextDiff.h"
@@ -486,6 +487,43 @@ private slots:
         }
         QCOMPARE(a, before);
         QCOMPARE(b, after);
+    }
+
+    void sourceWords_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("words");
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("two words") << "Open file" << 2;
+        QTest::newRow("blanks around") << "  Open \t file\n" << 2;
+        QTest::newRow("punctuation stays with its word") << "Done, really!" << 2;
+        QTest::newRow("a lone dash is no word") << "A - B" << 2;
+        QTest::newRow("placeholders with letters count") << "%s of %d" << 3;
+        QTest::newRow("numbers") << "Page 2 of 10" << 4;
+        QTest::newRow("no-break space parts words") << "10\u00a0MB" << 2;
+        QTest::newRow("letters beyond ASCII") << "Größe ändern" << 2;
+    }
+    void sourceWords()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, words);
+        QCOMPARE(SourceWords(text), words);
+    }
+
+    // Progress counts the live phrases of a file by state; obsolete ones are not counted.
+    void progressOfAFile()
+    {
+        AddPhrase("Open file", "", TPhraseState::Untranslated);
+        AddPhrase("Save all", "Alles speichern", TPhraseState::Translated);
+        AddPhrase("Close it now", "Schließen", TPhraseState::NeedsReview);
+        const qint64 gone = AddPhrase("Gone", "", TPhraseState::Untranslated);
+        Add("update WordsList set Obsolete=1 where id=?", {gone});
+        const TProgress expected{3, 1, 1, 1, 5};
+        QCOMPARE(FileProgress(DM(), m_file), expected);
+        const QList<TFileProgress> files = ProjectProgress(DM(), m_project);
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files[0].Path, m_dir->path() + "/a.php");
+        QCOMPARE(files[0].Counts, expected);
     }
 
     void stateNames_data()

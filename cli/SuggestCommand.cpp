@@ -1,0 +1,49 @@
+// suggest: what the translation memory offers for one phrase.
+
+#include "CliContext.h"
+#include "Commands.h"
+#include "Table.h"
+#include "commands/Suggestions.h"
+
+namespace lexifold {
+
+namespace {
+
+int Number(const TArguments &args, const QString &option, int low, int high)
+{
+    bool ok = false;
+    const int value = args.Value(option).toInt(&ok);
+    if (!ok || value < low || value > high)
+        throw UsageError(QStringLiteral("--%1 needs a number from %2 to %3, not \"%4\"").arg(option).arg(low).arg(high).arg(args.Value(option)));
+    return value;
+}
+
+} // namespace
+
+int SuggestCommand(TCliContext &ctx, const QStringList &argv)
+{
+    auto args = ctx.Parse(QStringLiteral("suggest PHRASE-ID"),
+                          QStringLiteral("Lists the translation memory's best suggestions for a phrase: translated phrases of the "
+                                         "projects of its language and imported memory units whose source text is alike, with "
+                                         "their score (0-100). A suggestion changed to the phrase's numbers or placeholders is "
+                                         "marked adapted."),
+                          argv,
+                          {{QStringLiteral("min"), QStringLiteral("The lowest score listed (default 75)."), QStringLiteral("SCORE"), QStringLiteral("75")},
+                           {QStringLiteral("limit"), QStringLiteral("How many are listed at most (default 3)."), QStringLiteral("COUNT"), QStringLiteral("3")}},
+                          1, 1, {QStringLiteral("The phrase's id (see: phrases PROJECT).")});
+    const int minScore = Number(*args, QStringLiteral("min"), 0, 100);
+    const int limit = Number(*args, QStringLiteral("limit"), 1, 1000);
+    ctx.Open();
+    ctx.SelectPhrase(args->positional[0]);
+    Dataset &words = ctx.DM().WordsList;
+    const QList<TSuggestion> suggestions = Suggest(ctx.DM(), {words.FieldAsString(QStringLiteral("SrcWord")), ctx.DM().ProjectLanguage(),
+                                                              words.FieldAsString(QStringLiteral("id")).toLongLong(), minScore, limit});
+    TTable table({"score", "source", "translation", "project", "file", "token", "adapted"});
+    for (const TSuggestion &s : suggestions)
+        table.AddRow({QString::number(s.score), s.source, s.translation, s.project, s.file, s.token,
+                      s.adapted ? QStringLiteral("yes") : QStringLiteral("no")});
+    ctx.Print(table.Text(ctx.Json));
+    return 0;
+}
+
+} // namespace lexifold

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "text/TextDiff.h"
+
+#include <QList>
+#include <QString>
+
+namespace lexifold {
+
+class TDM;
+
+/// A remembered translation offered for a phrase.
+struct TSuggestion {
+    /// How alike the remembered source is to the phrase's, 0 to 100 (see FuzzyScore).
+    int score = 0;
+    /// The remembered source text and its translation (adapted when `adapted`).
+    QString source;
+    QString translation;
+    /// The translation was changed to the phrase's numbers or placeholders.
+    bool adapted = false;
+    /// Where it comes from: a phrase of a project (its id, project, file and token), or an
+    /// imported memory unit (phraseId 0, project "TMX", token its note).
+    qint64 phraseId = 0;
+    QString project;
+    QString file;
+    QString token;
+    /// What differs from the remembered source to the phrase's source, word by word.
+    QList<TDiffPiece> differences;
+};
+
+/// What a suggestion is asked for.
+struct TSuggestionQuery {
+    QString source;
+    /// The phrase's project's target language: the memory is the translated rows of the
+    /// projects and units of that language, or of all of them when it is "".
+    QString language;
+    /// The phrase itself, never suggested to itself.
+    qint64 phraseId = 0;
+    int minScore = 75;
+    int limit = 3;
+};
+
+/// The best suggestions, best first (ties: the oldest row), at or above the minimum score,
+/// one per distinct source and translation. Candidates come from the trigram index: the
+/// rows that share the rarest trigrams of the source, scored by FuzzyScore.
+QList<TSuggestion> Suggest(TDM &dm, const TSuggestionQuery &query);
+
+} // namespace lexifold

@@ -1,0 +1,77 @@
+#include "memory/FuzzyScore.h"
+
+#include "text/TextDiff.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace lexifold {
+
+namespace {
+
+// Levenshtein distance of two short words, by characters.
+int CharDistance(const QString &a, const QString &b)
+{
+    std::vector<int> row(size_t(b.size()) + 1);
+    for (size_t j = 0; j < row.size(); ++j)
+        row[j] = int(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = int(i);
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const int above = row[size_t(j)];
+            row[size_t(j)] = std::min({above + 1, row[size_t(j - 1)] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
+double ReplaceCost(const QString &a, const QString &b)
+{
+    if (a == b)
+        return 0;
+    return double(CharDistance(a, b)) / double(std::max(a.size(), b.size()));
+}
+
+} // namespace
+
+QStringList ScoredWords(const QString &text)
+{
+    QStringList words;
+    for (const QString &word : SplitIntoWords(text)) {
+        if (!word.trimmed().isEmpty())
+            words << word.toCaseFolded();
+    }
+    return words;
+}
+
+int FuzzyScore(const QStringList &a, const QStringList &b, bool textsEqual)
+{
+    if (textsEqual)
+        return 100;
+    const qsizetype longest = std::max(a.size(), b.size());
+    if (longest == 0)
+        return 99; // both blank, yet not equal
+    std::vector<double> row(size_t(b.size()) + 1);
+    for (size_t j = 0; j < row.size(); ++j)
+        row[j] = double(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        double diagonal = row[0];
+        row[0] = double(i);
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const double above = row[size_t(j)];
+            row[size_t(j)] = std::min({above + 1, row[size_t(j - 1)] + 1, diagonal + ReplaceCost(a[i - 1], b[j - 1])});
+            diagonal = above;
+        }
+    }
+    const int score = int(100.0 * (1.0 - row.back() / double(longest)) + 0.5);
+    return std::clamp(score, 0, 99); // 100 is kept for texts that are equal
+}
+
+int FuzzyScore(const QString &a, const QString &b)
+{
+    return FuzzyScore(ScoredWords(a), ScoredWords(b), a == b);
+}
+
+} // namespace lexifold

@@ -1,0 +1,194 @@
+// The fuzzy translation memory: scores, adapted suggestions, and what the store offers.
+
+#include "TestSupport.h"
+#include "memory/FuzzyScore.h"
+#include "memory/SuggestionAdapter.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lexifold;
+using namespace lexifold::test;
+
+namespace {
+
+struct CliResult {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+class Store {
+public:
+    CliResult Run(const QStringList &args)
+    {
+        QProcess p;
+        p.setWorkingDirectory(m_dir.path());
+        p.start(QStringLiteral(LEXIFOLD_CLI), QStringList{QStringLiteral("--database"), m_dir.filePath("m.db")} + args);
+        if (!p.waitForFinished(60000))
+            return {};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+    QString Ok(const QStringList &args)
+    {
+        const CliResult r = Run(args);
+        if (r.status != 0)
+            qWarning() << args << r.status << r.err;
+        return r.status == 0 ? r.out : QStringLiteral("<failed: %1>").arg(r.err);
+    }
+    // A project of one file "NAME.txt" holding key=text; pairs, extracted.
+    void Project(const QString &name, const QString &language, const QByteArray &pairs)
+    {
+        WriteFile(m_dir.filePath(name + "/" + name + ".txt"), pairs);
+        if (m_expression.isEmpty())
+            m_expression = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"}).trimmed();
+        QStringList add{"project", "add", name, "--src", m_dir.filePath(name), "--dst", m_dir.filePath(name + "-out"), "--mask",
+                        "*.txt", "--expression", m_expression};
+        if (!language.isEmpty())
+            add << "--language" << language;
+        Ok(add);
+        Ok({"scan", name});
+        Ok({"extract", name});
+    }
+    QJsonArray Suggest(const QString &id, const QStringList &more = {})
+    {
+        return QJsonDocument::fromJson(Ok(QStringList{"--json", "suggest", id} + more).toUtf8()).array();
+    }
+    QString Path(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_expression;
+};
+
+} // namespace
+
+class tst_Memory : public QObject {
+    Q_OBJECT
+
+private slots:
+    void scores_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("score");
+        QTest::newRow("equal") << "Save the file" << "Save the file" << 100;
+        QTest::newRow("one letter more") << "Save the file" << "Save the files" << 93;
+        QTest::newRow("letter case only") << "Save the file" << "save the File" << 99;
+        QTest::newRow("blanks only") << "Save the file" << "Save  the file " << 99;
+        QTest::newRow("a word more") << "Save the file" << "Save the new file" << 75;
+        QTest::newRow("other words") << "Save the file" << "Open a window" << 6;
+        QTest::newRow("empty and text") << "" << "Save" << 0;
+    }
+    void scores()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, score);
+        QCOMPARE(FuzzyScore(a, b), score);
+        QCOMPARE(FuzzyScore(b, a), score);
+    }
+
+    void adaptsNumbersAndPlaceholders_data()
+    {
+        QTest::addColumn<QString>("rememberedSource");
+        QTest::addColumn<QString>("translation");
+        QTest::addColumn<QString>("newSource");
+        QTest::addColumn<QString>("adapted"); // "-" for none
+        QTest::newRow("number") << "You have 3 files" << "Sie haben 3 Dateien" << "You have 12 files" << "Sie haben 12 Dateien";
+        QTest::newRow("printf") << "Hello %s" << "Hallo %s" << "Hello %d" << "Hallo %d";
+        QTest::newRow("positional") << "%1$s of %2$s" << "%2$s: %1$s" << "%1$d of %2$s" << "%2$s: %1$d";
+        QTest::newRow("named") << "Hi {name}, :count new" << "Hallo {name}, :count neu" << "Hi {user}, :total new"
+                               << "Hallo {user}, :total neu";
+        QTest::newRow("swapped numbers") << "From 3 to 5" << "Von 3 bis 5" << "From 5 to 3" << "Von 5 bis 3";
+        QTest::newRow("other words too") << "You have 3 files" << "Sie haben 3 Dateien" << "You had 4 files" << "-";
+        QTest::newRow("equal") << "You have 3 files" << "Sie haben 3 Dateien" << "You have 3 files" << "-";
+        QTest::newRow("number twice in translation") << "3 files" << "3 Dateien (3)" << "4 files" << "-";
+        QTest::newRow("number missing in translation") << "3 files" << "drei Dateien" << "4 files" << "-";
+    }
+    void adaptsNumbersAndPlaceholders()
+    {
+        QFETCH(QString, rememberedSource);
+        QFETCH(QString, translation);
+        QFETCH(QString, newSource);
+        QFETCH(QString, adapted);
+        QCOMPARE(AdaptTranslation(rememberedSource, translation, newSource).value_or(QStringLiteral("-")), adapted);
+    }
+
+    void suggestsFromTheSameLanguage()
+    {
+        Store store;
+        store.Project("de1", "de", "a=Save the file;\nb=Open the window;\nc=Close;\n");
+        store.Project("fr1", "fr", "a=Save the files;\n");
+        store.Project("de2", "de", "x=Save the files;\ny=You have 3 files;\nz=Save the file;\n");
+        store.Ok({"set-translation", "1", "Datei speichern"});
+        store.Ok({"set-translation", "2", "Fenster öffnen"});
+        store.Ok({"set-translation", "4", "Enregistrer les fichiers"});
+        store.Ok({"set-translation", "6", "Sie haben 3 Dateien"});
+
+        // Phrase 5 "Save the files" (de): the German "Save the file" scores 93, the French row is
+        // of another language, phrase 7 equal in source is untranslated and not offered.
+        QJsonArray s = store.Suggest("5");
+        QCOMPARE(s.size(), 1);
+        QCOMPARE(s[0].toObject()["score"].toString(), QStringLiteral("93"));
+        QCOMPARE(s[0].toObject()["source"].toString(), QStringLiteral("Save the file"));
+        QCOMPARE(s[0].toObject()["translation"].toString(), QStringLiteral("Datei speichern"));
+        QCOMPARE(s[0].toObject()["project"].toString(), QStringLiteral("de1"));
+        QCOMPARE(s[0].toObject()["file"].toString(), QStringLiteral("de1.txt"));
+        QCOMPARE(s[0].toObject()["token"].toString(), QStringLiteral("a"));
+
+        // The index follows every write: a phrase translated now is offered at once, one set back
+        // to untranslated is not, and a phrase is never offered to itself.
+        store.Ok({"set-translation", "7", "Die Datei speichern"});
+        s = store.Suggest("5");
+        QCOMPARE(s.size(), 2);
+        QCOMPARE(s[0].toObject()["translation"].toString(), QStringLiteral("Datei speichern")); // equal scores: the older row first
+        store.Ok({"set-state", "untranslated", "1"});
+        s = store.Suggest("5");
+        QCOMPARE(s.size(), 1);
+        QCOMPARE(s[0].toObject()["token"].toString(), QStringLiteral("z"));
+        for (const QJsonValue &v : store.Suggest("7", {"--min", "0", "--limit", "50"}))
+            QVERIFY(v.toObject()["token"].toString() != QLatin1String("z")); // phrase 7 is never its own suggestion
+        QCOMPARE(store.Run({"suggest", "5", "--min", "x"}).status, 2);
+    }
+
+    void importedMemoryUnitsAreOffered()
+    {
+        Store store;
+        store.Project("p", "de", "k=You have 12 files;\n");
+        WriteFile(store.Path("m.tmx"), "<tmx version=\"1.4\"><header srclang=\"en\"/><body>"
+                                       "<tu><tuv xml:lang=\"en\"><seg>You have 3 files</seg></tuv>"
+                                       "<tuv xml:lang=\"de\"><seg>Sie haben 3 Dateien</seg></tuv></tu>"
+                                       "<tu><tuv xml:lang=\"en\"><seg>You have 3 files</seg></tuv>"
+                                       "<tuv xml:lang=\"fr\"><seg>Vous avez 3 fichiers</seg></tuv></tu></body></tmx>");
+        QCOMPARE(store.Ok({"import-tmx", store.Path("m.tmx")}), QStringLiteral("2\n"));
+        QCOMPARE(store.Ok({"import-tmx", store.Path("m.tmx")}), QStringLiteral("0\n")); // units held already are not added twice
+        const QJsonArray s = store.Suggest("1");
+        QCOMPARE(s.size(), 1);
+        QCOMPARE(s[0].toObject()["translation"].toString(), QStringLiteral("Sie haben 12 Dateien"));
+        QCOMPARE(s[0].toObject()["adapted"].toString(), QStringLiteral("yes"));
+        QCOMPARE(s[0].toObject()["project"].toString(), QStringLiteral("TMX"));
+    }
+
+    void autoTranslateTakesFuzzyMatchesForReview()
+    {
+        Store store;
+        store.Project("old", "de", "a=Save the file;\nb=Delete the file;\n");
+        store.Ok({"set-translation", "1", "Datei speichern"});
+        store.Ok({"set-translation", "2", "Datei löschen"});
+        store.Project("new", "de", "a=Save the files;\nb=Delete the file;\nc=Something else;\n");
+        QCOMPARE(store.Ok({"auto-translate", "new", "--fuzzy", "80"}), QStringLiteral("exact\tfuzzy\n1\t1\n"));
+        const QString phrases = store.Ok({"phrases", "new"});
+        QVERIFY2(phrases.contains("Save the files\tDatei speichern\tneeds-review"), qPrintable(phrases));
+        QVERIFY(phrases.contains("Delete the file\tDatei löschen\tneeds-review"));
+        QVERIFY(phrases.contains("Something else\t\tuntranslated"));
+        QCOMPARE(store.Run({"auto-translate", "new", "--fuzzy", "101"}).status, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Memory)
+#include "tst_memory.moc"
