@@ -9,6 +9,8 @@
 #include "workbench/ExtractionPlan.h"
 
 #include <QSqlQuery>
+
+#include <functional>
 #include <optional>
 
 namespace lexifold {
@@ -87,9 +89,54 @@ bool MarkObsolete(TDM &dm, const QList<qint64> &ids, bool obsolete)
     return !ids.isEmpty();
 }
 
+// The files an extraction left out, named when it ends: those that are no regular file in the
+// message line, those that could not be read or searched in the error it raises.
+class TLeftOutFiles {
+public:
+    // Runs a move through the file list; the cascade reads the file it arrives at.
+    bool Move(const std::function<void()> &move)
+    {
+        try {
+            move();
+            return true;
+        } catch (const ENotRegularFile &e) {
+            m_skipped << QStringLiteral("%1 (%2)").arg(e.Path(), e.Kind());
+        } catch (const EUnreadableFile &e) {
+            m_failed << e.message();
+        }
+        return false;
+    }
+    void Failed(const QString &message) { m_failed << message; }
+
+    void Report(TMainView &view) const
+    {
+        if (!m_skipped.isEmpty())
+            view.SetMessage(QStringLiteral("Extract Phrases skipped what is no regular file: ") + m_skipped.join(QStringLiteral(", ")));
+        if (m_failed.size() == 1)
+            throw Error(m_failed.first());
+        if (!m_failed.isEmpty())
+            throw Error(QStringLiteral("Extract Phrases could not take %1 files; the phrases of the others are stored:\n")
+                            .arg(m_failed.size())
+                        + Listed(m_failed));
+    }
+
+private:
+    static QString Listed(const QStringList &messages)
+    {
+        constexpr int shown = 10;
+        QString text = messages.mid(0, shown).join(u'\n');
+        if (messages.size() > shown)
+            text += QStringLiteral("\n... and %1 more").arg(messages.size() - shown);
+        return text;
+    }
+
+    QStringList m_skipped;
+    QStringList m_failed;
+};
+
 } // namespace
 
-bool CollectPhrasePairs(TWindowState &state, const QString &text, TPhrasePairList &pairs)
+bool CollectPhrasePairs(TWindowState &state, const QString &text, TPhrasePairList &pairs, QString *error)
 {
     TRegExpr &engine = state.FRegExpr;
     TMainView &view = state.View();
@@ -106,93 +153,136 @@ bool CollectPhrasePairs(TWindowState &state, const QString &text, TPhrasePairLis
         return true;
     } catch (const Error &e) {
         view.SetMessage(QStringLiteral("Error: \"") + e.message() + QLatin1Char('"'));
+        if (error)
+            *error = e.message();
         return false;
     }
 }
 
-bool CollectPhrasePairsFromFile(TWindowState &state, const QString &path, TPhrasePairList &pairs)
+bool CollectPhrasePairsFromFile(TWindowState &state, const QString &path, TPhrasePairList &pairs, QString *error)
 {
     // Decoded exactly as the source view shows the file, so positions agree with it.
     const TScriptFile script = ReadScriptFile(path, state.DM.ProjectEncoding());
     state.AssignExpression(state.View().ExpressionText());
-    return CollectPhrasePairs(state, script.FText, pairs);
+    return CollectPhrasePairs(state, script.FText, pairs, error);
 }
+
+namespace {
+
+// Stores the phrases of the current file, in bulk when `bulk` is given and else through the
+// phrase list; returns the number of rows added.
+int ExtractCurrentFile(TWindowState &state, TLeftOutFiles &leftOut, TBulkPhraseRows *bulk)
+{
+    TDM &dm = state.DM;
+    TPhrasePairList pairs;
+    const QString path = dm.FileName.FieldAsString(QStringLiteral("FilePath")) + dm.FileName.FieldAsString(QStringLiteral("FileName"));
+    QString error;
+    bool searched = false;
+    // The text the cascade has just loaded is searched, so a large file is held once.
+    if (dm.SourceFileId == dm.FileName.FieldAsString(QStringLiteral("id"))) {
+        state.AssignExpression(state.View().ExpressionText());
+        searched = CollectPhrasePairs(state, state.View().SourceText(), pairs, &error);
+    } else if (!leftOut.Move([&] { searched = CollectPhrasePairsFromFile(state, path, pairs, &error); })) {
+        return 0;
+    }
+    if (!searched)
+        leftOut.Failed(QStringLiteral("The expression failed on %1: %2").arg(path, error));
+    if (pairs.isEmpty())
+        return 0;
+    // A search that failed, or found nothing (perhaps the wrong expression), is no proof
+    // that the file's other phrases are gone.
+    const TExtractionPlan plan = PlanExtraction(StoredPhrases(dm, dm.FileName.FieldAsString(QStringLiteral("id"))), pairs, searched);
+    const qint64 project = dm.ProductsList.FieldAsInteger(QStringLiteral("id"));
+    const qint64 file = dm.FileName.FieldAsInteger(QStringLiteral("id"));
+    for (const TNewPhrase &phrase : plan.Added) {
+        if (bulk)
+            bulk->Add(project, file, phrase);
+        else
+            PostPhrase(dm, phrase);
+    }
+    // The phrase list shows the file's live rows; it learns of rows that came or went (in bulk
+    // it is opened on the last file when the walk ends).
+    const bool obsoleted = MarkObsolete(dm, plan.Obsoleted, true);
+    const bool revived = MarkObsolete(dm, plan.Revived, false);
+    if ((obsoleted || revived) && dm.WordsList.IsOpen() && !bulk) {
+        dm.WordsList.Close();
+        dm.WordsList.Open();
+    }
+    return int(plan.Added.size());
+}
+
+// In bulk the walk holds the cascade, so each file is read once, by the walk, and its rows go
+// straight to the store; the cascade then runs once for the file the walk ends on (also when an
+// error ends it), as the walk's last move would have run it. A row the user is inserting in the
+// phrase grid takes the first pair, as a post through the list would do; only then do the rows
+// go one by one through the phrase list, with the cascade loading each file.
+class TBulkWalk {
+public:
+    explicit TBulkWalk(TDM &dm) : m_dm(dm)
+    {
+        if (!dm.WritesInBulk() || dm.WordsList.IsEditing())
+            return;
+        m_hold.emplace(dm);
+        m_rows.emplace(dm);
+    }
+    TBulkPhraseRows *Rows() { return m_rows ? &*m_rows : nullptr; }
+    /// Stores what is queued and shows the file the walk stands on.
+    void End()
+    {
+        if (!m_rows)
+            return;
+        m_rows->Flush();
+        m_rows.reset();
+        m_hold->Release();
+        try {
+            m_dm.FileNameAfterScroll();
+        } catch (const EUnreadableFile &) {
+            // The walk named this file among those it left out.
+        }
+    }
+
+private:
+    TDM &m_dm;
+    std::optional<TBusyGuard> m_hold;
+    std::optional<TBulkPhraseRows> m_rows;
+};
+
+} // namespace
 
 int Button5Click(TWindowState &state)
 {
     TDM &dm = state.DM;
-    TMainView &view = state.View();
-    view.SetSourceText(QString());
-    Transaction transaction(dm, Transaction::OnError::Keep);
-    TControlsGuard controls{&dm.FileName, &dm.WordsList};
-    // In bulk the walk holds the cascade, so each file is read once, here, and its rows go
-    // straight to the store; the cascade then runs once for the file the walk ends on, as the
-    // walk's last move would have run it. A row the user is inserting in the phrase grid takes
-    // the first pair, as a post through the list would do; only then do the rows go one by one.
-    const bool inBulk = dm.WritesInBulk() && !dm.WordsList.IsEditing();
-    std::optional<TBusyGuard> hold;
-    std::optional<TBulkPhraseRows> bulk;
-    if (inBulk) {
-        hold.emplace(dm);
-        bulk.emplace(dm);
-    }
-    const auto endWalk = [&] {
-        if (!inBulk)
-            return;
-        bulk->Flush();
-        hold->Release();
-        dm.FileNameAfterScroll();
-    };
+    state.View().SetSourceText(QString());
+    dm.SourceFileId.clear();
+    TLeftOutFiles leftOut;
     int added = 0;
-    try {
-        dm.FileName.First();
-        const int n = dm.FileName.RecordCount();
-        TProgress progress(view, n);
-        for (int i = 0; i < n; ++i) {
-            progress.Step(i);
-            TPhrasePairList pairs;
-            const QString path = dm.FileName.FieldAsString(QStringLiteral("FilePath"))
-                                 + dm.FileName.FieldAsString(QStringLiteral("FileName"));
-            // A search that failed, or found nothing (perhaps the wrong expression), is no proof
-            // that the file's other phrases are gone.
-            const bool complete = CollectPhrasePairsFromFile(state, path, pairs) && !pairs.isEmpty();
-            if (!pairs.isEmpty()) {
-                const QString file = dm.FileName.FieldAsString(QStringLiteral("id"));
-                const TExtractionPlan plan = PlanExtraction(StoredPhrases(dm, file), pairs, complete);
-                const qint64 project = dm.ProductsList.FieldAsInteger(QStringLiteral("id"));
-                for (const TNewPhrase &phrase : plan.Added) {
-                    if (inBulk)
-                        bulk->Add(project, file.toLongLong(), phrase);
-                    else
-                        PostPhrase(dm, phrase);
-                }
-                added += int(plan.Added.size());
-                // The phrase list shows the file's live rows; it learns of rows that came or went.
-                const bool obsoleted = MarkObsolete(dm, plan.Obsoleted, true);
-                const bool revived = MarkObsolete(dm, plan.Revived, false);
-                if ((obsoleted || revived) && dm.WordsList.IsOpen() && !inBulk) {
-                    dm.WordsList.Close();
-                    dm.WordsList.Open();
-                }
+    {
+        Transaction transaction(dm, Transaction::OnError::Keep);
+        TControlsGuard controls{&dm.FileName, &dm.WordsList};
+        TBulkWalk walk(dm);
+        try {
+            bool loaded = leftOut.Move([&] { dm.FileName.First(); });
+            const int n = dm.FileName.RecordCount();
+            TProgress progress(state.View(), n);
+            for (int i = 0; i < n; ++i, loaded = leftOut.Move([&] { dm.FileName.Next(); })) {
+                progress.Step(i);
+                if (loaded)
+                    added += ExtractCurrentFile(state, leftOut, walk.Rows());
             }
-            dm.FileName.Next();
-        }
-    } catch (const Error &) {
-        // The rows found before the error are stored, and the file list and the views show
-        // the file the error came from, as the cascade leaves them when it fails to load it.
-        if (inBulk) {
-            bulk->Flush();
-            hold->Release();
+        } catch (const Error &) {
+            // The rows found before the error stay, and the lists show where it stopped.
             try {
-                dm.FileNameAfterScroll();
+                walk.End();
             } catch (const Error &) {
-                // The same file fails to load again; the first error is the one to report.
+                // The error that stopped the walk is the one to report.
             }
+            throw;
         }
-        throw;
+        walk.End();
+        transaction.Commit();
     }
-    endWalk();
-    transaction.Commit();
+    // Reported once the others are stored, so one bad file loses none of them.
+    leftOut.Report(state.View());
     return added;
 }
 
