@@ -1171,7 +1171,8 @@ void tst_Gui::commandEngineErrorsGoToTheErrorBox()
     Action("Extract Phrases")->trigger();
     const QStringList shown = TMessageBox::TakeShown();
     QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown.first().startsWith("Error: \"") && shown.first().contains("TRegExpr(comp)"), qPrintable(shown.first()));
+    QVERIFY2(shown.first().startsWith("The expression failed on " + m_dir->filePath("src/a.php") + ": TRegExpr(comp)"),
+             qPrintable(shown.first()));
     QCOMPARE(Scalar("select count(*) from WordsList"), QStringLiteral("0"));
 }
 
