@@ -198,15 +198,17 @@ void TfrmMain::ConnectControls()
     connect(frmEdit, &TfrmEdit::FieldEdited, this, &TfrmMain::PushFieldEdit);
 }
 
-void TfrmMain::Guarded(const std::function<void()> &work)
+bool TfrmMain::Guarded(const std::function<void()> &work)
 {
     try {
         work();
+        return true;
     } catch (const Error &e) {
         TMessageBox::Error(this, e.message());
     } catch (const std::exception &e) {
         TMessageBox::Error(this, QString::fromLocal8Bit(e.what()));
     }
+    return false;
 }
 
 namespace {
@@ -227,7 +229,9 @@ void TfrmMain::RunBulk(const std::function<QString()> &work)
 {
     // The menu that ran the command closes and the window repaints before the wait begins.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    Guarded([&] {
+    for (TDBGrid *grid : findChildren<TDBGrid *>())
+        grid->SubmitEditor();
+    const bool succeeded = Guarded([&] {
         QString done;
         {
             const TWaitCursor wait;
@@ -240,6 +244,14 @@ void TfrmMain::RunBulk(const std::function<QString()> &work)
         if (!done.isEmpty())
             SetMessage(done);
     });
+    if (succeeded)
+        return;
+    // The grids may show rows the failed command never stored; show what the store holds.
+    try {
+        FState.DM.ReloadStored();
+    } catch (const Error &e) {
+        SetMessage(e.message()); // the box for the command's own error is already shown
+    }
 }
 
 QString TfrmMain::CurrentFileName() const
@@ -341,7 +353,7 @@ void TfrmMain::Autotranslate1Click()
         return;
     RunBulk([this] {
         const int changed = lexifold::Autotranslate1Click(FState);
-        return tr("Auto translate: %1 translations changed").arg(changed);
+        return tr("Auto translate: %1 changed").arg(changed);
     });
 }
 
@@ -349,7 +361,7 @@ void TfrmMain::Fillthegaps1Click()
 {
     RunBulk([this] {
         const int changed = lexifold::Fillthegaps1Click(FState);
-        return tr("Fill the gaps: %1 phrases given their original").arg(changed);
+        return tr("Fill the gaps: %1 filled").arg(changed);
     });
 }
 
@@ -360,7 +372,7 @@ void TfrmMain::Importfromtranslatedfile1Click()
         return;
     RunBulk([this, &path] {
         const int changed = lexifold::Importfromtranslatedfile1Click(FState, path);
-        return tr("Import: %1 translations taken from %2").arg(changed).arg(*path);
+        return tr("Import: %1 taken from %2").arg(changed).arg(*path);
     });
 }
 
@@ -371,7 +383,7 @@ void TfrmMain::AddnewphrasesfromfileClick()
         return;
     RunBulk([this, &path] {
         const int added = lexifold::AddnewphrasesfromfileClick(FState, path);
-        return tr("Add new phrases: %1 added from %2").arg(added).arg(*path);
+        return tr("Added %1 phrases from %2").arg(added).arg(*path);
     });
 }
 
@@ -388,7 +400,7 @@ void TfrmMain::Deleteall1Click()
         const int deleted = undo->Count();
         if (deleted > 0)
             UndoStack->push(undo.release());
-        return tr("Delete all: %1 phrases of %2 deleted (Undo brings them back)").arg(deleted).arg(file);
+        return tr("Deleted %1 phrases of %2 (Ctrl+Z undoes)").arg(deleted).arg(file);
     });
 }
 
@@ -695,6 +707,15 @@ void TfrmMain::ProcessEvents()
 
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
+    // An open cell editor hands its text to its grid first.
+    for (TDBGrid *grid : findChildren<TDBGrid *>())
+        grid->SubmitEditor();
+    // What was typed and not posted yet is stored first; if it cannot be, the window stays
+    // open with the error shown, so the edit can be mended or cancelled.
+    if (FState.DM.Connected() && !Guarded([this] { FState.DM.PostPendingEdits(); })) {
+        event->ignore();
+        return;
+    }
     SaveLayout();
     QMainWindow::closeEvent(event);
 }
