@@ -1,7 +1,7 @@
 #include "scan/ScanCommand.h"
 
 #include "Error.h"
-#include "Progress.h"
+#include "CommandProgress.h"
 #include "WindowState.h"
 #include "data/BulkInsert.h"
 #include "data/IntegerText.h"
@@ -103,7 +103,7 @@ TScanResult Button4Click(TWindowState &state)
     const QString project = dm.ProductsList.FieldAsString(QStringLiteral("id"));
     QSet<TListedFile> listed = project.isEmpty() ? QSet<TListedFile>() : ListedFiles(dm, project);
     TScanResult result;
-    TProgress progress(state.View(), 0);
+    TCommandProgress progress(state.View(), 0);
     {
         const auto forget = qScopeGuard([&search] { search.OnFileFinded = nullptr; });
         Transaction transaction(dm, Transaction::OnError::Keep);
