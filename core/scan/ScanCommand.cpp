@@ -121,6 +121,7 @@ TScanResult Button4Click(TWindowState &state)
         try {
             if (!search.Execute())
                 result.FailedFolder = search.FailedFolder();
+            result.SkippedNames = search.SkippedNames();
         } catch (...) {
             // The rows found before the error are kept and listed, as posted ones would be.
             if (bulk)
@@ -142,6 +143,8 @@ QString ScanMessage(const TScanResult &result)
     };
     QString message = QStringLiteral("Scan: %1 and %2 added")
                           .arg(count(result.FilesAdded, "file", "files"), count(result.FoldersAdded, "folder", "folders"));
+    if (!result.SkippedNames.isEmpty())
+        message += QStringLiteral("; skipped, for names that are no valid UTF-8: ") + result.SkippedNames.join(QStringLiteral(", "));
     if (!result.FailedFolder.isEmpty())
         message += QStringLiteral("; stopped at %1, which cannot be listed").arg(result.FailedFolder);
     return message;
