@@ -24,7 +24,7 @@ lexifold-cli BEFEHL --help sagt mehr über jeden.
         <translation>unbekannte Option %1 (siehe: lexifold-cli --help)</translation>
     </message>
     <message>
-        <source>unknown command "%1" (see: lexifold-cli --help)</source>
+        <source>unknown command &quot;%1&quot; (see: lexifold-cli --help)</source>
         <translation>unbekannter Befehl „%1“ (siehe: lexifold-cli --help)</translation>
     </message>
     <message>
@@ -46,19 +46,19 @@ lexifold-cli BEFEHL --help sagt mehr über jeden.
         <translation>Aufruf: lexifold-cli %1 [Optionen] (siehe --help)</translation>
     </message>
     <message>
-        <source>No project with the id or name "%1" (see: lexifold-cli project list)</source>
+        <source>No project with the id or name &quot;%1&quot; (see: lexifold-cli project list)</source>
         <translation>Kein Projekt mit der ID oder dem Namen „%1“ (siehe: lexifold-cli project list)</translation>
     </message>
     <message>
-        <source>The project has no file with the id "%1" (see: lexifold-cli files PROJECT)</source>
+        <source>The project has no file with the id &quot;%1&quot; (see: lexifold-cli files PROJECT)</source>
         <translation>Das Projekt hat keine Datei mit der ID „%1“ (siehe: lexifold-cli files PROJECT)</translation>
     </message>
     <message>
-        <source>No phrase with the id "%1" (see: lexifold-cli phrases PROJECT)</source>
+        <source>No phrase with the id &quot;%1&quot; (see: lexifold-cli phrases PROJECT)</source>
         <translation>Keine Phrase mit der ID „%1“ (siehe: lexifold-cli phrases PROJECT)</translation>
     </message>
     <message>
-        <source>No phrase with the id "%1" in its file's phrase list</source>
+        <source>No phrase with the id &quot;%1&quot; in its file&apos;s phrase list</source>
         <translation>Keine Phrase mit der ID „%1“ in der Phrasenliste ihrer Datei</translation>
     </message>
     <message>
@@ -86,7 +86,7 @@ lexifold-cli BEFEHL --help sagt mehr über jeden.
         <translation>ein neuer gespeicherter Ausdruck; gibt seine ID aus</translation>
     </message>
     <message>
-        <source>an expression's groups and bracket diagnostic</source>
+        <source>an expression&apos;s groups and bracket diagnostic</source>
         <translation>die Gruppen eines Ausdrucks und die Klammerdiagnose</translation>
     </message>
     <message>
@@ -94,11 +94,11 @@ lexifold-cli BEFEHL --help sagt mehr über jeden.
         <translation>ein Ausdruck auf einer Probe (Datei oder Standardeingabe)</translation>
     </message>
     <message>
-        <source>adds the source folder's files to the file list</source>
+        <source>adds the source folder&apos;s files to the file list</source>
         <translation>fügt die Dateien des Quellordners der Dateiliste hinzu</translation>
     </message>
     <message>
-        <source>the project's file list</source>
+        <source>the project&apos;s file list</source>
         <translation>die Dateiliste des Projekts</translation>
     </message>
     <message>
@@ -106,15 +106,15 @@ lexifold-cli BEFEHL --help sagt mehr über jeden.
         <translation>extrahiert die Phrasen jeder Datei</translation>
     </message>
     <message>
-        <source>the project's (or one file's) phrases</source>
+        <source>the project&apos;s (or one file&apos;s) phrases</source>
         <translation>die Phrasen des Projekts (oder einer Datei)</translation>
     </message>
     <message>
-        <source>one phrase's translation</source>
+        <source>one phrase&apos;s translation</source>
         <translation>die Übersetzung einer Phrase</translation>
     </message>
     <message>
-        <source>phrases' states (untranslated, needs-review, translated)</source>
+        <source>phrases&apos; states (untranslated, needs-review, translated)</source>
         <translation>Zustände von Phrasen (untranslated, needs-review, translated)</translation>
     </message>
     <message>
@@ -130,7 +130,7 @@ lexifold-cli BEFEHL --help sagt mehr über jeden.
         <translation>entfernt Phrasen, die nicht mehr in ihren Dateien stehen</translation>
     </message>
     <message>
-        <source>deletes one file's phrases</source>
+        <source>deletes one file&apos;s phrases</source>
         <translation>löscht die Phrasen einer Datei</translation>
     </message>
     <message>
@@ -170,11 +170,11 @@ lexifold-cli BEFEHL --help sagt mehr über jeden.
         <translation>die übersetzten Phrasen als TMX-Speicher</translation>
     </message>
     <message>
-        <source>a TMX memory's units into the translation memory</source>
+        <source>a TMX memory&apos;s units into the translation memory</source>
         <translation>die Einheiten eines TMX-Speichers in den Übersetzungsspeicher</translation>
     </message>
     <message>
-        <source>The project's id or exact name (see: project list).</source>
+        <source>The project&apos;s id or exact name (see: project list).</source>
         <translation>Die ID oder der genaue Name des Projekts (siehe: project list).</translation>
     </message>
     <message>
@@ -208,31 +208,31 @@ Argumente:
         <translation>%1 braucht --file FILE-ID</translation>
     </message>
     <message>
-        <source>Extracts the phrases of every file of the project with its stored expression ("Extract Phrases"); prints the number of phrases added.</source>
+        <source>Extracts the phrases of every file of the project with its stored expression (&quot;Extract Phrases&quot;); prints the number of phrases added.</source>
         <translation>Extrahiert die Phrasen jeder Datei des Projekts mit seinem gespeicherten Ausdruck („Phrasen extrahieren“); gibt die Zahl der hinzugefügten Phrasen aus.</translation>
     </message>
     <message>
-        <source>Takes the translations of one file's phrases from an already translated copy, matched by token ("Import to dictionary..."); prints the number of phrases changed.</source>
+        <source>Takes the translations of one file&apos;s phrases from an already translated copy, matched by token (&quot;Import to dictionary...&quot;); prints the number of phrases changed.</source>
         <translation>Übernimmt die Übersetzungen der Phrasen einer Datei aus einer schon übersetzten Kopie, zugeordnet über das Token („In das Wörterbuch importieren...“); gibt die Zahl der geänderten Phrasen aus.</translation>
     </message>
     <message>
-        <source>The translated copy of the file, read with the project's expression.</source>
+        <source>The translated copy of the file, read with the project&apos;s expression.</source>
         <translation>Die übersetzte Kopie der Datei, gelesen mit dem Ausdruck des Projekts.</translation>
     </message>
     <message>
-        <source>Adds the phrases of a newer version of one file whose tokens the file does not list yet ("Add new phrases from file..."); prints the number of phrases added.</source>
+        <source>Adds the phrases of a newer version of one file whose tokens the file does not list yet (&quot;Add new phrases from file...&quot;); prints the number of phrases added.</source>
         <translation>Fügt die Phrasen einer neueren Fassung einer Datei hinzu, deren Token die Datei noch nicht enthält („Neue Phrasen aus Datei hinzufügen...“); gibt die Zahl der hinzugefügten Phrasen aus.</translation>
     </message>
     <message>
-        <source>The newer version of the file, read with the project's expression.</source>
+        <source>The newer version of the file, read with the project&apos;s expression.</source>
         <translation>Die neuere Fassung der Datei, gelesen mit dem Ausdruck des Projekts.</translation>
     </message>
     <message>
-        <source>Fills translations from every stored phrase with the same source text ("Auto translate"); prints the number of phrases changed.</source>
+        <source>Fills translations from every stored phrase with the same source text (&quot;Auto translate&quot;); prints the number of phrases changed.</source>
         <translation>Füllt Übersetzungen aus jeder gespeicherten Phrase mit demselben Quelltext („Automatisch übersetzen“); gibt die Zahl der geänderten Phrasen aus.</translation>
     </message>
     <message>
-        <source>Gives each untranslated phrase its own source text ("Fill the gaps"); prints the number of phrases changed.</source>
+        <source>Gives each untranslated phrase its own source text (&quot;Fill the gaps&quot;); prints the number of phrases changed.</source>
         <translation>Gibt jeder unübersetzten Phrase ihren eigenen Quelltext („Lücken füllen“); gibt die Zahl der geänderten Phrasen aus.</translation>
     </message>
     <message>
@@ -244,7 +244,7 @@ Argumente:
         <translation>Nicht übernommen: %1</translation>
     </message>
     <message>
-        <source>The project's id or name.</source>
+        <source>The project&apos;s id or name.</source>
         <translation>Die ID oder der Name des Projekts.</translation>
     </message>
     <message>
@@ -260,23 +260,23 @@ Argumente:
         <translation>Die zu lesende Datei.</translation>
     </message>
     <message>
-        <source>Writes the project's phrases (or one file's) as a gettext PO file: msgctxt is the token, msgid the source, msgstr the translation; phrases that need review are fuzzy, obsolete ones #~.</source>
+        <source>Writes the project&apos;s phrases (or one file&apos;s) as a gettext PO file: msgctxt is the token, msgid the source, msgstr the translation; phrases that need review are fuzzy, obsolete ones #~.</source>
         <translation>Schreibt die Phrasen des Projekts (oder einer Datei) als gettext-PO-Datei: msgctxt ist das Token, msgid die Quelle, msgstr die Übersetzung; zu prüfende Phrasen sind fuzzy, veraltete #~.</translation>
     </message>
     <message>
-        <source>Takes the translations of a PO file into the project's phrases, matched by file, context (token) and source text. A message whose source text changed since the export is listed, not applied; then the exit status is 1.</source>
+        <source>Takes the translations of a PO file into the project&apos;s phrases, matched by file, context (token) and source text. A message whose source text changed since the export is listed, not applied; then the exit status is 1.</source>
         <translation>Übernimmt die Übersetzungen einer PO-Datei in die Phrasen des Projekts, zugeordnet über Datei, Kontext (Token) und Quelltext. Eine Meldung, deren Quelltext sich seit dem Export geändert hat, wird aufgeführt, nicht übernommen; der Exit-Status ist dann 1.</translation>
     </message>
     <message>
-        <source>Writes the project's phrases (or one file's) as XLIFF 1.2: a &lt;file&gt; per script file, a &lt;trans-unit&gt; per phrase with the token as resname and the phrase's state on the target.</source>
+        <source>Writes the project&apos;s phrases (or one file&apos;s) as XLIFF 1.2: a &lt;file&gt; per script file, a &lt;trans-unit&gt; per phrase with the token as resname and the phrase&apos;s state on the target.</source>
         <translation>Schreibt die Phrasen des Projekts (oder einer Datei) als XLIFF 1.2: ein &lt;file&gt; je Skriptdatei, eine &lt;trans-unit&gt; je Phrase mit dem Token als resname und dem Zustand der Phrase am target.</translation>
     </message>
     <message>
-        <source>Takes the translations and states of an XLIFF 1.2 file into the project's phrases. A unit whose source text changed since the export is listed, not applied; then the exit status is 1.</source>
+        <source>Takes the translations and states of an XLIFF 1.2 file into the project&apos;s phrases. A unit whose source text changed since the export is listed, not applied; then the exit status is 1.</source>
         <translation>Übernimmt die Übersetzungen und Zustände einer XLIFF-1.2-Datei in die Phrasen des Projekts. Eine Einheit, deren Quelltext sich seit dem Export geändert hat, wird aufgeführt, nicht übernommen; der Exit-Status ist dann 1.</translation>
     </message>
     <message>
-        <source>Writes the project's translated phrases as a TMX 1.4 translation memory of one language pair (the project's target language; --target-language where it has none).</source>
+        <source>Writes the project&apos;s translated phrases as a TMX 1.4 translation memory of one language pair (the project&apos;s target language; --target-language where it has none).</source>
         <translation>Schreibt die übersetzten Phrasen des Projekts als TMX-1.4-Übersetzungsspeicher eines Sprachpaars (die Zielsprache des Projekts; --target-language, wo es keine hat).</translation>
     </message>
     <message>
@@ -304,15 +304,15 @@ Argumente:
         <translation>Die ID einer Datei des Projekts.</translation>
     </message>
     <message>
-        <source>The mask for this scan (default: the project's).</source>
+        <source>The mask for this scan (default: the project&apos;s).</source>
         <translation>Die Maske für diese Suche (Vorgabe: die des Projekts).</translation>
     </message>
     <message>
-        <source>Adds the files of the project's source folder to its file list.</source>
+        <source>Adds the files of the project&apos;s source folder to its file list.</source>
         <translation>Fügt die Dateien des Quellordners des Projekts seiner Dateiliste hinzu.</translation>
     </message>
     <message>
-        <source>Lists the project's files.</source>
+        <source>Lists the project&apos;s files.</source>
         <translation>Listet die Dateien des Projekts auf.</translation>
     </message>
     <message>
@@ -324,11 +324,11 @@ Argumente:
         <translation>Nur veraltete Phrasen (nicht mehr in ihrer Datei; siehe purge-obsolete).</translation>
     </message>
     <message>
-        <source>Lists the project's phrases (or one file's), each with its state: untranslated, needs-review or translated. Obsolete phrases are listed only with --obsolete.</source>
+        <source>Lists the project&apos;s phrases (or one file&apos;s), each with its state: untranslated, needs-review or translated. Obsolete phrases are listed only with --obsolete.</source>
         <translation>Listet die Phrasen des Projekts (oder einer Datei) auf, jede mit ihrem Zustand: untranslated, needs-review oder translated. Veraltete Phrasen erscheinen nur mit --obsolete.</translation>
     </message>
     <message>
-        <source>Sets one phrase's translation; it is then translated (with --review: needs review). A translation that does not fit its file is stored as given, with a warning.</source>
+        <source>Sets one phrase&apos;s translation; it is then translated (with --review: needs review). A translation that does not fit its file is stored as given, with a warning.</source>
         <translation>Setzt die Übersetzung einer Phrase; sie ist dann übersetzt (mit --review: zu prüfen). Eine Übersetzung, die nicht in ihre Datei passt, wird wie angegeben gespeichert, mit einer Warnung.</translation>
     </message>
     <message>
@@ -336,11 +336,11 @@ Argumente:
         <translation>Die Übersetzung muss noch geprüft werden.</translation>
     </message>
     <message>
-        <source>Escape for the file: where the text does not fit and the expression's escaping rule makes it fit, store it escaped (a text that fits is stored as it is).</source>
+        <source>Escape for the file: where the text does not fit and the expression&apos;s escaping rule makes it fit, store it escaped (a text that fits is stored as it is).</source>
         <translation>Für die Datei maskieren: wo der Text nicht passt und die Maskierungsregel des Ausdrucks ihn passend macht, maskiert speichern (ein passender Text wird gespeichert, wie er ist).</translation>
     </message>
     <message>
-        <source>The phrase's id (see: phrases PROJECT).</source>
+        <source>The phrase&apos;s id (see: phrases PROJECT).</source>
         <translation>Die ID der Phrase (siehe: phrases PROJECT).</translation>
     </message>
     <message>
@@ -352,11 +352,11 @@ Argumente:
         <translation>Phrase %1: die Übersetzung passt nicht in die Datei (siehe: lexifold-cli check)</translation>
     </message>
     <message>
-        <source>Deletes all phrases of one file ("Delete all").</source>
+        <source>Deletes all phrases of one file (&quot;Delete all&quot;).</source>
         <translation>Löscht alle Phrasen einer Datei („Alle löschen“).</translation>
     </message>
     <message>
-        <source>The project's name.</source>
+        <source>The project&apos;s name.</source>
         <translation>Der Name des Projekts.</translation>
     </message>
     <message>
@@ -392,7 +392,7 @@ Argumente:
         <translation>Die Zielsprache als BCP-47-Tag (de, pt-BR); „Automatisch übersetzen“ nimmt dann nur Projekte dieser Sprache. Leer: keine, jedes Projekt.</translation>
     </message>
     <message>
-        <source>No stored expression with the id "%1" (see: lexifold-cli expression list)</source>
+        <source>No stored expression with the id &quot;%1&quot; (see: lexifold-cli expression list)</source>
         <translation>Kein gespeicherter Ausdruck mit der ID „%1“ (siehe: lexifold-cli expression list)</translation>
     </message>
     <message>
@@ -404,7 +404,7 @@ Argumente:
         <translation>Legt ein Projekt an und gibt seine ID aus.</translation>
     </message>
     <message>
-        <source>The new project's name.</source>
+        <source>The new project&apos;s name.</source>
         <translation>Der Name des neuen Projekts.</translation>
     </message>
     <message>
@@ -448,23 +448,23 @@ Argumente:
         <translation>Die IDs der Phrasen (siehe: phrases PROJECT).</translation>
     </message>
     <message>
-        <source>"%1" is no state: untranslated, needs-review or translated</source>
+        <source>&quot;%1&quot; is no state: untranslated, needs-review or translated</source>
         <translation>„%1“ ist kein Zustand: untranslated, needs-review oder translated</translation>
     </message>
     <message>
-        <source>Removes the project's obsolete phrases (see: phrases PROJECT --obsolete); prints how many were removed.</source>
+        <source>Removes the project&apos;s obsolete phrases (see: phrases PROJECT --obsolete); prints how many were removed.</source>
         <translation>Entfernt die veralteten Phrasen des Projekts (siehe: phrases PROJECT --obsolete); gibt aus, wie viele entfernt wurden.</translation>
     </message>
     <message>
-        <source>How far the project's translation stands: per file and in total, its phrases, how many are translated, need review or are untranslated, and the words of source text left (untranslated or to review). Obsolete phrases are not counted.</source>
+        <source>How far the project&apos;s translation stands: per file and in total, its phrases, how many are translated, need review or are untranslated, and the words of source text left (untranslated or to review). Obsolete phrases are not counted.</source>
         <translation>Wie weit die Übersetzung des Projekts ist: je Datei und insgesamt seine Phrasen, wie viele übersetzt, zu prüfen oder unübersetzt sind, und die verbleibenden Wörter des Quelltexts (unübersetzt oder zu prüfen). Veraltete Phrasen zählen nicht.</translation>
     </message>
     <message>
-        <source>Translates one file (--file) or every file of the project. --save writes each into the destination folder and prints its path (a file without phrases is written unchanged); --stdout prints one file's translated text (the default for a project of one file). A file whose translation does not read back as its phrases is not written; the others are, and the command exits 2.</source>
+        <source>Translates one file (--file) or every file of the project. --save writes each into the destination folder and prints its path (a file without phrases is written unchanged); --stdout prints one file&apos;s translated text (the default for a project of one file). A file whose translation does not read back as its phrases is not written; the others are, and the command exits 2.</source>
         <translation>Übersetzt eine Datei (--file) oder jede Datei des Projekts. --save schreibt jede in den Zielordner und gibt ihren Pfad aus (eine Datei ohne Phrasen wird unverändert geschrieben); --stdout gibt den übersetzten Text einer Datei aus (die Vorgabe für ein Projekt mit einer Datei). Eine Datei, deren Übersetzung sich nicht wieder als ihre Phrasen lesen lässt, wird nicht geschrieben; die anderen schon, und der Befehl endet mit 2.</translation>
     </message>
     <message>
-        <source>Find phrases by their text, not by their token ("Use token" off).</source>
+        <source>Find phrases by their text, not by their token (&quot;Use token&quot; off).</source>
         <translation>Phrasen nach ihrem Text finden, nicht nach ihrem Token („Token verwenden“ aus).</translation>
     </message>
     <message>
@@ -516,11 +516,11 @@ Argumente:
         <translation>Standardeingabe</translation>
     </message>
     <message>
-        <source>the translation memory's suggestions for a phrase</source>
+        <source>the translation memory&apos;s suggestions for a phrase</source>
         <translation>die Vorschläge des Übersetzungsspeichers für eine Phrase</translation>
     </message>
     <message>
-        <source>--fuzzy needs a score from 1 to 100, not "%1"</source>
+        <source>--fuzzy needs a score from 1 to 100, not &quot;%1&quot;</source>
         <translation>--fuzzy braucht eine Bewertung von 1 bis 100, nicht „%1“</translation>
     </message>
     <message>
@@ -528,11 +528,11 @@ Argumente:
         <translation>Füllt danach jede noch unübersetzte Phrase aus dem besten Vorschlag des Übersetzungsspeichers mit mindestens SCORE (1-100), zur Prüfung; gibt aus, wie viele exakt und wie viele unscharf waren.</translation>
     </message>
     <message>
-        <source>--%1 needs a number from %2 to %3, not "%4"</source>
+        <source>--%1 needs a number from %2 to %3, not &quot;%4&quot;</source>
         <translation>--%1 braucht eine Zahl von %2 bis %3, nicht „%4“</translation>
     </message>
     <message>
-        <source>Lists the translation memory's best suggestions for a phrase: translated phrases of the projects of its language and imported memory units whose source text is alike, with their score (0-100). A suggestion changed to the phrase's numbers or placeholders is marked adapted.</source>
+        <source>Lists the translation memory&apos;s best suggestions for a phrase: translated phrases of the projects of its language and imported memory units whose source text is alike, with their score (0-100). A suggestion changed to the phrase&apos;s numbers or placeholders is marked adapted.</source>
         <translation>Listet die besten Vorschläge des Übersetzungsspeichers für eine Phrase auf: übersetzte Phrasen der Projekte ihrer Sprache und importierte Speichereinheiten mit ähnlichem Quelltext, mit ihrer Bewertung (0-100). Ein Vorschlag, der an die Zahlen oder Platzhalter der Phrase angepasst wurde, ist als adapted markiert.</translation>
     </message>
     <message>
@@ -552,35 +552,35 @@ Argumente:
         <translation>--json ist nur eine Option der Listenbefehle, nicht von %1</translation>
     </message>
     <message>
-        <source>Without "Include Subfolders".</source>
+        <source>Without &quot;Include Subfolders&quot;.</source>
         <translation>Ohne „Unterordner einbeziehen“.</translation>
     </message>
     <message>
-        <source>Without "Look for ReadOnly Files".</source>
+        <source>Without &quot;Look for ReadOnly Files&quot;.</source>
         <translation>Ohne „Schreibgeschützte Dateien suchen“.</translation>
     </message>
     <message>
-        <source>Without "Look for Hidden Files".</source>
+        <source>Without &quot;Look for Hidden Files&quot;.</source>
         <translation>Ohne „Versteckte Dateien suchen“.</translation>
     </message>
     <message>
-        <source>Without "Look For System Files".</source>
+        <source>Without &quot;Look For System Files&quot;.</source>
         <translation>Ohne „Systemdateien suchen“.</translation>
     </message>
     <message>
-        <source>Without "Look For Directorys".</source>
+        <source>Without &quot;Look For Directorys&quot;.</source>
         <translation>Ohne „Ordner suchen“.</translation>
     </message>
     <message>
-        <source>Without "Look For Archive Files".</source>
+        <source>Without &quot;Look For Archive Files&quot;.</source>
         <translation>Ohne „Archivdateien suchen“.</translation>
     </message>
     <message>
-        <source>Without "Look For Any Files".</source>
+        <source>Without &quot;Look For Any Files&quot;.</source>
         <translation>Ohne „Alle Dateien suchen“.</translation>
     </message>
     <message>
-        <source>Lists the problems the checks find in the project's phrases (%1). Exit status: 0 nothing to report, 1 problems found, 2 an error (a file that cannot be read included).</source>
+        <source>Lists the problems the checks find in the project&apos;s phrases (%1). Exit status: 0 nothing to report, 1 problems found, 2 an error (a file that cannot be read included).</source>
         <translation>Listet die Probleme auf, die die Prüfungen in den Phrasen des Projekts finden (%1). Exit-Status: 0 nichts zu melden, 1 Probleme gefunden, 2 ein Fehler (auch eine Datei, die sich nicht lesen lässt).</translation>
     </message>
     <message>
@@ -589,8 +589,8 @@ Argumente:
     </message>
     <message>
         <source>Usage: lexifold-cli [--database FILE] [--lang LANGUAGE] [--json] COMMAND [ARGUMENTS]
-Lexifold's commands without a window, on the desktop program's database (or FILE).
-PROJECT is a project's id or exact name; FILE-ID a file's id (see: files PROJECT).
+Lexifold&apos;s commands without a window, on the desktop program&apos;s database (or FILE).
+PROJECT is a project&apos;s id or exact name; FILE-ID a file&apos;s id (see: files PROJECT).
 Listings are tab-separated with a header line; --json prints a JSON array instead.
 Exit status: 0 done, 1 nothing found (try) or problems found (check), 2 a usage error or a failure.
 
@@ -905,7 +905,7 @@ Befehle:
         <translation>Dieses Wort im Namen der Quelldatei beim Speichern ersetzen.</translation>
     </message>
     <message>
-        <source>The code page of the project's files that are not UTF-8 (empty: windows-1252)</source>
+        <source>The code page of the project&apos;s files that are not UTF-8 (empty: windows-1252)</source>
         <translation>Die Codepage der Projektdateien, die nicht UTF-8 sind (leer: windows-1252)</translation>
     </message>
     <message>
@@ -989,7 +989,7 @@ Befehle:
         <translation>z. B. de, pt-BR</translation>
     </message>
     <message>
-        <source>The language translated into, as a BCP 47 tag (de, pt-BR); Auto translate takes phrases of projects of the same language only. Empty: every project's.</source>
+        <source>The language translated into, as a BCP 47 tag (de, pt-BR); Auto translate takes phrases of projects of the same language only. Empty: every project&apos;s.</source>
         <translation>Die Zielsprache als BCP-47-Kennung (de, pt-BR); die automatische Übersetzung nimmt nur Phrasen von Projekten derselben Sprache. Leer: die aller Projekte.</translation>
     </message>
     <message>
