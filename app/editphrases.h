@@ -2,7 +2,10 @@
 
 #include <QDialog>
 #include <QHash>
+#include <functional>
+#include <optional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -24,9 +27,19 @@ public:
     QLineEdit *cxDBTextEdit1 = nullptr;
     QPushButton *cxButton1 = nullptr;
     QPushButton *cxButton2 = nullptr;
+    /// "Does not fit the file" while the typed translation would not read back.
+    QLabel *FitLabel = nullptr;
+    /// "Escape for the file", shown where the expression's escaping rule would make it fit.
+    QPushButton *EscapeButton = nullptr;
+
+    /// Whether a translation fits where the current phrase stands, and its escaped form where
+    /// escaping makes it fit; given by the window (nothing: it cannot be told).
+    std::function<std::optional<bool>(const QString &translation)> FitsTyped;
+    std::function<std::optional<QString>(const QString &translation)> EscapedTyped;
 
     void cxButton1Click();
     void cxButton2Click();
+    void EscapeButtonClick();
     void reject() override;
 
 signals:
@@ -38,6 +51,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void ShowFit();
+
     TDM &m_dm;
     QHash<QString, QString> m_before; // the phrase's fields as the editor opened
 };

@@ -25,6 +25,7 @@ class TFindBox;
 class TMessageHistory;
 class TMainPage;
 class TProjectsPage;
+class TFileChecks;
 class TfrmEdit;
 
 /// The main window: three pages over the data module's datasets, the menus, the status bar.
@@ -61,6 +62,10 @@ public:
     void AddnewphrasesfromfileClick();
     void Deleteall1Click();
     void Editphrases1Click();
+    /// Actions > "Check the file": the current file's problems in the problem list.
+    void CheckthefileClick();
+    /// Pop-up "Escape for the file": the current phrase's translation escaped by the file's rule.
+    void EscapeforthefileClick();
     /// Undo and redo of the last translation edit or "Delete all" (Ctrl+Z, Ctrl+Shift+Z).
     void UndoClick();
     void RedoClick();
@@ -116,6 +121,7 @@ public:
     QTimer *Timer = nullptr;
     TMessageHistory *Messages = nullptr;
     QUndoStack *UndoStack = nullptr;
+    TFileChecks *Checks = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

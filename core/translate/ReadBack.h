@@ -89,7 +89,8 @@ struct TReadBackProblem {
 /// empty is compared on its phrases alone. A lost or an added match is reported once, and
 /// the comparison goes on after it.
 QList<TReadBackProblem> ReadBackProblems(const QList<TReadPair> &source, const QList<TReadPair> &translated,
-                                         const QString &translatedText, const QList<TWrittenPhrase> &phrases, bool useToken);
+                                         const QString &translatedText, const QList<TWrittenPhrase> &phrases,
+                                         bool useToken);
 
 /// The refusal to write a translated file that does not read back; the message names the file
 /// and lists the problems.

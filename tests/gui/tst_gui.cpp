@@ -864,7 +864,7 @@ void tst_Gui::popupMenuOnEveryGrid()
     for (QAction *a : m_w->PopupMenu1->actions())
         items << a->text();
     QCOMPARE(items, (QStringList{"Delete all", "Import to dictionary...", "Add new phrases from file...", "Fill the gaps",
-                                 "Edit phrases"}));
+                                 "Edit phrases", "Escape for the file"}));
 }
 
 void tst_Gui::popupMenuCommands_data()
