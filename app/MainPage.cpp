@@ -6,6 +6,7 @@
 #include "GridFindBox.h"
 #include "PageHelpers.h"
 #include "ScriptView.h"
+#include "data/PhraseState.h"
 #include "data/datamodule.h"
 
 #include <QCheckBox>
@@ -49,6 +50,13 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     cxGridClassMembersParams->setColumnWidth(colDstWord, 100);
     cxGridClassMembersParams->ShareWidth({colSrcWord, colDstWord});
     DBNavigator1->FollowGridOrder(cxGridClassMembersParams);
+    // Unfinished: not translated yet, or waiting for review.
+    cxGridClassMembersParams->IsUnfinished = [&words = dm.WordsList](int row) {
+        const int state = int(words.FieldNames().indexOf(phrase_fields::State));
+        if (state >= 0)
+            return PhraseStateOf(words.Value(row, state)) != TPhraseState::Translated;
+        return words.Value(row, int(words.FieldNames().indexOf(QStringLiteral("DstWord")))).toString().isEmpty();
+    };
     GridFind = new TGridFindBox(cxGridClassMembersParams, {colToken, colSrcWord, colDstWord}, this);
     GridFind->FindText->setFixedWidth(GridFind->fontMetrics().horizontalAdvance(QStringLiteral("token, original")));
 
