@@ -13,10 +13,13 @@ namespace lexifold {
 
 class TDM;
 class TScriptView;
+class TTranslatorKeys;
 
 /// The phrase editor "Edit phrases": the current phrase's original, translation and token,
-/// bound to the phrase list. "Ok" posts, "Cancel" cancels. Tab moves between the controls;
-/// Enter or Ctrl+Enter is "Ok"; Shift+Enter types a line break and Ctrl+Tab a tab, both shown.
+/// bound to the phrase list. "Ok" accepts the translation as translated and posts, "Cancel"
+/// cancels. Tab moves between the controls; Enter or Ctrl+Enter is "Ok" (Ctrl+Enter goes on to
+/// the next unfinished phrase); Shift+Enter types a line break and Ctrl+Tab a tab, both shown.
+/// A phrase whose source changed shows its source before, the changes marked.
 class TfrmEdit : public QDialog {
     Q_OBJECT
 public:
@@ -27,6 +30,13 @@ public:
     QLineEdit *cxDBTextEdit1 = nullptr;
     QPushButton *cxButton1 = nullptr;
     QPushButton *cxButton2 = nullptr;
+    /// The source before it changed, with the changes marked; hidden for other phrases.
+    QLabel *lbPrevSource = nullptr;
+
+    /// The translator's keys in the editor; Ctrl+Enter is "Ok" and on to the next unfinished.
+    void SetTranslatorKeys(TTranslatorKeys *keys);
+    /// "Ok", then the grid moves on to the next unfinished phrase.
+    void OkAndNext();
     /// "Does not fit the file" while the typed translation would not read back.
     QLabel *FitLabel = nullptr;
     /// "Escape for the file", shown where the expression's escaping rule would make it fit.
@@ -51,9 +61,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Accepts the translation as translated and posts it; false (the error shown) when the
+    /// post failed.
+    bool PostAsTranslated();
+    void ShowPrevSource();
     void ShowFit();
 
     TDM &m_dm;
+    TTranslatorKeys *m_keys = nullptr;
     QHash<QString, QString> m_before; // the phrase's fields as the editor opened
 };
 

@@ -27,6 +27,8 @@ class TMainPage;
 class TProjectsPage;
 class TFileChecks;
 class TfrmEdit;
+class TProgressDisplay;
+class TTranslatorKeys;
 
 /// The main window: three pages over the data module's datasets, the menus, the status bar.
 /// It is the core's view (TMainView) and owns the window state every command works on. Its
@@ -66,6 +68,8 @@ public:
     void CheckthefileClick();
     /// Pop-up "Escape for the file": the current phrase's translation escaped by the file's rule.
     void EscapeforthefileClick();
+    /// "Purge obsolete phrases": removes the current file's phrases that are no longer in it.
+    void PurgeObsoleteClick();
     /// Undo and redo of the last translation edit or "Delete all" (Ctrl+Z, Ctrl+Shift+Z).
     void UndoClick();
     void RedoClick();
@@ -108,12 +112,16 @@ public:
     void ProcessEvents() override;
 
     TElidedLabel *MessageLine() const { return m_messageLine; }
+    /// The third panel: the current file's progress.
+    QLabel *ProgressLine() const { return m_panels[2]; }
     QTabWidget *PageControl = nullptr;
     TProjectsPage *Projects = nullptr;
     TExtractionPage *TabSheet2 = nullptr;
     TMainPage *TabSheet3 = nullptr;
     TfrmEdit *frmEdit = nullptr;
     TFindBox *FindDialog = nullptr;
+    TTranslatorKeys *Keys = nullptr;
+    TProgressDisplay *Progress = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *Autosaveaftertranslation1 = nullptr;
     QAction *TranslateAfterLoading1 = nullptr;

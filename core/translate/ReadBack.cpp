@@ -1,6 +1,7 @@
 #include "translate/ReadBack.h"
 
 #include "regex/RegExpr.h"
+#include "translate/LineBreaks.h"
 
 #include <QSet>
 
@@ -141,6 +142,10 @@ QString TReadBackProblem::Text() const
         return QStringLiteral("line %1, token %2: not read back (expected %3); the line reads %4")
             .arg(Line)
             .arg(Quoted(Token), Quoted(Expected), Quoted(Read));
+    case TKind::Unescaped:
+        return QStringLiteral("line %1, token %2: %3 is not escaped for the file (%4)")
+            .arg(Line)
+            .arg(Quoted(Token), Quoted(Read), Expected);
     case TKind::Extra:
         return QStringLiteral("line %1, token %2: read %3, which the source does not hold")
             .arg(Line)
@@ -157,16 +162,18 @@ public:
     TExpectedTranslations(const QList<TWrittenPhrase> &phrases, bool useToken) : m_useToken(useToken)
     {
         for (const TWrittenPhrase &p : phrases) {
-            m_byToken[p.Token].insert(p.Translation);
+            // A translation goes in with the line breaks of its place.
+            m_byToken[p.Token].insert(WithLineFeeds(p.Translation));
             m_lastByToken[p.Token] = p.Translation;
             m_lastBySource[p.SrcWord] = p.Translation;
-            m_all.insert(p.Translation);
+            m_all.insert(WithLineFeeds(p.Translation));
         }
     }
     bool Accepts(const TReadPair &source, const QString &read) const
     {
+        const QString fed = WithLineFeeds(read);
         return read == source.Phrase
-               || (m_useToken ? m_byToken.value(source.Token).contains(read) : m_all.contains(read));
+               || (m_useToken ? m_byToken.value(source.Token).contains(fed) : m_all.contains(fed));
     }
     QString Expected(const TReadPair &source) const
     {
@@ -222,7 +229,7 @@ QString LineOf(const QString &text, int line)
 
 QList<TReadBackProblem> ReadBackProblems(const QList<TReadPair> &source, const QList<TReadPair> &translated,
                                          const QString &translatedText, const QList<TWrittenPhrase> &phrases,
-                                         bool useToken)
+                                         bool useToken, const TEscaping &rule)
 {
     const TExpectedTranslations expected(phrases, useToken);
     QList<TReadBackProblem> problems;
@@ -250,6 +257,8 @@ QList<TReadBackProblem> ReadBackProblems(const QList<TReadPair> &source, const Q
         if (s.Token == t.Token) {
             if (!expected.Accepts(s, t.Phrase))
                 problems.append({TReadBackProblem::TKind::Phrase, t.Line, s.Token, expected.Expected(s), t.Phrase});
+            else if (t.Phrase != s.Phrase && !IsEscaped(rule, t.Phrase))
+                problems.append({TReadBackProblem::TKind::Unescaped, t.Line, s.Token, rule.Text(), t.Phrase});
             shift = LastLine(t) - LastLine(s);
             ++i;
             ++j;

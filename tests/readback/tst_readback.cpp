@@ -352,6 +352,22 @@ private slots:
         QCOMPARE(texts.join("\n"), problems.join("\n"));
     }
 
+    // The expression reads a JSON string's real line break, a JSON parser does not: a
+    // translation read back must also be escaped by the rule. The source itself is not judged.
+    void translationReadBackMustBeEscaped()
+    {
+        const auto [expression, rule] = Library(kJson);
+        TRegExpr engine;
+        const QString source = "{\n  \"a\": \"User\",\n  \"b\": \"Tab\tkey\"\n}\n";
+        const QString translated = "{\n  \"a\": \"Nutzer\nname\",\n  \"b\": \"Tab\tkey\"\n}\n";
+        QStringList texts;
+        for (const TReadBackProblem &p :
+             ReadBackProblems(ReadPairs(engine, expression, source), ReadPairs(engine, expression, translated),
+                              translated, {{"a", "User", "Nutzer\nname"}, {"b", "Tab\tkey", ""}}, true, rule))
+            texts << p.Text();
+        QCOMPARE(texts, QStringList{"line 2, token \"a\": \"Nutzer\\nname\" is not escaped for the file (json)"});
+    }
+
     // The whole road: a translation with a quote is refused with its token and line, nothing
     // is written; escaped, the file is written.
     void saveRefusesWhatDoesNotReadBack_data()
