@@ -1,7 +1,7 @@
 #include "scan/ScanCommand.h"
 
 #include "Error.h"
-#include "Progress.h"
+#include "CommandProgress.h"
 #include "WindowState.h"
 #include "data/Transaction.h"
 
@@ -65,7 +65,7 @@ TScanResult Button4Click(TWindowState &state)
     const QString project = dm.ProductsList.FieldAsString(QStringLiteral("id"));
     QSet<TListedFile> listed = project.isEmpty() ? QSet<TListedFile>() : ListedFiles(dm, project);
     TScanResult result;
-    TProgress progress(state.View(), 0);
+    TCommandProgress progress(state.View(), 0);
     search.OnFileFinded = [&](const TFileInformations &found) {
         progress.Tick();
         if (FileSearchFileFinded(dm, found, listed))
@@ -77,6 +77,7 @@ TScanResult Button4Click(TWindowState &state)
         TControlsGuard controls{&dm.FileName};
         if (!search.Execute())
             result.FailedFolder = search.FailedFolder();
+        result.SkippedNames = search.SkippedNames();
         transaction.Commit();
     }
     state.View().SetMessage(ScanMessage(result));
@@ -90,6 +91,8 @@ QString ScanMessage(const TScanResult &result)
     };
     QString message = QStringLiteral("Scan: %1 and %2 added")
                           .arg(count(result.FilesAdded, "file", "files"), count(result.FoldersAdded, "folder", "folders"));
+    if (!result.SkippedNames.isEmpty())
+        message += QStringLiteral("; skipped, for names that are no valid UTF-8: ") + result.SkippedNames.join(QStringLiteral(", "));
     if (!result.FailedFolder.isEmpty())
         message += QStringLiteral("; stopped at %1, which cannot be listed").arg(result.FailedFolder);
     return message;

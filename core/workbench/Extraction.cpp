@@ -1,7 +1,7 @@
 #include "workbench/Extraction.h"
 
 #include "Error.h"
-#include "Progress.h"
+#include "CommandProgress.h"
 #include "WindowState.h"
 #include "data/Transaction.h"
 #include "text/ScriptFile.h"
@@ -150,6 +150,8 @@ int ExtractCurrentFile(TWindowState &state, TLeftOutFiles &leftOut)
     } else if (!leftOut.Move([&] { searched = CollectPhrasePairsFromFile(state, path, pairs, &error); })) {
         return 0;
     }
+    // The engine lets go of the text, so that it is gone when the cascade reads the next file.
+    state.FRegExpr.SetInputString(QString());
     if (!searched)
         leftOut.Failed(QStringLiteral("The expression failed on %1: %2").arg(path, error));
     if (pairs.isEmpty())
@@ -183,7 +185,7 @@ int Button5Click(TWindowState &state)
         TControlsGuard controls{&dm.FileName, &dm.WordsList};
         bool loaded = leftOut.Move([&] { dm.FileName.First(); });
         const int n = dm.FileName.RecordCount();
-        TProgress progress(state.View(), n);
+        TCommandProgress progress(state.View(), n);
         for (int i = 0; i < n; ++i, loaded = leftOut.Move([&] { dm.FileName.Next(); })) {
             progress.Step(i);
             if (loaded)
