@@ -4,6 +4,7 @@
 #include "CliText.h"
 #include "Commands.h"
 #include "Table.h"
+#include "regex/CodePageBytes.h"
 #include "text/ScriptFile.h"
 #include "workbench/SubExprMap.h"
 #include "workbench/TestBench.h"
@@ -31,17 +32,27 @@ int TryCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("try EXPRESSION [SAMPLE-FILE]"),
                           TCliText::tr("Tries an expression on a sample file (or standard input): the first match, or every match with --all."),
-                          argv, {{QStringLiteral("all"), TCliText::tr("Goes on with Next until nothing more is found.")}}, 1, 2,
+                          argv,
+                          {{QStringLiteral("all"), TCliText::tr("Goes on with Next until nothing more is found.")},
+                           {QStringLiteral("encoding"),
+                            TCliText::tr("Reads the sample as a project of this legacy code page reads its scripts: "
+                                           "when it is not valid UTF-8, in this code page; and \\xNN (NN 80 or more) in "
+                                           "the expression stands for the character that byte is in it. Without it a "
+                                           "sample that is not UTF-8 is read as windows-1252 and \\xNN is U+00NN."),
+                            QStringLiteral("NAME")}},
+                          1, 2,
                           {TCliText::tr("The expression to try."),
                            TCliText::tr("The sample to search; standard input when left out.")});
     const QString expression = args->positional[0];
+    const QString encoding = args->Value(QStringLiteral("encoding")).trimmed();
+    ctx.State.FRegExpr.SetHighBytes(CodePageHighBytes(encoding));
     TScriptFile sample;
     if (args->positional.size() == 2) {
-        sample = ReadScriptFile(args->positional[1], QString());
+        sample = ReadScriptFile(args->positional[1], encoding);
     } else {
         QFile in;
         in.open(stdin, QIODevice::ReadOnly);
-        sample = DecodeScript(in.readAll(), QString(), TCliText::tr("standard input"));
+        sample = DecodeScript(in.readAll(), encoding, TCliText::tr("standard input"));
     }
     TTestBench bench(ctx.State.FRegExpr);
     TTestBench::TResult result = bench.First(expression, sample.FText);

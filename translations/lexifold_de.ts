@@ -384,10 +384,6 @@ Argumente:
         <translation>Wodurch es ersetzt wird.</translation>
     </message>
     <message>
-        <source>The legacy code page of scripts that are not valid UTF-8. Without it they are read as windows-1252, and a plain-ASCII script counts as UTF-8: its translation is written in UTF-8. With it, the translation of a plain-ASCII script is written in this code page too. An empty NAME clears it.</source>
-        <translation>Die alte Codepage der Skripte, die kein gültiges UTF-8 sind. Ohne sie werden sie als windows-1252 gelesen, und ein reines ASCII-Skript gilt als UTF-8: seine Übersetzung wird in UTF-8 geschrieben. Mit ihr wird auch die Übersetzung eines reinen ASCII-Skripts in dieser Codepage geschrieben. Ein leerer NAME löscht sie.</translation>
-    </message>
-    <message>
         <source>The target language as a BCP 47 tag (de, pt-BR); Auto translate then takes only projects of that language. Empty: none, every project.</source>
         <translation>Die Zielsprache als BCP-47-Tag (de, pt-BR); „Automatisch übersetzen“ nimmt dann nur Projekte dieser Sprache. Leer: keine, jedes Projekt.</translation>
     </message>
@@ -608,6 +604,14 @@ Befehle:
     <message>
         <source>translate skipped %1 (%2)</source>
         <translation>translate hat %1 übersprungen (%2)</translation>
+    </message>
+    <message>
+        <source>The legacy code page of scripts that are not valid UTF-8. Without it they are read as windows-1252, and a plain-ASCII script counts as UTF-8: its translation is written in UTF-8. With it, the translation of a plain-ASCII script is written in this code page too, and \xNN (NN 80 or more) in its expression stands for the character that byte is in this code page. An empty NAME clears it.</source>
+        <translation>Die alte Codepage der Skripte, die kein gültiges UTF-8 sind. Ohne sie werden sie als windows-1252 gelesen, und ein reines ASCII-Skript gilt als UTF-8: seine Übersetzung wird in UTF-8 geschrieben. Mit ihr wird auch die Übersetzung eines reinen ASCII-Skripts in dieser Codepage geschrieben, und \xNN (NN ab 80) im Ausdruck steht für das Zeichen, das dieses Byte in dieser Codepage ist. Ein leerer NAME löscht sie.</translation>
+    </message>
+    <message>
+        <source>Reads the sample as a project of this legacy code page reads its scripts: when it is not valid UTF-8, in this code page; and \xNN (NN 80 or more) in the expression stands for the character that byte is in it. Without it a sample that is not UTF-8 is read as windows-1252 and \xNN is U+00NN.</source>
+        <translation>Liest die Probe, wie ein Projekt dieser alten Codepage seine Skripte liest: wenn sie kein gültiges UTF-8 ist, in dieser Codepage; und \xNN (NN ab 80) im Ausdruck steht für das Zeichen, das dieses Byte darin ist. Ohne sie wird eine Probe, die kein UTF-8 ist, als windows-1252 gelesen, und \xNN ist U+00NN.</translation>
     </message>
 </context>
 <context>
