@@ -37,6 +37,9 @@ std::unique_ptr<TArguments> TCliContext::Parse(const QString &usage, const QStri
     parser.setApplicationDescription(description);
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions(options);
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Prints a JSON array instead of tab-separated lines."));
+    if (Listing)
+        parser.addOption(json);
     const QCommandLineOption help(QStringLiteral("help"), QStringLiteral("Shows this help."));
     parser.addOption(help);
     const QString command = CliCommandOf(usage);
@@ -53,6 +56,8 @@ std::unique_ptr<TArguments> TCliContext::Parse(const QString &usage, const QStri
         text += ArgumentsHelp(arguments, argumentHelp);
         throw HelpRequested{text};
     }
+    if (Listing && parser.isSet(json))
+        Json = true;
     parsed->positional = parser.positionalArguments();
     const int count = int(parsed->positional.size());
     if (count < minPositional || count > maxPositional)

@@ -39,6 +39,8 @@ public:
 
     TWindowState State;
     TCliView View{&State.DM};
+    /// The command prints a listing: it takes --json, which sets Json.
+    bool Listing = false;
     bool Json = false;
 
     TDM &DM() { return State.DM; }

@@ -8,11 +8,12 @@ namespace lexifold {
 class TCliContext;
 
 /// One command of lexifold-cli: its words ("project add"), a line of help, and what it does.
-/// A command returns the exit status.
+/// A command returns the exit status. Only a listing takes --json.
 struct TCliCommand {
     QString name;
     QString summary;
     int (*run)(TCliContext &, const QStringList &args);
+    bool listing = false;
 };
 
 /// Every command, in the order --help lists them.

@@ -59,7 +59,8 @@ int ScanCommand(TCliContext &ctx, const QStringList &argv)
     TTable table({"files", "folders"});
     table.AddRow({QString::number(result.FilesAdded), QString::number(result.FoldersAdded)});
     ctx.Print(table.Text(ctx.Json));
-    return 0;
+    // What was found is stored; a walk that stopped early is still a failure for scripts.
+    return result.FailedFolder.isEmpty() ? 0 : 2;
 }
 
 int FilesCommand(TCliContext &ctx, const QStringList &argv)

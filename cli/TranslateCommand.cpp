@@ -3,6 +3,7 @@
 
 #include "CliContext.h"
 #include "Commands.h"
+#include "Table.h"
 #include "text/SaveRun.h"
 #include "translate/ReadBack.h"
 #include "translate/Translation.h"
@@ -45,7 +46,7 @@ int TranslateCommand(TCliContext &ctx, const QStringList &argv)
     const auto commit = [&] {
         run.Commit();
         for (const QString &path : std::as_const(saved))
-            ctx.Print(path + u'\n');
+            ctx.Print(EscapeField(path) + u'\n'); // one line per file, as listings
         saved.clear();
     };
     try {

@@ -78,6 +78,8 @@ int main(int argc, char *argv[])
                 database = args.takeFirst();
             } else if (option.startsWith(QLatin1String("--database="))) {
                 database = option.section(u'=', 1);
+                if (database.isEmpty())
+                    return Fail(QStringLiteral("--database needs a file name"));
             } else {
                 return Fail(TCliText::tr("unknown option %1 (see: lexifold-cli --help)").arg(option));
             }
@@ -101,10 +103,10 @@ int main(int argc, char *argv[])
         if (!found)
             return Fail(TCliText::tr("unknown command \"%1\" (see: lexifold-cli --help)").arg(args.mid(0, 2).join(u' ')));
         args = args.mid(words);
-        // A listing command also takes --json after its name.
-        if (args.removeAll(QStringLiteral("--json")) > 0)
-            json = true;
+        if (json && !found->listing)
+            return Fail(QStringLiteral("--json is an option of the listing commands only, not of %1").arg(found->name));
         TCliContext ctx(database);
+        ctx.Listing = found->listing; // a listing's parser takes --json after its name too
         ctx.Json = json;
         const int status = found->run(ctx, args);
         ctx.View.EndProgress();

@@ -1,15 +1,21 @@
 # lexifold_add_test(NAME SOURCES a.cpp b.cpp [GUI] [LIBS ...])
-# One QtTest executable per area; GUI tests run on the offscreen platform.
+# One QtTest executable per area; GUI tests run on the offscreen platform. Each program also
+# runs on its own, outside ctest: what it needs is compiled in, not taken from ctest's environment.
 function(lexifold_add_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  set(sources ${ARG_SOURCES})
+  if(ARG_GUI)
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/OffscreenByDefault.cpp)
+  endif()
+  add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE lexifold_core Qt6::Test ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE LEXIFOLD_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE Qt6::Widgets)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   # The tests read the English texts, whatever the machine's language.
-  set(env "QT_QPA_PLATFORM=offscreen;LANGUAGE=en;LEXIFOLD_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  set(env "QT_QPA_PLATFORM=offscreen;LANGUAGE=en")
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
 endfunction()

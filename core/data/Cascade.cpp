@@ -23,6 +23,8 @@ void TDM::ProductsListAfterScroll()
 {
     View->SetSourceText(QString());
     View->SetTranslationText(QString());
+    TranslatedFileId.clear();
+    SourceFileId.clear();
     if (FBusy)
         return;
     const QString project = ProductsList.FieldAsString(QStringLiteral("id"));
@@ -60,13 +62,18 @@ void TDM::FileNameAfterScroll()
                          + QStringLiteral(") and (FileNameID=") + file + QStringLiteral(") and (Obsolete=0) order by id"));
         WordsList.Open();
     }
+    // The translation view belongs to the file it was made from.
+    View->SetTranslationText(QString());
+    TranslatedFileId.clear();
+    SourceFileId.clear();
     const QString path = CurrentFilePath();
     if (path.isEmpty())
         return;
-    View->SetSourceText(QString());
+    View->SetSourceText(QString()); // the old text goes before the new one is read
     const TScriptFile script = ReadScriptFile(path, ProjectEncoding());
     SourceEncoding = script.FEncoding;
     View->SetSourceText(script.FText);
+    SourceFileId = file;
     if (View->TranslateAfterLoading() && TranslateCurrentFile)
         TranslateCurrentFile();
 }

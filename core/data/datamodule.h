@@ -54,6 +54,11 @@ public:
     QString FDeletedWordId;
     /// How the text in the source view was encoded in its file; translations are written so.
     TScriptEncoding SourceEncoding;
+    /// The id of the file whose text the source view holds, as the cascade loaded it; empty otherwise.
+    QString SourceFileId;
+    /// The id of the file whose translation the translation view holds; empty while it holds none,
+    /// so that one file's translation is never saved under another file's name.
+    QString TranslatedFileId;
     bool FBusy = false;
 
     /// The window; the cascade reads and writes its texts and options. Until a window is

@@ -43,6 +43,9 @@ public:
     const QString &RootPath() const { return m_engine.RootPath; }
     void SetRootPath(const QString &rootPath) { m_engine.RootPath = rootPath; }
 
+    /// A folder left out of the walk (see TFileSearch::ExcludedFolder), kept in the engine.
+    void SetExcludedFolder(const QString &folder) { m_engine.ExcludedFolder = folder; }
+
     TOptions SearchOptions = AllOptions();
     TFilter FilterKind;
     TDateFilterAccessKind DateFilterFileAccess = TDateFilterAccessKind::dfakAnyFiles;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -95,6 +96,7 @@ struct TFileSearch::WalkState {
     QTimeZone zone = QTimeZone::systemTimeZone();
     std::deque<QString> queue;
     std::set<std::pair<dev_t, ino_t>> queuedFolders;  // a folder reached again through a link is not walked again
+    std::optional<std::pair<dev_t, ino_t>> excludedFolder;
     TStatistics stats;
 };
 
@@ -117,6 +119,10 @@ bool TFileSearch::Execute()
     struct statx rootStatus;
     if (!RootPath.isEmpty() && StatEntry(AT_FDCWD, QFile::encodeName(RootPath).constData(), rootStatus))
         walk.queuedFolders.emplace(FolderIdentity(rootStatus));
+    struct statx excludedStatus;
+    if (!ExcludedFolder.isEmpty() && StatEntry(AT_FDCWD, QFile::encodeName(ExcludedFolder).constData(), excludedStatus)
+        && S_ISDIR(excludedStatus.stx_mode))
+        walk.excludedFolder = FolderIdentity(excludedStatus);
 
     bool listedAll = true;
     QString folder = RootPath;
@@ -170,6 +176,12 @@ bool TFileSearch::ListFolder(const QString &folder, WalkState &walk)
             if (!haveStatus)
                 continue;  // vanished since the listing
             isFolder = S_ISDIR(status.stx_mode);
+        }
+        if (isFolder && walk.excludedFolder) {
+            if (!haveStatus)
+                haveStatus = StatEntry(dirFd, entry->d_name, status);
+            if (haveStatus && FolderIdentity(status) == *walk.excludedFolder)
+                continue;
         }
 
         if (isFolder && okIncludeSubfolder) {

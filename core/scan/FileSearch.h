@@ -99,6 +99,9 @@ public:
 
     QString Filter = QStringLiteral("*.*");
     QString RootPath = QStringLiteral("./");
+    /// A folder below the root that is neither reported nor walked (a project's destination
+    /// inside its source folder), found by identity, so any name or link to it counts; empty for none.
+    QString ExcludedFolder;
 
     /// Whether every reported entry carries its status: size, times and the read-only bit.
     /// Without it an entry's status is read only where the listing cannot tell what it is or

@@ -55,6 +55,8 @@ TScanResult Button4Click(TWindowState &state)
     if (root.trimmed().isEmpty())
         throw Error(QStringLiteral("The project has no source folder: choose one with the \"...\" button beside \"Src path:\"."));
     search.SetRootPath(root);
+    // Translated copies written below the source folder are not sources.
+    search.SetExcludedFolder(dm.ProductsList.FieldAsString(QStringLiteral("DstPath")).trimmed());
     search.SetFilter(state.View().MaskText());
     search.SearchOptions = TOptions::FromBits(state.View().SearchOptions());
     // The file list stores names and folders only: no file's status is read unless a filter needs it.

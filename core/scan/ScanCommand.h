@@ -17,7 +17,8 @@ struct TScanResult {
 
 /// The Scan command: walks the current project's source folder with the mask box's text and
 /// the seven search options, and adds one file-list row per reported entry that the project
-/// does not list yet. Tells the outcome in the message line.
+/// does not list yet; the project's destination folder is left out when it lies below the
+/// source folder. Tells the outcome in the message line.
 TScanResult Button4Click(TWindowState &state);
 
 /// The message-line text for a scan's outcome.

@@ -186,6 +186,31 @@ QByteArray TCodePage::Encode(QStringView text, const QString &fileName) const
                     .arg(fileName, m_name));
 }
 
+void TCodePage::CheckEncodable(QStringView text, const QString &fileName) const
+{
+    if (!m_singleByte) {
+        Encode(text, fileName);
+        return;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (m_fromUnicode[text[i].unicode()] < 0)
+            throw UnencodableCharacter(text, i, m_name, fileName);
+    }
+}
+
+void TCodePage::EncodeTo(QStringView text, const QString &fileName,
+                         const std::function<void(const QByteArray &)> &sink) const
+{
+    // A stateful code page (ISO-2022-JP) cannot be encoded piece by piece with fresh encoders.
+    if (!m_singleByte) {
+        sink(Encode(text, fileName));
+        return;
+    }
+    constexpr qsizetype piece = 1 << 20;
+    for (qsizetype from = 0; from < text.size(); from += piece)
+        sink(Encode(text.sliced(from, qMin(piece, text.size() - from)), fileName));
+}
+
 QStringList LegacyCodePages()
 {
     static const char *const candidates[] = {

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,11 @@ public:
     QString Decode(QByteArrayView bytes, const QString &fileName) const;
     /// The bytes of a text; an Error naming the first character that the code page cannot hold.
     QByteArray Encode(QStringView text, const QString &fileName) const;
+    /// Raises the Error that Encode would raise for the text, if any.
+    void CheckEncodable(QStringView text, const QString &fileName) const;
+    /// The bytes of a text that CheckEncodable passed, handed to the sink in pieces.
+    void EncodeTo(QStringView text, const QString &fileName,
+                  const std::function<void(const QByteArray &)> &sink) const;
 
 private:
     explicit TCodePage(QString name);

@@ -10,6 +10,11 @@ namespace lexifold {
 
 void SaveFileAtomically(const QString &path, const QByteArray &bytes)
 {
+    SaveFileAtomically(path, [&](QIODevice &file) { file.write(bytes); });
+}
+
+void SaveFileAtomically(const QString &path, const std::function<void(QIODevice &file)> &write)
+{
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         throw Error(QStringLiteral("Cannot create folder %1 for file %2").arg(folder, path));
@@ -17,7 +22,8 @@ void SaveFileAtomically(const QString &path, const QByteArray &bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(QStringLiteral("Cannot create file %1: %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    write(file); // a short write is recorded by the file and fails the commit
+    if (file.error() != QFileDevice::NoError || !file.commit())
         throw Error(QStringLiteral("Cannot write file %1: %2").arg(path, file.errorString()));
 }
 

@@ -127,6 +127,7 @@ void TranslateScriptOrFail(TWindowState &state)
     phrases.Open();
 
     view.SetTranslationText(view.SourceText());
+    dm.TranslatedFileId = file;
     TWorkingText text(view.TranslationText());
     TControlsGuard controls{&phrases};
     phrases.First();
@@ -193,6 +194,9 @@ QString SaveTranslated(TWindowState &state)
     const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
     if (!IsIntegerText(file))
         throw Error(QStringLiteral("There is nothing to save: choose a file of the project first."));
+    if (dm.TranslatedFileId != file)
+        throw Error(QStringLiteral("There is no translation of %1 to save: translate it first (\"Translate\").")
+                        .arg(dm.FileName.FieldAsString(QStringLiteral("FileName"))));
     const Dataset &project = dm.ProductsList;
     const QString path = TranslatedFilePath(
         dm.FileName.FieldAsString(QStringLiteral("FilePath")), dm.FileName.FieldAsString(QStringLiteral("FileName")),

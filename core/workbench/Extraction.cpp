@@ -9,6 +9,8 @@
 
 #include <QSqlQuery>
 
+#include <functional>
+
 namespace lexifold {
 
 namespace {
@@ -53,9 +55,54 @@ bool MarkObsolete(TDM &dm, const QList<qint64> &ids, bool obsolete)
     return !ids.isEmpty();
 }
 
+// The files an extraction left out, named when it ends: those that are no regular file in the
+// message line, those that could not be read or searched in the error it raises.
+class TLeftOutFiles {
+public:
+    // Runs a move through the file list; the cascade reads the file it arrives at.
+    bool Move(const std::function<void()> &move)
+    {
+        try {
+            move();
+            return true;
+        } catch (const ENotRegularFile &e) {
+            m_skipped << QStringLiteral("%1 (%2)").arg(e.Path(), e.Kind());
+        } catch (const EUnreadableFile &e) {
+            m_failed << e.message();
+        }
+        return false;
+    }
+    void Failed(const QString &message) { m_failed << message; }
+
+    void Report(TMainView &view) const
+    {
+        if (!m_skipped.isEmpty())
+            view.SetMessage(QStringLiteral("Extract Phrases skipped what is no regular file: ") + m_skipped.join(QStringLiteral(", ")));
+        if (m_failed.size() == 1)
+            throw Error(m_failed.first());
+        if (!m_failed.isEmpty())
+            throw Error(QStringLiteral("Extract Phrases could not take %1 files; the phrases of the others are stored:\n")
+                            .arg(m_failed.size())
+                        + Listed(m_failed));
+    }
+
+private:
+    static QString Listed(const QStringList &messages)
+    {
+        constexpr int shown = 10;
+        QString text = messages.mid(0, shown).join(u'\n');
+        if (messages.size() > shown)
+            text += QStringLiteral("\n... and %1 more").arg(messages.size() - shown);
+        return text;
+    }
+
+    QStringList m_skipped;
+    QStringList m_failed;
+};
+
 } // namespace
 
-bool CollectPhrasePairs(TWindowState &state, const QString &text, TPhrasePairList &pairs)
+bool CollectPhrasePairs(TWindowState &state, const QString &text, TPhrasePairList &pairs, QString *error)
 {
     TRegExpr &engine = state.FRegExpr;
     TMainView &view = state.View();
@@ -72,53 +119,80 @@ bool CollectPhrasePairs(TWindowState &state, const QString &text, TPhrasePairLis
         return true;
     } catch (const Error &e) {
         view.SetMessage(QStringLiteral("Error: \"") + e.message() + QLatin1Char('"'));
+        if (error)
+            *error = e.message();
         return false;
     }
 }
 
-bool CollectPhrasePairsFromFile(TWindowState &state, const QString &path, TPhrasePairList &pairs)
+bool CollectPhrasePairsFromFile(TWindowState &state, const QString &path, TPhrasePairList &pairs, QString *error)
 {
     // Decoded exactly as the source view shows the file, so positions agree with it.
     const TScriptFile script = ReadScriptFile(path, state.DM.ProjectEncoding());
     state.AssignExpression(state.View().ExpressionText());
-    return CollectPhrasePairs(state, script.FText, pairs);
+    return CollectPhrasePairs(state, script.FText, pairs, error);
 }
+
+namespace {
+
+// Stores the phrases of the file the cascade made current; returns the number of rows added.
+int ExtractCurrentFile(TWindowState &state, TLeftOutFiles &leftOut)
+{
+    TDM &dm = state.DM;
+    TPhrasePairList pairs;
+    const QString path = dm.FileName.FieldAsString(QStringLiteral("FilePath")) + dm.FileName.FieldAsString(QStringLiteral("FileName"));
+    QString error;
+    bool searched = false;
+    // The text the cascade has just loaded is searched, so a large file is held once.
+    if (dm.SourceFileId == dm.FileName.FieldAsString(QStringLiteral("id"))) {
+        state.AssignExpression(state.View().ExpressionText());
+        searched = CollectPhrasePairs(state, state.View().SourceText(), pairs, &error);
+    } else if (!leftOut.Move([&] { searched = CollectPhrasePairsFromFile(state, path, pairs, &error); })) {
+        return 0;
+    }
+    if (!searched)
+        leftOut.Failed(QStringLiteral("The expression failed on %1: %2").arg(path, error));
+    if (pairs.isEmpty())
+        return 0;
+    // A search that failed, or found nothing (perhaps the wrong expression), is no proof
+    // that the file's other phrases are gone.
+    const TExtractionPlan plan = PlanExtraction(StoredPhrases(dm, dm.FileName.FieldAsString(QStringLiteral("id"))), pairs, searched);
+    for (const TNewPhrase &phrase : plan.Added)
+        PostPhrase(dm, phrase);
+    // The phrase list shows the file's live rows; it learns of rows that came or went.
+    const bool obsoleted = MarkObsolete(dm, plan.Obsoleted, true);
+    const bool revived = MarkObsolete(dm, plan.Revived, false);
+    if ((obsoleted || revived) && dm.WordsList.IsOpen()) {
+        dm.WordsList.Close();
+        dm.WordsList.Open();
+    }
+    return int(plan.Added.size());
+}
+
+} // namespace
 
 int Button5Click(TWindowState &state)
 {
     TDM &dm = state.DM;
     state.View().SetSourceText(QString());
-    Transaction transaction(dm, Transaction::OnError::Keep);
-    TControlsGuard controls{&dm.FileName, &dm.WordsList};
+    dm.SourceFileId.clear();
+    TLeftOutFiles leftOut;
     int added = 0;
-    dm.FileName.First();
-    const int n = dm.FileName.RecordCount();
-    TProgress progress(state.View(), n);
-    for (int i = 0; i < n; ++i) {
-        progress.Step(i);
-        TPhrasePairList pairs;
-        const QString path = dm.FileName.FieldAsString(QStringLiteral("FilePath"))
-                             + dm.FileName.FieldAsString(QStringLiteral("FileName"));
-        // A search that failed, or found nothing (perhaps the wrong expression), is no proof
-        // that the file's other phrases are gone.
-        const bool complete = CollectPhrasePairsFromFile(state, path, pairs) && !pairs.isEmpty();
-        if (!pairs.isEmpty()) {
-            const TExtractionPlan plan =
-                PlanExtraction(StoredPhrases(dm, dm.FileName.FieldAsString(QStringLiteral("id"))), pairs, complete);
-            for (const TNewPhrase &phrase : plan.Added)
-                PostPhrase(dm, phrase);
-            added += int(plan.Added.size());
-            // The phrase list shows the file's live rows; it learns of rows that came or went.
-            const bool obsoleted = MarkObsolete(dm, plan.Obsoleted, true);
-            const bool revived = MarkObsolete(dm, plan.Revived, false);
-            if ((obsoleted || revived) && dm.WordsList.IsOpen()) {
-                dm.WordsList.Close();
-                dm.WordsList.Open();
-            }
+    {
+        Transaction transaction(dm, Transaction::OnError::Keep);
+        TControlsGuard controls{&dm.FileName, &dm.WordsList};
+        bool loaded = leftOut.Move([&] { dm.FileName.First(); });
+        const int n = dm.FileName.RecordCount();
+        TProgress progress(state.View(), n);
+        for (int i = 0; i < n; ++i, loaded = leftOut.Move([&] { dm.FileName.Next(); })) {
+            progress.Step(i);
+            if (loaded)
+                added += ExtractCurrentFile(state, leftOut);
         }
-        dm.FileName.Next();
+        transaction.Commit();
     }
-    transaction.Commit();
+    // Reported once the others are stored, so one bad file loses none of them.
+    leftOut.Report(state.View());
     return added;
 }
 

@@ -119,6 +119,12 @@ private slots:
         QTest::newRow("unknown code page") << QStringList{"project", "add", "p", "--encoding", "klingon"}
                                            << "lexifold-cli: Unknown code page \"klingon\"";
         QTest::newRow("delete without file") << QStringList{"delete-phrases", "p"} << "lexifold-cli: delete-phrases needs --file";
+        QTest::newRow("empty database value") << QStringList{"--database=", "project", "list"}
+                                              << "lexifold-cli: --database needs a file name";
+        QTest::newRow("json before a command that lists nothing") << QStringList{"--json", "set-translation", "1", "x"}
+                                                                  << "lexifold-cli: --json is an option of the listing commands only";
+        QTest::newRow("json after a command that lists nothing") << QStringList{"set-translation", "1", "x", "--json"}
+                                                                 << "lexifold-cli: Unknown option 'json'";
     }
     void usageErrorsAndFailures()
     {
@@ -273,6 +279,16 @@ private slots:
         QCOMPARE(Ok({"scan", "1"}), QString("files\tfolders\n0\t0\n")); // a rescan adds nothing
         QCOMPARE(Ok({"files", "Demo"}), QString("id\tpath\tname\n1\t%1/\ta.txt\n2\t%1/sub/\tb.txt\n").arg(Path("src")));
         QCOMPARE(Ok({"scan", "Demo", "--mask", "*.bin", "--no-subfolders"}), QString("files\tfolders\n1\t0\n"));
+        QCOMPARE(QJsonDocument::fromJson(Ok({"files", "Demo", "--json"}).toUtf8()).array().size(), 3);
+    }
+
+    void partialScanFails()
+    {
+        Ok({"project", "add", "Gone", "--src", Path("missing"), "--mask", "*.txt"});
+        const Result scan = Run({"scan", "Gone"});
+        QCOMPARE(scan.status, 2); // what was found is listed and stored, but scripts must notice
+        QCOMPARE(scan.out, QString("files\tfolders\n0\t0\n"));
+        QVERIFY2(scan.err.contains("stopped at " + Path("missing") + ", which cannot be listed"), qPrintable(scan.err));
     }
 
     void extractAndEditPhrases()
@@ -296,6 +312,10 @@ private slots:
         QCOMPARE(Ok({"set-translation", "1", "Hallo?", "--review"}), QString());
         QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(1), QString("1\t1\ttitle\tHello\tHallo?\tneeds-review\tyes"));
         QCOMPARE(Run({"set-translation", "99", "x"}).status, 2);
+        // After "--" every word is an argument, "--json" too.
+        QCOMPARE(Ok({"set-translation", "1", "--review", "--", "--json"}), QString());
+        QCOMPARE(QJsonDocument::fromJson(Ok({"phrases", "Demo", "--json"}).toUtf8()).array()[0].toObject()["translation"].toString(),
+                 QString("--json"));
         QCOMPARE(Ok({"fill-gaps", "Demo", "--file", "2"}), QString("1\n"));
         QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1), QString("3\t2\thelp\tHelp\tHelp\tneeds-review\tyes"));
         // Reviewed: the copied source is what the translation should be.
@@ -442,6 +462,53 @@ private slots:
         QCOMPARE(failed.status, 2);
         QCOMPARE(failed.out, QString());
         QVERIFY2(failed.err.contains("no group 2"), qPrintable(failed.err));
+    }
+
+    // A failed search is a failed command, and the message names the file.
+    void extractFailsWhenTheExpressionFails()
+    {
+        PrepareExtractedProject();
+        const QString bad = Ok({"expression", "add", "bad", "(\\w+="}).trimmed();
+        Ok({"project", "set", "Demo", "--expression", bad});
+        const Result r = Run({"extract", "Demo"});
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.contains("The expression failed on " + Path("src/en.txt") + ": TRegExpr(comp): "), qPrintable(r.err));
+    }
+
+    // A file larger than the memory the program may take is named; the files after it are stored.
+    void fileTooLargeToHoldIsNamed()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than the limit leaves");
+#endif
+        PrepareExtractedProject();
+        QFile big(Path("src/big.txt"));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64(1) << 30)); // sparse: costs no disk
+        big.close();
+        Ok({"scan", "Demo"});
+        Write("src/zz/after.txt", "after=After;\n");
+        Ok({"scan", "Demo"});
+        QProcess process;
+        process.setWorkingDirectory(m_dir->path());
+        process.start("/bin/sh", {"-c", "ulimit -v 1500000 && exec \"$0\" --database cli.db extract Demo", LEXIFOLD_CLI});
+        QVERIFY(process.waitForFinished(120000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 2);
+        QVERIFY2(err.contains("Cannot read file " + Path("src/big.txt") + ": at 1074 MB it is too large to be held in memory."),
+                 qPrintable(err));
+        QCOMPARE(Ok({"phrases", "Demo"}).count('\n'), 5); // the header and all four phrases of the other files
+    }
+
+    void savedPathsAreEscapedAsListings()
+    {
+        Write("src/line\nbreak.txt", "k=v;\n");
+        const QString pairs = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"}).trimmed();
+        Ok({"project", "add", "Odd", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt", "--expression", pairs});
+        Ok({"scan", "Odd"});
+        QCOMPARE(Ok({"translate", "Odd", "--save"}), Path("dst/line") + "\\nbreak.txt\n");
+        QCOMPARE(Read("dst/line\nbreak.txt"), QByteArray("k=v;\n"));
     }
 
     void relativeFoldersAreTakenFromTheCurrentFolder()

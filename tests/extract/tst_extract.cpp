@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace lexifold;
 using lexifold::test::ErrorOf;
 
@@ -14,7 +16,7 @@ namespace {
 
 QString SamplePath(const QString &name)
 {
-    return qEnvironmentVariable("LEXIFOLD_SOURCE_DIR") + QStringLiteral("/tests/extract/samples/") + name;
+    return QStringLiteral(LEXIFOLD_SOURCE_DIR "/tests/extract/samples/") + name;
 }
 
 } // namespace
@@ -268,13 +270,69 @@ private slots:
         const qint64 f1 = AddFile("one.php", "a=x;");
         const qint64 f2 = AddFile("two.php", "b=y;");
         OpenProject("(\\w+=");
-        QCOMPARE(Button5Click(*m_state), 0);
+        // Searched file by file as before, but the command fails, naming the files.
+        const QString error = ErrorOf([&] { Button5Click(*m_state); });
+        QVERIFY2(error.startsWith("Extract Phrases could not take 2 files; the phrases of the others are stored:\n"
+                                  "The expression failed on " + m_dir->filePath("one.php") + ": TRegExpr(comp): "),
+                 qPrintable(error));
+        QVERIFY2(error.contains("\nThe expression failed on " + m_dir->filePath("two.php") + ": TRegExpr(comp): "), qPrintable(error));
         QVERIFY(View().Message.startsWith("Error: \"TRegExpr(comp): "));
         QCOMPARE(Rows(f1), QStringList());
         QCOMPARE(Rows(f2), QStringList());
     }
 
-    void missingFileStopsTheCommandKeepingEarlierRows()
+    // A FIFO would hang the command, a link to a device might never end: both are skipped and
+    // named, with folder rows, and the files around them are extracted.
+    void onlyRegularFilesAreRead()
+    {
+        const qint64 a = AddFile("a.php", "a=x;");
+        QCOMPARE(mkfifo(QFile::encodeName(m_dir->filePath("fifo.php")).constData(), 0600), 0);
+        QVERIFY(QFile::link("/dev/zero", m_dir->filePath("zero.php")));
+        QVERIFY(QDir(m_dir->path()).mkdir("sub"));
+        for (const char *name : {"fifo.php", "zero.php", "sub"})
+            Add("insert into FileName (ProductID, FileName, FilePath) values (?, ?, ?)", {m_project, name, m_dir->path() + "/"});
+        const qint64 c = AddFile("c.php", "c=z;");
+        OpenProject("(\\w+)=([^;]*);");
+        QCOMPARE(ErrorOf([&] { QCOMPARE(Button5Click(*m_state), 2); }), QString("<no error>"));
+        QCOMPARE(Rows(a), QStringList({"a|x"}));
+        QCOMPARE(Rows(c), QStringList({"c|z"}));
+        QCOMPARE(View().Message, QString("Extract Phrases skipped what is no regular file: %1/fifo.php (a FIFO), "
+                                         "%1/zero.php (a device), %1/sub (a folder)").arg(m_dir->path()));
+    }
+
+    // A search that stops at the engine's limit fails the command and names its file; the
+    // files after it are still extracted.
+    void runawaySearchNamesItsFile()
+    {
+        const qint64 bad = AddFile("bad.php", "k=" + QByteArray(40, 'a') + "cb");
+        const qint64 good = AddFile("good.php", "k=aab");
+        OpenProject("(\\w+)=((a+)+b)");
+        const QString error = ErrorOf([&] { Button5Click(*m_state); });
+        QVERIFY2(error.startsWith("The expression failed on " + m_dir->filePath("bad.php")
+                                  + ": TRegExpr(exec): Search stopped at its limit"),
+                 qPrintable(error));
+        QCOMPARE(Rows(bad), QStringList());
+        QCOMPARE(Rows(good), QStringList({"k|aab"}));
+    }
+
+    // Extraction finds the phrases of a UTF-16 file as of any other.
+    void utf16FileIsSearched_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("little endian") << QByteArrayLiteral("\xFF\xFE" "a\0=\0\x1F\x04;\0");
+        QTest::newRow("big endian") << QByteArrayLiteral("\xFE\xFF\0a\0=\x04\x1F\0;");
+    }
+    void utf16FileIsSearched()
+    {
+        QFETCH(QByteArray, bytes);
+        const qint64 file = AddFile("utf16.txt", bytes);
+        OpenProject("(\\w+)=([^;]*);");
+        QCOMPARE(Button5Click(*m_state), 1);
+        QCOMPARE(Rows(file), QStringList({QStringLiteral("a|П")}));
+    }
+
+    // The missing file is named once the others are stored; it blocks none of them.
+    void missingFileIsNamedAndTheOthersGoOn()
     {
         const qint64 f1 = AddFile("one.php", "a=x;");
         const qint64 f2 = AddFile("two.php", "b=y;");
@@ -284,7 +342,7 @@ private slots:
         QCOMPARE(ErrorOf([&] { Button5Click(*m_state); }), "Cannot open file " + m_dir->filePath("two.php"));
         QCOMPARE(Rows(f1), QStringList({"a|x"}));
         QCOMPARE(Rows(f2), QStringList());
-        QCOMPARE(Rows(f3), QStringList());
+        QCOMPARE(Rows(f3), QStringList({"c|z"}));
         QVERIFY(!DM().FileName.ControlsDisabled());
         QVERIFY(!DM().WordsList.ControlsDisabled());
         QVERIFY(!DM().FBusy);
@@ -294,7 +352,7 @@ private slots:
         other.Connect(m_dir->filePath("extract.db"));
         QSqlQuery q(other.Conn);
         QVERIFY(q.exec("select count(*) from WordsList") && q.next());
-        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(q.value(0).toInt(), 2);
     }
 
     void emptyFileListClearsTheSourceView()

@@ -266,6 +266,25 @@ private slots:
         QCOMPARE(Message(), "Saved " + m_dir->filePath("dst/main.php"));
     }
 
+    // Translate a.php, choose b.php, Save translated: b.php must not get a.php's text.
+    void translationViewBelongsToItsFile()
+    {
+        const qint64 project = StoredProject({{"a.php", "<?php $lang['a'] = 'x';"}, {"b.php", "<?php $lang['b'] = 'y';"}});
+        Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (?, 1, 'a', 'x', 'X')", {project});
+        m_w->PageControl->setCurrentWidget(M());
+        ChooseGridRow(P()->cxGrid3, 0);
+        QTest::mouseClick(M()->SpeedButton4, Qt::LeftButton);
+        QCOMPARE(M()->mDstScript->ExactText(), QStringLiteral("<?php $lang['a'] = 'X';"));
+        ChooseGridRow(P()->cxGrid3, 1);
+        QCOMPARE(M()->mSrcScript->ExactText(), QStringLiteral("<?php $lang['b'] = 'y';"));
+        QCOMPARE(M()->mDstScript->ExactText(), QString());
+        Action("Save translated")->trigger();
+        const QStringList shown = TMessageBox::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains("There is no translation of b.php to save"), qPrintable(shown.first()));
+        QVERIFY(!QFile::exists(m_dir->filePath("dst/b.php")));
+    }
+
     void viewPositionsFollowTheExactText_data();
     void viewPositionsFollowTheExactText();
     void findNextWalksEveryOccurrence_data();

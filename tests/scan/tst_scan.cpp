@@ -110,6 +110,7 @@ private slots:
     void missingRoot();
     void unlistableSubfolderEndsWalk();
     void linkLoopsAreWalkedOnce();
+    void excludedFolderIsLeftOut();
     void readOnlyFiles();
     void sizesAndEmptyFiles();
     void largeFileSizeIsNotTruncated();
@@ -471,6 +472,26 @@ void tst_Scan::linkLoopsAreWalkedOnce()
         QVERIFY(recorder.byName[link].Attr & FileAttr::Directory);
     }
     QCOMPARE(reported.size(), 7);
+}
+
+void tst_Scan::excludedFolderIsLeftOut()
+{
+    // A destination folder inside the source, reached by its name and through a link.
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/src/");
+    MakeTree(root, {"a.txt", "out/", "out/a.txt", "out/deep/", "out/deep/b.txt", "keep/", "keep/c.txt"});
+    QVERIFY(QFile::link(root + QStringLiteral("out"), root + QStringLiteral("keep/to-out")));
+
+    TFileSearch search;
+    search.okIncludeSubfolder = true;
+    search.Filter = QStringLiteral("*");
+    search.RootPath = root;
+    search.ExcludedFolder = root + QStringLiteral("out");
+    Recorder recorder(root);
+    recorder.Attach(search);
+    QVERIFY(search.Execute());
+    QCOMPARE(recorder.Sorted(), QStringList({"a.txt", "keep", "keep/c.txt"}));
+    QCOMPARE(recorder.folders, QStringList({root, root + QStringLiteral("keep")}));
 }
 
 void tst_Scan::readOnlyFiles()

@@ -92,6 +92,34 @@ private slots:
         QCOMPARE(View().Message, QString("Scan: 3 files and 1 folder added"));
     }
 
+    // Translated copies saved below the source folder must not come back as sources.
+    void destinationBelowTheSourceIsLeftOut_data()
+    {
+        QTest::addColumn<QString>("dst"); // "@src" stands for the source folder
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("files") << "@src/sub" << "*.php" << QStringList({"/B.PHP", "/a.php"});
+        QTest::newRow("folder rows") << "@src/sub/" << "*.*" << QStringList({"/B.PHP", "/a.php", "/notes.txt"});
+        QTest::newRow("deeper") << "@src/sub/deeper" << "*.php" << QStringList({"/B.PHP", "/a.php", "/sub/c.php"});
+        QTest::newRow("by another name") << "@src/sub/../sub" << "*.php" << QStringList({"/B.PHP", "/a.php"});
+        QTest::newRow("source itself") << "@src" << "*.php"
+                                       << QStringList({"/B.PHP", "/a.php", "/sub/c.php", "/sub/deeper/d.php"});
+        QTest::newRow("missing") << "@src/out" << "*.php"
+                                 << QStringList({"/B.PHP", "/a.php", "/sub/c.php", "/sub/deeper/d.php"});
+    }
+    void destinationBelowTheSourceIsLeftOut()
+    {
+        QFETCH(QString, dst);
+        QFETCH(QString, mask);
+        QFETCH(QStringList, rows);
+        DM().ProductsList.Edit();
+        DM().ProductsList.SetFieldAsString("DstPath", dst.replace("@src", m_src));
+        DM().ProductsList.Post();
+        View().Mask = mask;
+        Button4Click(*m_state);
+        QCOMPARE(Rows(), rows);
+    }
+
     void unpostedProjectWalksButStoresNothing()
     {
         DM().ProductsList.Insert();

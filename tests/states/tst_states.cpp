@@ -421,18 +421,22 @@ private slots:
     void failedSearchMakesNothingObsolete_data()
     {
         QTest::addColumn<QString>("expression");
-        QTest::newRow("expression error") << "(unclosed";
-        QTest::newRow("nothing found") << "nomatch(x)(y)";
+        QTest::addColumn<QString>("error"); // how the command ends
+        QTest::newRow("expression error") << "(unclosed" << "The expression failed on ";
+        QTest::newRow("nothing found") << "nomatch(x)(y)" << "<no error>";
     }
     void failedSearchMakesNothingObsolete()
     {
         QFETCH(QString, expression);
+        QFETCH(QString, error);
         UseLineExpression();
         WriteScript({"a=A", "b=B"});
         DM().ProductsList.Open();
         Button5Click(*m_state);
         DM().OwnView.Expression = expression;
-        QCOMPARE(Button5Click(*m_state), 0);
+        int added = -1;
+        QVERIFY(ErrorOf([&] { added = Button5Click(*m_state); }).startsWith(error));
+        QVERIFY(added <= 0);
         QCOMPARE(Rows(), QStringList({"a|A||untranslated|", "b|B||untranslated|"}));
     }
 

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace lexifold;
 using lexifold::test::ErrorOf;
 
@@ -46,6 +48,10 @@ private slots:
     void unencodableCharacter_data();
     void unencodableCharacter();
     void multiByteFileThatWouldChangeIsRefused();
+    void utf16KeepsItsByteOrder_data();
+    void utf16KeepsItsByteOrder();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
     void unopenableFile_data();
     void unopenableFile();
     void unknownCodePage_data();
@@ -115,6 +121,16 @@ void tst_Text::roundTrip_data()
                                 << false << false << "ISO-8859-8";
     QTest::newRow("Shift_JIS") << QByteArray("\x82\xA0\r\n\x82\xA2") << "Shift_JIS"
                                << QStringLiteral("あ\r\nい") << false << false << "Shift_JIS";
+    QTest::newRow("utf-16 little endian") << QByteArrayLiteral("\xFF\xFE" "a\0=\0\x1F\x04;\0\r\0\n\0") << ""
+                                          << QStringLiteral("a=П;\r\n") << false << true << "";
+    QTest::newRow("utf-16 big endian") << QByteArrayLiteral("\xFE\xFF\0a\0=\xD8\x3D\xDE\x00\0;") << "windows-1251"
+                                       << QStringLiteral("a=\U0001F600;") << false << true << "";
+    QTest::newRow("utf-16 BOM only") << QByteArray("\xFF\xFE") << "" << "" << false << true << "";
+    QTest::newRow("\"ÿþ\" and an odd byte count is no utf-16") << QByteArray("\xFF\xFEx") << "" << QStringLiteral("ÿþx")
+                                                             << false << false << "windows-1252";
+    QTest::newRow("\"ÿþ\" and a lone surrogate is no utf-16") << QByteArrayLiteral("\xFF\xFE\x00\xD8") << ""
+                                                            << QStringLiteral("ÿþ\u0000Ø") << false << false
+                                                            << "windows-1252";
 }
 
 void tst_Text::roundTrip()
@@ -239,6 +255,55 @@ void tst_Text::multiByteFileThatWouldChangeIsRefused()
     const QString message = ErrorOf([&] { ReadScriptFile(path, "Shift_JIS"); });
     QVERIFY2(message.contains(path) && message.contains("Shift_JIS") && message.contains("offset 2"),
              qPrintable(message));
+}
+
+void tst_Text::utf16KeepsItsByteOrder_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("byteOrder");
+    QTest::addColumn<QByteArray>("changed"); // after "a" became "Ä€"
+    QTest::newRow("little endian") << QByteArrayLiteral("\xFF\xFEk\0=\0a\0") << int(TUtf16::LittleEndian)
+                                   << QByteArrayLiteral("\xFF\xFEk\0=\0\xC4\0\xAC\x20");
+    QTest::newRow("big endian") << QByteArrayLiteral("\xFE\xFF\0k\0=\0a") << int(TUtf16::BigEndian)
+                                << QByteArrayLiteral("\xFE\xFF\0k\0=\0\xC4\x20\xAC");
+}
+
+void tst_Text::utf16KeepsItsByteOrder()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, byteOrder);
+    QFETCH(QByteArray, changed);
+    const TScriptFile file = DecodeScript(bytes, "", "x.txt");
+    QCOMPARE(file.FText, QStringLiteral("k=a"));
+    QCOMPARE(int(file.FEncoding.FUtf16), byteOrder);
+    QCOMPARE(EncodeScript(QStringLiteral("k=Ä€"), file.FEncoding, "x.txt"), changed);
+}
+
+// A FIFO would make the reader wait for a writer, a device may never end: neither is opened.
+void tst_Text::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo.php" << "a FIFO";
+    QTest::newRow("link to a FIFO") << "to-fifo.php" << "a FIFO";
+    QTest::newRow("link to a device") << "to-null.php" << "a device";
+}
+
+void tst_Text::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("fifo.php")).constData(), 0600), 0);
+    QVERIFY(QFile::link(dir.filePath("fifo.php"), dir.filePath("to-fifo.php")));
+    QVERIFY(QFile::link("/dev/null", dir.filePath("to-null.php")));
+    const QString path = dir.filePath(name);
+    try {
+        ReadScriptFile(path, "");
+        QFAIL("read without an error");
+    } catch (const ENotRegularFile &e) {
+        QCOMPARE(e.message(), QStringLiteral("Cannot open file %1: it is %2, not a regular file").arg(path, kind));
+    }
 }
 
 void tst_Text::unopenableFile_data()

@@ -550,7 +550,12 @@ private slots:
         QTest::newRow("in the source folder") << "/s/" << "a.php" << "" << "" << "a.php";
         QTest::newRow("subfolders kept") << "/s/en/x/" << "a.php" << "" << "" << "en/x/a.php";
         QTest::newRow("outside the source folder") << "/elsewhere/deep/" << "a.php" << "" << "" << "a.php";
-        QTest::newRow("name only, case ignored") << "/s/en/" << "lang_EN.en.php" << "en" << "de" << "en/lang_de.de.php";
+        QTest::newRow("whole path below the destination, case ignored") << "/s/en/" << "lang_EN.en.php" << "en" << "de"
+                                                                        << "de/lang_de.de.php";
+        QTest::newRow("folder per language") << "/s/localization/en_US/" << "labels.php" << "en_US" << "de_DE"
+                                             << "localization/de_DE/labels.php";
+        QTest::newRow("folder per language, short code") << "/s/lang/EN/" << "lang.php" << "en" << "de" << "lang/de/lang.php";
+        QTest::newRow("replacement leading out") << "/s/x/" << "a.php" << "x" << ".." << "The file name \"../a.php\" leads outside";
         QTest::newRow("no replacement without ForWord") << "/s/" << "en.php" << "en" << "" << "en.php";
         QTest::newRow("no replacement without ReplaceWord") << "/s/" << "en.php" << "" << "de" << "en.php";
         QTest::newRow("name leading out") << "/elsewhere/" << "../x.php" << "" << "" << "The file name \"../x.php\" leads outside";
@@ -569,6 +574,91 @@ private slots:
             QVERIFY2(error.startsWith(target), qPrintable(error));
         else
             QCOMPARE(result, "/d/en/" + target);
+    }
+
+    // Links already inside the destination folder are followed by a write; one that leads out
+    // of it is refused and named. "@out" stands for a folder outside, "@dst" for the destination.
+    void linksInsideTheDestination_data()
+    {
+        QTest::addColumn<QString>("link");   // below the destination folder
+        QTest::addColumn<QString>("target"); // what it points to
+        QTest::addColumn<QString>("error");  // empty when saving is allowed
+        QTest::newRow("folder link leading out") << "lang" << "@out" << "@dst/lang is a link to @out, outside the destination folder";
+        QTest::newRow("deeper folder link leading out") << "lang" << "@out/../out" << "@dst/lang is a link to @out, outside";
+        QTest::newRow("file link leading out") << "lang/de.php" << "@out/victim.php"
+                                               << "@dst/lang/de.php is a link to @out/victim.php, outside";
+        QTest::newRow("dangling file link leading out") << "lang/de.php" << "@out/new.php"
+                                                        << "@dst/lang/de.php is a link to @out/new.php, outside";
+        QTest::newRow("folder link inside the destination") << "lang" << "@dst/real" << "";
+        QTest::newRow("link to the destination itself") << "lang" << "@dst" << "";
+    }
+    void linksInsideTheDestination()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, target);
+        QFETCH(QString, error);
+        const QString out = m_dir->filePath("out");
+        QVERIFY(QDir().mkpath(out));
+        QVERIFY(QDir().mkpath(Dst() + "/real"));
+        WriteFile(out + "/victim.php", "untouched");
+        const auto place = [&](QString text) { return text.replace("@out", out).replace("@dst", Dst()); };
+        QVERIFY(QDir().mkpath(QFileInfo(Dst() + "/" + link).absolutePath()));
+        QVERIFY(QFile::link(place(target), Dst() + "/" + link));
+        AddFile("lang", "en.php", "a=x;", {{"a", "x", "X"}});
+        Add("update ProductsList set ReplaceWord='en', ForWord='de'");
+        Open(kKeyValue);
+        TranslateScript(*m_state);
+        const QString message = ErrorOf([&] { SaveTranslated(*m_state); });
+        if (error.isEmpty()) {
+            QCOMPARE(message, QString("<no error>"));
+            QCOMPARE(ReadFile(Dst() + "/lang/de.php"), QByteArray("a=X;"));
+        } else {
+            QVERIFY2(message.startsWith(place(error)), qPrintable(message));
+            QCOMPARE(ReadFile(out + "/victim.php"), QByteArray("untouched"));
+            QVERIFY(!QFile::exists(out + "/new.php"));
+            QVERIFY(!QFile::exists(out + "/de.php"));
+        }
+    }
+
+    void neverOverTheOwnSourceFile()
+    {
+        Add("update ProductsList set DstPath=?", {Src()});
+        AddFile("", "en.php", "a=x;", {{"a", "x", "X"}});
+        Open(kKeyValue);
+        TranslateScript(*m_state);
+        const QString error = ErrorOf([&] { SaveTranslated(*m_state); });
+        QVERIFY2(error.startsWith("The translation of " + Src() + "/en.php would be written over that file itself"), qPrintable(error));
+        QCOMPARE(ReadFile(Src() + "/en.php"), QByteArray("a=x;"));
+        // With a replacement word the copy gets a name of its own beside the source.
+        DM().ProductsList.Close();
+        Add("update ProductsList set ReplaceWord='en', ForWord='de'");
+        Open(kKeyValue);
+        TranslateScript(*m_state);
+        QCOMPARE(SaveTranslated(*m_state), Src() + "/de.php");
+        QCOMPARE(ReadFile(Src() + "/de.php"), QByteArray("a=X;"));
+        QCOMPARE(ReadFile(Src() + "/en.php"), QByteArray("a=x;"));
+    }
+
+    // Save translated writes only the translation of the file it was made from.
+    void translationBelongsToItsFile()
+    {
+        const qint64 a = AddFile("", "a.php", "a=x;", {{"a", "x", "X"}});
+        const qint64 b = AddFile("", "b.php", "b=y;", {{"b", "y", "Y"}});
+        Open(kKeyValue);
+        Choose(a);
+        TranslateScript(*m_state);
+        QCOMPARE(View().Translation, QString("a=X;"));
+        Choose(b);
+        QCOMPARE(View().Translation, QString()); // the view no longer shows a.php's translation
+        View().Translation = "a=X;";              // nor does whatever it holds count as b.php's
+        const QString error = ErrorOf([&] { SaveTranslated(*m_state); });
+        QVERIFY2(error.startsWith("There is no translation of b.php to save"), qPrintable(error));
+        QVERIFY(!QFile::exists(Dst() + "/b.php"));
+        Choose(a);
+        QCOMPARE(ErrorOf([&] { SaveTranslated(*m_state); }).left(30), QString("There is no translation of a.p"));
+        TranslateScript(*m_state);
+        QCOMPARE(SaveTranslated(*m_state), Dst() + "/a.php");
+        QCOMPARE(ReadFile(Dst() + "/a.php"), QByteArray("a=X;"));
     }
 
     void savingWithoutDestinationOrFile()
