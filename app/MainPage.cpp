@@ -1,12 +1,13 @@
 #include "MainPage.h"
 
+#include "data/datamodule.h"
 #include "DBGrid.h"
 #include "DBNavigator.h"
 #include "ElidedLabel.h"
 #include "GridFindBox.h"
 #include "PageHelpers.h"
 #include "ScriptView.h"
-#include "data/datamodule.h"
+#include "SuggestionPanel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -67,6 +68,8 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     VerticalSplitter = new QSplitter(Qt::Horizontal, this);
     VerticalSplitter->addWidget(mSrcScript);
     VerticalSplitter->addWidget(mDstScript);
+    Suggestions = new TSuggestionPanel(dm, true, this);
+    VerticalSplitter->addWidget(Suggestions);
     HorizontalSplitter = new QSplitter(Qt::Vertical, this);
     HorizontalSplitter->addWidget(cxGridClassMembersParams);
     HorizontalSplitter->addWidget(VerticalSplitter);

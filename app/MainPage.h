@@ -14,6 +14,7 @@ class TDBNavigator;
 class TElidedLabel;
 class TGridFindBox;
 class TScriptView;
+class TSuggestionPanel;
 
 /// The "Main" page: the current file's phrases over its source and translated texts.
 class TMainPage : public QWidget {
@@ -35,6 +36,8 @@ public:
     QSplitter *VerticalSplitter = nullptr;
     TScriptView *mSrcScript = nullptr;
     TScriptView *mDstScript = nullptr;
+    /// The translation memory's suggestions for the current phrase.
+    TSuggestionPanel *Suggestions = nullptr;
 
 private:
     void ShowCurrentFile();

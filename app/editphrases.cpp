@@ -1,10 +1,11 @@
 #include "editphrases.h"
 
+#include "data/datamodule.h"
 #include "Error.h"
 #include "FieldLink.h"
 #include "MessageBox.h"
 #include "ScriptView.h"
-#include "data/datamodule.h"
+#include "SuggestionPanel.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -69,6 +70,8 @@ TfrmEdit::TfrmEdit(TDM &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     buttons->addWidget(cxButton1);
     buttons->addWidget(cxButton2);
     grid->addLayout(buttons, 1, 1);
+    Suggestions = new TSuggestionPanel(m_dm, false, this);
+    grid->addWidget(Suggestions, 2, 0, 1, 2);
 
     new TFieldLink(m_dm.WordsList, QStringLiteral("SrcWord"), mSrcWord);
     new TFieldLink(m_dm.WordsList, QStringLiteral("DstWord"), cxDBMemo1);

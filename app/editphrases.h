@@ -10,6 +10,7 @@ namespace lexifold {
 
 class TDM;
 class TScriptView;
+class TSuggestionPanel;
 
 /// The phrase editor "Edit phrases": the current phrase's original, translation and token,
 /// bound to the phrase list. "Ok" posts, "Cancel" cancels. Tab moves between the controls;
@@ -24,6 +25,8 @@ public:
     QLineEdit *cxDBTextEdit1 = nullptr;
     QPushButton *cxButton1 = nullptr;
     QPushButton *cxButton2 = nullptr;
+    /// The translation memory's suggestions; Ctrl+1..3 puts one in the translation, to review.
+    TSuggestionPanel *Suggestions = nullptr;
 
     void cxButton1Click();
     void cxButton2Click();
