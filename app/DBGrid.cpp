@@ -84,6 +84,15 @@ void TDBGrid::Move(TMove move)
     dataset.MoveTo(DatasetRowOf(target));
 }
 
+void TDBGrid::SubmitEditor()
+{
+    QWidget *editor = m_editIndex.isValid() ? indexWidget(m_editIndex) : nullptr;
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+}
+
 void TDBGrid::ChooseRow(int gridRow)
 {
     if (gridRow < 0 || gridRow >= m_proxy->rowCount())

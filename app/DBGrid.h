@@ -29,6 +29,9 @@ public:
 
     /// Moves the dataset's current record in the order the grid shows (sorted, filtered).
     void Move(TMove move);
+    /// Stores what an open cell editor holds and posts it, as Enter would: a command run from
+    /// a menu leaves the editor open, and its text would otherwise land after the command.
+    void SubmitEditor();
     /// Makes a grid row current, and with it the dataset's record; errors go to the error box.
     void ChooseRow(int gridRow);
     /// These columns share the width the others leave, evenly at first, then as the user drags

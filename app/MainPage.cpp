@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -50,7 +51,7 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     cxGridClassMembersParams->ShareWidth({colSrcWord, colDstWord});
     DBNavigator1->FollowGridOrder(cxGridClassMembersParams);
     GridFind = new TGridFindBox(cxGridClassMembersParams, {colToken, colSrcWord, colDstWord}, this);
-    GridFind->setMinimumWidth(200);
+    GridFind->FindText->setFixedWidth(GridFind->fontMetrics().horizontalAdvance(QStringLiteral("token, original")));
 
     top->addWidget(chbUseToken);
     top->addWidget(SpeedButton4);
@@ -79,12 +80,13 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
 
     ChainTabOrder({chbUseToken, SpeedButton4, DBNavigator1, GridFind, cxGridClassMembersParams, mSrcScript, mDstScript});
 
-    for (Dataset *dataset : {&dm.FileName, &dm.WordsList}) {
-        connect(dataset, &Dataset::Reset, this, &TMainPage::ShowCurrentFile);
-        connect(dataset, &Dataset::CurrentChanged, this, &TMainPage::ShowCurrentFile);
-        connect(dataset, &Dataset::RowInserted, this, &TMainPage::ShowCurrentFile);
-        connect(dataset, &Dataset::RowRemoved, this, &TMainPage::ShowCurrentFile);
-    }
+    // A file's row notices come before the file list has moved its current row off a removed
+    // one; its move follows with a notice of its own.
+    connect(&dm.FileName, &Dataset::Reset, this, &TMainPage::ShowCurrentFile);
+    connect(&dm.FileName, &Dataset::CurrentChanged, this, &TMainPage::ShowCurrentFile);
+    connect(&dm.WordsList, &Dataset::Reset, this, &TMainPage::ShowCurrentFile);
+    connect(&dm.WordsList, &Dataset::RowInserted, this, &TMainPage::ShowCurrentFile);
+    connect(&dm.WordsList, &Dataset::RowRemoved, this, &TMainPage::ShowCurrentFile);
     ShowCurrentFile();
 }
 
@@ -92,7 +94,7 @@ void TMainPage::ShowCurrentFile()
 {
     const Dataset &files = m_dm.FileName;
     const Dataset &words = m_dm.WordsList;
-    if (!files.IsOpen() || files.CurrentRow() < 0) {
+    if (!files.IsOpen() || files.CurrentRow() < 0 || files.CurrentRow() >= files.RecordCount()) {
         CurrentFile->SetFullText(tr("No file chosen"));
         return;
     }

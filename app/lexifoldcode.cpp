@@ -233,6 +233,8 @@ void TfrmMain::RunBulk(const std::function<QString()> &work)
 {
     // The menu that ran the command closes and the window repaints before the wait begins.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    for (TDBGrid *grid : findChildren<TDBGrid *>())
+        grid->SubmitEditor();
     Guarded([&] {
         QString done;
         {
@@ -347,7 +349,7 @@ void TfrmMain::Autotranslate1Click()
         return;
     RunBulk([this] {
         const int changed = lexifold::Autotranslate1Click(FState);
-        return tr("Auto translate: %1 translations changed").arg(changed);
+        return tr("Auto translate: %1 changed").arg(changed);
     });
 }
 
@@ -355,7 +357,7 @@ void TfrmMain::Fillthegaps1Click()
 {
     RunBulk([this] {
         const int changed = lexifold::Fillthegaps1Click(FState);
-        return tr("Fill the gaps: %1 phrases given their original").arg(changed);
+        return tr("Fill the gaps: %1 filled").arg(changed);
     });
 }
 
@@ -423,7 +425,7 @@ void TfrmMain::Importfromtranslatedfile1Click()
         return;
     RunBulk([this, &path] {
         const int changed = lexifold::Importfromtranslatedfile1Click(FState, path);
-        return tr("Import: %1 translations taken from %2").arg(changed).arg(*path);
+        return tr("Import: %1 taken from %2").arg(changed).arg(*path);
     });
 }
 
@@ -434,7 +436,7 @@ void TfrmMain::AddnewphrasesfromfileClick()
         return;
     RunBulk([this, &path] {
         const int added = lexifold::AddnewphrasesfromfileClick(FState, path);
-        return tr("Add new phrases: %1 added from %2").arg(added).arg(*path);
+        return tr("Added %1 phrases from %2").arg(added).arg(*path);
     });
 }
 
@@ -451,7 +453,7 @@ void TfrmMain::Deleteall1Click()
         const int deleted = undo->Count();
         if (deleted > 0)
             UndoStack->push(undo.release());
-        return tr("Delete all: %1 phrases of %2 deleted (Undo brings them back)").arg(deleted).arg(file);
+        return tr("Deleted %1 phrases of %2 (Ctrl+Z undoes)").arg(deleted).arg(file);
     });
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots of the three pages from the real program: builds a small
 # example project with lexifold-cli, starts lexifold on a virtual display, clicks through the
-# pages with xdotool and takes each with ImageMagick's import.
+# pages with xdotool and takes each with ImageMagick's import. The last picture shows the phrase
+# grid after a bulk command ("Fill the gaps"): still in its sort order, the find box in use.
 # Usage: docs/make_screenshots.sh BUILD_DIR   (needs xvfb-run, xdotool, imagemagick)
 set -euo pipefail
 build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
@@ -14,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 cli="$build/cli/lexifold-cli --database $work/example.db"
 
 mkdir -p "$work/site/lang"
-printf "<?php\r\n// Site texts\r\n\$lang['title'] = 'Welcome';\r\n\$lang['login'] = 'Log in';\r\n\$lang['logout'] = 'Log out';\r\n\$lang['search'] = 'Search the site';\r\n\$lang['footer'] = 'All rights reserved';\r\n" >"$work/site/lang/en.php"
+printf "<?php\r\n// Site texts\r\n\$lang['title'] = 'Welcome';\r\n\$lang['login'] = 'Log in';\r\n\$lang['logout'] = 'Log out';\r\n\$lang['search'] = 'Search the site';\r\n\$lang['footer'] = 'All rights reserved';\r\n\$lang['login_failed'] = 'Login failed';\r\n\$lang['logged_in_as'] = 'Logged in as %%s';\r\n" >"$work/site/lang/en.php"
 $cli project add "Example site" --src "$work/site" --dst "$work/site-de" --mask '*.php' --expression 1 --replace en --for de >/dev/null
 $cli scan "Example site" >/dev/null 2>&1
 $cli extract "Example site" >/dev/null 2>&1
@@ -53,6 +54,14 @@ timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   sleep 0.5
   click 200 115                          # a phrase row
   import -window "$wid" "$docs/main-page.png"
+  xdotool mousemove --window "$wid" 300 140 click 3   # the grid'"'"'s pop-up menu
+  sleep 0.5
+  xdotool key Down Down Down Down Return     # "Fill the gaps"
+  sleep 1
+  click 640 36                           # the grid'"'"'s find box
+  xdotool type --delay 5 "log"
+  sleep 0.5
+  import -window "$wid" "$docs/main-page-bulk.png"
   kill $pid
 '
 echo "screenshots written to $docs"

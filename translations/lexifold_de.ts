@@ -559,28 +559,28 @@ lexifold-cli BEFEHL --help sagt mehr über jeden.
         <translation>%1 Phrasen von %2 automatisch übersetzen?</translation>
     </message>
     <message>
-        <source>Auto translate: %1 translations changed</source>
-        <translation>Automatisch übersetzen: %1 Übersetzungen geändert</translation>
+        <source>Auto translate: %1 changed</source>
+        <translation>Automatisch übersetzt: %1 geändert</translation>
     </message>
     <message>
-        <source>Fill the gaps: %1 phrases given their original</source>
-        <translation>Lücken füllen: %1 Phrasen erhielten ihr Original</translation>
+        <source>Fill the gaps: %1 filled</source>
+        <translation>Lücken gefüllt: %1</translation>
     </message>
     <message>
-        <source>Import: %1 translations taken from %2</source>
-        <translation>Import: %1 Übersetzungen aus %2 übernommen</translation>
+        <source>Import: %1 taken from %2</source>
+        <translation>Import: %1 aus %2 übernommen</translation>
     </message>
     <message>
-        <source>Add new phrases: %1 added from %2</source>
-        <translation>Neue Phrasen: %1 aus %2 hinzugefügt</translation>
+        <source>Added %1 phrases from %2</source>
+        <translation>%1 Phrasen aus %2 hinzugefügt</translation>
     </message>
     <message>
         <source>Delete all %1 phrases of %2?</source>
         <translation>Alle %1 Phrasen von %2 löschen?</translation>
     </message>
     <message>
-        <source>Delete all: %1 phrases of %2 deleted (Undo brings them back)</source>
-        <translation>Alle löschen: %1 Phrasen von %2 gelöscht (Rückgängig holt sie zurück)</translation>
+        <source>Deleted %1 phrases of %2 (Ctrl+Z undoes)</source>
+        <translation>%1 Phrasen von %2 gelöscht (Strg+Z macht es rückgängig)</translation>
     </message>
 </context>
 </TS>

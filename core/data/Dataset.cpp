@@ -401,11 +401,13 @@ void Dataset::Delete()
     Fire(BeforeScroll);
     if (!m_cached)
         DeleteRow(m_rows[m_current]);
-    m_rows.removeAt(m_current);
-    NotifyRowsMoved(false, m_current);
+    const int removed = m_current;
+    m_rows.removeAt(removed);
+    // A listener of the removal may read the current row: it must be one that exists.
     if (m_current >= m_rows.size())
         m_current = int(m_rows.size()) - 1;
     m_eof = m_rows.isEmpty();
+    NotifyRowsMoved(false, removed);
     NotifyCurrent();
     Fire(AfterDelete);
     Fire(AfterScroll);

@@ -179,6 +179,22 @@ private slots:
         QCOMPARE(Count(*m_dm, "select count(*) from RegExpr"), 1);
     }
 
+    // A grid or caption told of the removal reads the current row: deleting the last row must
+    // not leave it pointing past the end.
+    void removalIsToldWithAnExistingCurrentRow()
+    {
+        AddExpressions({"a", "b"});
+        Dataset &d = m_dm->RegExpr;
+        d.Open();
+        d.Last();
+        QStringList seen;
+        connect(&d, &Dataset::RowRemoved, this, [&] {
+            seen << (d.CurrentRow() < d.RecordCount() ? d.FieldAsString("RegExprName") : QStringLiteral("<past the end>"));
+        });
+        d.Delete();
+        QCOMPARE(seen, QStringList({"a"}));
+    }
+
     void locateIgnoresCase()
     {
         AddExpressions({"Alpha", "Beta"});

@@ -311,6 +311,7 @@ private slots:
     void popupMenuCommands();
 
     void enterPostsAndKeepsTheRowInView();
+    void bulkCommandTakesTheOpenCellEditorFirst();
     void phraseEditorKeys_data();
     void phraseEditorKeys();
     void bulkCommandsKeepTheSortOrder_data();
@@ -932,6 +933,27 @@ void tst_Gui::enterPostsAndKeepsTheRowInView()
     QVERIFY(SortedByTranslation(grid));
 }
 
+// A command run from a menu leaves a cell editor open; what it holds is stored before the
+// command runs, not written over the command's result afterwards (or lost).
+void tst_Gui::bulkCommandTakesTheOpenCellEditorFirst()
+{
+    ManyPhrases(30);
+    TDBGrid *grid = M()->cxGridClassMembersParams;
+    const QString token = GridColumn(grid, 1).first(); // untranslated
+    const QModelIndex cell = grid->model()->index(0, 3);
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "typed, not yet entered");
+    Action("Fill the gaps")->trigger();
+    QCOMPARE(Scalar("select DstWord from WordsList where Token = '" + token + "'"), QStringLiteral("typed, not yet entered"));
+    QCOMPARE(Scalar("select count(*) from WordsList where DstWord = ''"), QStringLiteral("0"));
+    QTRY_VERIFY(!grid->indexWidget(grid->currentIndex()));
+    QCOMPARE(Scalar("select DstWord from WordsList where Token = '" + token + "'"), QStringLiteral("typed, not yet entered"));
+}
+
 void tst_Gui::phraseEditorKeys_data()
 {
     QTest::addColumn<QString>("keys"); // text, with | Tab, ~ Ctrl+Tab, / Shift+Enter, = Enter, + Ctrl+Enter
@@ -1085,15 +1107,15 @@ void tst_Gui::bulkCommandsTellWhatTheyDid_data()
 
     QTest::newRow("Scan") << "Scan for files" << QByteArray() << "Scan: 1 file and 0 folders added" << true;
     QTest::newRow("Extract") << "Extract Phrases" << QByteArray() << "Extract: 12 phrases from 4 files, 3 new" << true;
-    QTest::newRow("Auto translate") << "Auto translate" << QByteArray() << "Auto translate: 3 translations changed" << true;
-    QTest::newRow("Fill the gaps") << "Fill the gaps" << QByteArray() << "Fill the gaps: 3 phrases given their original" << true;
+    QTest::newRow("Auto translate") << "Auto translate" << QByteArray() << "Auto translate: 3 changed" << true;
+    QTest::newRow("Fill the gaps") << "Fill the gaps" << QByteArray() << "Fill the gaps: 3 filled" << true;
     QTest::newRow("Import") << "Import to dictionary..." << QByteArray("$lang['a'] = 'A1'; $lang['b'] = 'B1'; $lang['c'] = 'C1';")
-                            << "Import: 3 translations taken from %1" << true;
+                            << "Import: 3 taken from %1" << true;
     QTest::newRow("Add new") << "Add new phrases from file..."
                              << QByteArray("$lang['x'] = 'X'; $lang['y'] = 'Y'; $lang['z'] = 'Z';")
-                             << "Add new phrases: 3 added from %1" << true;
+                             << "Added 3 phrases from %1" << true;
     QTest::newRow("Delete all") << "Delete all" << QByteArray()
-                                << "Delete all: 3 phrases of d.php deleted (Undo brings them back)" << false;
+                                << "Deleted 3 phrases of d.php (Ctrl+Z undoes)" << false;
 }
 
 // Every bulk command runs under the wait cursor, moves the progress bar, and then says in the
@@ -1171,7 +1193,8 @@ void tst_Gui::commandEngineErrorsGoToTheErrorBox()
     Action("Extract Phrases")->trigger();
     const QStringList shown = TMessageBox::TakeShown();
     QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown.first().startsWith("Error: \"") && shown.first().contains("TRegExpr(comp)"), qPrintable(shown.first()));
+    QVERIFY2(shown.first().startsWith("The expression failed on " + m_dir->filePath("src/a.php") + ": TRegExpr(comp)"),
+             qPrintable(shown.first()));
     QCOMPARE(Scalar("select count(*) from WordsList"), QStringLiteral("0"));
 }
 
