@@ -22,6 +22,7 @@ const QList<TCliCommand> &CliCommands()
         {QStringLiteral("set-state"), QStringLiteral("phrases' states (untranslated, needs-review, translated)"), SetStateCommand},
         {QStringLiteral("stats"), QStringLiteral("how far the translation stands, per file and in total"), StatsCommand, true},
         {QStringLiteral("translate"), QStringLiteral("translates one file or every file"), TranslateCommand},
+        {QStringLiteral("check"), QStringLiteral("the quality checks: problems of the phrases"), CheckCommand, true},
         {QStringLiteral("purge-obsolete"), QStringLiteral("removes phrases no longer in their files"), PurgeObsoleteCommand},
         {QStringLiteral("delete-phrases"), QStringLiteral("deletes one file's phrases"), DeletePhrasesCommand},
         {QStringLiteral("auto-translate"), QStringLiteral("translations from all stored phrases"), AutoTranslateCommand, true},

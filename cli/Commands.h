@@ -46,6 +46,7 @@ int ImportTranslationsCommand(TCliContext &, const QStringList &);
 int AddNewPhrasesCommand(TCliContext &, const QStringList &);
 int AutoTranslateCommand(TCliContext &, const QStringList &);
 int TranslateCommand(TCliContext &, const QStringList &);
+int CheckCommand(TCliContext &, const QStringList &);
 int FillGapsCommand(TCliContext &, const QStringList &);
 int ExportPoCommand(TCliContext &, const QStringList &);
 int ImportPoCommand(TCliContext &, const QStringList &);

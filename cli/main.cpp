@@ -21,7 +21,7 @@ QString ProgramHelp()
         "Lexifold's commands without a window, on the desktop program's database (or FILE).\n"
         "PROJECT is a project's id or exact name; FILE-ID a file's id (see: files PROJECT).\n"
         "Listings are tab-separated with a header line; --json prints a JSON array instead.\n"
-        "Exit status: 0 done, 1 nothing found (try), 2 a usage error or a failure.\n\nCommands:\n");
+        "Exit status: 0 done, 1 nothing found (try) or problems found (check), 2 a usage error or a failure.\n\nCommands:\n");
     for (const TCliCommand &command : CliCommands())
         text += QStringLiteral("  %1%2\n").arg(command.name, -22).arg(command.summary);
     return text + TCliText::tr("\nlexifold-cli COMMAND --help tells more of each.\n");

@@ -525,6 +525,39 @@ private slots:
         QCOMPARE(Read("site-de/lang/de.php"), QByteArray("<?php\n$lang['title'] = 'Willkommen';\n"));
     }
 
+    void checkListsTheProblems()
+    {
+        PrepareExtractedProject();
+        Ok({"extract", "Demo"});
+        Ok({"set-translation", "1", "Hallo"});
+        Ok({"set-translation", "2", "Auf Wiedersehen"});
+        Ok({"set-translation", "3", "Hilfe"});
+        const Result clean = Run({"check", "Demo"});
+        QCOMPARE(clean.status, 0);
+        QCOMPARE(clean.out, QString("id\tfile\ttoken\tcheck\tdetail\n"));
+        Run({"set-translation", "1", "Hallo; Welt."});
+        Ok({"set-translation", "3", "Help"});
+        const Result found = Run({"check", "Demo"});
+        QCOMPARE(found.status, 1);
+        QCOMPARE(found.out, QString("id\tfile\ttoken\tcheck\tdetail\n"
+                                    "1\t1\ttitle\tdoes not fit\tthe file would not read back the translation as its phrase\n"
+                                    "1\t1\ttitle\tend punctuation\tthe translation ends in \".\", the source does not\n"));
+        // Help for Help set as translated is meant so; still to review, it is untranslated.
+        Ok({"set-translation", "3", "Help", "--review"});
+        const QJsonArray problems = QJsonDocument::fromJson(Run({"check", "Demo", "--file", "2", "--json"}).out.toUtf8()).array();
+        QCOMPARE(problems.size(), 1);
+        const QJsonObject problem = problems[0].toObject();
+        QCOMPARE(problem.keys(), QStringList({"check", "detail", "file", "id", "token"}));
+        QCOMPARE(problem["check"].toString(), QString("untranslated"));
+        QCOMPARE(problem["id"].toString(), QString("3"));
+        // A file that cannot be read is an error, after the listing of what could be checked.
+        QVERIFY(QFile::remove(Path("src/en.txt")));
+        const Result missing = Run({"check", "Demo"});
+        QCOMPARE(missing.status, 2);
+        QVERIFY2(missing.err.contains("Cannot open file") && missing.err.contains("en.txt"), qPrintable(missing.err));
+        QCOMPARE(Run({"check", "Demo", "--file", "99"}).status, 2);
+    }
+
     // A file whose translation does not read back is refused with its token and line; the
     // other files are written and the command exits 2.
     void translateRefusesWhatDoesNotReadBack()
