@@ -2,39 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
-    <name>TUndoDeleteAll</name>
-    <message>
-        <source>Delete all</source>
-        <translation>Alle löschen</translation>
-    </message>
-</context>
-<context>
-    <name>TUndoFieldEdit</name>
-    <message>
-        <source>edit of phrase %1</source>
-        <translation>Bearbeitung der Phrase %1</translation>
-    </message>
-</context>
-<context>
     <name>TCliText</name>
-    <message>
-        <source>Usage: lexifold-cli [--database FILE] [--lang LANGUAGE] [--json] COMMAND [ARGUMENTS]
-Lexifold&apos;s commands without a window, on the desktop program&apos;s database (or FILE).
-PROJECT is a project&apos;s id or exact name; FILE-ID a file&apos;s id (see: files PROJECT).
-Listings are tab-separated with a header line; --json prints a JSON array instead.
-Exit status: 0 done, 1 nothing found (try), 2 a usage error or a failure.
-
-Commands:
-</source>
-        <translation>Aufruf: lexifold-cli [--database DATEI] [--lang SPRACHE] [--json] BEFEHL [ARGUMENTE]
-Die Befehle von Lexifold ohne Fenster, auf der Datenbank des Desktop-Programms (oder DATEI).
-PROJECT ist die ID oder der genaue Name eines Projekts, FILE-ID die ID einer Datei (siehe: files PROJECT).
-Listen sind durch Tabulatoren getrennt, mit einer Kopfzeile; --json gibt stattdessen ein JSON-Array aus.
-Exit-Status: 0 erledigt, 1 nichts gefunden (try), 2 ein Aufruffehler oder ein Fehlschlag.
-
-Befehle:
-</translation>
-    </message>
     <message>
         <source>
 lexifold-cli COMMAND --help tells more of each.
@@ -58,6 +26,31 @@ lexifold-cli BEFEHL --help sagt mehr über jeden.
     <message>
         <source>unknown command &quot;%1&quot; (see: lexifold-cli --help)</source>
         <translation>unbekannter Befehl „%1“ (siehe: lexifold-cli --help)</translation>
+    </message>
+    <message>
+        <source>Usage: lexifold-cli [--database FILE] [--lang LANGUAGE] [--json] COMMAND [ARGUMENTS]
+Lexifold&apos;s commands without a window, on the desktop program&apos;s database (or FILE).
+PROJECT is a project&apos;s id or exact name; FILE-ID a file&apos;s id (see: files PROJECT).
+Listings are tab-separated with a header line; --json prints a JSON array instead.
+Exit status: 0 done, 1 nothing found (try) or problems found (check), 2 a usage error or a failure.
+
+Commands:
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TUndoDeleteAll</name>
+    <message>
+        <source>Delete all</source>
+        <translation>Alle löschen</translation>
+    </message>
+</context>
+<context>
+    <name>TUndoFieldEdit</name>
+    <message>
+        <source>edit of phrase %1</source>
+        <translation>Bearbeitung der Phrase %1</translation>
     </message>
 </context>
 <context>
@@ -275,6 +268,14 @@ lexifold-cli BEFEHL --help sagt mehr über jeden.
         <source>Open</source>
         <translation>Öffnen</translation>
     </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
 </context>
 <context>
     <name>lexifold::TProjectsPage</name>
@@ -385,6 +386,37 @@ lexifold-cli BEFEHL --help sagt mehr über jeden.
     <message>
         <source>File name</source>
         <translation>Dateiname</translation>
+    </message>
+</context>
+<context>
+    <name>lexifold::TSuggestionPanel</name>
+    <message>
+        <source>Suggestions (Ctrl+1..3 takes one):</source>
+        <translation>Vorschläge (Strg+1..3 übernimmt einen):</translation>
+    </message>
+    <message>
+        <source>No suggestion from the translation memory.</source>
+        <translation>Kein Vorschlag aus dem Übersetzungsspeicher.</translation>
+    </message>
+    <message>
+        <source>The translation memory cannot be asked: %1</source>
+        <translation>Der Übersetzungsspeicher kann nicht befragt werden: %1</translation>
+    </message>
+    <message>
+        <source>%1, %2, %3</source>
+        <translation>%1, %2, %3</translation>
+    </message>
+    <message>
+        <source>memory %1</source>
+        <translation>Speicher %1</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1. %2%&lt;/b&gt; %3&lt;br&gt;&amp;rarr; %4%5&lt;br&gt;&lt;small&gt;%6&lt;/small&gt;</source>
+        <translation>&lt;b&gt;%1. %2 %&lt;/b&gt; %3&lt;br&gt;&amp;rarr; %4%5&lt;br&gt;&lt;small&gt;%6&lt;/small&gt;</translation>
+    </message>
+    <message>
+        <source> &lt;i&gt;(numbers or placeholders adapted)&lt;/i&gt;</source>
+        <translation> &lt;i&gt;(Zahlen oder Platzhalter angepasst)&lt;/i&gt;</translation>
     </message>
 </context>
 <context>
@@ -581,6 +613,56 @@ lexifold-cli BEFEHL --help sagt mehr über jeden.
     <message>
         <source>Deleted %1 phrases of %2 (Ctrl+Z undoes)</source>
         <translation>%1 Phrasen von %2 gelöscht (Strg+Z macht es rückgängig)</translation>
+    </message>
+    <message>
+        <source>Export to PO...</source>
+        <translation>Als PO exportieren...</translation>
+    </message>
+    <message>
+        <source>Import from PO...</source>
+        <translation>Aus PO importieren...</translation>
+    </message>
+    <message>
+        <source>Export to XLIFF...</source>
+        <translation>Als XLIFF exportieren...</translation>
+    </message>
+    <message>
+        <source>Import from XLIFF...</source>
+        <translation>Aus XLIFF importieren...</translation>
+    </message>
+    <message>
+        <source>PO files (*.po *.pot)</source>
+        <translation>PO-Dateien (*.po *.pot)</translation>
+    </message>
+    <message>
+        <source>XLIFF files (*.xlf *.xliff)</source>
+        <translation>XLIFF-Dateien (*.xlf *.xliff)</translation>
+    </message>
+    <message>
+        <source>There is no project to export: add one on the Projects page first.</source>
+        <translation>Es gibt kein Projekt zum Exportieren: legen Sie zuerst eines auf der Seite Projekte an.</translation>
+    </message>
+    <message>
+        <source>Export: %1 phrases written to %2</source>
+        <translation>Export: %1 Phrasen nach %2 geschrieben</translation>
+    </message>
+    <message>
+        <source>There is no project to import into: add one on the Projects page first.</source>
+        <translation>Es gibt kein Projekt für den Import: legen Sie zuerst eines auf der Seite Projekte an.</translation>
+    </message>
+    <message>
+        <source>Import: %1 translations changed, %2 unchanged, %3 not applied, from %4</source>
+        <translation>Import: %1 Übersetzungen geändert, %2 unverändert, %3 nicht übernommen, aus %4</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>These were not applied:
+%1</source>
+        <translation>Diese wurden nicht übernommen:
+%1</translation>
     </message>
 </context>
 </TS>
