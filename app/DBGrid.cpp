@@ -90,7 +90,21 @@ void TDBGrid::SubmitEditor()
     if (!editor)
         return;
     commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+    QTableView::closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+    PostCurrent(); // the command decides where the current row goes
+}
+
+bool TDBGrid::PostCurrent()
+{
+    Dataset &dataset = GetDataset();
+    try {
+        if (dataset.IsEditing())
+            dataset.Post();
+    } catch (const Error &e) {
+        TMessageBox::Error(this, e.message());
+        return false;
+    }
+    return true;
 }
 
 void TDBGrid::ChooseRow(int gridRow)
@@ -135,6 +149,7 @@ void TDBGrid::commitData(QWidget *editor)
     const int row = index.isValid() ? m_proxy->mapToSource(index).row() : -1;
     const QVariant id = row >= 0 && idColumn >= 0 ? dataset.Value(row, idColumn) : QVariant();
     const QString before = index.data(Qt::EditRole).toString();
+    m_editedGridRow = index.row();
     QTableView::commitData(editor);
     if (!index.isValid() || id.isNull())
         return;
@@ -148,17 +163,30 @@ void TDBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hi
     QTableView::closeEditor(editor, hint);
     if (hint != QAbstractItemDelegate::SubmitModelCache)
         return;
-    // Enter: the record is stored at once, and its row (which the sort may have moved) stays
-    // current and in view, so the next keys edit what the user sees.
-    Dataset &dataset = GetDataset();
-    try {
-        if (dataset.IsEditing())
-            dataset.Post();
-    } catch (const Error &e) {
-        TMessageBox::Error(this, e.message());
-    }
-    if (currentIndex().isValid())
+    // Enter: the record is stored at once. The next keys go to a row the user sees: the next
+    // unfinished one from where the edited row stood, else the edited row, which the sort may
+    // have moved, brought into view.
+    if (!PostCurrent())
+        return;
+    const int next = NextUnfinished(m_editedGridRow);
+    if (next >= 0)
+        ChooseRow(next);
+    else if (currentIndex().isValid())
         scrollTo(currentIndex());
+}
+
+int TDBGrid::NextUnfinished(int from) const
+{
+    const int count = m_proxy->rowCount();
+    const int edited = GetDataset().CurrentRow();
+    if (!IsUnfinished || from < 0 || count == 0)
+        return -1;
+    for (int i = 0; i < count; ++i) {
+        const int row = DatasetRowOf((from + i) % count);
+        if (row != edited && IsUnfinished(row))
+            return GridRowOf(row);
+    }
+    return -1;
 }
 
 void TDBGrid::ShareWidth(QList<int> columns)

@@ -3,6 +3,7 @@
 #include "data/DatasetModel.h"
 
 #include <QTableView>
+#include <functional>
 
 class QSortFilterProxyModel;
 
@@ -11,7 +12,9 @@ namespace lexifold {
 /// A grid over a dataset: in-place editing except read-only columns, the record indicator,
 /// letter case ignored when sorting. Choosing a row moves the dataset's current record (so the
 /// record events fire as they would from code); a move of the dataset moves the grid's row.
-/// Tab leaves the grid; Enter in a cell editor posts the record and keeps its row in view.
+/// Tab leaves the grid; Enter in a cell editor posts the record and moves on to the next
+/// unfinished row from where the edited row stood (so the view stays put when the sort moves
+/// that row away), or keeps the edited row current and in view when there is none.
 class TDBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -41,6 +44,9 @@ public:
     /// in one of `columns`, letter case ignored; -1 when no row does.
     int FindRow(const QString &text, const QList<int> &columns, int from, bool forward) const;
 
+    /// Tells whether a dataset row still waits for work; unset, Enter keeps the edited row.
+    std::function<bool(int datasetRow)> IsUnfinished;
+
 signals:
     /// A cell editor changed a field of a stored record: its id and the texts before and after.
     void CellEdited(qint64 id, const QString &field, const QString &before, const QString &after);
@@ -54,13 +60,19 @@ protected:
 private:
     void GridRowChosen(const QModelIndex &current);
     void FollowDataset();
+    /// Posts a pending edit; false (after the error box) when that failed.
+    bool PostCurrent();
     void FitSharedColumns();
+    /// The first grid row from `from` on, wrapping around, of an unfinished record other than
+    /// the current one; -1 when there is none.
+    int NextUnfinished(int from) const;
     void SharedColumnDragged(int column, int oldSize, int newSize);
 
     TDatasetModel *m_model;
     QSortFilterProxyModel *m_proxy;
     QList<TGridColumn> m_columns;
     QPersistentModelIndex m_editIndex;
+    int m_editedGridRow = -1; // where the edited row stood before its edit moved it
     QList<int> m_shared;
     bool m_fitting = false;
     bool m_following = false;

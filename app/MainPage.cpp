@@ -1,6 +1,5 @@
 #include "MainPage.h"
 
-#include "data/datamodule.h"
 #include "DBGrid.h"
 #include "DBNavigator.h"
 #include "ElidedLabel.h"
@@ -8,6 +7,8 @@
 #include "PageHelpers.h"
 #include "ScriptView.h"
 #include "SuggestionPanel.h"
+#include "data/PhraseState.h"
+#include "data/datamodule.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -50,6 +51,13 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     cxGridClassMembersParams->setColumnWidth(colDstWord, 100);
     cxGridClassMembersParams->ShareWidth({colSrcWord, colDstWord});
     DBNavigator1->FollowGridOrder(cxGridClassMembersParams);
+    // Unfinished: not translated yet, or waiting for review.
+    cxGridClassMembersParams->IsUnfinished = [&words = dm.WordsList](int row) {
+        const int state = int(words.FieldNames().indexOf(phrase_fields::State));
+        if (state >= 0)
+            return PhraseStateOf(words.Value(row, state)) != TPhraseState::Translated;
+        return words.Value(row, int(words.FieldNames().indexOf(QStringLiteral("DstWord")))).toString().isEmpty();
+    };
     GridFind = new TGridFindBox(cxGridClassMembersParams, {colToken, colSrcWord, colDstWord}, this);
     GridFind->FindText->setFixedWidth(GridFind->fontMetrics().horizontalAdvance(QStringLiteral("token, original")));
 

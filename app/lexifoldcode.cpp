@@ -204,15 +204,17 @@ void TfrmMain::ConnectControls()
     connect(frmEdit, &TfrmEdit::FieldEdited, this, &TfrmMain::PushFieldEdit);
 }
 
-void TfrmMain::Guarded(const std::function<void()> &work)
+bool TfrmMain::Guarded(const std::function<void()> &work)
 {
     try {
         work();
+        return true;
     } catch (const Error &e) {
         TMessageBox::Error(this, e.message());
     } catch (const std::exception &e) {
         TMessageBox::Error(this, QString::fromLocal8Bit(e.what()));
     }
+    return false;
 }
 
 namespace {
@@ -235,7 +237,7 @@ void TfrmMain::RunBulk(const std::function<QString()> &work)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     for (TDBGrid *grid : findChildren<TDBGrid *>())
         grid->SubmitEditor();
-    Guarded([&] {
+    const bool succeeded = Guarded([&] {
         QString done;
         {
             const TWaitCursor wait;
@@ -248,6 +250,14 @@ void TfrmMain::RunBulk(const std::function<QString()> &work)
         if (!done.isEmpty())
             SetMessage(done);
     });
+    if (succeeded)
+        return;
+    // The grids may show rows the failed command never stored; show what the store holds.
+    try {
+        FState.DM.ReloadStored();
+    } catch (const Error &e) {
+        SetMessage(e.message()); // the box for the command's own error is already shown
+    }
 }
 
 QString TfrmMain::CurrentFileName() const
@@ -760,6 +770,15 @@ void TfrmMain::ProcessEvents()
 
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
+    // An open cell editor hands its text to its grid first.
+    for (TDBGrid *grid : findChildren<TDBGrid *>())
+        grid->SubmitEditor();
+    // What was typed and not posted yet is stored first; if it cannot be, the window stays
+    // open with the error shown, so the edit can be mended or cancelled.
+    if (FState.DM.Connected() && !Guarded([this] { FState.DM.PostPendingEdits(); })) {
+        event->ignore();
+        return;
+    }
     SaveLayout();
     QMainWindow::closeEvent(event);
 }

@@ -125,6 +125,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    /// Posts the pending edits first; the window stays open when they cannot be stored.
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -133,10 +134,12 @@ private:
     void BuildMenus();
     void ConnectControls();
     /// Runs a handler's work; an error goes to the error box and the window stays usable.
-    void Guarded(const std::function<void()> &work);
+    /// False when the work failed.
+    bool Guarded(const std::function<void()> &work);
     /// Runs a bulk command under the wait cursor, without taking the user's input meanwhile;
     /// the message line then tells what it did (the text work returns). An engine error the
-    /// command reported in the message line goes to the error box as well.
+    /// command reported in the message line goes to the error box as well. After an error the
+    /// datasets are read again, so the grids show what is really stored.
     void RunBulk(const std::function<QString()> &work);
     /// The current file's name, for questions and messages.
     QString CurrentFileName() const;

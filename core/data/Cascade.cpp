@@ -19,6 +19,19 @@ void TDM::ProductsListAfterOpen()
     FBusy = false;
 }
 
+void TDM::ProductsListBeforeScroll()
+{
+    for (Dataset *d : {&WordsList, &FileName, &Search, &RegExpr})
+        if (d->IsOpen())
+            d->LeavePendingEdit();
+}
+
+void TDM::FileNameBeforeScroll()
+{
+    if (WordsList.IsOpen())
+        WordsList.LeavePendingEdit();
+}
+
 void TDM::ProductsListAfterScroll()
 {
     View->SetSourceText(QString());

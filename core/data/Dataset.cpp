@@ -359,12 +359,20 @@ void Dataset::Post()
 
 void Dataset::RemoveInsertedRow()
 {
-    m_rows.removeAt(m_current);
-    NotifyRowsMoved(false, m_current);
-    if (m_current >= m_rows.size())
-        m_current = int(m_rows.size()) - 1;
+    RemoveCurrentRow();
     m_state = State::Browsing;
     m_modified = false;
+}
+
+void Dataset::RemoveCurrentRow()
+{
+    const int removed = m_current;
+    m_rows.removeAt(removed);
+    // The current record is valid again before anyone hears of the removal and reads it.
+    if (m_current >= m_rows.size())
+        m_current = int(m_rows.size()) - 1;
+    m_eof = m_rows.isEmpty();
+    NotifyRowsMoved(false, removed);
 }
 
 void Dataset::Cancel()
@@ -401,13 +409,7 @@ void Dataset::Delete()
     Fire(BeforeScroll);
     if (!m_cached)
         DeleteRow(m_rows[m_current]);
-    const int removed = m_current;
-    m_rows.removeAt(removed);
-    // A listener of the removal may read the current row: it must be one that exists.
-    if (m_current >= m_rows.size())
-        m_current = int(m_rows.size()) - 1;
-    m_eof = m_rows.isEmpty();
-    NotifyRowsMoved(false, removed);
+    RemoveCurrentRow();
     NotifyCurrent();
     Fire(AfterDelete);
     Fire(AfterScroll);

@@ -66,6 +66,8 @@ public:
     void Append();
     void Post();
     void Cancel();
+    /// What every move does first: posts a modified edit or insert, drops an unmodified one.
+    void LeavePendingEdit();
     void Delete();
     bool Locate(const QString &field, const QString &value);
 
@@ -99,12 +101,12 @@ private:
     int FieldIndex(const QString &field) const;
     int FindField(const QString &field) const; // -1 when there is none
     QVariant ValueFromText(int column, const QString &text) const;
-    void LeavePendingEdit();
     void Fire(const Event &event);
     QSqlQuery &WriteQuery(bool insert);
     void WriteRow(QList<QVariant> &row);
     void DeleteRow(const QList<QVariant> &row);
     void RemoveInsertedRow();
+    void RemoveCurrentRow();
     void NotifyReset();
     void NotifyRow(int row);
     void NotifyRowsMoved(bool inserted, int row);

@@ -56,13 +56,14 @@ TDM::TDM(QObject *parent)
 
 TDM::~TDM()
 {
-    Disconnect();
+    CloseConnection();
 }
 
 void TDM::BindEvents()
 {
     ProductsList.BeforeOpen = [this](Dataset &) { ProductsListBeforeOpen(); };
     ProductsList.AfterOpen = [this](Dataset &) { ProductsListAfterOpen(); };
+    ProductsList.BeforeScroll = [this](Dataset &) { ProductsListBeforeScroll(); };
     ProductsList.AfterScroll = [this](Dataset &) { ProductsListAfterScroll(); };
     ProductsList.BeforePost = [this](Dataset &d) {
         // A language is stored as a well-formed tag in its usual letter case, or not at all.
@@ -80,6 +81,7 @@ void TDM::BindEvents()
         if (std::exchange(m_projectInserting, false))
             ProductsListAfterScroll();
     };
+    FileName.BeforeScroll = [this](Dataset &) { FileNameBeforeScroll(); };
     FileName.AfterScroll = [this](Dataset &) { FileNameAfterScroll(); };
     WordsList.AfterScroll = [this](Dataset &) { WordsListAfterScroll(); };
     WordsList.BeforePost = [this](Dataset &) { WordsListBeforePost(); };
@@ -103,18 +105,54 @@ void TDM::Connect(const QString &databasePath)
         RunCommand(QStringLiteral("pragma synchronous = normal"));
         EnsureSchema(Conn);
     } catch (...) {
-        Disconnect();
+        CloseConnection();
         throw;
     }
 }
 
 void TDM::Disconnect()
 {
+    if (Conn.isOpen())
+        PostPendingEdits();
+    CloseConnection();
+}
+
+void TDM::CloseConnection()
+{
     for (Dataset *d : {&ProductsList, &WordsList, &DstWordList, &FileName, &Search, &AllWords, &RegExpr})
         d->Close();
     m_commands.clear();
     if (Conn.isOpen())
         Conn.close();
+}
+
+void TDM::PostPendingEdits()
+{
+    // A posted expression writes its id into the project, so the project comes last.
+    for (Dataset *d : {&WordsList, &FileName, &Search, &RegExpr, &ProductsList})
+        if (d->IsOpen())
+            d->LeavePendingEdit();
+}
+
+void TDM::ReloadStored()
+{
+    for (Dataset *d : {&WordsList, &FileName, &Search, &RegExpr, &ProductsList})
+        if (d->IsOpen())
+            d->Cancel();
+    const auto currentId = [](const Dataset &d) { return d.IsOpen() ? d.FieldAsString(QStringLiteral("id")) : QString(); };
+    const QString project = currentId(ProductsList);
+    const QString file = currentId(FileName);
+    const QString phrase = currentId(WordsList);
+    ProductsList.Close();
+    ProductsList.Open();
+    // Each step runs the cascade below it only when it moves.
+    const auto relocate = [&currentId](Dataset &d, const QString &id) {
+        if (!id.isEmpty() && d.IsOpen() && currentId(d) != id)
+            d.Locate(QStringLiteral("id"), id);
+    };
+    relocate(ProductsList, project);
+    relocate(FileName, file);
+    relocate(WordsList, phrase);
 }
 
 QVariant TDM::RunCommand(const QString &sql, const QVariantList &values)

@@ -34,7 +34,14 @@ public:
     /// Opens (creating or upgrading) the database file. Raises an Error with the driver's text.
     void Connect(const QString &databasePath);
     bool Connected() const { return Conn.isOpen(); }
+    /// Posts the pending edits (PostPendingEdits), then closes the datasets and the connection.
     void Disconnect();
+    /// Posts every modified edit or insert that is still pending, lowest dataset first, so that
+    /// nothing typed is lost when the datasets close; raises the first post's error.
+    void PostPendingEdits();
+    /// Shows what is really stored after a command failed: pending edits are dropped, the
+    /// datasets are read again, and the current project, file and phrase stay where they exist.
+    void ReloadStored();
     /// Runs one statement on the connection with bound values and returns the id of the row it
     /// inserted (if any); raises the driver's text.
     QVariant RunCommand(const QString &sql, const QVariantList &values = {});
@@ -71,6 +78,10 @@ public:
 
     // The navigation cascade.
     void ProductsListBeforeOpen();
+    /// Before another project or file becomes current: the edits pending below it are posted
+    /// while they still belong to the record they were typed for.
+    void ProductsListBeforeScroll();
+    void FileNameBeforeScroll();
     void ProductsListAfterOpen();
     void ProductsListAfterScroll();
     void FileNameAfterScroll();
@@ -100,6 +111,8 @@ public:
 private:
     void StoreProjectFolder(const QString &field, const std::optional<QString> &folder);
     void BindEvents();
+    /// Closes the datasets and the connection; pending edits are dropped.
+    void CloseConnection();
 
     friend class Transaction;
 

@@ -352,6 +352,68 @@ private slots:
         QCOMPARE(Scalar("select DstWord from WordsList"), QString(""));
     }
 
+    // Something typed and not posted yet is stored before the cascade closes its dataset, before
+    // the database is disconnected: nothing typed is lost.
+    void pendingEditIsPostedFirst_data()
+    {
+        QTest::addColumn<QString>("typed");  // the dataset and field typed into
+        QTest::addColumn<QString>("then");   // what the user does next
+        QTest::addColumn<QString>("stored"); // the statement that reads the typed value back
+        const QString phrase = "select DstWord from WordsList where Token='first'";
+        const QString expression = "select RegExpr from RegExpr where RegExprName='mine'";
+        const QString description = "select Description from ProductsList where ProductName='first'";
+        QTest::newRow("phrase, another file") << "WordsList.DstWord" << "another file" << phrase;
+        QTest::newRow("phrase, another project") << "WordsList.DstWord" << "another project" << phrase;
+        QTest::newRow("phrase, disconnect") << "WordsList.DstWord" << "disconnect" << phrase;
+        QTest::newRow("expression, another project") << "RegExpr.RegExpr" << "another project" << expression;
+        QTest::newRow("expression, disconnect") << "RegExpr.RegExpr" << "disconnect" << expression;
+        QTest::newRow("description, disconnect") << "ProductsList.Description" << "disconnect" << description;
+    }
+    void pendingEditIsPostedFirst()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, then);
+        QFETCH(QString, stored);
+        const qint64 mine = Add("insert into RegExpr (RegExprName, RegExpr) values ('mine', 'x')");
+        const qint64 p = Add("insert into ProductsList (ProductName, RegExprID) values ('first', ?)", {mine});
+        Add("insert into ProductsList (ProductName) values ('second')");
+        AddPhrase(p, AddFile(p, "a.php", "a"), "first", "s");
+        AddPhrase(p, AddFile(p, "b.php", "b"), "second", "s");
+        m_dm->ProductsList.Open();
+        Dataset &d = typed.startsWith("WordsList") ? m_dm->WordsList
+                     : typed.startsWith("RegExpr") ? m_dm->RegExpr
+                                                   : m_dm->ProductsList;
+        d.Edit();
+        d.SetFieldAsString(typed.section('.', 1), "typed");
+
+        if (then == "another file") {
+            m_dm->FileName.MoveTo(1);
+        } else if (then == "another project") {
+            m_dm->ProductsList.MoveTo(1);
+        } else {
+            m_dm->Disconnect();
+            m_dm->Connect(m_dir->filePath("cascade.db"));
+        }
+        QCOMPARE(Scalar(stored), QString("typed"));
+    }
+
+    void pendingEditThatCannotBePostedStopsTheMove()
+    {
+        const qint64 p = Add("insert into ProductsList (ProductName) values ('p')");
+        AddPhrase(p, AddFile(p, "a.php", "a"), "t", "s");
+        AddFile(p, "b.php", "b");
+        Add("create trigger refuse before update on WordsList begin select raise(abort, 'refused by the store'); end");
+        m_dm->ProductsList.Open();
+        Dataset &w = m_dm->WordsList;
+        w.Edit();
+        w.SetFieldAsString("DstWord", "typed");
+        QCOMPARE(ErrorOf([&] { m_dm->FileName.MoveTo(1); }), m_dir->filePath("cascade.db") + ": refused by the store");
+        // The file stays current, with the phrase list that shows what was typed.
+        QCOMPARE(m_dm->FileName.CurrentRow(), 0);
+        QCOMPARE(w.FieldAsString("DstWord"), QString("typed"));
+        QVERIFY(!m_dm->FBusy);
+    }
+
     void deleteAll()
     {
         const qint64 p = Add("insert into ProductsList (ProductName) values ('p')");

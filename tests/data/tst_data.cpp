@@ -390,6 +390,20 @@ private slots:
         QCOMPARE(dm.FileName.FieldAsString("FileName"), QString("a.php"));
     }
 
+    // A listener of the removal may read the current record; a cancelled insert at the end
+    // leaves a row that exists, as a delete does (removalIsToldWithAnExistingCurrentRow).
+    void cancelledInsertIsHeardWithAnExistingCurrentRow()
+    {
+        AddExpressions({"a", "b"});
+        Dataset &d = m_dm->RegExpr;
+        d.Open();
+        d.Append();
+        QStringList heard;
+        connect(&d, &Dataset::RowRemoved, this, [&] { heard << QString::number(d.CurrentRow()) + ":" + d.FieldAsString("RegExprName"); });
+        d.Cancel();
+        QCOMPARE(heard, QStringList{"1:b"});
+    }
+
     void transactionEnds_data()
     {
         QTest::addColumn<Transaction::OnError>("onError");

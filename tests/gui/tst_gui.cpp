@@ -309,8 +309,14 @@ private slots:
     void popupMenuOnEveryGrid();
     void popupMenuCommands_data();
     void popupMenuCommands();
+    void closingStoresWhatWasTyped_data();
+    void closingStoresWhatWasTyped();
+    void closingKeepsTheWindowWhenTheEditCannotBeStored();
+    void failedCommitShowsTheBoxAndWhatIsStored();
 
-    void enterPostsAndKeepsTheRowInView();
+    void enterPostsAndMovesOn_data();
+    void enterPostsAndMovesOn();
+    void enterKeepsTheRowWhenAllAreDone();
     void bulkCommandTakesTheOpenCellEditorFirst();
     void phraseEditorKeys_data();
     void phraseEditorKeys();
@@ -377,6 +383,7 @@ private:
                 {project, file, QStringLiteral("t%1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("Phrase %1").arg(i, 3, 10, QChar(u'0')),
                  i % 3 == 0 ? QString("") : QStringLiteral("%1 w").arg((i * 37) % 1000)});
         transaction.Commit();
+        Sql("update WordsList set State = 2 where DstWord <> ''"); // as a person's translations are
         DM().ProductsList.Close();
         DM().ProductsList.Open();
         m_w->PageControl->setCurrentWidget(M());
@@ -908,29 +915,71 @@ void tst_Gui::popupMenuCommands()
     QCOMPARE(TMessageBox::TakeShown(), asked);
 }
 
-// Enter posts the edited phrase; the row, moved by the sort, stays current and in view, so the
-// next keys edit the row the user sees.
-void tst_Gui::enterPostsAndKeepsTheRowInView()
+// Enter posts the edited phrase and goes on to the next unfinished one from where the edited
+// row stood, so the view stays where it was while the sort moves the edited row away.
+void tst_Gui::enterPostsAndMovesOn_data()
 {
+    QTest::addColumn<int>("gridRow"); // the row edited
+    QTest::addColumn<int>("nextRow"); // the grid row of the one current afterwards
+
+    QTest::newRow("an untranslated one") << 0 << 0; // the next untranslated takes its place
+    QTest::newRow("one further down") << 40 << 40;
+    // A translated one corrected: on to the first unfinished, at the top.
+    QTest::newRow("a translated one") << 250 << 0;
+}
+
+void tst_Gui::enterPostsAndMovesOn()
+{
+    QFETCH(int, gridRow);
+    QFETCH(int, nextRow);
     ManyPhrases(300);
     TDBGrid *grid = M()->cxGridClassMembersParams;
-    const QString token = GridColumn(grid, 1).first(); // an untranslated one, at the top
-    const QModelIndex cell = grid->model()->index(0, 3);
+    const QStringList tokens = GridColumn(grid, 1);
+    const QString token = tokens[gridRow];
+    const QModelIndex cell = grid->model()->index(gridRow, 3);
     grid->setFocus();
+    grid->scrollTo(cell);
     grid->setCurrentIndex(cell);
     grid->edit(cell);
     auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
     QVERIFY(editor);
+    editor->selectAll();
     QTest::keyClicks(editor, "zzz typed");
+    const int top = grid->rowAt(0);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(!grid->indexWidget(cell));
+    QTRY_VERIFY(!grid->indexWidget(grid->currentIndex()));
     QVERIFY(!DM().WordsList.IsEditing());
     QVERIFY(!M()->DBNavigator1->Button("Post")->isEnabled());
     QCOMPARE(Scalar("select DstWord from WordsList where Token = '" + token + "'"), QStringLiteral("zzz typed"));
-    QCOMPARE(CurrentToken(), token);
-    QCOMPARE(grid->model()->index(grid->currentIndex().row(), 1).data().toString(), token);
-    QVERIFY(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
     QVERIFY(SortedByTranslation(grid));
+    QCOMPARE(grid->currentIndex().row(), nextRow);
+    QVERIFY(CurrentToken() != token);
+    QVERIFY(DM().WordsList.FieldAsString("DstWord").isEmpty()); // an unfinished one
+    QVERIFY(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
+    if (nextRow == gridRow)
+        QCOMPARE(grid->rowAt(0), top); // the view did not move
+    // The next keys edit the row that is shown current.
+    QTest::keyClicks(grid, "n");
+    auto *next = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
+    QVERIFY(next);
+    QTest::keyClick(next, Qt::Key_Return);
+    QTRY_VERIFY(!grid->indexWidget(grid->model()->index(nextRow, 3)));
+    QCOMPARE(Scalar("select count(*) from WordsList where DstWord = 'n'"), QStringLiteral("1"));
+}
+
+// With every phrase translated Enter keeps the edited row, brought into view where the sort put it.
+void tst_Gui::enterKeepsTheRowWhenAllAreDone()
+{
+    ProjectWithPhrases({{"a", "Apfel"}, {"b", "Birne"}, {"c", "Citrone"}});
+    m_w->PageControl->setCurrentWidget(M());
+    TDBGrid *grid = M()->cxGridClassMembersParams;
+    Sql("update WordsList set State = 2");
+    DM().WordsList.Close();
+    DM().WordsList.Open();
+    TypeInCell(grid, 0, 3, "Zitrone");
+    QCOMPARE(CurrentToken(), QStringLiteral("a"));
+    QCOMPARE(grid->currentIndex().row(), 2);
+    QVERIFY(!DM().WordsList.IsEditing());
 }
 
 // A command run from a menu leaves a cell editor open; what it holds is stored before the
@@ -1469,6 +1518,68 @@ void tst_Gui::fileListColumnsFitAtMinimumSize()
                             .arg(header->sectionViewportPosition(1))
                             .arg(header->sectionSize(1))
                             .arg(files->viewport()->width())));
+}
+
+// File > Exit while something typed is not posted yet: it is stored before the window closes.
+void tst_Gui::closingStoresWhatWasTyped_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Description") << "Description" << "select Description from ProductsList";
+    QTest::newRow("Reg Expression") << "Reg Expression" << "select RegExpr from RegExpr";
+}
+
+void tst_Gui::closingStoresWhatWasTyped()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, stored);
+    StoredProject({{"a.php", "<?php\n"}});
+    TScriptView *view = editor == "Description" ? P()->cxDBMemo1 : X()->edRegExpr;
+    m_w->PageControl->setCurrentWidget(editor == "Description" ? static_cast<QWidget *>(P()) : X());
+    view->setFocus();
+    view->selectAll();
+    QTest::keyClicks(view, "typed");
+    Action("Exit")->trigger();
+    QVERIFY(!m_w->isVisible());
+    QCOMPARE(TMessageBox::TakeShown(), QStringList());
+    QCOMPARE(Scalar(stored), QString("typed"));
+}
+
+void tst_Gui::closingKeepsTheWindowWhenTheEditCannotBeStored()
+{
+    StoredProject({{"a.php", "<?php\n"}});
+    Sql("create trigger refuse before update on ProductsList begin select raise(abort, 'refused by the test'); end");
+    P()->cxDBMemo1->setFocus();
+    QTest::keyClicks(P()->cxDBMemo1, "typed");
+    Action("Exit")->trigger();
+    QCOMPARE(TMessageBox::TakeShown(), QStringList{m_dir->filePath("gui.db") + ": refused by the test"});
+    QVERIFY(m_w->isVisible());
+    QCOMPARE(P()->cxDBMemo1->ExactText(), QString("typed"));
+}
+
+// A scan whose commit fails: the error box names the database, and the file grid shows what
+// is stored (nothing), not the rows the scan had posted.
+void tst_Gui::failedCommitShowsTheBoxAndWhatIsStored()
+{
+    StoredProject({});
+    for (int i = 0; i < 2000; ++i)
+        WriteFile(QStringLiteral("src/a_file_with_a_rather_long_name_%1.php").arg(i), "");
+    P()->cbFileExt->lineEdit()->selectAll();
+    QTest::keyClicks(P()->cbFileExt->lineEdit(), "*.php");
+    {
+        const test::TFileSizeLimit limit(64 * 1024);
+        QTest::mouseClick(P()->Button4, Qt::LeftButton);
+    }
+    const QStringList shown = TMessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(m_dir->filePath("gui.db") + ": "), qPrintable(shown.first()));
+    QVERIFY2(shown.first().endsWith("(nothing the command changed was stored)"), qPrintable(shown.first()));
+    QCOMPARE(Scalar("select count(*) from FileName"), QString("0"));
+    QCOMPARE(P()->cxGrid3->model()->rowCount(), 0);
+    // The window goes on working: the same scan without the limit stores every file.
+    QTest::mouseClick(P()->Button4, Qt::LeftButton);
+    QCOMPARE(TMessageBox::TakeShown(), QStringList());
+    QCOMPARE(P()->cxGrid3->model()->rowCount(), 2000);
 }
 
 QTEST_MAIN(tst_Gui)
