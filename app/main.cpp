@@ -26,6 +26,7 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lexifold"));
+    QApplication::setOrganizationName(QStringLiteral("Lexifold")); // where the window keeps its layout
     QString databasePath;
     try {
         lexifold::InstallInterfaceLanguage(lexifold::LanguageFromArguments(QApplication::arguments()));

@@ -93,15 +93,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString token = bytes.Next() & 7 ? bytes.Pick(kTokens, std::size(kTokens)) : bytes.Words(2);
         const QString srcWord = bytes.Next() & 7 ? bytes.Pick(kPhrases, std::size(kPhrases)) : bytes.Words(3);
         const QString translation = bytes.Words(3);
-        QString pattern;
+        TPhrasePattern built;
         try {
-            pattern = BuildPhrasePattern(expression, EscapePhrase(token), EscapePhrase(srcWord), useToken);
+            built = BuildTranslationPattern(expression, EscapePhrase(token), EscapePhrase(srcWord), useToken);
         } catch (const Error &) {
             continue; // no group 2 to pin
         }
+        const QString &pattern = built.Pattern;
         if (pattern.isEmpty() || map.size() < 2)
             continue;
-        const int pinnedStart = map[useToken ? 1 : 2].Start;
+        const int pinnedStart = built.PinnedStart;
         const QString &literal = useToken ? token : srcWord;
         QString expected;
         bool sequentialFailed = false;

@@ -6,8 +6,10 @@
 #include "data/PhraseState.h"
 #include "data/Transaction.h"
 #include "translate/StoredTranslations.h"
+#include "translate/TokenMatcher.h"
 #include "workbench/Extraction.h"
-#include "workbench/PhrasePairList.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <numeric>
@@ -60,9 +62,9 @@ void LeavePendingEdit(Dataset &words)
         words.Cancel();
 }
 
-// The phrase list's rows by token, letter case ignored; of a token held twice, the row with
-// the lower id (a row not stored yet has none and comes last).
-TCaseInsensitiveIndex<int> RowsByToken(const Dataset &words)
+// The phrase list's rows by token, for pairs of the other version of the file; of a token held
+// twice, the row with the lower id (a row not stored yet has none and comes last).
+TTokenMatcher RowsByToken(const Dataset &words, const TPhrasePairList &otherVersion)
 {
     const int idColumn = int(words.FieldNames().indexOf(QStringLiteral("id")));
     const int tokenColumn = int(words.FieldNames().indexOf(kToken));
@@ -75,8 +77,7 @@ TCaseInsensitiveIndex<int> RowsByToken(const Dataset &words)
             return !idA.isNull() && idB.isNull();
         return idA.toLongLong() < idB.toLongLong();
     });
-    TCaseInsensitiveIndex<int> index;
-    index.Reserve(rows.size());
+    TTokenMatcher index(otherVersion);
     for (const int row : std::as_const(rows))
         index.Insert(words.Value(row, tokenColumn).toString(), row);
     return index;
@@ -193,24 +194,25 @@ int Fillthegaps1Click(TWindowState &state)
 int Importfromtranslatedfile1Click(TWindowState &state, const std::optional<QString> &path)
 {
     return WalkFilePairs(state, path, [](Dataset &words, const TPhrasePairList &pairs, TProgress &progress) {
-        const TCaseInsensitiveIndex<int> rows = RowsByToken(words);
+        const TTokenMatcher rows = RowsByToken(words, pairs);
         // Every line of a token brings the phrase of its first line.
-        TCaseInsensitiveIndex<QString> phrases;
-        for (const QString &item : pairs)
-            phrases.Insert(PairName(item), PairValue(item));
+        QHash<QString, QString> phrases;
+        for (const TPhrasePair &pair : pairs) {
+            if (!phrases.contains(pair.Token))
+                phrases.insert(pair.Token, pair.Phrase);
+        }
         int changed = 0;
         int done = 0;
-        for (const QString &item : pairs) {
+        for (const TPhrasePair &pair : pairs) {
             progress.Step(done++);
-            const QString token = PairName(item);
-            const int *row = rows.Find(token);
+            const int *row = rows.Find(pair.Token);
             if (!row)
                 continue;
             words.MoveTo(*row);
             if (!words.IsEditing())
                 words.Edit();
             if (words.GetState() == Dataset::State::Editing)
-                changed += PostTranslation(words, *phrases.Find(token), TPhraseState::Translated);
+                changed += PostTranslation(words, phrases.value(pair.Token), TPhraseState::Translated);
         }
         return changed;
     });
@@ -220,13 +222,12 @@ int AddnewphrasesfromfileClick(TWindowState &state, const std::optional<QString>
 {
     return WalkFilePairs(state, path, [](Dataset &words, const TPhrasePairList &pairs, TProgress &progress) {
         // Rows added here join the index, so a token's later lines find the row of its first.
-        TCaseInsensitiveIndex<int> rows = RowsByToken(words);
+        TTokenMatcher rows = RowsByToken(words, pairs);
         int added = 0;
         int done = 0;
-        for (const QString &item : pairs) {
+        for (const TPhrasePair &pair : pairs) {
             progress.Step(done++);
-            const QString token = PairName(item);
-            if (const int *row = rows.Find(token)) {
+            if (const int *row = rows.Find(pair.Token)) {
                 words.MoveTo(*row);
                 continue;
             }
@@ -234,11 +235,11 @@ int AddnewphrasesfromfileClick(TWindowState &state, const std::optional<QString>
                 words.Append();
             if (words.GetState() != Dataset::State::Inserting)
                 continue;
-            words.SetFieldAsString(kToken, token);
-            words.SetFieldAsString(kSrcWord, PairValue(item));
+            words.SetFieldAsString(kToken, pair.Token);
+            words.SetFieldAsString(kSrcWord, pair.Phrase);
             SetPhraseState(words, TPhraseState::Untranslated);
             words.Post();
-            rows.Insert(token, words.CurrentRow());
+            rows.Insert(pair.Token, words.CurrentRow());
             ++added;
         }
         return added;

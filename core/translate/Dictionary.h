@@ -48,12 +48,12 @@ int Fillthegaps1Click(TWindowState &state);
 
 /// "Import to dictionary...": reads an already translated copy of the file (path from the
 /// open-file dialog, nullopt when it was cancelled) and gives each phrase the copy's phrase
-/// with the same token, letter case ignored, as translated; returns the number of translations
-/// changed.
+/// with the same token (TTokenMatcher: exactly, else in another letter case), as translated;
+/// returns the number of translations changed.
 int Importfromtranslatedfile1Click(TWindowState &state, const std::optional<QString> &path);
 
 /// "Add new phrases from file...": reads another version of the file (nullopt: the dialog was
-/// cancelled) and adds to the current file the phrases whose tokens it does not hold yet, in
-/// any letter case; returns the number of phrases added.
+/// cancelled) and adds to the current file the phrases whose tokens it does not hold yet
+/// (TTokenMatcher: exactly, else in another letter case); returns the number of phrases added.
 int AddnewphrasesfromfileClick(TWindowState &state, const std::optional<QString> &path);
 } // namespace lexifold

@@ -18,6 +18,25 @@ QString EscapePhrase(const QString &text)
     return result;
 }
 
+namespace {
+
+// The expression with the group of the entry replaced by a group holding the literal. A group
+// that never closed stands at position 0 with no length: the literal goes in front.
+QString PinGroup(const QString &expression, const TSubExprEntry &entry, const QString &literal)
+{
+    QString result = expression;
+    result.remove(qMax(entry.Start - 1, 0), entry.Length);
+    result.insert(qMax(entry.Start - 1, 0), QLatin1Char('(') + literal + QLatin1Char(')'));
+    return result;
+}
+
+bool Overlap(const TSubExprEntry &a, const TSubExprEntry &b)
+{
+    return a.Start < b.Start + b.Length && b.Start < a.Start + a.Length;
+}
+
+} // namespace
+
 QString BuildPhrasePattern(const QString &expression, const QString &tokenLiteral,
                            const QString &phraseLiteral, bool useToken)
 {
@@ -29,12 +48,28 @@ QString BuildPhrasePattern(const QString &expression, const QString &tokenLitera
     if (index >= map.size())
         throw Error(QStringLiteral("The expression has no group 2 for the phrase: with \"Use token\" cleared, "
                                    "group 1 must capture the token and group 2 the phrase."));
-    const TSubExprEntry &entry = map[index];
-    QString result = expression;
-    // A group that never closed stands at position 0 with no length: the literal goes in front.
-    result.remove(qMax(entry.Start - 1, 0), entry.Length);
-    result.insert(qMax(entry.Start - 1, 0), QLatin1Char('(') + (useToken ? tokenLiteral : phraseLiteral) + QLatin1Char(')'));
-    return result;
+    return PinGroup(expression, map[index], useToken ? tokenLiteral : phraseLiteral);
+}
+
+TPhrasePattern BuildTranslationPattern(const QString &expression, const QString &tokenLiteral,
+                                       const QString &phraseLiteral, bool useToken)
+{
+    TSubExprMap map;
+    BuildSubExprMap(expression, map);
+    if (map.size() <= 1)
+        return {expression, 0};
+    const bool both = useToken && map.size() > 2 && map[1].Start > 0 && map[2].Start > 0 && !Overlap(map[1], map[2]);
+    if (!both) {
+        const QString pattern = BuildPhrasePattern(expression, tokenLiteral, phraseLiteral, useToken);
+        return {pattern, map[useToken ? 1 : 2].Start};
+    }
+    const TSubExprEntry &token = map[1];
+    const TSubExprEntry &phrase = map[2];
+    // The later group first, so that the earlier one's position still holds.
+    if (phrase.Start > token.Start)
+        return {PinGroup(PinGroup(expression, phrase, phraseLiteral), token, tokenLiteral), token.Start};
+    const int shift = int(phraseLiteral.size()) + 2 - phrase.Length;
+    return {PinGroup(PinGroup(expression, token, tokenLiteral), phrase, phraseLiteral), token.Start + shift};
 }
 
 } // namespace lexifold

@@ -14,4 +14,17 @@ QString EscapePhrase(const QString &text);
 QString BuildPhrasePattern(const QString &expression, const QString &tokenLiteral,
                            const QString &phraseLiteral, bool useToken);
 
+/// The pattern a translation run replaces one phrase by, and where its pinned group stands.
+struct TPhrasePattern {
+    QString Pattern;
+    int PinnedStart = 0; ///< 1-based position of the "(" of the group holding the searched literal; 0 for none
+};
+
+/// The pattern of a translation run: as BuildPhrasePattern, except that with useToken group 2
+/// is pinned to the phrase literal as well, so that an occurrence is replaced only by the phrase
+/// whose token and source text it carries (a token stored twice keeps each of its texts). Where
+/// groups 1 and 2 overlap, only group 1 is pinned. PinnedStart is group 1's with useToken.
+TPhrasePattern BuildTranslationPattern(const QString &expression, const QString &tokenLiteral,
+                                       const QString &phraseLiteral, bool useToken);
+
 } // namespace lexifold

@@ -1,6 +1,7 @@
 #include "translate/PhraseReplacer.h"
 
 #include "regex/RegExpr.h"
+#include "translate/LineBreaks.h"
 #include "translate/PinnedContext.h"
 
 #include <algorithm>
@@ -316,6 +317,7 @@ bool TPhraseReplacer::Replace(TRegExpr &engine, const QString &pattern, int pinn
     engine.SetExpression(pattern);
 
     const std::vector<int> occurrences = Occurrences(literal);
+    const TTextSlice slice = [this](int from, int to) { return Slice(from, to); };
     int resume = 0;       // where the sequential search would go on
     int tried = -1;       // every start up to here is known not to match
     int shift = 0;        // how far the replacements so far moved the later text
@@ -352,10 +354,11 @@ bool TPhraseReplacer::Replace(TRegExpr &engine, const QString &pattern, int pinn
                 return true;
             const int start = windowStart + engine.MatchPos(2) - 1;
             const int length = engine.MatchLen(2);
-            Edit(start, length, translation);
+            const QString placed = FitLineBreaks(translation, slice, m_length, start, start + length);
+            Edit(start, length, placed);
             editedUpTo = start - shift + length;
-            shift += int(translation.size()) - length;
-            const int inserted = int(translation.size());
+            const int inserted = int(placed.size());
+            shift += inserted - length;
             resume = NextResume(windowStart + engine.MatchPos(0) - 1, start, length, inserted,
                                 Slice(start + inserted, start + inserted + 2));
             tried = resume - 1;

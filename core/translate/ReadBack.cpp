@@ -1,6 +1,7 @@
 #include "translate/ReadBack.h"
 
 #include "regex/RegExpr.h"
+#include "translate/LineBreaks.h"
 
 #include <QSet>
 
@@ -149,15 +150,17 @@ public:
     TExpectedTranslations(const QList<TWrittenPhrase> &phrases, bool useToken) : m_useToken(useToken)
     {
         for (const TWrittenPhrase &p : phrases) {
-            m_byToken[p.Token].insert(p.Translation);
+            // A translation goes in with the line breaks of its place.
+            m_byToken[p.Token].insert(WithLineFeeds(p.Translation));
             m_lastByToken[p.Token] = p.Translation;
             m_lastBySource[p.SrcWord] = p.Translation;
-            m_all.insert(p.Translation);
+            m_all.insert(WithLineFeeds(p.Translation));
         }
     }
     bool Accepts(const TReadPair &source, const QString &read) const
     {
-        return read == source.Phrase || (m_useToken ? m_byToken.value(source.Token).contains(read) : m_all.contains(read));
+        const QString fed = WithLineFeeds(read);
+        return read == source.Phrase || (m_useToken ? m_byToken.value(source.Token).contains(fed) : m_all.contains(fed));
     }
     QString Expected(const TReadPair &source) const
     {

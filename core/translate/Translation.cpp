@@ -6,7 +6,7 @@
 #include "data/PhraseState.h"
 #include "data/Transaction.h"
 #include "text/SaveRun.h"
-#include "workbench/SubExprMap.h"
+#include "translate/LineBreaks.h"
 #include "translate/PhrasePattern.h"
 #include "translate/PhraseReplacer.h"
 #include "translate/ReadBack.h"
@@ -45,19 +45,17 @@ public:
     void Replace(TWindowState &state, const QString &srcWord, const QString &translation, const QString &token,
                  bool useToken)
     {
-        const QString expression = state.View().ExpressionText();
-        const QString pattern = BuildPhrasePattern(expression, EscapePhrase(token), EscapePhrase(srcWord), useToken);
-        if (pattern.isEmpty())
+        const TPhrasePattern pattern = BuildTranslationPattern(state.View().ExpressionText(), EscapePhrase(token),
+                                                               EscapePhrase(srcWord), useToken);
+        if (pattern.Pattern.isEmpty())
             return;
-        TSubExprMap map;
-        BuildSubExprMap(expression, map);
         const QString &literal = useToken ? token : srcWord;
-        if (map.size() > 1) {
-            const int pinnedStart = map[useToken ? 1 : 2].Start;
+        if (pattern.PinnedStart > 0) {
             // Replace itself refuses what it cannot take; Accepts only decides whether to chunk.
-            if (!m_chunked && TPhraseReplacer::Accepts(pattern, pinnedStart, literal, translation))
+            if (!m_chunked && TPhraseReplacer::Accepts(pattern.Pattern, pattern.PinnedStart, literal, translation))
                 m_chunked = std::make_unique<TPhraseReplacer>(m_flat);
-            if (m_chunked && m_chunked->Replace(state.FRegExpr, pattern, pinnedStart, literal, translation))
+            if (m_chunked
+                && m_chunked->Replace(state.FRegExpr, pattern.Pattern, pattern.PinnedStart, literal, translation))
                 return;
         }
         if (m_chunked) {
@@ -167,21 +165,24 @@ QString ReplacePhrase(TWindowState &state, const QString &text, const QString &s
                       const QString &translation, const QString &token, bool useToken)
 {
     QString result = text;
-    const QString pattern = BuildPhrasePattern(state.View().ExpressionText(), EscapePhrase(token),
-                                               EscapePhrase(srcWord), useToken);
+    const QString pattern = BuildTranslationPattern(state.View().ExpressionText(), EscapePhrase(token),
+                                                    EscapePhrase(srcWord), useToken)
+                                .Pattern;
     if (pattern.isEmpty())
         return result;
     TRegExpr &engine = state.FRegExpr;
     state.AssignExpression(pattern);
+    const TTextSlice slice = [&result](int from, int to) { return result.mid(from, to - from); };
     bool found = engine.Exec(result);
     // A match without group 2 has nowhere to put the translation: the phrase's search ends.
     while (found && engine.SubExprMatchCount() >= 2 && engine.MatchPos(2) > 0) {
         const int matchStart = engine.MatchPos(0);
         const int start = engine.MatchPos(2);
         const int length = engine.MatchLen(2);
-        result.replace(start - 1, length, translation);
+        const QString placed = FitLineBreaks(translation, slice, int(result.size()), start - 1, start - 1 + length);
+        result.replace(start - 1, length, placed);
         engine.SetInputString(result);
-        const int inserted = int(translation.size());
+        const int inserted = int(placed.size());
         found = engine.ExecPos(
             NextResume(matchStart, start, length, inserted, QStringView(result).mid(start - 1 + inserted)));
     }

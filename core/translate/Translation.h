@@ -19,8 +19,9 @@ void TranslateScript(TWindowState &state);
 /// report a failed run as done (the command line).
 void TranslateScriptOrFail(TWindowState &state);
 
-/// The text with group 2 of every match of the phrase's pattern, left to right, replaced by
-/// the translation; text a replacement inserted is not searched again.
+/// The text with group 2 of every match of the phrase's pattern (BuildTranslationPattern), left
+/// to right, replaced by the translation with its line breaks written as the place's own (see
+/// FitLineBreaks); text a replacement inserted is not searched again.
 QString ReplacePhrase(TWindowState &state, const QString &text, const QString &srcWord,
                       const QString &translation, const QString &token, bool useToken);
 

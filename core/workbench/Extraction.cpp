@@ -114,7 +114,7 @@ bool CollectPhrasePairs(TWindowState &state, const QString &text, TPhrasePairLis
         // Every match would write the same text; once is enough for a file of many matches.
         view.SetMessage(QStringLiteral("Reg.expr found:"));
         do
-            pairs.append(engine.Match(1) + QLatin1Char('=') + engine.Match(2));
+            pairs.append({engine.Match(1), engine.Match(2)});
         while (engine.ExecNext());
         return true;
     } catch (const Error &e) {

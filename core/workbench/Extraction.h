@@ -8,7 +8,7 @@ namespace lexifold {
 
 class TWindowState;
 
-/// Appends group 1 + "=" + group 2 of every match of the window's engine in the text; reports
+/// Appends group 1 and group 2 of every match of the window's engine in the text; reports
 /// in the message line and raises nothing (an engine error is shown as "Error: \"...\"").
 /// False when an engine error ended the search before the end of the text; its message then
 /// goes to *error when given.

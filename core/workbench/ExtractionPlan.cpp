@@ -53,7 +53,7 @@ TExtractionPlan PlanExtraction(const QList<TStoredPhrase> &stored, const TPhrase
     // with a row another pair keeps.
     QList<int> unmatched;
     for (int i = 0; i < pairs.size(); ++i) {
-        const TExact key{PairName(pairs[i]), PairValue(pairs[i])};
+        const TExact key{pairs[i].Token, pairs[i].Phrase};
         int row = live.Take(key, used);
         if (row < 0) {
             row = obsolete.Take(key, used);
@@ -66,7 +66,7 @@ TExtractionPlan PlanExtraction(const QList<TStoredPhrase> &stored, const TPhrase
             unmatched.append(i);
     }
     for (const int i : std::as_const(unmatched)) {
-        TNewPhrase phrase{PairName(pairs[i]), PairValue(pairs[i]), QString(), QString(), TPhraseState::Untranslated};
+        TNewPhrase phrase{pairs[i].Token, pairs[i].Phrase, QString(), QString(), TPhraseState::Untranslated};
         const int row = liveByToken.Take(phrase.Token, used);
         if (row >= 0) {
             used[row] = true;

@@ -158,12 +158,12 @@ class tst_Dictionary : public QObject {
         QCOMPARE(Stored(m_forum, "DstWord"), forumBefore);
         VerifyClosingSteps();
     }
-    // A script whose lines "token=phrase" become $lang['token'] = 'phrase'; lines.
+    // A script whose lines "token=phrase" (the token up to the last "=") become $lang['token'] = 'phrase'; lines.
     QString WriteScript(const QString &name, const QStringList &pairs)
     {
         QByteArray bytes = "<?php\n";
         for (const QString &pair : pairs)
-            bytes += QString("$lang['%1'] = '%2';\n").arg(PairName(pair), PairValue(pair)).toUtf8();
+            bytes += QString("$lang['%1'] = '%2';\n").arg(pair.section('=', 0, -2), pair.section('=', -1)).toUtf8();
         return WriteFile(name, bytes);
     }
     // The current file's phrases as "token|source|translation", as the rows are written.
@@ -368,6 +368,13 @@ private slots:
             << QStringList{"Help|Help|", "HELP|Help|"} << QStringList{"help=Hilfe"} << QStringList{"Hilfe", ""} << 1;
         QTest::newRow("token repeated in the file: its first phrase")
             << QStringList{"Title|Title|"} << QStringList{"Title=Erste", "TITLE=Zweite"} << QStringList{"Erste"} << 1;
+        QTest::newRow("tokens that differ only in letter case are two tokens")
+            << QStringList{"dateformatY|Y|", "dateformaty|y|"} << QStringList{"dateformatY=J", "dateformaty=j"}
+            << QStringList{"J", "j"} << 2;
+        QTest::newRow("another letter case only where no exact token is held")
+            << QStringList{"dateformatY|Y|"} << QStringList{"dateformatY=J", "dateformaty=j"} << QStringList{"J"} << 1;
+        QTest::newRow("a token holding =")
+            << QStringList{"<a href=\"x\">go</a>|go|"} << QStringList{"<a href=\"x\">go</a>=los"} << QStringList{"los"} << 1;
         QTest::newRow("an earlier translation is replaced")
             << QStringList{"ok|OK|Okay", "no|No|Nein"} << QStringList{"ok=In Ordnung", "no=Nein"}
             << QStringList{"In Ordnung", "Nein"} << 1;
@@ -421,12 +428,18 @@ private slots:
         QTest::newRow("the very file the phrases came from")
             << QStringList{"title|Shop|Laden", "buy|Buy now|"} << QStringList{"title=Shop", "buy=Buy now"}
             << QStringList{"title", "buy"} << QStringList{"Shop", "Buy now"} << 0;
+        // A token in another letter case is the same token, unless the newer version holds both.
         QTest::newRow("a newer version adds only new tokens")
             << QStringList{"title|Shop|Laden", "buy|Buy now|"}
-            << QStringList{"TITLE=My shop", "cart=Cart", "buy=Buy", "cancel=Cancel", "CART=Basket"}
+            << QStringList{"TITLE=My shop", "cart=Cart", "buy=Buy", "cancel=Cancel", "cart=Basket"}
             << QStringList{"title", "buy", "cart", "cancel"} << QStringList{"Shop", "Buy now", "Cart", "Cancel"} << 2;
         QTest::newRow("an empty phrase list takes every token once")
-            << QStringList{} << QStringList{"a=A", "b=B", "A=again"} << QStringList{"a", "b"} << QStringList{"A", "B"} << 2;
+            << QStringList{} << QStringList{"a=A", "b=B", "a=again"} << QStringList{"a", "b"} << QStringList{"A", "B"} << 2;
+        QTest::newRow("tokens that differ only in letter case are two tokens")
+            << QStringList{"dateformatY|Y|"} << QStringList{"dateformatY=Y", "dateformaty=y", "CART=Cart", "cart=cart"}
+            << QStringList{"dateformatY", "dateformaty", "CART", "cart"} << QStringList{"Y", "y", "Cart", "cart"} << 3;
+        QTest::newRow("a token holding =") << QStringList{} << QStringList{"<a href=\"x\">go</a>=Go"}
+                                           << QStringList{"<a href=\"x\">go</a>"} << QStringList{"Go"} << 1;
     }
     void addNewPhrasesFromFile()
     {

@@ -67,12 +67,20 @@ class tst_Extract : public QObject {
         View().Expression = expression;
         DM().ProductsList.Open();
     }
+    // The pairs as "token=phrase" (for reading only: either may hold "=").
+    static QStringList Shown(const TPhrasePairList &pairs)
+    {
+        QStringList shown;
+        for (const TPhrasePair &pair : pairs)
+            shown << pair.Token + "=" + pair.Phrase;
+        return shown;
+    }
     QStringList Collect(const QString &expression, const QString &text)
     {
         TPhrasePairList pairs;
         m_state->AssignExpression(expression);
         CollectPhrasePairs(*m_state, text, pairs);
-        return pairs;
+        return Shown(pairs);
     }
 
 private slots:
@@ -123,10 +131,10 @@ private slots:
 
     void collectAppendsToTheList()
     {
-        TPhrasePairList pairs{"old=item"};
+        TPhrasePairList pairs{{"old", "item"}};
         m_state->AssignExpression("(\\w+)=(\\w+)");
         CollectPhrasePairs(*m_state, "a=b", pairs);
-        QCOMPARE(pairs, QStringList({"old=item", "a=b"}));
+        QCOMPARE(Shown(pairs), QStringList({"old=item", "a=b"}));
     }
 
     void fromFileUsesTheEditorsExpressionAndTheProjectCodePage()
@@ -139,7 +147,7 @@ private slots:
         const QString path = WriteFile("ru.txt", QByteArray("hi=\xCF\xF0\xE8\xE2\xE5\xF2;"));
         TPhrasePairList pairs;
         CollectPhrasePairsFromFile(*m_state, path, pairs);
-        QCOMPARE(pairs, QStringList({QString("hi=") + QString::fromUtf8("Привет")}));
+        QCOMPARE(Shown(pairs), QStringList({QString("hi=") + QString::fromUtf8("Привет")}));
     }
 
     void fromFileMissing()
@@ -180,7 +188,7 @@ private slots:
         View().Expression = q.value(0).toString();
         TPhrasePairList found;
         CollectPhrasePairsFromFile(*m_state, SamplePath(sample), found);
-        QCOMPARE(found, pairs);
+        QCOMPARE(Shown(found), pairs);
     }
 
     void extractStoresOneRowPerMatch()
@@ -200,12 +208,15 @@ private slots:
         QVERIFY(!DM().WordsList.ControlsDisabled());
     }
 
-    void tokenHoldingEqualsSplitsAtItsFirst()
+    // Group 1 is the token and group 2 the phrase, whatever either holds.
+    void tokenHoldingEqualsIsKeptWhole()
     {
         const qint64 f = AddFile("eq.php", "[a=b]=c;");
-        OpenProject("\\[([^\\]]*)\\]=([^;]*);");
-        QCOMPARE(Button5Click(*m_state), 1);
-        QCOMPARE(Rows(f), QStringList({"a|b=c"}));
+        const qint64 templates = AddFile("templates.php", "<?php return ['<a href=\"x\">go</a>' => 'Xx', 'k' => 'a=b'];");
+        OpenProject("(?:\\[|')([^\\]']*)(?:\\]=|' => ')([^;']*)");
+        QCOMPARE(Button5Click(*m_state), 3);
+        QCOMPARE(Rows(f), QStringList({"a=b|c"}));
+        QCOMPARE(Rows(templates), QStringList({"<a href=\"x\">go</a>|Xx", "k|a=b"}));
     }
 
     void fileWithNulIsSearchedUpToIt()

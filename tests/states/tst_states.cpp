@@ -61,7 +61,7 @@ class tst_States : public QObject {
     {
         QByteArray bytes;
         for (const QString &pair : pairs)
-            bytes += QString("$l['%1'] = '%2';\n").arg(PairName(pair), PairValue(pair)).toUtf8();
+            bytes += QString("$l['%1'] = '%2';\n").arg(pair.section('=', 0, 0), pair.section('=', 1)).toUtf8();
         test::WriteFile(m_dir->filePath("a.php"), bytes);
     }
     // Every row of the file as "token|source|translation|state|previous source", obsolete
@@ -340,7 +340,10 @@ private slots:
             const QStringList parts = row.remove(0, obsolete ? 1 : 0).split('|');
             rows.append({parts[0].toLongLong(), parts[1], parts[2], parts[3], obsolete});
         }
-        const TExtractionPlan result = PlanExtraction(rows, pairs, complete);
+        TPhrasePairList found;
+        for (const QString &pair : pairs)
+            found.append({pair.section('=', 0, 0), pair.section('=', 1)});
+        const TExtractionPlan result = PlanExtraction(rows, found, complete);
         QStringList got;
         for (const TNewPhrase &p : result.Added)
             got << "+" + QStringList{p.Token, p.SrcWord, p.DstWord, PhraseStateName(p.State), p.PrevSrcWord}.join('|');

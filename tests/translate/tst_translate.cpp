@@ -7,6 +7,7 @@
 #include "translate/PinnedContext.h"
 #include "translate/TranslatedPath.h"
 #include "translate/Translation.h"
+#include "workbench/Extraction.h"
 #include "workbench/SubExprMap.h"
 
 #include <QSqlQuery>
@@ -263,17 +264,31 @@ private slots:
         QTest::addColumn<QString>("translation");
         QTest::addColumn<bool>("useToken");
         QTest::addColumn<QString>("result");
-        QTest::newRow("every occurrence") << kKeyValue << "a=x;b=y;a=z;" << "a" << "x" << "X1" << true << "a=X1;b=y;a=X1;";
+        // With "Use token" an occurrence takes the phrase whose token and source text it carries.
+        QTest::newRow("every occurrence of token and text") << kKeyValue << "a=x;b=y;a=z;a=x;" << "a" << "x" << "X1" << true
+                                                            << "a=X1;b=y;a=z;a=X1;";
         QTest::newRow("by phrase") << kKeyValue << "a=x;b=x;a=z;" << "q" << "x" << "X1" << false << "a=X1;b=X1;a=z;";
         QTest::newRow("metacharacters") << kKeyValue << "a=(1+1)?[x].\\;b=(1+1)?[x].\\;" << "" << "(1+1)?[x].\\" << "two"
                                         << false << "a=two;b=two;";
         QTest::newRow("translation holds the phrase") << kKeyValue << "a=x;b=x;" << "" << "x" << "xx" << false << "a=xx;b=xx;";
-        QTest::newRow("growing") << kKeyValue << "a=x;a=y;a=z;" << "a" << "" << "longer text" << true
+        QTest::newRow("growing") << kKeyValue << "a=x;a=x;a=x;" << "a" << "x" << "longer text" << true
                                  << "a=longer text;a=longer text;a=longer text;";
-        QTest::newRow("shrinking") << kKeyValue << "a=long one;b=1;a=long two;" << "a" << "" << "s" << true << "a=s;b=1;a=s;";
+        QTest::newRow("shrinking") << kKeyValue << "a=long one;b=1;a=long one;" << "a" << "long one" << "s" << true
+                                   << "a=s;b=1;a=s;";
         QTest::newRow("to empty") << kKeyValue << "a=x;a=x;" << "" << "x" << "" << false << "a=;a=;";
-        QTest::newRow("group 2 not set ends the search") << "(\\w+)(=\\w+)?;" << "a;a=1;" << "a" << "" << "T" << true
+        QTest::newRow("group 2 not set ends the search") << "(\\w+)(=\\w+)?;" << "a;a=1;" << "a" << "=1" << "T" << true
                                                          << "a;a=1;";
+        // A translation's line breaks are written as those of the place it goes to.
+        QTest::newRow("LF translation into a CR LF file") << kKeyValue << "a=x;\r\nb=y;\r\n" << "a" << "x" << "1\n2\r\n3"
+                                                          << true << "a=1\r\n2\r\n3;\r\nb=y;\r\n";
+        QTest::newRow("CR LF translation into an LF file") << kKeyValue << "a=x;\nb=y;" << "b" << "y" << "1\r\n2" << true
+                                                           << "a=x;\nb=1\n2;";
+        QTest::newRow("last line: the break before it") << kKeyValue << "a=x;\rb=y;" << "b" << "y" << "1\n2" << true
+                                                        << "a=x;\rb=1\r2;";
+        QTest::newRow("a phrase's own breaks first") << kKeyValue << "a=x\ry;\n" << "a" << "x\ry" << "1\n2" << true
+                                                     << "a=1\r2;\n";
+        QTest::newRow("a text without breaks keeps the translation's")
+            << kKeyValue << "a=x;" << "a" << "x" << "1\n2" << true << "a=1\n2;";
         QTest::newRow("empty expression") << "" << "a=x;" << "a" << "x" << "X" << true << "a=x;";
         QTest::newRow("no match") << kKeyValue << "a=x;" << "b" << "x" << "X" << true << "a=x;";
     }
@@ -302,8 +317,8 @@ private slots:
         QTest::addColumn<QString>("translation");
         QTest::addColumn<bool>("fast"); // the pattern lets the replacer work
         QTest::addColumn<QString>("result");
-        // Pattern "()(\\d*)": every run of digits goes, the empty places between stay.
-        QTest::newRow("empty token, digits dropped") << "([a-z]*)(\\d*)" << "a1b22" << "" << "" << true << "" << false << "ab";
+        // Pattern "()()": an empty match at every place, each replaced by nothing.
+        QTest::newRow("empty token and text") << "([a-z]*)(\\d*)" << "a1b22" << "" << "" << true << "" << false << "a1b22";
         QTest::newRow("empty token, nothing to drop") << "([a-z]*)(\\d*)" << "ab" << "" << "" << true << "" << false << "ab";
         // One enclosing group: the engine's group 2 is the digits before the pinned phrase "ab".
         QTest::newRow("enclosing group, pinned phrase") << "((\\d*)(\\w+))" << "ab;1ab;ab;22ab" << "" << "ab" << false
@@ -329,10 +344,9 @@ private slots:
         View().Expression = expression;
         const TWatchdog watchdog(10, "A phrase replacement");
         QCOMPARE(ReplacePhrase(*m_state, text, src, translation, token, useToken), result);
-        const QString pattern = BuildPhrasePattern(expression, EscapePhrase(token), EscapePhrase(src), useToken);
-        TSubExprMap map;
-        BuildSubExprMap(expression, map);
-        const int pinned = map[useToken ? 1 : 2].Start;
+        const TPhrasePattern built = BuildTranslationPattern(expression, EscapePhrase(token), EscapePhrase(src), useToken);
+        const QString &pattern = built.Pattern;
+        const int pinned = built.PinnedStart;
         const QString &literal = useToken ? token : src;
         TPhraseReplacer replacer(text);
         const bool accepted = TPhraseReplacer::Accepts(pattern, pinned, literal, translation)
@@ -346,7 +360,7 @@ private slots:
     {
         QTest::addColumn<bool>("useToken");
         QTest::addColumn<QStringList>("steps");
-        QTest::newRow("use token") << true << QStringList{"a=X1;b=y;a=X1;", "a=X1;b=y;a=X1;", "a=Z1;b=y;a=Z1;"};
+        QTest::newRow("use token") << true << QStringList{"a=X1;b=y;a=z;", "a=X1;b=y;a=z;", "a=X1;b=y;a=Z1;"};
         QTest::newRow("use phrase") << false << QStringList{"a=X1;b=y;a=z;", "a=X1;b=y;a=z;", "a=X1;b=y;a=Z1;"};
     }
     void workedExample()
@@ -440,19 +454,26 @@ private slots:
                 text += random.bounded(4) == 0 ? "\r\n" : "\n";
             }
             const QString source = text;
+            // Half of the phrases are pairs the expression extracts, so that token and text meet.
+            TPhrasePairList extracted;
+            m_state->AssignExpression(expression);
+            CollectPhrasePairs(*m_state, text, extracted);
+            QVERIFY(!extracted.isEmpty());
             TPhraseReplacer replacer(text);
             int accepted = 0;
             for (int phrase = 0; phrase < 120; ++phrase) {
                 const bool useToken = random.bounded(2) == 0;
-                const QString token = Words(random, 2);
-                const QString src = Words(random, 3);
+                const TPhrasePair &pair = extracted[random.bounded(int(extracted.size()))];
+                const bool fromText = random.bounded(2) == 0;
+                const QString token = fromText ? pair.Token : Words(random, 2);
+                const QString src = fromText ? pair.Phrase : Words(random, 3);
                 // Now and then a translation longer than a chunk, to grow and split chunks.
                 const QString translation = random.bounded(30) == 0 ? QString(3000, u'-') : Words(random, 5);
                 text = ReplacePhrase(*m_state, text, src, translation, token, useToken);
-                const QString pattern = BuildPhrasePattern(expression, EscapePhrase(token), EscapePhrase(src), useToken);
-                TSubExprMap map;
-                BuildSubExprMap(expression, map);
-                const int pinned = map[useToken ? 1 : 2].Start;
+                const TPhrasePattern built
+                    = BuildTranslationPattern(expression, EscapePhrase(token), EscapePhrase(src), useToken);
+                const QString &pattern = built.Pattern;
+                const int pinned = built.PinnedStart;
                 const QString &literal = useToken ? token : src;
                 if (TPhraseReplacer::Accepts(pattern, pinned, literal, translation)
                     && replacer.Replace(m_state->FRegExpr, pattern, pinned, literal, translation))
@@ -465,6 +486,45 @@ private slots:
             QVERIFY(text != source);
             QCOMPARE(accepted > 0, fast);
         }
+    }
+
+    // "Use token": a key stored twice keeps each of its texts; nothing translated leaves the file
+    // as it was, byte for byte.
+    void duplicateKeyKeepsEachText_data()
+    {
+        QTest::addColumn<QList<TPhrase>>("phrases");
+        QTest::addColumn<QByteArray>("saved");
+        const QByteArray source = "<?php\r\n$m['k']='one'; $m['k']='two';\r\n$m['k']='one';\r\n";
+        QTest::newRow("nothing translated") << QList<TPhrase>{{"k", "one", ""}, {"k", "two", ""}, {"k", "one", ""}}
+                                            << source;
+        QTest::newRow("each text its translation")
+            << QList<TPhrase>{{"k", "one", "eins"}, {"k", "two", "zwei"}, {"k", "one", ""}}
+            << QByteArray("<?php\r\n$m['k']='eins'; $m['k']='zwei';\r\n$m['k']='eins';\r\n");
+        QTest::newRow("a translation that is another row's text")
+            << QList<TPhrase>{{"k", "one", "uno"}, {"k", "two", "one"}}
+            << QByteArray("<?php\r\n$m['k']='uno'; $m['k']='one';\r\n$m['k']='uno';\r\n");
+        QTest::newRow("line breaks as the file's")
+            << QList<TPhrase>{{"k", "two", "zwei\ndrei"}}
+            << QByteArray("<?php\r\n$m['k']='one'; $m['k']='zwei\r\ndrei';\r\n$m['k']='one';\r\n");
+    }
+    void duplicateKeyKeepsEachText()
+    {
+        QFETCH(QList<TPhrase>, phrases);
+        QFETCH(QByteArray, saved);
+        AddFile("", "f.php", "<?php\r\n$m['k']='one'; $m['k']='two';\r\n$m['k']='one';\r\n", phrases);
+        Open("\\$\\w+\\[\\s*'([^'\\\\]*)'\\s*\\]\\s*=\\s*'(([^'\\\\]|\\\\.)*)'\\s*;");
+        TranslateScriptOrFail(*m_state);
+        SaveTranslated(*m_state);
+        QCOMPARE(ReadFile(Dst() + "/f.php"), saved);
+    }
+
+    // A "]" right after "[^" belongs to the set: group 1 is the whole set, so the token's pattern compiles.
+    void negatedSetWithBracketsTranslates()
+    {
+        AddFile("", "f.txt", "(a)=x;(b)=y;", {{"a)", "x", "X"}, {"b", "y", "Y"}});
+        Open("\\(([^])]+)\\)=(\\w+);");
+        TranslateScriptOrFail(*m_state);
+        QCOMPARE(View().Translation, QString("(a)=x;(b)=Y;"));
     }
 
     void blankTranslationKeepsTheSource()
