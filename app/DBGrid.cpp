@@ -10,10 +10,12 @@
 
 namespace lexifold {
 
-TDBGrid::TDBGrid(Dataset &dataset, QList<TGridColumn> columns, bool headerRow, QWidget *parent)
+TDBGrid::TDBGrid(Dataset &dataset, QList<TGridColumn> columns, bool headerRow, QWidget *parent,
+                 QSortFilterProxyModel *proxy)
     : QTableView(parent), m_model(new TDatasetModel(dataset, columns, this)),
-      m_proxy(new QSortFilterProxyModel(this)), m_columns(std::move(columns))
+      m_proxy(proxy ? proxy : new QSortFilterProxyModel(this)), m_columns(std::move(columns))
 {
+    m_proxy->setParent(this);
     m_model->OnError = [this](const QString &message) { TMessageBox::Error(this, message); };
     m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
     m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
@@ -57,6 +59,16 @@ int TDBGrid::DatasetRowOf(int gridRow) const
     if (gridRow < 0 || gridRow >= m_proxy->rowCount())
         return -1;
     return m_proxy->mapToSource(m_proxy->index(gridRow, 0)).row();
+}
+
+void TDBGrid::CommitEdit()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 void TDBGrid::Move(TMove move)
@@ -193,8 +205,18 @@ void TDBGrid::ShareWidth(QList<int> columns)
 {
     m_shared = std::move(columns);
     horizontalHeader()->setStretchLastSection(false);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TDBGrid::SharedColumnDragged,
-            Qt::UniqueConnection);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TDBGrid::SharedColumnDragged, Qt::UniqueConnection);
+    FitSharedColumns();
+}
+
+void TDBGrid::RestoreColumns(const QByteArray &state)
+{
+    {
+        // Section by section the restore would look like the user dragging each column.
+        const QScopedValueRollback fitting(m_fitting, true);
+        horizontalHeader()->restoreState(state);
+        RememberShares();
+    }
     FitSharedColumns();
 }
 
@@ -204,28 +226,39 @@ void TDBGrid::resizeEvent(QResizeEvent *event)
     FitSharedColumns();
 }
 
+void TDBGrid::RememberShares()
+{
+    QHeaderView *header = horizontalHeader();
+    double total = 0;
+    for (const int column : std::as_const(m_shared))
+        total += std::max(header->sectionSize(column), 1);
+    m_fractions.clear();
+    for (const int column : std::as_const(m_shared))
+        m_fractions.append(std::max(header->sectionSize(column), 1) / total);
+}
+
 void TDBGrid::FitSharedColumns()
 {
     if (m_shared.isEmpty() || m_fitting)
         return;
     const QScopedValueRollback fitting(m_fitting, true);
     QHeaderView *header = horizontalHeader();
+    if (m_fractions.size() != m_shared.size())
+        RememberShares();
     int others = 0;
     for (int column = 0; column < header->count(); ++column)
         if (!m_shared.contains(column) && !header->isSectionHidden(column))
             others += header->sectionSize(column);
-    int shares = 0;
-    for (const int column : std::as_const(m_shared))
-        shares += std::max(header->sectionSize(column), 1);
     const int room = std::max(viewport()->width() - others, header->minimumSectionSize() * int(m_shared.size()));
-    int left = room;
+    // Each column's share is kept as a fraction, so that widths do not drift by rounding as
+    // the grid is resized; the last one ends at the grid's edge.
+    double share = 0;
+    int edge = 0;
     for (qsizetype i = 0; i < m_shared.size(); ++i) {
-        const int column = m_shared[i];
-        // The last one takes what rounding left over, so the columns end at the grid's edge.
-        const int width = i + 1 == m_shared.size() ? left
-                                                    : int(qint64(room) * std::max(header->sectionSize(column), 1) / shares);
-        header->resizeSection(column, std::max(width, header->minimumSectionSize()));
-        left -= width;
+        share += m_fractions[i];
+        const int next = i + 1 == m_shared.size() ? room : qRound(room * share);
+        header->resizeSection(m_shared[i], std::max(next - edge, header->minimumSectionSize()));
+        edge = next;
     }
 }
 
@@ -246,6 +279,7 @@ void TDBGrid::SharedColumnDragged(int column, int oldSize, int newSize)
     QHeaderView *header = horizontalHeader();
     header->resizeSection(neighbour, std::max(header->sectionSize(neighbour) - (newSize - oldSize),
                                               header->minimumSectionSize()));
+    RememberShares();
 }
 
 void TDBGrid::GridRowChosen(const QModelIndex &current)

@@ -20,7 +20,9 @@ class TDBGrid : public QTableView {
 public:
     enum class TMove { First, Prior, Next, Last };
 
-    TDBGrid(Dataset &dataset, QList<TGridColumn> columns, bool headerRow, QWidget *parent = nullptr);
+    /// `proxy` sorts and filters the rows (the grid takes it); a plain one when none is given.
+    TDBGrid(Dataset &dataset, QList<TGridColumn> columns, bool headerRow, QWidget *parent = nullptr,
+            QSortFilterProxyModel *proxy = nullptr);
 
     using QTableView::edit;
 
@@ -29,6 +31,10 @@ public:
     int GridRowOf(int datasetRow) const;
     /// The dataset row a grid row shows; -1 when there is no such grid row.
     int DatasetRowOf(int gridRow) const;
+
+    /// Ends an in-place edit by storing what the cell editor holds in the record (not posted).
+    void CommitEdit();
+    TDatasetModel *DatasetModel() const { return m_model; }
 
     /// Moves the dataset's current record in the order the grid shows (sorted, filtered).
     void Move(TMove move);
@@ -40,6 +46,8 @@ public:
     /// These columns share the width the others leave, evenly at first, then as the user drags
     /// them: widening one narrows the next, so the columns always fit the grid.
     void ShareWidth(QList<int> columns);
+    /// Gives the columns the widths a saved header state holds, the shared ones as saved.
+    void RestoreColumns(const QByteArray &state);
     /// The first grid row from `from` on (or back from it), wrapping around, that shows `text`
     /// in one of `columns`, letter case ignored; -1 when no row does.
     int FindRow(const QString &text, const QList<int> &columns, int from, bool forward) const;
@@ -63,6 +71,7 @@ private:
     /// Posts a pending edit; false (after the error box) when that failed.
     bool PostCurrent();
     void FitSharedColumns();
+    void RememberShares();
     /// The first grid row from `from` on, wrapping around, of an unfinished record other than
     /// the current one; -1 when there is none.
     int NextUnfinished(int from) const;
@@ -75,6 +84,7 @@ private:
     int m_editedGridRow = -1; // where the edited row stood before its edit moved it
     QList<int> m_shared;
     bool m_fitting = false;
+    QList<double> m_fractions; // each shared column's share of their width
     bool m_following = false;
 };
 

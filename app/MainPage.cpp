@@ -5,12 +5,14 @@
 #include "ElidedLabel.h"
 #include "GridFindBox.h"
 #include "PageHelpers.h"
+#include "PhraseFilter.h"
 #include "ScriptView.h"
 #include "SuggestionPanel.h"
 #include "data/PhraseState.h"
 #include "data/datamodule.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -35,12 +37,25 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     CurrentFile = new TElidedLabel(this);
 
     // The grid's header shows the field name of the token column.
+    PhraseFilter = new TPhraseFilter(colState);
     cxGridClassMembersParams = new TDBGrid(dm.WordsList,
                                            {{QStringLiteral("id"), tr("ID"), true},
                                             {QStringLiteral("Token"), tr("Token")},
                                             {QStringLiteral("SrcWord"), tr("Original Phrase")},
-                                            {QStringLiteral("DstWord"), tr("Translated Pharse")}},
-                                           true, this);
+                                            {QStringLiteral("DstWord"), tr("Translated Pharse")},
+                                            {QStringLiteral("State"), tr("State"), true}},
+                                           true, this, PhraseFilter);
+    // Several rows can be chosen, to be marked reviewed at once.
+    cxGridClassMembersParams->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    cbStateFilter = new QComboBox(this);
+    cbStateFilter->addItem(tr("All phrases"));
+    for (const TPhraseState state : {TPhraseState::Untranslated, TPhraseState::NeedsReview, TPhraseState::Translated})
+        cbStateFilter->addItem(TPhraseFilter::StateText(state), int(state));
+    cbStateFilter->setToolTip(tr("Which phrases the grid shows"));
+    connect(cbStateFilter, &QComboBox::currentIndexChanged, this, [this] {
+        const QVariant state = cbStateFilter->currentData();
+        PhraseFilter->SetState(state.isValid() ? std::optional(PhraseStateOf(state)) : std::nullopt);
+    });
     // Phrases without a translation come first; the dataset keeps its id order.
     cxGridClassMembersParams->horizontalHeader()->setSortIndicator(colDstWord, Qt::AscendingOrder);
     cxGridClassMembersParams->setSortingEnabled(true);
@@ -49,6 +64,11 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     // Original and translation share what ID and token leave, evenly until the user drags.
     cxGridClassMembersParams->setColumnWidth(colSrcWord, 100);
     cxGridClassMembersParams->setColumnWidth(colDstWord, 100);
+    // The state's words need no more room than they take.
+    cxGridClassMembersParams->setColumnWidth(colState, cxGridClassMembersParams->fontMetrics().horizontalAdvance(
+                                                           TPhraseFilter::StateText(TPhraseState::Untranslated))
+                                                           + 16);
+    cxGridClassMembersParams->horizontalHeader()->setSectionResizeMode(colState, QHeaderView::Fixed);
     cxGridClassMembersParams->ShareWidth({colSrcWord, colDstWord});
     DBNavigator1->FollowGridOrder(cxGridClassMembersParams);
     // Unfinished: not translated yet, or waiting for review.
@@ -65,6 +85,7 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     top->addWidget(SpeedButton4);
     top->addWidget(DBNavigator1);
     top->addWidget(CurrentFile, 1);
+    top->addWidget(cbStateFilter);
     top->addWidget(GridFind);
     layout->addLayout(top);
 
@@ -86,7 +107,8 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     HorizontalSplitter->setStretchFactor(1, 1);
     layout->addWidget(HorizontalSplitter, 1);
 
-    ChainTabOrder({chbUseToken, SpeedButton4, DBNavigator1, GridFind, cxGridClassMembersParams, mSrcScript, mDstScript});
+    ChainTabOrder({chbUseToken, SpeedButton4, DBNavigator1, cbStateFilter, GridFind, cxGridClassMembersParams, mSrcScript,
+                   mDstScript});
 
     // A file's row notices come before the file list has moved its current row off a removed
     // one; its move follows with a notice of its own.

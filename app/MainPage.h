@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QComboBox;
 class QSplitter;
 class QToolButton;
 
@@ -13,6 +14,7 @@ class TDBGrid;
 class TDBNavigator;
 class TElidedLabel;
 class TGridFindBox;
+class TPhraseFilter;
 class TScriptView;
 class TSuggestionPanel;
 
@@ -23,7 +25,7 @@ public:
     explicit TMainPage(TDM &dm, QWidget *parent = nullptr);
 
     /// The grid's columns.
-    enum TColumn { colId, colToken, colSrcWord, colDstWord };
+    enum TColumn { colId, colToken, colSrcWord, colDstWord, colState };
 
     QCheckBox *chbUseToken = nullptr;
     QToolButton *SpeedButton4 = nullptr;
@@ -31,7 +33,10 @@ public:
     /// The current file's name and how many phrases it has.
     TElidedLabel *CurrentFile = nullptr;
     TGridFindBox *GridFind = nullptr;
+    /// Which phrases the grid shows: all or those of one state.
+    QComboBox *cbStateFilter = nullptr;
     TDBGrid *cxGridClassMembersParams = nullptr;
+    TPhraseFilter *PhraseFilter = nullptr;
     QSplitter *HorizontalSplitter = nullptr;
     QSplitter *VerticalSplitter = nullptr;
     TScriptView *mSrcScript = nullptr;

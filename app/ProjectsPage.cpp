@@ -46,8 +46,8 @@ TProjectsPage::TProjectsPage(TDM &dm, QWidget *parent) : QWidget(parent)
 
     // Top to bottom, left to right; a grid's navigator comes right after the grid, and the
     // check boxes row by row.
-    QList<QWidget *> order{cxGrid2,       DBNavigator2,  cxDBMemo1, cxDBMemo3,  cxDBTextEdit1, Button1,
-                           cxDBTextEdit2, Button2,       cxDBTextEdit3, cxDBTextEdit4, cbEncoding, cbFileExt};
+    QList<QWidget *> order{cxGrid2,       DBNavigator2, cxDBMemo1,     cxDBMemo3,     cxDBTextEdit1, Button1,
+                           cxDBTextEdit2, Button2,      cxDBTextEdit3, cxDBTextEdit4, cbEncoding,    cbFileExt};
     for (const int i : {0, 3, 1, 4, 2, 5, 6})
         order << CheckBoxes[i];
     order << Button4 << cxGrid3 << DBNavigator4;
@@ -105,6 +105,12 @@ QWidget *TProjectsPage::BuildFilesPath(TDM &dm)
     new TFieldLink(dm.ProductsList, QStringLiteral("ReplaceWord"), cxDBTextEdit3);
     new TFieldLink(dm.ProductsList, QStringLiteral("ForWord"), cxDBTextEdit4);
     new TFieldLink(dm.ProductsList, QStringLiteral("Encoding"), cbEncoding);
+    edLanguage = new QLineEdit(group);
+    edLanguage->setPlaceholderText(tr("e.g. de, pt-BR"));
+    edLanguage->setToolTip(tr("The language translated into, as a BCP 47 tag (de, pt-BR); Auto translate takes phrases of "
+                              "projects of the same language only. Empty: every project's."));
+    edLanguage->setMaximumWidth(edLanguage->fontMetrics().horizontalAdvance(QStringLiteral("zh-Hant-TW")) + 24);
+    new TFieldLink(dm.ProductsList, QStringLiteral("Language"), edLanguage);
 
     layout->addWidget(BuddyLabel(tr("Src path:"), cxDBTextEdit1, group), 0, 0);
     layout->addWidget(cxDBTextEdit1, 0, 1, 1, 3);
@@ -118,6 +124,8 @@ QWidget *TProjectsPage::BuildFilesPath(TDM &dm)
     layout->addWidget(cxDBTextEdit4, 2, 3);
     layout->addWidget(BuddyLabel(tr("Encoding:"), cbEncoding, group), 2, 5);
     layout->addWidget(cbEncoding, 2, 6);
+    layout->addWidget(BuddyLabel(tr("Language:"), edLanguage, group), 2, 7);
+    layout->addWidget(edLanguage, 2, 8);
     layout->setColumnStretch(1, 1);
     layout->setColumnStretch(3, 1);
     return group;
@@ -161,9 +169,16 @@ QWidget *TProjectsPage::BuildFilesList(TDM &dm)
     auto *group = new QGroupBox(tr(" Files List "), this);
     auto *layout = new QVBoxLayout(group);
     Compact(layout);
+    const Dataset &files = dm.FileName;
     cxGrid3 = new TDBGrid(dm.FileName,
                           {{QStringLiteral("FilePath"), tr("File path"), true},
-                           {QStringLiteral("FileName"), tr("File name")}},
+                           {QStringLiteral("FileName"), tr("File name")},
+                           {QString(), tr("Translated"), true,
+                            [this, &files](int row) {
+                                const QVariant id = files.Value(row, int(files.FieldNames().indexOf(QStringLiteral("id"))));
+                                return FileProgressText && !id.isNull() ? QVariant(FileProgressText(id.toLongLong()))
+                                                                        : QVariant(QString());
+                            }}},
                           true, group);
     cxGrid3->setColumnWidth(0, 220);
     cxGrid3->ShareWidth({0, 1}); // at any width both columns show

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -32,12 +33,17 @@ public:
     QLineEdit *cxDBTextEdit3 = nullptr;
     QLineEdit *cxDBTextEdit4 = nullptr;
     QComboBox *cbEncoding = nullptr;
+    /// The project's target language, a BCP 47 tag.
+    QLineEdit *edLanguage = nullptr;
     QComboBox *cbFileExt = nullptr;
     /// CheckBox1 to CheckBox7, in the order of the scan's option set.
     QCheckBox *CheckBoxes[7] = {};
     QPushButton *Button4 = nullptr;
     TDBGrid *cxGrid3 = nullptr;
     TDBNavigator *DBNavigator4 = nullptr;
+    /// The file list's column of each file's progress, and what fills it.
+    static constexpr int ProgressColumn = 2;
+    std::function<QString(qint64 fileId)> FileProgressText;
 
 private:
     QWidget *BuildProjects(TDM &dm);

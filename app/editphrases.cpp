@@ -1,16 +1,20 @@
 #include "editphrases.h"
 
 #include "data/datamodule.h"
+#include "data/PhraseState.h"
 #include "Error.h"
 #include "FieldLink.h"
 #include "MessageBox.h"
 #include "ScriptView.h"
 #include "SuggestionPanel.h"
+#include "text/TextDiff.h"
+#include "TranslatorKeys.h"
 
+#include <QAction>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,6 +56,12 @@ TfrmEdit::TfrmEdit(TDM &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     grid->addWidget(srcGroup, 0, 0);
     grid->addWidget(dstGroup, 0, 1);
     grid->setRowStretch(0, 1);
+    lbPrevSource = new QLabel(this);
+    lbPrevSource->setWordWrap(true);
+    lbPrevSource->setTextFormat(Qt::RichText);
+    lbPrevSource->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbPrevSource->hide();
+    grid->addWidget(lbPrevSource, 2, 0, 1, 2);
 
     auto *tokenRow = new QHBoxLayout;
     auto *tokenLabel = new QLabel(tr("Token:"), this);
@@ -71,12 +81,16 @@ TfrmEdit::TfrmEdit(TDM &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     buttons->addWidget(cxButton2);
     grid->addLayout(buttons, 1, 1);
     Suggestions = new TSuggestionPanel(m_dm, false, this);
-    grid->addWidget(Suggestions, 2, 0, 1, 2);
+    grid->addWidget(Suggestions, 3, 0, 1, 2);
 
     new TFieldLink(m_dm.WordsList, QStringLiteral("SrcWord"), mSrcWord);
     new TFieldLink(m_dm.WordsList, QStringLiteral("DstWord"), cxDBMemo1);
     new TFieldLink(m_dm.WordsList, QStringLiteral("Token"), cxDBTextEdit1);
 
+    // The editor follows the current phrase wherever it moves.
+    connect(&m_dm.WordsList, &Dataset::Reset, this, [this] { ShowPrevSource(); });
+    connect(&m_dm.WordsList, &Dataset::CurrentChanged, this, [this] { ShowPrevSource(); });
+    connect(&m_dm.WordsList, &Dataset::RowChanged, this, [this] { ShowPrevSource(); });
     for (QWidget *editor : {static_cast<QWidget *>(mSrcWord), static_cast<QWidget *>(cxDBMemo1),
                             static_cast<QWidget *>(cxDBTextEdit1)})
         editor->installEventFilter(this);
@@ -85,9 +99,68 @@ TfrmEdit::TfrmEdit(TDM &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     connect(cxButton2, &QPushButton::clicked, this, &TfrmEdit::cxButton2Click);
 }
 
+void TfrmEdit::SetTranslatorKeys(TTranslatorKeys *keys)
+{
+    m_keys = keys;
+    keys->AddTo(this, false);
+    auto *okAndNext = new QAction(tr("Ok and next unfinished"), this);
+    okAndNext->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    okAndNext->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(okAndNext, &QAction::triggered, this, &TfrmEdit::OkAndNext);
+    addAction(okAndNext);
+    cxButton1->setToolTip(tr("Accept as translated (Ctrl+Enter: and on to the next unfinished phrase)"));
+}
+
+void TfrmEdit::OkAndNext()
+{
+    // Chosen before the post: the accepted phrase may move in the grid's order.
+    const int next = m_keys ? m_keys->UnfinishedRow(1) : -1;
+    if (!PostAsTranslated())
+        return;
+    accept();
+    if (next < 0)
+        return;
+    try {
+        m_dm.WordsList.MoveTo(next);
+    } catch (const Error &e) {
+        TMessageBox::Error(this, e.message());
+    }
+}
+
+void TfrmEdit::ShowPrevSource()
+{
+    const Dataset &words = m_dm.WordsList;
+    const QString before = words.IsOpen() && words.RecordCount() > 0 && words.HasField(phrase_fields::PrevSrcWord)
+                               ? words.FieldAsString(phrase_fields::PrevSrcWord)
+                               : QString();
+    if (before.isEmpty()) {
+        lbPrevSource->hide();
+        return;
+    }
+    QString marked;
+    for (const TDiffPiece &piece : DiffWords(before, words.FieldAsString(QStringLiteral("SrcWord")))) {
+        const QString text = piece.text.toHtmlEscaped();
+        switch (piece.kind) {
+        case TDiffPiece::Kind::Same:
+            marked += text;
+            break;
+        case TDiffPiece::Kind::Removed:
+            marked += QStringLiteral("<span style=\"background:#f8c8c8;text-decoration:line-through\">") + text
+                      + QStringLiteral("</span>");
+            break;
+        case TDiffPiece::Kind::Added:
+            marked += QStringLiteral("<span style=\"background:#c8ecc8\">") + text + QStringLiteral("</span>");
+            break;
+        }
+    }
+    lbPrevSource->setText(tr("The source changed; the translation was made for: %1").arg(marked));
+    lbPrevSource->show();
+}
+
 void TfrmEdit::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    ShowPrevSource();
     m_before.clear();
     if (m_dm.WordsList.IsOpen() && m_dm.WordsList.CurrentRow() >= 0)
         for (const QString &field : {QStringLiteral("SrcWord"), QStringLiteral("DstWord"), QStringLiteral("Token")})
@@ -96,21 +169,29 @@ void TfrmEdit::showEvent(QShowEvent *event)
     QTimer::singleShot(0, cxDBMemo1, [this] { cxDBMemo1->setFocus(Qt::ActiveWindowFocusReason); });
 }
 
-void TfrmEdit::cxButton1Click()
+bool TfrmEdit::PostAsTranslated()
 {
     try {
         Dataset &words = m_dm.WordsList;
         if (!words.IsEditing())
             words.Edit();
+        SetPhraseState(words, TPhraseState::Translated);
         words.Post();
         const qint64 id = words.FieldAsInteger(QStringLiteral("id"));
         for (auto it = m_before.cbegin(); it != m_before.cend(); ++it)
             if (words.FieldAsString(it.key()) != it.value())
                 emit FieldEdited(id, it.key(), it.value(), words.FieldAsString(it.key()));
-        accept();
+        return true;
     } catch (const Error &e) {
         TMessageBox::Error(this, e.message());
+        return false;
     }
+}
+
+void TfrmEdit::cxButton1Click()
+{
+    if (PostAsTranslated())
+        accept();
 }
 
 bool TfrmEdit::eventFilter(QObject *watched, QEvent *event)

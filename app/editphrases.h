@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QHash>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -11,10 +12,13 @@ namespace lexifold {
 class TDM;
 class TScriptView;
 class TSuggestionPanel;
+class TTranslatorKeys;
 
 /// The phrase editor "Edit phrases": the current phrase's original, translation and token,
-/// bound to the phrase list. "Ok" posts, "Cancel" cancels. Tab moves between the controls;
-/// Enter or Ctrl+Enter is "Ok"; Shift+Enter types a line break and Ctrl+Tab a tab, both shown.
+/// bound to the phrase list. "Ok" accepts the translation as translated and posts, "Cancel"
+/// cancels. Tab moves between the controls; Enter or Ctrl+Enter is "Ok" (Ctrl+Enter goes on to
+/// the next unfinished phrase); Shift+Enter types a line break and Ctrl+Tab a tab, both shown.
+/// A phrase whose source changed shows its source before, the changes marked.
 class TfrmEdit : public QDialog {
     Q_OBJECT
 public:
@@ -27,6 +31,13 @@ public:
     QPushButton *cxButton2 = nullptr;
     /// The translation memory's suggestions; Ctrl+1..3 puts one in the translation, to review.
     TSuggestionPanel *Suggestions = nullptr;
+    /// The source before it changed, with the changes marked; hidden for other phrases.
+    QLabel *lbPrevSource = nullptr;
+
+    /// The translator's keys in the editor; Ctrl+Enter is "Ok" and on to the next unfinished.
+    void SetTranslatorKeys(TTranslatorKeys *keys);
+    /// "Ok", then the grid moves on to the next unfinished phrase.
+    void OkAndNext();
 
     void cxButton1Click();
     void cxButton2Click();
@@ -41,7 +52,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Accepts the translation as translated and posts it; false (the error shown) when the
+    /// post failed.
+    bool PostAsTranslated();
+    void ShowPrevSource();
+
     TDM &m_dm;
+    TTranslatorKeys *m_keys = nullptr;
     QHash<QString, QString> m_before; // the phrase's fields as the editor opened
 };
 

@@ -15,35 +15,39 @@
 #include "UndoFieldEdit.h"
 #include "Utils.h"
 #include "editphrases.h"
+#include "PhraseFilter.h"
+#include "ProgressDisplay.h"
+#include "TranslatorKeys.h"
+#include "commands/ObsoletePhrases.h"
 #include "scan/ScanCommand.h"
 #include "text/ScriptFile.h"
 #include "translate/Dictionary.h"
 #include "translate/Translation.h"
-#include "workbench/Extraction.h"
 #include "unit_DialogsEx.h"
+#include "workbench/Extraction.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QHeaderView>
-#include <QScopedValueRollback>
-#include <QSettings>
-#include <QSplitter>
-#include <QUndoStack>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QToolButton>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QSettings>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
+#include <QUndoStack>
 
 namespace lexifold {
 
@@ -81,11 +85,18 @@ void TfrmMain::FormCreate()
     setCentralWidget(PageControl);
 
     frmEdit = new TfrmEdit(dm, this);
+    Keys = new TTranslatorKeys(
+        FState, TabSheet3->cxGridClassMembersParams, TabSheet3->PhraseFilter,
+        [this](const QString &message) { TMessageBox::Error(this, message); }, this);
+    Keys->AddTo(TabSheet3->cxGridClassMembersParams);
+    frmEdit->SetTranslatorKeys(Keys);
     FindDialog = new TFindBox(this);
     Messages = new TMessageHistory(this);
     UndoStack = new QUndoStack(this);
 
     BuildStatusBar();
+    Progress = new TProgressDisplay(dm, m_panels[2], Projects->cxGrid3, TProjectsPage::ProgressColumn, this);
+    Projects->FileProgressText = [this](qint64 fileId) { return Progress->FileText(fileId); };
     BuildMenus();
     ConnectControls();
 
@@ -137,10 +148,8 @@ void TfrmMain::BuildMenus()
     QMenu *actions = menuBar()->addMenu(tr("Actions"));
     // Two actions with one key would be ambiguous and run neither: Ctrl+F finds text, F5 scans.
     actions->addAction(tr("Scan for files"), QKeySequence(Qt::Key_F5), this, [this] { Button4Click(); });
-    actions->addAction(tr("Extract Phrases"), QKeySequence(Qt::CTRL | Qt::Key_E), this,
-                       [this] { Button5Click(); });
-    actions->addAction(tr("Translation"), QKeySequence(Qt::CTRL | Qt::Key_T), this,
-                       [this] { SpeedButton4Click(); });
+    actions->addAction(tr("Extract Phrases"), QKeySequence(Qt::CTRL | Qt::Key_E), this, [this] { Button5Click(); });
+    actions->addAction(tr("Translation"), QKeySequence(Qt::CTRL | Qt::Key_T), this, [this] { SpeedButton4Click(); });
     actions->addAction(tr("Auto translate"), QKeySequence(Qt::CTRL | Qt::Key_A), this,
                        [this] { Autotranslate1Click(); });
     actions->addAction(tr("Search for word"), QKeySequence(Qt::CTRL | Qt::Key_F), this,
@@ -170,6 +179,10 @@ void TfrmMain::BuildMenus()
     PopupMenu1->addAction(tr("Add new phrases from file..."), this, [this] { AddnewphrasesfromfileClick(); });
     PopupMenu1->addAction(tr("Fill the gaps"), this, [this] { Fillthegaps1Click(); });
     PopupMenu1->addAction(tr("Edit phrases"), this, [this] { Editphrases1Click(); });
+    PopupMenu1->addSeparator();
+    PopupMenu1->addActions({Keys->AcceptAndNext, Keys->CopySource, Keys->PreviousUnfinished, Keys->NextUnfinished,
+                            Keys->NeedsReview, Keys->MarkReviewed});
+    PopupMenu1->addAction(tr("Purge obsolete phrases"), this, [this] { PurgeObsoleteClick(); });
 }
 
 void TfrmMain::ConnectControls()
@@ -269,7 +282,8 @@ QString TfrmMain::CurrentFileName() const
 QString TfrmMain::SourceFolder() const
 {
     const Dataset &projects = FState.DM.ProductsList;
-    return projects.IsOpen() && projects.CurrentRow() >= 0 ? projects.FieldAsString(QStringLiteral("SrcPath")) : QString();
+    return projects.IsOpen() && projects.CurrentRow() >= 0 ? projects.FieldAsString(QStringLiteral("SrcPath"))
+                                                           : QString();
 }
 
 void TfrmMain::ConnectClick()
@@ -313,8 +327,7 @@ void TfrmMain::Button2Click()
         const QString current = FState.DM.ProductsList.IsOpen()
                                     ? FState.DM.ProductsList.FieldAsString(QStringLiteral("DstPath"))
                                     : QString();
-        FState.DM.Button2Click(
-            TOpenDialogEx::BrowseFolder(this, tr("Select destination files path"), current));
+        FState.DM.Button2Click(TOpenDialogEx::BrowseFolder(this, tr("Select destination files path"), current));
     });
 }
 
@@ -355,7 +368,8 @@ void TfrmMain::Autotranslate1Click()
     // One key runs it over the whole file, so it asks first.
     const Dataset &words = FState.DM.WordsList;
     if (words.IsOpen()
-        && !TMessageBox::Confirm(this, tr("Auto translate %1 phrases of %2?").arg(words.RecordCount()).arg(CurrentFileName())))
+        && !TMessageBox::Confirm(this,
+                                 tr("Auto translate %1 phrases of %2?").arg(words.RecordCount()).arg(CurrentFileName())))
         return;
     RunBulk([this] {
         const int changed = lexifold::Autotranslate1Click(FState);
@@ -464,6 +478,18 @@ void TfrmMain::Deleteall1Click()
         if (deleted > 0)
             UndoStack->push(undo.release());
         return tr("Deleted %1 phrases of %2 (Ctrl+Z undoes)").arg(deleted).arg(file);
+    });
+}
+
+void TfrmMain::PurgeObsoleteClick()
+{
+    Guarded([this] {
+        TDM &dm = FState.DM;
+        const QString project = dm.ProductsList.IsOpen() ? dm.ProductsList.FieldAsString(QStringLiteral("id")) : QString();
+        const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
+        if (file.isEmpty())
+            throw Error(tr("There are no phrases to purge: choose a project and one of its files first."));
+        SetMessage(tr("Purged %n obsolete phrase(s)", "", PurgeObsoletePhrases(dm, project, file)));
     });
 }
 
@@ -787,12 +813,12 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 
 namespace {
 
-QList<std::pair<QString, QHeaderView *>> Headers(TProjectsPage *p, TExtractionPage *x, TMainPage *m)
+QList<std::pair<QString, TDBGrid *>> Grids(TProjectsPage *p, TExtractionPage *x, TMainPage *m)
 {
-    return {{QStringLiteral("ProjectsGrid"), p->cxGrid2->horizontalHeader()},
-            {QStringLiteral("FilesGrid"), p->cxGrid3->horizontalHeader()},
-            {QStringLiteral("ExpressionsGrid"), x->cxGrid1->horizontalHeader()},
-            {QStringLiteral("PhrasesGrid"), m->cxGridClassMembersParams->horizontalHeader()}};
+    return {{QStringLiteral("ProjectsGrid"), p->cxGrid2},
+            {QStringLiteral("FilesGrid"), p->cxGrid3},
+            {QStringLiteral("ExpressionsGrid"), x->cxGrid1},
+            {QStringLiteral("PhrasesGrid"), m->cxGridClassMembersParams}};
 }
 
 } // namespace
@@ -808,9 +834,9 @@ void TfrmMain::RestoreLayout()
         PageControl->setCurrentIndex(page);
     TabSheet3->HorizontalSplitter->restoreState(settings.value(QStringLiteral("MainSplitter")).toByteArray());
     TabSheet3->VerticalSplitter->restoreState(settings.value(QStringLiteral("TextsSplitter")).toByteArray());
-    for (const auto &[name, header] : Headers(Projects, TabSheet2, TabSheet3))
+    for (const auto &[name, grid] : Grids(Projects, TabSheet2, TabSheet3))
         if (settings.contains(name))
-            header->restoreState(settings.value(name).toByteArray());
+            grid->RestoreColumns(settings.value(name).toByteArray());
 }
 
 void TfrmMain::SaveLayout() const
@@ -821,8 +847,8 @@ void TfrmMain::SaveLayout() const
     settings.setValue(QStringLiteral("Page"), PageControl->currentIndex());
     settings.setValue(QStringLiteral("MainSplitter"), TabSheet3->HorizontalSplitter->saveState());
     settings.setValue(QStringLiteral("TextsSplitter"), TabSheet3->VerticalSplitter->saveState());
-    for (const auto &[name, header] : Headers(Projects, TabSheet2, TabSheet3))
-        settings.setValue(name, header->saveState());
+    for (const auto &[name, grid] : Grids(Projects, TabSheet2, TabSheet3))
+        settings.setValue(name, grid->horizontalHeader()->saveState());
 }
 
 } // namespace lexifold

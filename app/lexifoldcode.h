@@ -28,6 +28,8 @@ class TMessageHistory;
 class TMainPage;
 class TProjectsPage;
 class TfrmEdit;
+class TProgressDisplay;
+class TTranslatorKeys;
 
 /// The main window: three pages over the data module's datasets, the menus, the status bar.
 /// It is the core's view (TMainView) and owns the window state every command works on. Its
@@ -67,6 +69,8 @@ public:
     void AddnewphrasesfromfileClick();
     void Deleteall1Click();
     void Editphrases1Click();
+    /// "Purge obsolete phrases": removes the current file's phrases that are no longer in it.
+    void PurgeObsoleteClick();
     /// Undo and redo of the last translation edit or "Delete all" (Ctrl+Z, Ctrl+Shift+Z).
     void UndoClick();
     void RedoClick();
@@ -109,12 +113,16 @@ public:
     void ProcessEvents() override;
 
     TElidedLabel *MessageLine() const { return m_messageLine; }
+    /// The third panel: the current file's progress.
+    QLabel *ProgressLine() const { return m_panels[2]; }
     QTabWidget *PageControl = nullptr;
     TProjectsPage *Projects = nullptr;
     TExtractionPage *TabSheet2 = nullptr;
     TMainPage *TabSheet3 = nullptr;
     TfrmEdit *frmEdit = nullptr;
     TFindBox *FindDialog = nullptr;
+    TTranslatorKeys *Keys = nullptr;
+    TProgressDisplay *Progress = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *Autosaveaftertranslation1 = nullptr;
     QAction *TranslateAfterLoading1 = nullptr;

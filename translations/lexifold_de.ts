@@ -54,6 +54,20 @@ Commands:
     </message>
 </context>
 <context>
+    <name>TUndoDeleteAll</name>
+    <message>
+        <source>Delete all</source>
+        <translation>Alle löschen</translation>
+    </message>
+</context>
+<context>
+    <name>TUndoFieldEdit</name>
+    <message>
+        <source>edit of phrase %1</source>
+        <translation>Bearbeitung der Phrase %1</translation>
+    </message>
+</context>
+<context>
     <name>lexifold::TDBNavigator</name>
     <message>
         <source>First</source>
@@ -220,6 +234,18 @@ Commands:
         <translation>Übersetzte Phrase</translation>
     </message>
     <message>
+        <source>All phrases</source>
+        <translation>Alle Phrasen</translation>
+    </message>
+    <message>
+        <source>Which phrases the grid shows</source>
+        <translation>Welche Phrasen die Tabelle zeigt</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Status</translation>
+    </message>
+    <message>
         <source>No file chosen</source>
         <translation>Keine Datei gewählt</translation>
     </message>
@@ -275,6 +301,28 @@ Commands:
     <message>
         <source>Import</source>
         <translation>Importieren</translation>
+    </message>
+</context>
+<context>
+    <name>lexifold::TPhraseFilter</name>
+    <message>
+        <source>needs review</source>
+        <translation>zu prüfen</translation>
+    </message>
+    <message>
+        <source>translated</source>
+        <translation>übersetzt</translation>
+    </message>
+    <message>
+        <source>untranslated</source>
+        <translation>unübersetzt</translation>
+    </message>
+</context>
+<context>
+    <name>lexifold::TProgressDisplay</name>
+    <message>
+        <source>%1 / %2 translated, %3 to review</source>
+        <translation>%1 / %2 übersetzt, %3 zu prüfen</translation>
     </message>
 </context>
 <context>
@@ -387,6 +435,49 @@ Commands:
         <source>File name</source>
         <translation>Dateiname</translation>
     </message>
+    <message>
+        <source>e.g. de, pt-BR</source>
+        <translation>z. B. de, pt-BR</translation>
+    </message>
+    <message>
+        <source>The language translated into, as a BCP 47 tag (de, pt-BR); Auto translate takes phrases of projects of the same language only. Empty: every project&apos;s.</source>
+        <translation>Die Zielsprache als BCP-47-Kennung (de, pt-BR); die automatische Übersetzung nimmt nur Phrasen von Projekten derselben Sprache. Leer: die aller Projekte.</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Sprache:</translation>
+    </message>
+    <message>
+        <source>Translated</source>
+        <translation>Übersetzt</translation>
+    </message>
+</context>
+<context>
+    <name>lexifold::TTranslatorKeys</name>
+    <message>
+        <source>Accept and next unfinished</source>
+        <translation>Übernehmen und zur nächsten offenen</translation>
+    </message>
+    <message>
+        <source>Copy source to translation</source>
+        <translation>Original in die Übersetzung kopieren</translation>
+    </message>
+    <message>
+        <source>Previous unfinished</source>
+        <translation>Vorherige offene</translation>
+    </message>
+    <message>
+        <source>Next unfinished</source>
+        <translation>Nächste offene</translation>
+    </message>
+    <message>
+        <source>Needs review</source>
+        <translation>Zu prüfen</translation>
+    </message>
+    <message>
+        <source>Mark reviewed</source>
+        <translation>Als geprüft markieren</translation>
+    </message>
 </context>
 <context>
     <name>lexifold::TSuggestionPanel</name>
@@ -444,6 +535,18 @@ Commands:
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Ok and next unfinished</source>
+        <translation>Ok und zur nächsten offenen</translation>
+    </message>
+    <message>
+        <source>Accept as translated (Ctrl+Enter: and on to the next unfinished phrase)</source>
+        <translation>Als übersetzt übernehmen (Strg+Eingabe: und weiter zur nächsten offenen Phrase)</translation>
+    </message>
+    <message>
+        <source>The source changed; the translation was made for: %1</source>
+        <translation>Das Original hat sich geändert; die Übersetzung galt für: %1</translation>
     </message>
     <message>
         <source>Ok (Enter or Ctrl+Enter)</source>
@@ -565,6 +668,21 @@ Commands:
     <message>
         <source>Pos: %1, Len: %2</source>
         <translation>Pos.: %1, Länge: %2</translation>
+    </message>
+    <message>
+        <source>Purge obsolete phrases</source>
+        <translation>Veraltete Phrasen entfernen</translation>
+    </message>
+    <message>
+        <source>There are no phrases to purge: choose a project and one of its files first.</source>
+        <translation>Es gibt keine Phrasen zu entfernen: wählen Sie zuerst ein Projekt und eine seiner Dateien.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Purged %n obsolete phrase(s)</source>
+        <translation>
+            <numerusform>%n veraltete Phrase entfernt</numerusform>
+            <numerusform>%n veraltete Phrasen entfernt</numerusform>
+        </translation>
     </message>
     <message>
         <source>Undo</source>

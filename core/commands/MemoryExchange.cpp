@@ -8,14 +8,17 @@
 
 namespace lexifold {
 
-TMemoryUnits TranslatedUnits(TDM &dm, const QString &projectId, const QString &sourceLanguage, const QString &targetLanguage)
+TMemoryUnits TranslatedUnits(TDM &dm, const QString &projectId, const QString &sourceLanguage,
+                             const QString &targetLanguage)
 {
-    QSqlQuery query = dm.Select(QStringLiteral("select SrcWord, DstWord, Token from WordsList where ProductID=? and State=?"
-                                               " and Obsolete=0 order by id"),
+    QSqlQuery query = dm.Select(QStringLiteral(
+                                    "select SrcWord, DstWord, Token from WordsList where ProductID=? and State=?"
+                                    " and Obsolete=0 order by id"),
                                 {projectId, int(TPhraseState::Translated)});
     TMemoryUnits units;
     while (query.next())
-        units.append({sourceLanguage, targetLanguage, query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+        units.append({sourceLanguage, targetLanguage, query.value(0).toString(), query.value(1).toString(),
+                      query.value(2).toString()});
     return units;
 }
 
@@ -27,7 +30,8 @@ int AddMemoryUnits(TDM &dm, const TMemoryUnits &units)
     QSet<QString> held;
     QSqlQuery query = dm.Select(QStringLiteral("select SrcLang, DstLang, SrcWord, DstWord from TranslationMemory"));
     while (query.next())
-        held.insert(key(query.value(0).toString(), query.value(1).toString(), query.value(2).toString(), query.value(3).toString()));
+        held.insert(key(query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                        query.value(3).toString()));
     Transaction transaction(dm, Transaction::OnError::RollBack); // all of a file or nothing
     int added = 0;
     for (const TMemoryUnit &unit : units) {
@@ -37,8 +41,10 @@ int AddMemoryUnits(TDM &dm, const TMemoryUnits &units)
         if (held.contains(k))
             continue;
         held.insert(k);
-        dm.RunCommand(QStringLiteral("insert into TranslationMemory (SrcLang, DstLang, SrcWord, DstWord, Origin) values (?, ?, ?, ?, ?)"),
-                      {unit.sourceLanguage, unit.targetLanguage, unit.source, unit.translation, unit.origin});
+        dm.RunCommand(
+            QStringLiteral(
+                "insert into TranslationMemory (SrcLang, DstLang, SrcWord, DstWord, Origin) values (?, ?, ?, ?, ?)"),
+            {unit.sourceLanguage, unit.targetLanguage, unit.source, unit.translation, unit.origin});
         ++added;
     }
     transaction.Commit();

@@ -43,8 +43,9 @@ QList<StoredPhrase> StoredPhrases(TDM &dm, const QString &projectId, const QStri
     if (!project.next())
         throw Error(QStringLiteral("No project with the id \"%1\"").arg(projectId));
     const QString srcPath = project.value(0).toString();
-    QString sql = QStringLiteral("select w.id, f.FilePath, f.FileName, w.Token, w.SrcWord, w.DstWord, w.State, w.Obsolete,"
-                                 " w.PrevSrcWord from WordsList w join FileName f on f.id = w.FileNameID where w.ProductID=?");
+    QString sql = QStringLiteral(
+        "select w.id, f.FilePath, f.FileName, w.Token, w.SrcWord, w.DstWord, w.State, w.Obsolete,"
+        " w.PrevSrcWord from WordsList w join FileName f on f.id = w.FileNameID where w.ProductID=?");
     QVariantList values{projectId};
     if (!fileId.isEmpty()) {
         sql += QStringLiteral(" and w.FileNameID=?");
@@ -53,7 +54,8 @@ QList<StoredPhrase> StoredPhrases(TDM &dm, const QString &projectId, const QStri
     QSqlQuery query = dm.Select(sql + QStringLiteral(" order by f.id, w.id"), values);
     QList<StoredPhrase> phrases;
     while (query.next()) {
-        phrases.append({query.value(0).toLongLong(), RelativePath(srcPath, query.value(1).toString(), query.value(2).toString()),
+        phrases.append({query.value(0).toLongLong(),
+                        RelativePath(srcPath, query.value(1).toString(), query.value(2).toString()),
                         query.value(3).toString(), query.value(4).toString(), query.value(5).toString(),
                         PhraseStateOf(query.value(6)), query.value(7).toInt() != 0, query.value(8).toString()});
     }
@@ -110,13 +112,14 @@ TImportResult ImportPhrases(TDM &dm, const QString &projectId, const TExchangeUn
         }
         QList<int> matches;
         const auto byIdFound = byId.constFind(id);
-        if (id && byIdFound != byId.cend() && phrases[*byIdFound].token == token && phrases[*byIdFound].source == unit.source
+        if (id && byIdFound != byId.cend() && phrases[*byIdFound].token == token
+            && phrases[*byIdFound].source == unit.source
             && (unit.file.isEmpty() || phrases[*byIdFound].file == unit.file)) {
             matches << *byIdFound;
         } else {
             QString otherSource;
-            for (auto it = byFileToken.constFind(Key(unit.file, token)); it != byFileToken.cend() && it.key() == Key(unit.file, token);
-                 ++it) {
+            for (auto it = byFileToken.constFind(Key(unit.file, token));
+                 it != byFileToken.cend() && it.key() == Key(unit.file, token); ++it) {
                 if (phrases[*it].obsolete)
                     continue;
                 if (phrases[*it].source == unit.source)
@@ -128,7 +131,8 @@ TImportResult ImportPhrases(TDM &dm, const QString &projectId, const TExchangeUn
             if (matches.isEmpty()) {
                 result.notApplied << (otherSource.isNull()
                                           ? QStringLiteral("%1: the project has no such phrase").arg(where)
-                                          : QStringLiteral("%1: the source text changed since the export (\"%2\", now \"%3\")")
+                                          : QStringLiteral(
+                                                "%1: the source text changed since the export (\"%2\", now \"%3\")")
                                                 .arg(where, unit.source, otherSource));
                 continue;
             }
@@ -148,7 +152,8 @@ TImportResult ImportPhrases(TDM &dm, const QString &projectId, const TExchangeUn
     Transaction transaction(dm, Transaction::OnError::RollBack); // all of a file or nothing
     for (const auto &[at, unit] : std::as_const(updates)) {
         dm.RunCommand(QStringLiteral("update WordsList set DstWord=?, State=?, PrevSrcWord=? where id=?"),
-                      {unit->translation, int(unit->state), unit->state == TPhraseState::NeedsReview ? QVariant(phrases[at].previousSource) : QVariant(),
+                      {unit->translation, int(unit->state),
+                       unit->state == TPhraseState::NeedsReview ? QVariant(phrases[at].previousSource) : QVariant(),
                        phrases[at].id});
         ++result.changed;
     }

@@ -47,6 +47,10 @@ QVariant TDatasetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
+    if (const auto &compute = m_columns[index.column()].Compute) {
+        const int row = DatasetRow(index.row());
+        return row < 0 ? QVariant() : compute(row);
+    }
     const QVariant value = m_dataset.Value(DatasetRow(index.row()), m_fieldColumn.value(index.column(), -1));
     // Null shows as the empty text, so empty and missing values sort together, first.
     return value.isNull() ? QVariant(QString()) : value;
@@ -82,12 +86,18 @@ bool TDatasetModel::setData(const QModelIndex &index, const QVariant &value, int
     return true;
 }
 
+void TDatasetModel::RefreshColumn(int column)
+{
+    if (m_rowCount > 0 && column >= 0 && column < columnCount())
+        emit dataChanged(index(0, column), index(m_rowCount - 1, column));
+}
+
 Qt::ItemFlags TDatasetModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (!m_columns[index.column()].ReadOnly)
+    if (!m_columns[index.column()].ReadOnly && !m_columns[index.column()].Compute)
         result |= Qt::ItemIsEditable;
     return result;
 }

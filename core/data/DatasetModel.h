@@ -9,11 +9,13 @@ namespace lexifold {
 
 class Dataset;
 
-/// One grid column: the field it shows, its header and whether it may be edited in place.
+/// One grid column: the field it shows, its header and whether it may be edited in place. A
+/// column without a field shows what Compute gives for a dataset row (read-only).
 struct TGridColumn {
     QString Field;
     QString Header;
     bool ReadOnly = false;
+    std::function<QVariant(int datasetRow)> Compute = {};
 };
 
 /// A table model over a dataset's snapshot. The dataset tells what changed after the fact, so
@@ -35,6 +37,8 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    /// Tells the views that a column's values changed (a computed column's source did).
+    void RefreshColumn(int column);
     /// The vertical header is the record indicator: the current record, marked by its state.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
