@@ -7,6 +7,7 @@
 #include "MainPage.h"
 #include "MessageBox.h"
 #include "SuggestionPanel.h"
+#include "data/PhraseState.h"
 #include "editphrases.h"
 #include "lexifoldcode.h"
 #include "unit_DialogsEx.h"
@@ -125,13 +126,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         QTRY_COMPARE(editor.Suggestions->Suggestions().size(), 1);
         QVERIFY(editor.Suggestions->Take(0));
-        // In the editor the suggestion waits in the edit: "Ok" stores it, to be reviewed.
+        // In the editor the suggestion waits in the edit, to be reviewed; "Ok" is the person's
+        // acceptance and stores it as translated.
         QCOMPARE(Scalar("select DstWord from WordsList where SrcWord = 'Save the files'"), QString());
         QVERIFY(DM().WordsList.IsEditing());
         QCOMPARE(DM().WordsList.FieldAsString("DstWord"), QStringLiteral("Datei speichern"));
+        QCOMPARE(CurrentPhraseState(DM().WordsList), TPhraseState::NeedsReview);
         editor.cxButton1Click();
         QCOMPARE(Scalar("select DstWord || '|' || State from WordsList where SrcWord = 'Save the files'"),
-                 QStringLiteral("Datei speichern|1"));
+                 QStringLiteral("Datei speichern|2"));
     }
 
     void exportAndImportThroughTheFileMenu()
