@@ -1,176 +1,138 @@
-// The fuzzy memory at size: suggestions for one phrase against a memory of MEMORY translated
-// rows, and "auto-translate --fuzzy" of PHRASES untranslated phrases against it. The texts are
-// sentences of 3 to 10 made-up words; each phrase is a stored sentence with one word changed.
-// Usage: bench_memory [MEMORY] [PHRASES] [--write-po DIR]   (defaults 1000000 and 10000)
-// --write-po writes the memory and the phrases as PO files (memory.po, phrases.pot) for
-// Translate Toolkit's pot2po, which bench/memory_vs_pot2po.sh runs beside it.
+// Peak memory of lexifold-cli's extract and translate --save on one large file, beside the
+// file's own size: extract may take at most 3 times the largest file, translate 4 times.
+// The file is a PHP language file of a thousand phrases padded with code to the size asked
+// for, written to a temporary folder in /tmp; each command runs as a process of its own and
+// its peak resident size is what the system reports for it when it ends.
+// Usage: bench_memory [MEGABYTES]   (default 200)
 
-#include "WindowState.h"
-#include "commands/Suggestions.h"
-#include "data/Transaction.h"
-#include "exchange/PoFile.h"
-#include "translate/Dictionary.h"
-#include "translate/StoredTranslations.h"
-
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
+#include <QStringList>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <vector>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-using namespace lexifold;
+extern char **environ;
 
 namespace {
 
-QStringList Vocabulary(QRandomGenerator &random)
+struct TRun {
+    int status = -1;
+    double peakMb = 0; // the child's peak resident set size
+};
+
+// Runs lexifold-cli with the arguments, its output to /dev/null, and reads its own peak from wait4.
+TRun RunCli(const QStringList &arguments)
 {
-    static const char *syllables[] = {"ka", "lo", "mi", "ne", "ru", "sa", "ti", "vo", "ze", "pa", "qui", "dor",
-                                      "fen", "gal", "hum", "jor", "lek", "mun", "nos", "pil", "rak", "sul", "tor", "wen"};
-    QStringList words;
-    for (int i = 0; i < 6000; ++i) {
-        QString w;
-        const int n = 1 + int(random.bounded(3));
-        for (int k = 0; k < n; ++k)
-            w += QLatin1String(syllables[random.bounded(int(std::size(syllables)))]);
-        words << w;
-    }
-    return words;
+    QList<QByteArray> owned{QByteArrayLiteral(LEXIFOLD_CLI)};
+    for (const QString &argument : arguments)
+        owned << argument.toLocal8Bit();
+    std::vector<char *> argv;
+    for (QByteArray &argument : owned)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    TRun run;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        qFatal("cannot start %s", LEXIFOLD_CLI);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    struct rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        qFatal("cannot wait for %s", LEXIFOLD_CLI);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakMb = double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    return run;
 }
 
-QString Sentence(QRandomGenerator &random, const QStringList &words)
+TRun Must(const QStringList &arguments)
 {
-    QStringList s;
-    const int n = 3 + int(random.bounded(8));
-    for (int i = 0; i < n; ++i)
-        s << words[int(random.bounded(int(words.size())))];
-    s[0][0] = s[0][0].toUpper();
-    return s.join(u' ') + u'.';
+    const TRun run = RunCli(arguments);
+    if (run.status != 0)
+        qFatal("lexifold-cli %s failed with %d", qPrintable(arguments.join(u' ')), run.status);
+    return run;
 }
 
-QString ChangeOneWord(QRandomGenerator &random, const QString &sentence)
+// A thousand phrases, then lines of code and comments up to the size.
+QByteArray LanguageFile(qint64 bytes)
 {
-    QStringList s = sentence.split(u' ');
-    const int at = int(random.bounded(int(s.size())));
-    s[at] = s[at].endsWith(u'.') ? s[at].chopped(1) + QStringLiteral("s.") : s[at] + u's';
-    return s.join(u' ');
+    QByteArray text = "<?php\n";
+    for (int i = 0; i < 1000; ++i)
+        text += "$lang['key_" + QByteArray::number(i) + "'] = 'Text number " + QByteArray::number(i) + "';\n";
+    const QByteArray filler = "// padding: if ($count > 0) { $total += $count * 2; } else { $total = 0; }\n";
+    text.reserve(bytes + filler.size());
+    while (text.size() < bytes)
+        text += filler;
+    return text;
 }
 
-double Ms(const QElapsedTimer &t)
+void Report(const char *command, const TRun &run, double fileMb, double limit)
 {
-    return double(t.nsecsElapsed()) / 1e6;
+    const double ratio = run.peakMb / fileMb;
+    std::printf("%-22s peak RSS %7.0f MB = %.2f x the file (at most %.0f x): %s\n", command, run.peakMb, ratio, limit,
+                ratio <= limit ? "met" : "NOT MET");
+}
+
+// Runs the commands and prints the figures; dir holds src/lang/en.php and is removed at the end.
+int Measure(const QString &dir, double fileMb)
+{
+    const QStringList db{QStringLiteral("--database"), dir + QStringLiteral("/bench.db")};
+    Must(db + QStringList{"project", "add", "Big", "--src", dir + "/src", "--dst", dir + "/dst", "--mask", "*.php",
+                          "--expression", "1", "--replace", "en", "--for", "de"});
+    Must(db + QStringList{"scan", "Big"});
+    const TRun baseline = Must(db + QStringList{"map", "(a)"});
+    const TRun extract = Must(db + QStringList{"extract", "Big"});
+    for (int id = 1; id <= 1000; id += 250)
+        Must(db + QStringList{"set-translation", QString::number(id), QStringLiteral("Übersetzung %1").arg(id)});
+    const TRun translate = Must(db + QStringList{"translate", "Big", "--save"});
+
+    std::printf("file: %.0f MB (1000 phrases); lexifold-cli reading no file: %.0f MB\n", fileMb, baseline.peakMb);
+    Report("extract", extract, fileMb, 3);
+    Report("translate --save", translate, fileMb, 4);
+    const bool written = QFile::exists(dir + QStringLiteral("/dst/lang/de.php"));
+    std::printf("translated copy written: %s\n", written ? "yes" : "NO");
+    QDir(dir).removeRecursively();
+    return written ? 0 : 1;
 }
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    QString poDir;
-    if (const qsizetype at = args.indexOf(QStringLiteral("--write-po")); at >= 0 && at + 1 < args.size()) {
-        poDir = args[at + 1];
-        args.remove(at, 2);
-    }
-    const int memory = args.size() > 0 ? args[0].toInt() : 1000000;
-    const int phrases = args.size() > 1 ? args[1].toInt() : 10000;
-    if (memory < phrases || phrases <= 0) {
-        std::fprintf(stderr, "usage: bench_memory [MEMORY] [PHRASES] [--write-po DIR], MEMORY >= PHRASES > 0\n");
+    const QStringList args = app.arguments();
+    if (args.value(1) == QLatin1String("--measure"))
+        return Measure(args.value(2), args.value(3).toDouble());
+    const int megabytes = args.value(1, QStringLiteral("200")).toInt();
+    if (megabytes < 1) {
+        std::fprintf(stderr, "usage: bench_memory [MEGABYTES]\n");
         return 2;
     }
-
-    QRandomGenerator random(42);
-    const QStringList words = Vocabulary(random);
-    QStringList sources;
-    sources.reserve(memory);
-    for (int i = 0; i < memory; ++i)
-        sources << Sentence(random, words);
-
-    QTemporaryDir dir;
-    TWindowState state;
-    TDM &dm = state.DM;
-    dm.Connect(dir.filePath(QStringLiteral("memory.db")));
-
-    QElapsedTimer t;
-    t.start();
-    qint64 project = 0;
-    qint64 file = 0;
-    {
-        Transaction transaction(dm, Transaction::OnError::RollBack);
-        const qint64 old = dm.RunCommand("insert into ProductsList (ProductName, Language) values ('memory', 'de')").toLongLong();
-        const qint64 oldFile = dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'old.php', '')", {old}).toLongLong();
-        const QString insert = QStringLiteral(
-            "insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, ?, ?, ?, 2)");
-        for (int i = 0; i < memory; ++i)
-            dm.RunCommand(insert, {old, oldFile, QStringLiteral("m%1").arg(i), sources[i], QStringLiteral("Ü ") + sources[i]});
-        project = dm.RunCommand("insert into ProductsList (ProductName, Language) values ('new', 'de')").toLongLong();
-        file = dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'new.php', '')", {project}).toLongLong();
-        transaction.Commit();
-    }
-    std::printf("memory of %d translated rows stored and indexed: %.1f s\n", memory, Ms(t) / 1000);
-
-    QStringList queries;
-    for (int i = 0; i < phrases; ++i)
-        queries << ChangeOneWord(random, sources[int(random.bounded(memory))]);
-
-    // One phrase at a time, as the phrase editor asks.
-    QList<double> times;
-    int found = 0;
-    for (int i = 0; i < std::min(200, phrases); ++i) {
-        t.restart();
-        found += !Suggest(dm, {queries[i], QStringLiteral("de"), 0, 75, 3}).isEmpty();
-        times << Ms(t);
-    }
-    std::sort(times.begin(), times.end());
-    std::printf("suggest, %lld phrases one by one: median %.2f ms, 95th percentile %.2f ms, max %.2f ms; %d of them got a suggestion\n",
-                qlonglong(times.size()), times[times.size() / 2], times[times.size() * 95 / 100], times.last(), found);
-
-    {
-        Transaction transaction(dm, Transaction::OnError::RollBack);
-        const QString insert = QStringLiteral(
-            "insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, ?, ?, '', 0)");
-        for (int i = 0; i < phrases; ++i)
-            dm.RunCommand(insert, {project, file, QStringLiteral("t%1").arg(i), queries[i]});
-        transaction.Commit();
-    }
-    dm.ProductsList.Open();
-    dm.ProductsList.Last(); // the cascade opens the new project's file and its phrases
-    t.restart();
-    const TStoredTranslations dictionary(dm.AllWords, dm.ProjectLanguage());
-    const TAutoTranslated counts = Autotranslate1Click(state, dictionary, [&](const QString &source, qint64 id) -> std::optional<QString> {
-        const QList<TSuggestion> best = Suggest(dm, {source, QStringLiteral("de"), id, 80, 1});
-        return best.isEmpty() ? std::nullopt : std::make_optional(best.first().translation);
-    });
-    std::printf("auto-translate --fuzzy 80 of %d phrases: %.2f s (%d exact, %d fuzzy)\n", phrases, Ms(t) / 1000, counts.exact, counts.fuzzy);
-
-    if (!poDir.isEmpty()) {
-        QDir().mkpath(poDir);
-        TExchangeUnits memoryUnits;
-        for (int i = 0; i < memory; ++i) {
-            TExchangeUnit u;
-            u.id = i + 1;
-            u.token = QStringLiteral("m%1").arg(i);
-            u.source = sources[i];
-            u.translation = QStringLiteral("Ü ") + sources[i];
-            u.state = TPhraseState::Translated;
-            memoryUnits << u;
-        }
-        TExchangeUnits open;
-        for (int i = 0; i < phrases; ++i) {
-            TExchangeUnit u;
-            u.token = QStringLiteral("t%1").arg(i);
-            u.source = queries[i];
-            open << u;
-        }
-        QFile m(QDir(poDir).filePath(QStringLiteral("memory.po")));
-        QFile p(QDir(poDir).filePath(QStringLiteral("phrases.pot")));
-        if (!m.open(QIODevice::WriteOnly) || !p.open(QIODevice::WriteOnly))
-            return 2;
-        m.write(WritePo(memoryUnits, {QStringLiteral("memory"), QStringLiteral("de")}));
-        p.write(WritePo(open, {QStringLiteral("new"), QStringLiteral("de")}));
-    }
-    return 0;
+    QTemporaryDir dir(QStringLiteral("/tmp/lexifold-bench-memory-XXXXXX"));
+    if (!dir.isValid() || !QDir().mkpath(dir.filePath(QStringLiteral("src/lang"))))
+        qFatal("cannot create a folder under /tmp");
+    const QByteArray content = LanguageFile(qint64(megabytes) * 1000 * 1000);
+    QFile file(dir.filePath(QStringLiteral("src/lang/en.php")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write the language file");
+    file.close();
+    // A child's peak counts what it shared with its parent before it started the program, so
+    // the commands are started from this program anew, which never held the file.
+    dir.setAutoRemove(false);
+    const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray size = QByteArray::number(double(content.size()) / (1024.0 * 1024.0));
+    execl(self.constData(), self.constData(), "--measure", folder.constData(), size.constData(), static_cast<char *>(nullptr));
+    qFatal("cannot start %s again", self.constData());
 }
