@@ -3,7 +3,7 @@
 // sentences of 3 to 10 made-up words; each phrase is a stored sentence with one word changed.
 // Usage: bench_suggest [MEMORY] [PHRASES] [--write-po DIR]   (defaults 1000000 and 10000)
 // --write-po writes the memory and the phrases as PO files (memory.po, phrases.pot) for
-// Translate Toolkit's pot2po, which bench/memory_vs_pot2po.sh runs beside it.
+// Translate Toolkit's pot2po, which bench/suggest_vs_pot2po.sh runs beside it.
 
 #include "WindowState.h"
 #include "commands/Suggestions.h"
