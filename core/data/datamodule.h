@@ -101,6 +101,12 @@ public:
     /// "Delete all": removes the current file's phrases from the store and the list.
     void Deleteall1Click();
 
+    /// Whether the commands that add many rows (Scan, Extract Phrases) write them in bulk:
+    /// the store offers a handle for it (TBulkInsert) and BulkWrites is on. Otherwise each row
+    /// is posted through its dataset, with the same rows, grid and events as the outcome.
+    bool WritesInBulk() const;
+    bool BulkWrites = true;
+
     /// The current project's legacy code page for its scripts ("" = windows-1252).
     QString ProjectEncoding() const;
     /// The current project's target language as a BCP 47 tag ("" = none given).
