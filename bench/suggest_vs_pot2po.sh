@@ -15,8 +15,10 @@ ours=$("$build/bench/bench_suggest" "$memory" "$phrases" --write-po "$work")
 echo "$ours"
 lexifold=$(sed -n 's/^auto-translate --fuzzy 80 of [0-9]* phrases: \([0-9.]*\) s.*/\1/p' <<<"$ours")
 
+# pot2po merges into an earlier translation: an empty one, so that only the memory fills.
+printf 'msgid ""\nmsgstr ""\n"Content-Type: text/plain; charset=UTF-8\\n"\n' >"$work/empty.po"
 start=$(date +%s.%N)
-pot2po --progress=none --tm="$work/memory.po" -s 80 -i "$work/phrases.pot" -o "$work/out.po"
+pot2po --progress=none --tm="$work/memory.po" -s 80 -t "$work/empty.po" -i "$work/phrases.pot" -o "$work/out.po"
 peer=$(echo "$(date +%s.%N) - $start" | bc)
 filled=$(grep -c '^#, fuzzy' "$work/out.po" || true)
 printf 'pot2po --tm -s 80 of %s phrases: %.2f s (%s fuzzy)\n' "$phrases" "$peer" "$filled"

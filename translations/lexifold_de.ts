@@ -36,21 +36,14 @@ Exit status: 0 done, 1 nothing found (try) or problems found (check), 2 a usage 
 
 Commands:
 </source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TUndoDeleteAll</name>
-    <message>
-        <source>Delete all</source>
-        <translation>Alle löschen</translation>
-    </message>
-</context>
-<context>
-    <name>TUndoFieldEdit</name>
-    <message>
-        <source>edit of phrase %1</source>
-        <translation>Bearbeitung der Phrase %1</translation>
+        <translation>Aufruf: lexifold-cli [--database DATEI] [--lang SPRACHE] [--json] BEFEHL [ARGUMENTE]
+Die Befehle von Lexifold ohne Fenster, auf der Datenbank des Desktop-Programms (oder DATEI).
+PROJECT ist die ID oder der genaue Name eines Projekts, FILE-ID die ID einer Datei (siehe: files PROJECT).
+Listen sind durch Tabulatoren getrennt, mit einer Kopfzeile; --json gibt stattdessen ein JSON-Array aus.
+Exit-Status: 0 erledigt, 1 nichts gefunden (try) oder Probleme gefunden (check), 2 ein Aufruffehler oder ein Fehlschlag.
+
+Befehle:
+</translation>
     </message>
 </context>
 <context>
@@ -319,6 +312,29 @@ Commands:
     </message>
 </context>
 <context>
+    <name>lexifold::TProblemList</name>
+    <message>
+        <source>Problems</source>
+        <translation>Probleme</translation>
+    </message>
+    <message>
+        <source>Id</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Prüfung</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Einzelheit</translation>
+    </message>
+</context>
+<context>
     <name>lexifold::TProgressDisplay</name>
     <message>
         <source>%1 / %2 translated, %3 to review</source>
@@ -453,33 +469,6 @@ Commands:
     </message>
 </context>
 <context>
-    <name>lexifold::TTranslatorKeys</name>
-    <message>
-        <source>Accept and next unfinished</source>
-        <translation>Übernehmen und zur nächsten offenen</translation>
-    </message>
-    <message>
-        <source>Copy source to translation</source>
-        <translation>Original in die Übersetzung kopieren</translation>
-    </message>
-    <message>
-        <source>Previous unfinished</source>
-        <translation>Vorherige offene</translation>
-    </message>
-    <message>
-        <source>Next unfinished</source>
-        <translation>Nächste offene</translation>
-    </message>
-    <message>
-        <source>Needs review</source>
-        <translation>Zu prüfen</translation>
-    </message>
-    <message>
-        <source>Mark reviewed</source>
-        <translation>Als geprüft markieren</translation>
-    </message>
-</context>
-<context>
     <name>lexifold::TSuggestionPanel</name>
     <message>
         <source>Suggestions (Ctrl+1..3 takes one):</source>
@@ -508,6 +497,33 @@ Commands:
     <message>
         <source> &lt;i&gt;(numbers or placeholders adapted)&lt;/i&gt;</source>
         <translation> &lt;i&gt;(Zahlen oder Platzhalter angepasst)&lt;/i&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>lexifold::TTranslatorKeys</name>
+    <message>
+        <source>Accept and next unfinished</source>
+        <translation>Übernehmen und zur nächsten offenen</translation>
+    </message>
+    <message>
+        <source>Copy source to translation</source>
+        <translation>Original in die Übersetzung kopieren</translation>
+    </message>
+    <message>
+        <source>Previous unfinished</source>
+        <translation>Vorherige offene</translation>
+    </message>
+    <message>
+        <source>Next unfinished</source>
+        <translation>Nächste offene</translation>
+    </message>
+    <message>
+        <source>Needs review</source>
+        <translation>Zu prüfen</translation>
+    </message>
+    <message>
+        <source>Mark reviewed</source>
+        <translation>Als geprüft markieren</translation>
     </message>
 </context>
 <context>
@@ -551,6 +567,18 @@ Commands:
     <message>
         <source>Ok (Enter or Ctrl+Enter)</source>
         <translation>Ok (Enter oder Strg+Enter)</translation>
+    </message>
+    <message>
+        <source>Does not fit the file</source>
+        <translation>Passt nicht in die Datei</translation>
+    </message>
+    <message>
+        <source>The file&apos;s expression would not read this translation back: it would break the file.</source>
+        <translation>Der Ausdruck der Datei würde diese Übersetzung nicht zurücklesen: sie würde die Datei zerstören.</translation>
+    </message>
+    <message>
+        <source>Escape for the file</source>
+        <translation>Für die Datei maskieren</translation>
     </message>
 </context>
 <context>
@@ -731,6 +759,26 @@ Commands:
     <message>
         <source>Deleted %1 phrases of %2 (Ctrl+Z undoes)</source>
         <translation>%1 Phrasen von %2 gelöscht (Strg+Z macht es rückgängig)</translation>
+    </message>
+    <message>
+        <source>Check the file</source>
+        <translation>Datei prüfen</translation>
+    </message>
+    <message>
+        <source>Escape for the file</source>
+        <translation>Für die Datei maskieren</translation>
+    </message>
+    <message>
+        <source>No problems in %1</source>
+        <translation>Keine Probleme in %1</translation>
+    </message>
+    <message>
+        <source>%1 problems in %2</source>
+        <translation>%1 Probleme in %2</translation>
+    </message>
+    <message>
+        <source>Nothing to escape: the translation fits the file, or escaping would not make it fit</source>
+        <translation>Nichts zu maskieren: die Übersetzung passt in die Datei, oder Maskieren würde sie nicht passend machen</translation>
     </message>
     <message>
         <source>Export to PO...</source>
