@@ -1,7 +1,7 @@
 #include "WindowState.h"
 
-#include "translate/PhraseLocator.h"
-#include "translate/Translation.h"
+#include "commands/PhraseLocator.h"
+#include "commands/Translation.h"
 
 namespace lexifold {
 
