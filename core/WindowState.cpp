@@ -2,6 +2,7 @@
 
 #include "commands/PhraseLocator.h"
 #include "commands/Translation.h"
+#include "regex/CodePageBytes.h"
 
 namespace lexifold {
 
@@ -13,6 +14,15 @@ TWindowState::TWindowState(TMainView *view)
         lexifold::LocatePhrase(*this, token, phrase, useToken);
     };
     DM.TranslateCurrentFile = [this] { lexifold::TranslateCurrentFile(*this); };
+}
+
+void TWindowState::FollowProjectCodePage()
+{
+    const QString codePage = DM.ProjectEncoding();
+    if (codePage == m_codePage)
+        return;
+    FRegExpr.SetHighBytes(CodePageHighBytes(codePage));
+    m_codePage = codePage;
 }
 
 } // namespace lexifold
