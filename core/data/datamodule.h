@@ -63,6 +63,8 @@ public:
     TScriptEncoding SourceEncoding;
     /// The id of the file whose text the source view holds, as the cascade loaded it; empty otherwise.
     QString SourceFileId;
+    /// The id of the file the cascade could not read: the source view is empty, not its text.
+    QString UnreadFileId;
     /// The id of the file whose translation the translation view holds; empty while it holds none,
     /// so that one file's translation is never saved under another file's name.
     QString TranslatedFileId;

@@ -100,13 +100,13 @@ public:
             move();
             return true;
         } catch (const ENotRegularFile &e) {
-            m_skipped << QStringLiteral("%1 (%2)").arg(e.Path(), e.Kind());
+            Add(m_skipped, QStringLiteral("%1 (%2)").arg(e.Path(), e.Kind()));
         } catch (const EUnreadableFile &e) {
-            m_failed << e.message();
+            Add(m_failed, e.message());
         }
         return false;
     }
-    void Failed(const QString &message) { m_failed << message; }
+    void Failed(const QString &message) { Add(m_failed, message); }
 
     void Report(TMainView &view) const
     {
@@ -121,6 +121,12 @@ public:
     }
 
 private:
+    // The walk's last move stays on the last file and loads it again: it is named once.
+    static void Add(QStringList &list, const QString &item)
+    {
+        if (list.isEmpty() || list.last() != item)
+            list << item;
+    }
     static QString Listed(const QStringList &messages)
     {
         constexpr int shown = 10;
