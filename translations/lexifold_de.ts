@@ -4,24 +4,6 @@
 <context>
     <name>TCliText</name>
     <message>
-        <source>Usage: lexifold-cli [--database FILE] [--lang LANGUAGE] [--json] COMMAND [ARGUMENTS]
-Lexifold&apos;s commands without a window, on the desktop program&apos;s database (or FILE).
-PROJECT is a project&apos;s id or exact name; FILE-ID a file&apos;s id (see: files PROJECT).
-Listings are tab-separated with a header line; --json prints a JSON array instead.
-Exit status: 0 done, 1 nothing found (try), 2 a usage error or a failure.
-
-Commands:
-</source>
-        <translation>Aufruf: lexifold-cli [--database DATEI] [--lang SPRACHE] [--json] BEFEHL [ARGUMENTE]
-Die Befehle von Lexifold ohne Fenster, auf der Datenbank des Desktop-Programms (oder DATEI).
-PROJECT ist die ID oder der genaue Name eines Projekts, FILE-ID die ID einer Datei (siehe: files PROJECT).
-Listen sind durch Tabulatoren getrennt, mit einer Kopfzeile; --json gibt stattdessen ein JSON-Array aus.
-Exit-Status: 0 erledigt, 1 nichts gefunden (try), 2 ein Aufruffehler oder ein Fehlschlag.
-
-Befehle:
-</translation>
-    </message>
-    <message>
         <source>
 lexifold-cli COMMAND --help tells more of each.
 </source>
@@ -44,6 +26,38 @@ lexifold-cli BEFEHL --help sagt mehr über jeden.
     <message>
         <source>unknown command &quot;%1&quot; (see: lexifold-cli --help)</source>
         <translation>unbekannter Befehl „%1“ (siehe: lexifold-cli --help)</translation>
+    </message>
+    <message>
+        <source>Usage: lexifold-cli [--database FILE] [--lang LANGUAGE] [--json] COMMAND [ARGUMENTS]
+Lexifold&apos;s commands without a window, on the desktop program&apos;s database (or FILE).
+PROJECT is a project&apos;s id or exact name; FILE-ID a file&apos;s id (see: files PROJECT).
+Listings are tab-separated with a header line; --json prints a JSON array instead.
+Exit status: 0 done, 1 nothing found (try) or problems found (check), 2 a usage error or a failure.
+
+Commands:
+</source>
+        <translation>Aufruf: lexifold-cli [--database DATEI] [--lang SPRACHE] [--json] BEFEHL [ARGUMENTE]
+Die Befehle von Lexifold ohne Fenster, auf der Datenbank des Desktop-Programms (oder DATEI).
+PROJECT ist die ID oder der genaue Name eines Projekts, FILE-ID die ID einer Datei (siehe: files PROJECT).
+Listen sind durch Tabulatoren getrennt, mit einer Kopfzeile; --json gibt stattdessen ein JSON-Array aus.
+Exit-Status: 0 erledigt, 1 nichts gefunden (try) oder Probleme gefunden (check), 2 ein Aufruffehler oder ein Fehlschlag.
+
+Befehle:
+</translation>
+    </message>
+</context>
+<context>
+    <name>TUndoDeleteAll</name>
+    <message>
+        <source>Delete all</source>
+        <translation>Alle löschen</translation>
+    </message>
+</context>
+<context>
+    <name>TUndoFieldEdit</name>
+    <message>
+        <source>edit of phrase %1</source>
+        <translation>Bearbeitung der Phrase %1</translation>
     </message>
 </context>
 <context>
@@ -311,6 +325,29 @@ lexifold-cli BEFEHL --help sagt mehr über jeden.
     </message>
 </context>
 <context>
+    <name>lexifold::TProblemList</name>
+    <message>
+        <source>Problems</source>
+        <translation>Probleme</translation>
+    </message>
+    <message>
+        <source>Id</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Prüfung</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Einzelheit</translation>
+    </message>
+</context>
+<context>
     <name>lexifold::TProjectsPage</name>
     <message>
         <source> Projects: </source>
@@ -506,6 +543,18 @@ lexifold-cli BEFEHL --help sagt mehr über jeden.
         <source>Ok (Enter or Ctrl+Enter)</source>
         <translation>Ok (Enter oder Strg+Enter)</translation>
     </message>
+    <message>
+        <source>Does not fit the file</source>
+        <translation>Passt nicht in die Datei</translation>
+    </message>
+    <message>
+        <source>The file&apos;s expression would not read this translation back: it would break the file.</source>
+        <translation>Der Ausdruck der Datei würde diese Übersetzung nicht zurücklesen: sie würde die Datei zerstören.</translation>
+    </message>
+    <message>
+        <source>Escape for the file</source>
+        <translation>Für die Datei maskieren</translation>
+    </message>
 </context>
 <context>
     <name>lexifold::TfrmMain</name>
@@ -685,6 +734,26 @@ lexifold-cli BEFEHL --help sagt mehr über jeden.
     <message>
         <source>Deleted %1 phrases of %2 (Ctrl+Z undoes)</source>
         <translation>%1 Phrasen von %2 gelöscht (Strg+Z macht es rückgängig)</translation>
+    </message>
+    <message>
+        <source>Check the file</source>
+        <translation>Datei prüfen</translation>
+    </message>
+    <message>
+        <source>Escape for the file</source>
+        <translation>Für die Datei maskieren</translation>
+    </message>
+    <message>
+        <source>No problems in %1</source>
+        <translation>Keine Probleme in %1</translation>
+    </message>
+    <message>
+        <source>%1 problems in %2</source>
+        <translation>%1 Probleme in %2</translation>
+    </message>
+    <message>
+        <source>Nothing to escape: the translation fits the file, or escaping would not make it fit</source>
+        <translation>Nichts zu maskieren: die Übersetzung passt in die Datei, oder Maskieren würde sie nicht passend machen</translation>
     </message>
 </context>
 </TS>
