@@ -165,7 +165,8 @@ if [ ! -f "$ts/.complete" ]; then
 fi
 rm -rf "$ts/dst" "$ts/t.db"*
 new_project "$ts/t.db" Save "$ts/src" "$ts/dst"
-extract_kb=$( { /usr/bin/time -f '%M' "$cli" --database "$ts/t.db" extract Save >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+/usr/bin/time -f '%M' -o "$ts/extract.kb" "$cli" --database "$ts/t.db" extract Save >/dev/null 2>&1
+extract_kb=$(tail -1 "$ts/extract.kb")
 db_sql "$ts/t.db" "update WordsList set DstWord = 'Übersetzt: ' || SrcWord, State = 2"
 ours=$(seconds "$cli" --database "$ts/t.db" translate Save --save)
 saved=$(find "$ts/dst" -name '*.php' | wc -l)
