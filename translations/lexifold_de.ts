@@ -4,24 +4,6 @@
 <context>
     <name>TCliText</name>
     <message>
-        <source>Usage: lexifold-cli [--database FILE] [--lang LANGUAGE] [--json] COMMAND [ARGUMENTS]
-Lexifold&apos;s commands without a window, on the desktop program&apos;s database (or FILE).
-PROJECT is a project&apos;s id or exact name; FILE-ID a file&apos;s id (see: files PROJECT).
-Listings are tab-separated with a header line; --json prints a JSON array instead.
-Exit status: 0 done, 1 nothing found (try), 2 a usage error or a failure.
-
-Commands:
-</source>
-        <translation>Aufruf: lexifold-cli [--database DATEI] [--lang SPRACHE] [--json] BEFEHL [ARGUMENTE]
-Die Befehle von Lexifold ohne Fenster, auf der Datenbank des Desktop-Programms (oder DATEI).
-PROJECT ist die ID oder der genaue Name eines Projekts, FILE-ID die ID einer Datei (siehe: files PROJECT).
-Listen sind durch Tabulatoren getrennt, mit einer Kopfzeile; --json gibt stattdessen ein JSON-Array aus.
-Exit-Status: 0 erledigt, 1 nichts gefunden (try), 2 ein Aufruffehler oder ein Fehlschlag.
-
-Befehle:
-</translation>
-    </message>
-    <message>
         <source>
 lexifold-cli COMMAND --help tells more of each.
 </source>
@@ -44,6 +26,24 @@ lexifold-cli BEFEHL --help sagt mehr über jeden.
     <message>
         <source>unknown command &quot;%1&quot; (see: lexifold-cli --help)</source>
         <translation>unbekannter Befehl „%1“ (siehe: lexifold-cli --help)</translation>
+    </message>
+    <message>
+        <source>Usage: lexifold-cli [--database FILE] [--lang LANGUAGE] [--json] COMMAND [ARGUMENTS]
+Lexifold&apos;s commands without a window, on the desktop program&apos;s database (or FILE).
+PROJECT is a project&apos;s id or exact name; FILE-ID a file&apos;s id (see: files PROJECT).
+Listings are tab-separated with a header line; --json prints a JSON array instead.
+Exit status: 0 done, 1 nothing found (try) or problems found (check), 2 a usage error or a failure.
+
+Commands:
+</source>
+        <translation>Aufruf: lexifold-cli [--database DATEI] [--lang SPRACHE] [--json] BEFEHL [ARGUMENTE]
+Die Befehle von Lexifold ohne Fenster, auf der Datenbank des Desktop-Programms (oder DATEI).
+PROJECT ist die ID oder der genaue Name eines Projekts, FILE-ID die ID einer Datei (siehe: files PROJECT).
+Listen sind durch Tabulatoren getrennt, mit einer Kopfzeile; --json gibt stattdessen ein JSON-Array aus.
+Exit-Status: 0 erledigt, 1 nichts gefunden (try) oder Probleme gefunden (check), 2 ein Aufruffehler oder ein Fehlschlag.
+
+Befehle:
+</translation>
     </message>
 </context>
 <context>
@@ -249,6 +249,10 @@ lexifold-cli BEFEHL --help sagt mehr über jeden.
     <message>
         <source>%1: %2 phrases</source>
         <translation>%1: %2 Phrasen</translation>
+    </message>
+    <message>
+        <source>with problems</source>
+        <translation>mit Problemen</translation>
     </message>
 </context>
 <context>
