@@ -205,8 +205,7 @@ void TDBGrid::ShareWidth(QList<int> columns)
 {
     m_shared = std::move(columns);
     horizontalHeader()->setStretchLastSection(false);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TDBGrid::SharedColumnDragged,
-            Qt::UniqueConnection);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TDBGrid::SharedColumnDragged, Qt::UniqueConnection);
     FitSharedColumns();
 }
 

@@ -23,30 +23,30 @@
 #include "text/ScriptFile.h"
 #include "translate/Dictionary.h"
 #include "translate/Translation.h"
-#include "workbench/Extraction.h"
 #include "unit_DialogsEx.h"
+#include "workbench/Extraction.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QHeaderView>
-#include <QScopedValueRollback>
-#include <QSettings>
-#include <QSplitter>
-#include <QUndoStack>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QToolButton>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QSettings>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
+#include <QUndoStack>
 
 namespace lexifold {
 
@@ -142,10 +142,8 @@ void TfrmMain::BuildMenus()
     QMenu *actions = menuBar()->addMenu(tr("Actions"));
     // Two actions with one key would be ambiguous and run neither: Ctrl+F finds text, F5 scans.
     actions->addAction(tr("Scan for files"), QKeySequence(Qt::Key_F5), this, [this] { Button4Click(); });
-    actions->addAction(tr("Extract Phrases"), QKeySequence(Qt::CTRL | Qt::Key_E), this,
-                       [this] { Button5Click(); });
-    actions->addAction(tr("Translation"), QKeySequence(Qt::CTRL | Qt::Key_T), this,
-                       [this] { SpeedButton4Click(); });
+    actions->addAction(tr("Extract Phrases"), QKeySequence(Qt::CTRL | Qt::Key_E), this, [this] { Button5Click(); });
+    actions->addAction(tr("Translation"), QKeySequence(Qt::CTRL | Qt::Key_T), this, [this] { SpeedButton4Click(); });
     actions->addAction(tr("Auto translate"), QKeySequence(Qt::CTRL | Qt::Key_A), this,
                        [this] { Autotranslate1Click(); });
     actions->addAction(tr("Search for word"), QKeySequence(Qt::CTRL | Qt::Key_F), this,
@@ -278,7 +276,8 @@ QString TfrmMain::CurrentFileName() const
 QString TfrmMain::SourceFolder() const
 {
     const Dataset &projects = FState.DM.ProductsList;
-    return projects.IsOpen() && projects.CurrentRow() >= 0 ? projects.FieldAsString(QStringLiteral("SrcPath")) : QString();
+    return projects.IsOpen() && projects.CurrentRow() >= 0 ? projects.FieldAsString(QStringLiteral("SrcPath"))
+                                                           : QString();
 }
 
 void TfrmMain::ConnectClick()
@@ -322,8 +321,7 @@ void TfrmMain::Button2Click()
         const QString current = FState.DM.ProductsList.IsOpen()
                                     ? FState.DM.ProductsList.FieldAsString(QStringLiteral("DstPath"))
                                     : QString();
-        FState.DM.Button2Click(
-            TOpenDialogEx::BrowseFolder(this, tr("Select destination files path"), current));
+        FState.DM.Button2Click(TOpenDialogEx::BrowseFolder(this, tr("Select destination files path"), current));
     });
 }
 
@@ -364,7 +362,8 @@ void TfrmMain::Autotranslate1Click()
     // One key runs it over the whole file, so it asks first.
     const Dataset &words = FState.DM.WordsList;
     if (words.IsOpen()
-        && !TMessageBox::Confirm(this, tr("Auto translate %1 phrases of %2?").arg(words.RecordCount()).arg(CurrentFileName())))
+        && !TMessageBox::Confirm(this,
+                                 tr("Auto translate %1 phrases of %2?").arg(words.RecordCount()).arg(CurrentFileName())))
         return;
     RunBulk([this] {
         const int changed = lexifold::Autotranslate1Click(FState);

@@ -1,4 +1,3 @@
-#include "TestSupport.h"
 #include "DBGrid.h"
 #include "DBNavigator.h"
 #include "ElidedLabel.h"
@@ -10,6 +9,7 @@
 #include "MessageHistory.h"
 #include "ProjectsPage.h"
 #include "ScriptView.h"
+#include "TestSupport.h"
 #include "Utils.h"
 #include "data/DatasetModel.h"
 #include "data/Transaction.h"
@@ -22,22 +22,22 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
-#include <QSortFilterProxyModel>
-#include <QHeaderView>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QSqlQuery>
-#include <QUndoStack>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QtTest>
 
 using namespace lexifold;
@@ -278,8 +278,10 @@ private slots:
     // Translate a.php, choose b.php, Save translated: b.php must not get a.php's text.
     void translationViewBelongsToItsFile()
     {
-        const qint64 project = StoredProject({{"a.php", "<?php $lang['a'] = 'x';"}, {"b.php", "<?php $lang['b'] = 'y';"}});
-        Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (?, 1, 'a', 'x', 'X')", {project});
+        const qint64 project = StoredProject(
+            {{"a.php", "<?php $lang['a'] = 'x';"}, {"b.php", "<?php $lang['b'] = 'y';"}});
+        Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (?, 1, 'a', 'x', 'X')",
+            {project});
         m_w->PageControl->setCurrentWidget(M());
         ChooseGridRow(P()->cxGrid3, 0);
         QTest::mouseClick(M()->SpeedButton4, Qt::LeftButton);
@@ -389,7 +391,8 @@ private:
         Transaction transaction(DM(), Transaction::OnError::RollBack);
         for (int i = 0; i < n; ++i)
             Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (?, ?, ?, ?, ?)",
-                {project, file, QStringLiteral("t%1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("Phrase %1").arg(i, 3, 10, QChar(u'0')),
+                {project, file, QStringLiteral("t%1").arg(i, 3, 10, QChar(u'0')),
+                 QStringLiteral("Phrase %1").arg(i, 3, 10, QChar(u'0')),
                  i % 3 == 0 ? QString("") : QStringLiteral("%1 w").arg((i * 37) % 1000)});
         transaction.Commit();
         Sql("update WordsList set State = 2 where DstWord <> ''"); // as a person's translations are
@@ -894,12 +897,12 @@ void tst_Gui::popupMenuCommands_data()
     QTest::addColumn<QStringList>("asked");
 
     const QString phrases = "select group_concat(Token || '=' || DstWord, ';') from WordsList";
-    QTest::newRow("Delete all") << "Delete all" << QByteArray() << "select count(*) from WordsList" << "0"
-                                << QStringList{"Delete all 2 phrases of a.php?"};
+    QTest::newRow("Delete all") << "Delete all" << QByteArray() << "select count(*) from WordsList"
+                                << "0" << QStringList{"Delete all 2 phrases of a.php?"};
     QTest::newRow("Fill the gaps") << "Fill the gaps" << QByteArray() << phrases << "hello=hello text;bye=Tot ziens"
                                    << QStringList();
-    QTest::newRow("Import to dictionary") << "Import to dictionary..." << QByteArray("$lang['hello'] = 'Bonjour';") << phrases
-                                          << "hello=Bonjour;bye=Tot ziens" << QStringList();
+    QTest::newRow("Import to dictionary") << "Import to dictionary..." << QByteArray("$lang['hello'] = 'Bonjour';")
+                                          << phrases << "hello=Bonjour;bye=Tot ziens" << QStringList();
     QTest::newRow("Import cancelled") << "Import to dictionary..." << QByteArray() << phrases << "hello=;bye=Tot ziens"
                                       << QStringList();
     QTest::newRow("Add new phrases") << "Add new phrases from file..."
@@ -1008,10 +1011,12 @@ void tst_Gui::bulkCommandTakesTheOpenCellEditorFirst()
     QVERIFY(editor);
     QTest::keyClicks(editor, "typed, not yet entered");
     Action("Fill the gaps")->trigger();
-    QCOMPARE(Scalar("select DstWord from WordsList where Token = '" + token + "'"), QStringLiteral("typed, not yet entered"));
+    QCOMPARE(Scalar("select DstWord from WordsList where Token = '" + token + "'"),
+             QStringLiteral("typed, not yet entered"));
     QCOMPARE(Scalar("select count(*) from WordsList where DstWord = ''"), QStringLiteral("0"));
     QTRY_VERIFY(!grid->indexWidget(grid->currentIndex()));
-    QCOMPARE(Scalar("select DstWord from WordsList where Token = '" + token + "'"), QStringLiteral("typed, not yet entered"));
+    QCOMPARE(Scalar("select DstWord from WordsList where Token = '" + token + "'"),
+             QStringLiteral("typed, not yet entered"));
 }
 
 void tst_Gui::phraseEditorKeys_data()
@@ -1020,11 +1025,16 @@ void tst_Gui::phraseEditorKeys_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("accepted");
 
-    QTest::newRow("Ctrl+Enter is Ok") << "Bonjour+" << "Bonjour" << true;
-    QTest::newRow("Enter is Ok") << "Bonjour=" << "Bonjour" << true;
-    QTest::newRow("Tab moves on, no tab typed") << "Bon|+" << "Bon" << true;
-    QTest::newRow("deliberate tab and line break") << "a~b/c+" << "a\tb\nc" << true;
-    QTest::newRow("no Ok key: nothing stored") << "Bon|" << "" << false;
+    QTest::newRow("Ctrl+Enter is Ok") << "Bonjour+"
+                                      << "Bonjour" << true;
+    QTest::newRow("Enter is Ok") << "Bonjour="
+                                 << "Bonjour" << true;
+    QTest::newRow("Tab moves on, no tab typed") << "Bon|+"
+                                                << "Bon" << true;
+    QTest::newRow("deliberate tab and line break") << "a~b/c+"
+                                                   << "a\tb\nc" << true;
+    QTest::newRow("no Ok key: nothing stored") << "Bon|"
+                                               << "" << false;
 }
 
 void tst_Gui::phraseEditorKeys()
@@ -1074,7 +1084,10 @@ void tst_Gui::bulkCommandsKeepTheSortOrder_data()
 
     QByteArray translated;
     for (int i = 0; i < 300; i += 2)
-        translated += QStringLiteral("$lang['t%1'] = '%2 imported';\n").arg(i, 3, 10, QChar(u'0')).arg((i * 53) % 997).toLatin1();
+        translated += QStringLiteral("$lang['t%1'] = '%2 imported';\n")
+                          .arg(i, 3, 10, QChar(u'0'))
+                          .arg((i * 53) % 997)
+                          .toLatin1();
     QByteArray added;
     for (int i = 0; i < 100; ++i)
         added += QStringLiteral("$lang['n%1'] = 'New %1';\n").arg(i).toLatin1();
@@ -1140,7 +1153,8 @@ void tst_Gui::tabFollowsTheLayout()
         QVERIFY2(QApplication::focusWidget() == stops[i],
                  qPrintable(QStringLiteral("stop %1: %2 instead of %3")
                                 .arg(i)
-                                .arg(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none",
+                                .arg(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                                 : "none",
                                      stops[i]->metaObject()->className())));
     }
 }
@@ -1163,19 +1177,20 @@ void tst_Gui::bulkCommandsTellWhatTheyDid_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QByteArray>("chosenFile");
     QTest::addColumn<QString>("message"); // %1: the chosen file
-    QTest::addColumn<bool>("steps"); // the progress bar moves
+    QTest::addColumn<bool>("steps");      // the progress bar moves
 
     QTest::newRow("Scan") << "Scan for files" << QByteArray() << "Scan: 1 file and 0 folders added" << true;
     QTest::newRow("Extract") << "Extract Phrases" << QByteArray() << "Extract: 12 phrases from 4 files, 3 new" << true;
     QTest::newRow("Auto translate") << "Auto translate" << QByteArray() << "Auto translate: 3 changed" << true;
     QTest::newRow("Fill the gaps") << "Fill the gaps" << QByteArray() << "Fill the gaps: 3 filled" << true;
-    QTest::newRow("Import") << "Import to dictionary..." << QByteArray("$lang['a'] = 'A1'; $lang['b'] = 'B1'; $lang['c'] = 'C1';")
+    QTest::newRow("Import") << "Import to dictionary..."
+                            << QByteArray("$lang['a'] = 'A1'; $lang['b'] = 'B1'; $lang['c'] = 'C1';")
                             << "Import: 3 taken from %1" << true;
     QTest::newRow("Add new") << "Add new phrases from file..."
                              << QByteArray("$lang['x'] = 'X'; $lang['y'] = 'Y'; $lang['z'] = 'Z';")
                              << "Added 3 phrases from %1" << true;
-    QTest::newRow("Delete all") << "Delete all" << QByteArray()
-                                << "Deleted 3 phrases of d.php (Ctrl+Z undoes)" << false;
+    QTest::newRow("Delete all") << "Delete all" << QByteArray() << "Deleted 3 phrases of d.php (Ctrl+Z undoes)"
+                                << false;
 }
 
 // Every bulk command runs under the wait cursor, moves the progress bar, and then says in the
@@ -1193,8 +1208,10 @@ void tst_Gui::bulkCommandsTellWhatTheyDid()
     P()->cbFileExt->setEditText("*.php");
     for (const char *file : {"a.php", "b.php", "c.php"})
         for (const auto &[token, phrase] : {std::pair{"a", "one"}, std::pair{"b", "two"}, std::pair{"c", "three"}})
-            Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, ?, ?, 'stored', 2)",
-                {project, Scalar(QStringLiteral("select id from FileName where FileName = '%1'").arg(file)), token, phrase});
+            Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, ?, ?, "
+                "'stored', 2)",
+                {project, Scalar(QStringLiteral("select id from FileName where FileName = '%1'").arg(file)), token,
+                 phrase});
     if (action != "Extract Phrases") {
         Action("Extract Phrases")->trigger(); // the current file's phrases to work on
         ChooseGridRow(P()->cxGrid3, 3);
@@ -1210,7 +1227,8 @@ void tst_Gui::bulkCommandsTellWhatTheyDid()
     bool waitCursor = true;
     connect(m_w->PB, &QProgressBar::valueChanged, this, [&](int value) {
         values << value;
-        waitCursor = waitCursor && QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        waitCursor = waitCursor && QApplication::overrideCursor()
+                     && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     });
     QAction *command = nullptr;
     for (QAction *a : m_w->findChildren<QAction *>())
@@ -1221,7 +1239,8 @@ void tst_Gui::bulkCommandsTellWhatTheyDid()
     QVERIFY(!QApplication::overrideCursor()); // back when the command is done
     QCOMPARE(Message(), message.arg(chosen));
     if (steps) {
-        QVERIFY2(std::any_of(values.cbegin(), values.cend(), [](int v) { return v > 0; }), "the progress bar never moved");
+        QVERIFY2(std::any_of(values.cbegin(), values.cend(), [](int v) { return v > 0; }),
+                 "the progress bar never moved");
         QVERIFY(waitCursor);
     }
     QCOMPARE(m_w->PB->value(), 0);
@@ -1241,7 +1260,8 @@ void tst_Gui::longMessagesShowWhole()
     QCOMPARE(line->statusTip(), "Saved " + path);
     // The history keeps it to be copied.
     m_w->SetMessage(QStringLiteral("second"));
-    QCOMPARE(m_w->Messages->Messages().mid(m_w->Messages->Messages().size() - 2), (QStringList{"Saved " + path, "second"}));
+    QCOMPARE(m_w->Messages->Messages().mid(m_w->Messages->Messages().size() - 2),
+             (QStringList{"Saved " + path, "second"}));
     QVERIFY(m_w->Messages->Text->toPlainText().contains(path));
     Action("Messages...")->trigger();
     QVERIFY(m_w->Messages->isVisible());
@@ -1264,7 +1284,8 @@ void tst_Gui::currentFileShownAboveTheGrid()
     m_w->PageControl->setCurrentWidget(M());
     QCOMPARE(M()->CurrentFile->FullText(), QStringLiteral("a.php: 2 phrases"));
     QVERIFY(M()->CurrentFile->isVisible());
-    QVERIFY(M()->CurrentFile->mapTo(M(), QPoint(0, 0)).y() < M()->cxGridClassMembersParams->mapTo(M(), QPoint(0, 0)).y());
+    QVERIFY(M()->CurrentFile->mapTo(M(), QPoint(0, 0)).y()
+            < M()->cxGridClassMembersParams->mapTo(M(), QPoint(0, 0)).y());
     Click(M()->DBNavigator1, "Delete");
     QCOMPARE(M()->CurrentFile->FullText(), QStringLiteral("a.php: 1 phrase"));
     DM().FileName.Close();
@@ -1295,18 +1316,24 @@ void tst_Gui::findInSourceMovesTheGrid()
 void tst_Gui::gridFindBox_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("presses"); // N: Enter, P: Shift+Enter
+    QTest::addColumn<QString>("presses");    // N: Enter, P: Shift+Enter
     QTest::addColumn<QStringList>("tokens"); // current after typing, then after each press
     QTest::addColumn<bool>("found");
 
-    QTest::newRow("token, any case") << "BYE" << "" << QStringList{"bye"} << true;
-    QTest::newRow("original") << "hello TEXT" << "" << QStringList{"hello"} << true;
-    QTest::newRow("translation") << "ziens" << "" << QStringList{"bye"} << true;
+    QTest::newRow("token, any case") << "BYE"
+                                     << "" << QStringList{"bye"} << true;
+    QTest::newRow("original") << "hello TEXT"
+                              << "" << QStringList{"hello"} << true;
+    QTest::newRow("translation") << "ziens"
+                                 << "" << QStringList{"bye"} << true;
     // Grid order: hello (no translation), ok (Tot straks), bye (Tot ziens).
-    QTest::newRow("next wraps around") << "tot" << "NN" << QStringList{"ok", "bye", "ok"} << true;
-    QTest::newRow("previous wraps around") << "tot" << "PP" << QStringList{"ok", "bye", "ok"} << true;
+    QTest::newRow("next wraps around") << "tot"
+                                       << "NN" << QStringList{"ok", "bye", "ok"} << true;
+    QTest::newRow("previous wraps around") << "tot"
+                                           << "PP" << QStringList{"ok", "bye", "ok"} << true;
     // "n" finds "Tot ziens" on the way; a text no row shows leaves the row where it was.
-    QTest::newRow("not there") << "nothing" << "N" << QStringList{"bye", "bye"} << false;
+    QTest::newRow("not there") << "nothing"
+                               << "N" << QStringList{"bye", "bye"} << false;
 }
 
 void tst_Gui::gridFindBox()
@@ -1367,7 +1394,8 @@ void tst_Gui::askBeforeWholeFileCommands()
     const qint64 project = ProjectWithPhrases({{"hello", ""}, {"bye", ""}});
     // A phrase of another file that Auto translate learns from.
     Sql("insert into FileName (ProductID, FileName, FilePath) values (?, 'b.php', '')", {project});
-    Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, 'x', 'hello text', 'Hallo', 2)",
+    Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, 'x', 'hello "
+        "text', 'Hallo', 2)",
         {project, Scalar("select id from FileName where FileName = 'b.php'")});
     m_w->PageControl->setCurrentWidget(M());
     M()->cxGridClassMembersParams->setFocus();
@@ -1379,7 +1407,8 @@ void tst_Gui::askBeforeWholeFileCommands()
             if (a->text() == action)
                 a->trigger();
     QCOMPARE(TMessageBox::TakeShown(), QStringList{question});
-    QCOMPARE(Scalar("select group_concat(Token || '=' || DstWord, ';') from (select * from WordsList where Token <> 'x' order by id)"),
+    QCOMPARE(Scalar("select group_concat(Token || '=' || DstWord, ';') from (select * from WordsList where Token <> "
+                    "'x' order by id)"),
              stored);
 }
 
@@ -1481,7 +1510,8 @@ void tst_Gui::layoutIsRemembered()
     header->resizeSection(1, 200);
     const QList<int> splitter = M()->HorizontalSplitter->sizes();
     const QList<int> texts = M()->VerticalSplitter->sizes();
-    const QList<int> columns{header->sectionSize(0), header->sectionSize(1), header->sectionSize(2), header->sectionSize(3)};
+    const QList<int> columns{header->sectionSize(0), header->sectionSize(1), header->sectionSize(2),
+                             header->sectionSize(3)};
     m_w->close();
 
     TfrmMain again(m_dir->filePath("gui.db"));
@@ -1493,7 +1523,8 @@ void tst_Gui::layoutIsRemembered()
     QCOMPARE(again.TabSheet3->HorizontalSplitter->sizes(), splitter);
     QCOMPARE(again.TabSheet3->VerticalSplitter->sizes(), texts);
     QHeaderView *restored = again.TabSheet3->cxGridClassMembersParams->horizontalHeader();
-    QCOMPARE((QList<int>{restored->sectionSize(0), restored->sectionSize(1), restored->sectionSize(2), restored->sectionSize(3)}),
+    QCOMPARE((QList<int>{restored->sectionSize(0), restored->sectionSize(1), restored->sectionSize(2),
+                         restored->sectionSize(3)}),
              columns);
 }
 
@@ -1537,8 +1568,10 @@ void tst_Gui::closingStoresWhatWasTyped_data()
 {
     QTest::addColumn<QString>("editor");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("Description") << "Description" << "select Description from ProductsList";
-    QTest::newRow("Reg Expression") << "Reg Expression" << "select RegExpr from RegExpr";
+    QTest::newRow("Description") << "Description"
+                                 << "select Description from ProductsList";
+    QTest::newRow("Reg Expression") << "Reg Expression"
+                                    << "select RegExpr from RegExpr";
 }
 
 void tst_Gui::closingStoresWhatWasTyped()
