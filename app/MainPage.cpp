@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -81,15 +80,17 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
         return words.Value(row, int(words.FieldNames().indexOf(QStringLiteral("DstWord")))).toString().isEmpty();
     };
     GridFind = new TGridFindBox(cxGridClassMembersParams, {colToken, colSrcWord, colDstWord}, this);
-    GridFind->FindText->setFixedWidth(GridFind->fontMetrics().horizontalAdvance(QStringLiteral("token, original")));
 
     top->addWidget(chbUseToken);
     top->addWidget(SpeedButton4);
     top->addWidget(DBNavigator1);
     top->addWidget(CurrentFile, 1);
-    top->addWidget(cbStateFilter);
-    top->addWidget(GridFind);
     layout->addLayout(top);
+    // Which phrases the grid shows and where the search is, right above the grid.
+    auto *gridBar = new QHBoxLayout;
+    gridBar->addWidget(cbStateFilter);
+    gridBar->addWidget(GridFind, 1);
+    layout->addLayout(gridBar);
 
     mSrcScript = new TScriptView(this);
     mSrcScript->setReadOnly(true);

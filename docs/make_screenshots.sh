@@ -2,7 +2,8 @@
 # Makes the README's screenshots of the three pages from the real program: builds a small
 # example project with lexifold-cli, starts lexifold on a virtual display, clicks through the
 # pages with xdotool and takes each with ImageMagick's import. The last picture shows the phrase
-# grid after a bulk command ("Fill the gaps"): still in its sort order, the find box in use.
+# grid after a bulk command ("Fill the gaps"): filtered to the phrases it filled, still in its
+# sort order, the find box in use.
 # Usage: docs/make_screenshots.sh BUILD_DIR   (needs xvfb-run, xdotool, imagemagick)
 set -euo pipefail
 build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
@@ -52,13 +53,16 @@ timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   click 242 496                          # "Main"
   xdotool key ctrl+t                     # "Translation"
   sleep 0.5
-  click 200 115                          # a phrase row
+  click 200 140                          # a phrase row
   import -window "$wid" "$docs/main-page.png"
-  xdotool mousemove --window "$wid" 300 140 click 3   # the grid'"'"'s pop-up menu
+  xdotool mousemove --window "$wid" 300 160 click 3   # the grid'"'"'s pop-up menu
   sleep 0.5
   xdotool key Down Down Down Down Return     # "Fill the gaps"
   sleep 1
-  click 640 36                           # the grid'"'"'s find box
+  click 60 64                            # the grid'"'"'s filter
+  xdotool key Down Down Return           # "needs review"
+  sleep 0.5
+  click 400 64                           # the grid'"'"'s find box
   xdotool type --delay 5 "log"
   sleep 0.5
   import -window "$wid" "$docs/main-page-bulk.png"
