@@ -1,7 +1,7 @@
 #include "scan/ScanCommand.h"
 
 #include "Error.h"
-#include "Progress.h"
+#include "CommandProgress.h"
 #include "WindowState.h"
 #include "data/Transaction.h"
 
@@ -65,7 +65,7 @@ TScanResult Button4Click(TWindowState &state)
     const QString project = dm.ProductsList.FieldAsString(QStringLiteral("id"));
     QSet<TListedFile> listed = project.isEmpty() ? QSet<TListedFile>() : ListedFiles(dm, project);
     TScanResult result;
-    TProgress progress(state.View(), 0);
+    TCommandProgress progress(state.View(), 0);
     search.OnFileFinded = [&](const TFileInformations &found) {
         progress.Tick();
         if (FileSearchFileFinded(dm, found, listed))

@@ -1,7 +1,7 @@
 #include "translate/Dictionary.h"
 
 #include "Error.h"
-#include "Progress.h"
+#include "CommandProgress.h"
 #include "WindowState.h"
 #include "data/PhraseState.h"
 #include "data/Transaction.h"
@@ -102,7 +102,7 @@ int WalkFilePairs(TWindowState &state, const std::optional<QString> &path, Walk 
     if (pairs.isEmpty())
         return 0;
     LeavePendingEdit(words);
-    TProgress progress(state.View(), int(pairs.size()));
+    TCommandProgress progress(state.View(), int(pairs.size()));
     const int changed = walk(words, pairs, progress);
     EndWalk(dm, transaction, hold);
     return changed;
@@ -137,7 +137,7 @@ TAutoTranslated Autotranslate1Click(TWindowState &state, const TStoredTranslatio
     TAutoTranslated changed;
     words.First();
     const int count = words.RecordCount();
-    TProgress progress(state.View(), count);
+    TCommandProgress progress(state.View(), count);
     for (int i = 0; i < count; ++i) {
         progress.Step(i);
         const QString source = words.FieldAsString(kSrcWord);
@@ -174,7 +174,7 @@ int Fillthegaps1Click(TWindowState &state)
     int changed = 0;
     words.First();
     const int count = words.RecordCount();
-    TProgress progress(state.View(), count);
+    TCommandProgress progress(state.View(), count);
     for (int i = 0; i < count; ++i) {
         progress.Step(i);
         if (!words.IsEditing())
@@ -193,7 +193,7 @@ int Fillthegaps1Click(TWindowState &state)
 
 int Importfromtranslatedfile1Click(TWindowState &state, const std::optional<QString> &path)
 {
-    return WalkFilePairs(state, path, [](Dataset &words, const TPhrasePairList &pairs, TProgress &progress) {
+    return WalkFilePairs(state, path, [](Dataset &words, const TPhrasePairList &pairs, TCommandProgress &progress) {
         const TTokenMatcher rows = RowsByToken(words, pairs);
         // Every line of a token brings the phrase of its first line.
         QHash<QString, QString> phrases;
@@ -220,7 +220,7 @@ int Importfromtranslatedfile1Click(TWindowState &state, const std::optional<QStr
 
 int AddnewphrasesfromfileClick(TWindowState &state, const std::optional<QString> &path)
 {
-    return WalkFilePairs(state, path, [](Dataset &words, const TPhrasePairList &pairs, TProgress &progress) {
+    return WalkFilePairs(state, path, [](Dataset &words, const TPhrasePairList &pairs, TCommandProgress &progress) {
         // Rows added here join the index, so a token's later lines find the row of its first.
         TTokenMatcher rows = RowsByToken(words, pairs);
         int added = 0;

@@ -1,7 +1,7 @@
 #include "workbench/Extraction.h"
 
 #include "Error.h"
-#include "Progress.h"
+#include "CommandProgress.h"
 #include "WindowState.h"
 #include "data/Transaction.h"
 #include "text/ScriptFile.h"
@@ -183,7 +183,7 @@ int Button5Click(TWindowState &state)
         TControlsGuard controls{&dm.FileName, &dm.WordsList};
         bool loaded = leftOut.Move([&] { dm.FileName.First(); });
         const int n = dm.FileName.RecordCount();
-        TProgress progress(state.View(), n);
+        TCommandProgress progress(state.View(), n);
         for (int i = 0; i < n; ++i, loaded = leftOut.Move([&] { dm.FileName.Next(); })) {
             progress.Step(i);
             if (loaded)

@@ -7,17 +7,17 @@ namespace lexifold {
 /// The progress bar through one bulk command: 0 to the command's count of steps, moved at
 /// every hundredth of it (the bar repaints itself, so the window shows it without taking
 /// input during the command); back at 0 when the command ends, by an error too.
-class TProgress {
+class TCommandProgress {
 public:
     /// count 0: a walk of unknown length, whose bar runs round with each Tick.
-    TProgress(TMainView &view, int count) : m_view(view), m_count(count)
+    TCommandProgress(TMainView &view, int count) : m_view(view), m_count(count)
     {
         m_view.SetProgressRange(0, m_count > 0 ? m_count : kRound);
         m_view.SetProgress(0);
     }
-    ~TProgress() { m_view.SetProgress(0); }
-    TProgress(const TProgress &) = delete;
-    TProgress &operator=(const TProgress &) = delete;
+    ~TCommandProgress() { m_view.SetProgress(0); }
+    TCommandProgress(const TCommandProgress &) = delete;
+    TCommandProgress &operator=(const TCommandProgress &) = delete;
 
     /// `done` of the count are done.
     void Step(int done)
