@@ -130,6 +130,22 @@ const QList<QStringList> &Migrations()
             "create trigger MemoryIndexUnitDelete after delete on TranslationMemory begin"
             " delete from MemoryIndex where rowid = -old.id; end",
         },
+        // 8: the library's key=value expression takes a continued line whole (a value whose line
+        // ends in an odd number of backslashes goes on in the next), where the row is as step 3
+        // stored it; and an expression for PHP arrays whose keys and texts use either quotes.
+        {
+            R"sql(update RegExpr set
+ RegExpr = '(?m)^[ \t]*([\w.\-]+)[ \t]*[=:][ \t]*((?:[^\r\n\\]|\\(?:\r\n|.|\Z))*)',
+ Description = 'One entry per line, key = value or key: value, as in .properties and .ini files; a line that ends in a backslash goes on in the next, and the value takes both; comment lines and [sections] are skipped.'
+ where RegExprName = 'Key=value lines (.properties, .ini)'
+ and RegExpr = '(?m)^[ \t]*([\w.\-]+)[ \t]*[=:][ \t]*([^\r\n]*)'
+ and Description = 'One entry per line, key = value or key: value, as in .properties and .ini files; comment lines and [sections] are skipped.')sql",
+            R"sql(insert into RegExpr (RegExprName, RegExpr, Description, Escaping) values
+ ('PHP array, either quotes',
+  '\$\w+\[\s*[''"]([^''"\\]*)[''"]\s*\]\s*=\s*[''"]((?<='')(?:[^''\\]|\\.)*(?='')|(?<=")(?:[^"\\]|\\.)*(?="))[''"]\s*;',
+  'PHP language arrays such as $lang[''key''] = ''text''; or $lang[''key''] = "text"; key and text each in single or double quotes; the text may hold escaped quotes and \\.',
+  'none'))sql",
+        },
     };
     return steps;
 }

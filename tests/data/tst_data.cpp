@@ -390,6 +390,47 @@ private slots:
         QCOMPARE(dm.FileName.FieldAsString("FileName"), QString("a.php"));
     }
 
+    // An upgrade mends the library's key=value row only where the user left it as it was
+    // stored, and adds the either-quotes PHP row either way.
+    void libraryRowsAreMendedOnlyWhereUnchanged_data()
+    {
+        QTest::addColumn<QString>("userEdit"); // a statement run on the old file; "" for none
+        QTest::addColumn<bool>("mended");
+        QTest::newRow("as stored") << "" << true;
+        QTest::newRow("description changed") << "update RegExpr set Description='mine' where id=4" << false;
+        QTest::newRow("expression changed") << "update RegExpr set RegExpr=RegExpr || ' ' where id=4" << false;
+    }
+    void libraryRowsAreMendedOnlyWhereUnchanged()
+    {
+        QFETCH(QString, userEdit);
+        QFETCH(bool, mended);
+        const QString path = m_dir.filePath(QString("library-%1.db").arg(QTest::currentDataTag()));
+        QString before;
+        {
+            // A file as the schema with the first library left it.
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "library");
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            EnsureSchema(db, 3);
+            QSqlQuery q(db);
+            QVERIFY(userEdit.isEmpty() || q.exec(userEdit));
+            QVERIFY(q.exec("select RegExprName || '|' || RegExpr || '|' || Description from RegExpr where id=4") && q.next());
+            before = q.value(0).toString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("library");
+        TDM dm;
+        dm.Connect(path);
+        QSqlQuery q(dm.Conn);
+        QVERIFY(q.exec("select RegExprName || '|' || RegExpr || '|' || Description from RegExpr where id=4") && q.next());
+        const QString after = q.value(0).toString();
+        QCOMPARE(after != before, mended);
+        QCOMPARE(after.section('|', 0, 0), QString("Key=value lines (.properties, .ini)"));
+        if (mended)
+            QVERIFY2(after.contains("\\(?:\\r\\n|.|\\Z)"), qPrintable(after));
+        QCOMPARE(Count(dm, "select count(*) from RegExpr where RegExprName='PHP array, either quotes'"), 1);
+    }
+
     // A listener of the removal may read the current record; a cancelled insert at the end
     // leaves a row that exists, as a delete does (removalIsToldWithAnExistingCurrentRow).
     void cancelledInsertIsHeardWithAnExistingCurrentRow()

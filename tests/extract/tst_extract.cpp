@@ -172,6 +172,14 @@ private slots:
         QTest::newRow("key=value") << "Key=value lines (.properties, .ini)" << "messages.properties"
                                    << QStringList{"app.title=Hello world", "greeting=Good morning",
                                                   "indented-key=value = with equals", "empty="};
+        // A value whose line ends in an odd number of backslashes goes on in the next line.
+        QTest::newRow("key=value, continued lines")
+            << "Key=value lines (.properties, .ini)" << "continued.properties"
+            << QStringList{"welcome=Welcome to the shop, \\\r\n    please sign in.", "path=C:\\\\temp\\\\",
+                           "single=One line", "last=ends here \\\r\n"};
+        QTest::newRow("php either quotes")
+            << "PHP array, either quotes" << "lang_either.php"
+            << QStringList{"title=Welcome", "quote=Don't \\\"stop\\\"\\n", "mixed=It's", "esc=It\\'s"};
         QTest::newRow("json") << "JSON or JavaScript strings" << "messages.json"
                               << QStringList{"title=Welcome", "quote=Say \\\"hi\\\"", "inner=Deep"};
     }
