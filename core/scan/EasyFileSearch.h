@@ -35,6 +35,9 @@ public:
     /// The folder that stopped the last Execute, empty when every folder was listed.
     const QString &FailedFolder() const { return m_engine.FailedFolder(); }
 
+    /// The entries the last Execute left out for names that are no valid text (see TFileSearch).
+    const QStringList &SkippedNames() const { return m_engine.SkippedNames(); }
+
     /// The mask text, kept in the engine.
     const QString &Filter() const { return m_engine.Filter; }
     void SetFilter(const QString &filter) { m_engine.Filter = filter; }

@@ -1,6 +1,7 @@
 #include "scan/FileSearch.h"
 
 #include "scan/FileMask.h"
+#include "text/Utf8.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -59,6 +60,17 @@ std::pair<dev_t, ino_t> FolderIdentity(const struct statx &status)
     return {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};
 }
 
+// A name that does not decode shown readably: its ASCII as it is, every other byte as \xHH.
+QString ShownName(const char *name)
+{
+    QString shown;
+    for (const char *p = name; *p; ++p) {
+        const uchar byte = uchar(*p);
+        shown += byte < 0x80 ? QString(QChar(byte)) : QStringLiteral("\\x") + QString::number(byte, 16).toUpper();
+    }
+    return shown;
+}
+
 bool IsDotOrDotDot(const char *name)
 {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
@@ -109,6 +121,7 @@ bool TFileSearch::Execute()
 {
     WalkState walk(Filter);  // an invalid mask throws here, before anything is listed
     m_failedFolder.clear();
+    m_skippedNames.clear();
     walk.wanted = WantedAttributes();
     walk.needStatus = ReadStatus || !okLookForAnyFile || FilterOnDate || FilterOnSize;
     walk.firstDay = DateFilterFirstDate.toLocalTime().date();
@@ -166,6 +179,10 @@ bool TFileSearch::ListFolder(const QString &folder, WalkState &walk)
             return errno == 0;  // a listing that breaks off midway must not pass as complete
         if (IsDotOrDotDot(entry->d_name))
             continue;
+        if (!IsValidUtf8(entry->d_name)) {
+            m_skippedNames << path + ShownName(entry->d_name);
+            continue;
+        }
         const QString name = QFile::decodeName(entry->d_name);
 
         struct statx status;

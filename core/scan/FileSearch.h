@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <sys/types.h>
@@ -79,6 +80,11 @@ public:
     /// The folder whose listing failed in the last Execute, as OnChangeFolder saw it; empty otherwise.
     const QString &FailedFolder() const { return m_failedFolder; }
 
+    /// Entries of the last Execute left out because their names are no valid text in the system's
+    /// encoding (UTF-8), so no path built from them would name them again; each is shown with its
+    /// folder and the name's other bytes as \xHH.
+    const QStringList &SkippedNames() const { return m_skippedNames; }
+
     bool okIncludeSubfolder = false;
     bool okLookForReadOnlyFile = true;
     bool okLookForHiddenFile = true;
@@ -122,6 +128,7 @@ private:
     bool PassesSizeFilter(const TFileInformations &info) const;
 
     QString m_failedFolder;
+    QStringList m_skippedNames;
 };
 
 } // namespace lexifold

@@ -77,6 +77,7 @@ TScanResult Button4Click(TWindowState &state)
         TControlsGuard controls{&dm.FileName};
         if (!search.Execute())
             result.FailedFolder = search.FailedFolder();
+        result.SkippedNames = search.SkippedNames();
         transaction.Commit();
     }
     state.View().SetMessage(ScanMessage(result));
@@ -90,6 +91,8 @@ QString ScanMessage(const TScanResult &result)
     };
     QString message = QStringLiteral("Scan: %1 and %2 added")
                           .arg(count(result.FilesAdded, "file", "files"), count(result.FoldersAdded, "folder", "folders"));
+    if (!result.SkippedNames.isEmpty())
+        message += QStringLiteral("; skipped, for names that are no valid UTF-8: ") + result.SkippedNames.join(QStringLiteral(", "));
     if (!result.FailedFolder.isEmpty())
         message += QStringLiteral("; stopped at %1, which cannot be listed").arg(result.FailedFolder);
     return message;

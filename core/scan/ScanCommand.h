@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace lexifold {
 
@@ -13,6 +14,8 @@ struct TScanResult {
     int FoldersAdded = 0;
     /// The folder that could not be listed and ended the walk; empty when the walk was complete.
     QString FailedFolder;
+    /// Entries left out because their names are no valid text: no path could name them again.
+    QStringList SkippedNames;
 };
 
 /// The Scan command: walks the current project's source folder with the mask box's text and

@@ -11,6 +11,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <new>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,6 +151,53 @@ EUnreadableFile TooLarge(const QString &path, qint64 size, const QString &why)
                      .arg(why));
 }
 
+// Where a piece of UTF-8 may be cut without cutting a character: before a lead byte at the end
+// whose sequence the piece does not hold whole.
+qsizetype WholeCharactersEnd(QByteArrayView bytes)
+{
+    for (qsizetype back = 1; back <= 4 && back <= bytes.size(); ++back) {
+        const uchar byte = uchar(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte: its lead is further back
+        const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? bytes.size() - back : bytes.size();
+    }
+    return bytes.size();
+}
+
+// The text of a file that is UTF-8 throughout, read and decoded piece by piece so that its bytes
+// are never held whole beside its text; nothing when it is not UTF-8.
+std::optional<QString> ReadUtf8(QFile &file, qint64 size, bool &bom)
+{
+    QString text;
+    text.reserve(size);
+    QByteArray pending;
+    // Qt drops a leading BOM by default; one after the file's own belongs to the text.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    for (bool first = true;; first = false) {
+        const QByteArray piece = file.read(4 * kPiece);
+        if (file.error() != QFileDevice::NoError)
+            throw EUnreadableFile(QStringLiteral("Cannot read file %1: %2").arg(file.fileName(), file.errorString()));
+        if (piece.isEmpty())
+            break;
+        pending += piece;
+        QByteArrayView whole(pending);
+        if (first) {
+            bom = pending.startsWith(kUtf8Bom);
+            whole = whole.sliced(bom ? 3 : 0);
+        }
+        const QByteArrayView ready = whole.first(WholeCharactersEnd(whole));
+        if (!IsValidUtf8(ready))
+            return std::nullopt;
+        text += QString(utf8(ready));
+        pending = whole.sliced(ready.size()).toByteArray();
+    }
+    if (!pending.isEmpty())
+        return std::nullopt; // a cut sequence at the end
+    text.squeeze();
+    return text;
+}
+
 } // namespace
 
 // A folder keeps the plain message it always had.
@@ -207,6 +255,13 @@ TScriptFile ReadScriptFile(const QString &path, const QString &legacyCodePage)
     if (size >= qint64(INT_MAX))
         throw TooLarge(path, size, QStringLiteral("larger than the 2,147 MB a script file may have"));
     try {
+        TScriptFile script;
+        if (std::optional<QString> text = ReadUtf8(file, size, script.FEncoding.FBom)) {
+            script.FText = std::move(*text);
+            return script;
+        }
+        if (!file.seek(0))
+            throw EUnreadableFile(QStringLiteral("Cannot read file %1: %2").arg(path, file.errorString()));
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
             throw EUnreadableFile(QStringLiteral("Cannot read file %1: %2").arg(path, file.errorString()));

@@ -150,6 +150,8 @@ int ExtractCurrentFile(TWindowState &state, TLeftOutFiles &leftOut)
     } else if (!leftOut.Move([&] { searched = CollectPhrasePairsFromFile(state, path, pairs, &error); })) {
         return 0;
     }
+    // The engine lets go of the text, so that it is gone when the cascade reads the next file.
+    state.FRegExpr.SetInputString(QString());
     if (!searched)
         leftOut.Failed(QStringLiteral("The expression failed on %1: %2").arg(path, error));
     if (pairs.isEmpty())

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,6 +112,7 @@ private slots:
     void unlistableSubfolderEndsWalk();
     void linkLoopsAreWalkedOnce();
     void excludedFolderIsLeftOut();
+    void namesThatAreNoTextAreSkipped();
     void readOnlyFiles();
     void sizesAndEmptyFiles();
     void largeFileSizeIsNotTruncated();
@@ -492,6 +494,33 @@ void tst_Scan::excludedFolderIsLeftOut()
     QVERIFY(search.Execute());
     QCOMPARE(recorder.Sorted(), QStringList({"a.txt", "keep", "keep/c.txt"}));
     QCOMPARE(recorder.folders, QStringList({root, root + QStringLiteral("keep")}));
+}
+
+void tst_Scan::namesThatAreNoTextAreSkipped()
+{
+    // A name stored with U+FFFD in place of its bytes would name no file afterwards.
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/src/");
+    MakeTree(root, {"ok.txt", "fine/", "fine/in.txt"});
+    const QByteArray raw = QFile::encodeName(root);
+    const int file = ::open((raw + "caf\xE9.txt").constData(), O_WRONLY | O_CREAT, 0644);
+    QVERIFY(file >= 0);
+    ::close(file);
+    QCOMPARE(::mkdir((raw + "bad\xFF" "dir").constData(), 0755), 0);
+    QVERIFY(QFile(root + QStringLiteral("bad")).open(QIODevice::WriteOnly)); // a plain name beside them
+
+    TFileSearch search;
+    search.okIncludeSubfolder = true;
+    search.Filter = QStringLiteral("*");
+    search.RootPath = root;
+    Recorder recorder(root);
+    recorder.Attach(search);
+    QVERIFY(search.Execute());
+    QCOMPARE(recorder.Sorted(), QStringList({"bad", "fine", "fine/in.txt", "ok.txt"}));
+    QStringList skipped = search.SkippedNames();
+    skipped.sort();
+    QCOMPARE(skipped, QStringList({root + QStringLiteral("bad\\xFFdir"), root + QStringLiteral("caf\\xE9.txt")}));
+    QCOMPARE(search.FailedFolder(), QString());
 }
 
 void tst_Scan::readOnlyFiles()

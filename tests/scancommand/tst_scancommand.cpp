@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace lexifold;
 using lexifold::test::ErrorOf;
 
@@ -118,6 +121,20 @@ private slots:
         View().Mask = mask;
         Button4Click(*m_state);
         QCOMPARE(Rows(), rows);
+    }
+
+    // The scan goes on past a name that is no valid text and says which it left out.
+    void namesThatAreNoTextAreNamed()
+    {
+        // The name's byte E9 is Latin-1's "é", no UTF-8: no QString spells it, so it is made by bytes.
+        const int fd = ::open((QFile::encodeName(m_src) + "/caf\xE9.php").constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        const TScanResult result = Button4Click(*m_state);
+        QCOMPARE(Rows(), QStringList({"/B.PHP", "/a.php", "/sub/c.php", "/sub/deeper/d.php"}));
+        QCOMPARE(result.SkippedNames, QStringList({m_src + "/caf\\xE9.php"}));
+        QCOMPARE(View().Message, "Scan: 4 files and 0 folders added; skipped, for names that are no valid UTF-8: " + m_src
+                                     + "/caf\\xE9.php");
     }
 
     void unpostedProjectWalksButStoresNothing()

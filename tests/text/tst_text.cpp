@@ -50,6 +50,8 @@ private slots:
     void multiByteFileThatWouldChangeIsRefused();
     void utf16KeepsItsByteOrder_data();
     void utf16KeepsItsByteOrder();
+    void largeFileReadsAsAWhole_data();
+    void largeFileReadsAsAWhole();
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
     void unopenableFile_data();
@@ -277,6 +279,33 @@ void tst_Text::utf16KeepsItsByteOrder()
     QCOMPARE(file.FText, QStringLiteral("k=a"));
     QCOMPARE(int(file.FEncoding.FUtf16), byteOrder);
     QCOMPARE(EncodeScript(QStringLiteral("k=Ä€"), file.FEncoding, "x.txt"), changed);
+}
+
+// A large file is read in pieces; characters cut by a piece's end and a fault far into the file
+// must come out as reading the file whole gives them.
+void tst_Text::largeFileReadsAsAWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray piece(4 << 20, 'a');
+    QTest::newRow("two-byte character across pieces") << piece.left(piece.size() - 1) + "\xC3\xA9" + "b";
+    QTest::newRow("four-byte character across pieces") << piece.left(piece.size() - 2) + "\xF0\x9F\x98\x80" + "b";
+    QTest::newRow("BOM and three pieces") << "\xEF\xBB\xBF" + piece + piece + "\xE2\x82\xAC";
+    QTest::newRow("invalid byte in the second piece") << piece + "caf\xE9";
+    QTest::newRow("cut sequence at the very end") << piece + "\xE2\x82";
+}
+
+void tst_Text::largeFileReadsAsAWhole()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = m_dir.filePath("large.txt");
+    WriteBytes(path, bytes);
+    const TScriptFile read = ReadScriptFile(path, "");
+    const TScriptFile whole = DecodeScript(bytes, "", path);
+    QCOMPARE(read.FText.size(), whole.FText.size());
+    QVERIFY(read.FText == whole.FText);
+    QCOMPARE(read.FEncoding.FUtf8, whole.FEncoding.FUtf8);
+    QCOMPARE(read.FEncoding.FBom, whole.FEncoding.FBom);
+    QCOMPARE(read.FEncoding.FCodePage, whole.FEncoding.FCodePage);
 }
 
 // A FIFO would make the reader wait for a writer, a device may never end: neither is opened.
