@@ -47,7 +47,8 @@ TProjectsPage::TProjectsPage(TDM &dm, QWidget *parent) : QWidget(parent)
     // Top to bottom, left to right; a grid's navigator comes right after the grid, and the
     // check boxes row by row.
     QList<QWidget *> order{cxGrid2,       DBNavigator2, cxDBMemo1,     cxDBMemo3,     cxDBTextEdit1, Button1,
-                           cxDBTextEdit2, Button2,      cxDBTextEdit3, cxDBTextEdit4, cbEncoding,    cbFileExt};
+                           cxDBTextEdit2, Button2,      cxDBTextEdit3, cxDBTextEdit4, cbEncoding,    edLanguage,
+                           cbFileExt};
     for (const int i : {0, 3, 1, 4, 2, 5, 6})
         order << CheckBoxes[i];
     order << Button4 << cxGrid3 << DBNavigator4;

@@ -1133,7 +1133,7 @@ void tst_Gui::tabFollowsTheLayout()
     if (page == 0) {
         order = {P()->cxGrid2,       P()->DBNavigator2,  P()->cxDBMemo1,     P()->cxDBMemo3,     P()->cxDBTextEdit1,
                  P()->Button1,       P()->cxDBTextEdit2, P()->Button2,       P()->cxDBTextEdit3, P()->cxDBTextEdit4,
-                 P()->cbEncoding,    P()->cbFileExt,     P()->CheckBoxes[0], P()->CheckBoxes[3], P()->CheckBoxes[1],
+                 P()->cbEncoding,    P()->edLanguage,    P()->cbFileExt,     P()->CheckBoxes[0], P()->CheckBoxes[3], P()->CheckBoxes[1],
                  P()->CheckBoxes[4], P()->CheckBoxes[2], P()->CheckBoxes[5], P()->CheckBoxes[6], P()->Button4,
                  P()->cxGrid3,       P()->DBNavigator4};
     } else if (page == 1) {
@@ -1146,6 +1146,14 @@ void tst_Gui::tabFollowsTheLayout()
     m_w->PageControl->setCurrentIndex(page);
     X()->cbSubStrs->show(); // hidden until the bench has found something
     const QList<QWidget *> stops = Stops(order);
+    // No control of the page is left out of the order.
+    QWidget *pageWidget = m_w->PageControl->widget(page);
+    for (QWidget *w : pageWidget->findChildren<QWidget *>()) {
+        const bool tabStop = (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(pageWidget) && w->isEnabled()
+                             && !w->focusProxy() && !qobject_cast<QAbstractScrollArea *>(w->parentWidget());
+        if (tabStop && !stops.contains(w) && !(w->parentWidget() && stops.contains(w->parentWidget())))
+            QFAIL(qPrintable(QStringLiteral("%1 \"%2\" is not in the tab order").arg(w->metaObject()->className(), w->objectName())));
+    }
     stops.first()->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), stops.first());
     for (qsizetype i = 1; i < stops.size(); ++i) {
