@@ -16,6 +16,7 @@ packages=(
   qt6-base-dev
   libqt6sql6-sqlite
   libpcre2-dev
+  libsqlite3-dev
   xvfb
   xauth
   x11-utils

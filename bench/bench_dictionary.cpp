@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <QFile>
+
 #include <cstdio>
 
 using namespace lexifold;
@@ -40,6 +42,18 @@ void Fill(TDM &dm, int phrases, int stored)
     for (int i = 0; i < phrases; ++i)
         dm.RunCommand(insert, {project, file, QStringLiteral("t%1").arg(i), QStringLiteral("Phrase number %1").arg(i), QString(), 0});
     transaction.Commit();
+}
+
+// The resident memory of this process in kilobytes.
+qint64 ResidentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
 }
 
 } // namespace
@@ -72,9 +86,14 @@ int main(int argc, char **argv)
     for (int row = 0; row < words.RecordCount(); ++row)
         sources << words.Value(row, int(words.FieldNames().indexOf("SrcWord"))).toString();
     {
+        const qint64 before = ResidentKb();
         timer.restart();
         const TStoredTranslations dictionary(dm.AllWords, QString());
         const qint64 buildMs = timer.elapsed();
+        const qint64 held = ResidentKb() - before;
+        std::printf("dictionary memory: %lld kB for %d stored rows, %.0f bytes per stored row (the snapshot of AllWords "
+                    "and the index, both held while the command runs)\n",
+                    held, stored, held * 1024.0 / stored);
         timer.restart();
         int found = 0;
         for (const QString &source : sources)

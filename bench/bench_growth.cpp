@@ -3,8 +3,8 @@
 // of the phrase list would show), and the ratio of the times is printed beside FACTOR. A
 // command that is linear in rows prints a ratio near FACTOR; one that is quadratic, near
 // FACTOR squared.
-// Usage: bench_growth [N] [FACTOR] [NAME]   (defaults 20000 and 5; NAME: only the commands
-// whose name holds it)
+// Usage: bench_growth [N] [FACTOR] [NAME] [PAGE]   (defaults 20000 and 5; NAME: only the
+// commands whose name holds it; PAGE "projects" runs them with the Projects page shown)
 
 #include "WindowState.h"
 #include "data/PhraseState.h"
@@ -46,6 +46,8 @@ QByteArray Script(int phrases, const QString &token, const QString &text)
     return bytes;
 }
 
+bool g_mainPage = true;
+
 // One project with FILES files sharing PHRASES phrases among them; every other phrase has a
 // translation stored in a second project, so Auto translate changes half of them.
 void Fill(TFixture &f, int phrases, int files)
@@ -84,7 +86,7 @@ qint64 Time(const TCommand &command, int phrases, int files, int &changed)
 {
     TFixture f;
     Fill(f, phrases, files);
-    f.state.DM.OwnView.MainPage = true;
+    f.state.DM.OwnView.MainPage = g_mainPage;
     f.state.DM.ProductsList.Open();
     QElapsedTimer timer;
     timer.start();
@@ -127,6 +129,8 @@ int main(int argc, char **argv)
     };
     std::printf("%-36s %10s %10s %8s %8s\n", "command", "N", "ms", "rows/ms", "growth");
     const QString only = args.value(3);
+    g_mainPage = args.value(4) != QStringLiteral("projects");
+    std::printf("the %s page shown\n", g_mainPage ? "Main" : "Projects");
     for (const TRow &row : rows) {
         if (!QString::fromLatin1(row.name).contains(only, Qt::CaseInsensitive))
             continue;

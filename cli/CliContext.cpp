@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "data/IntegerText.h"
+#include "text/ScriptFile.h"
 
 #include <cstdio>
 
@@ -19,6 +20,9 @@ void TCliContext::Open()
     DM().Connect(m_databasePath);
     try {
         DM().ProductsList.Open();
+    } catch (const EUnreadableFile &) {
+        // The first project's first file cannot be read; its list is open, and a command that
+        // reaches that file names it (extraction goes on past it, translation refuses it).
     } catch (const Error &e) {
         // The first project's cascade failed (a missing file, say). That matters only to a
         // command about that project; another project's cascade runs anew when it is chosen.
@@ -93,7 +97,11 @@ void TCliContext::SelectFile(const QString &fileId)
     const int idColumn = int(files.FieldNames().indexOf(QStringLiteral("id")));
     for (int row = 0; files.IsOpen() && row < files.RecordCount(); ++row) {
         if (IsIntegerText(fileId) && files.Value(row, idColumn).toLongLong() == fileId.trimmed().toLongLong()) {
+            const bool current = row == files.CurrentRow();
             files.MoveTo(row);
+            // A current file whose text could not be read is read again, so its error is met here.
+            if (current && DM().UnreadFileId == files.FieldAsString(QStringLiteral("id")))
+                DM().FileNameAfterScroll();
             return;
         }
     }

@@ -53,7 +53,8 @@ public:
                                       const QStringList &argumentHelp = {});
     /// Makes a project current through the cascade: by its id, else by its exact name.
     void SelectProject(const QString &project);
-    /// Makes a file of the current project current through the cascade.
+    /// Makes a file of the current project current through the cascade; an EUnreadableFile
+    /// when its text cannot be read.
     void SelectFile(const QString &fileId);
     /// Makes a phrase current in its file's phrase list, its project and file becoming current
     /// through the cascade.

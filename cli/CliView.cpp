@@ -7,13 +7,6 @@ namespace lexifold {
 
 TCliView::TCliView(TDM *dm) : TPlainView(dm), m_terminal(isatty(STDERR_FILENO) == 1) {}
 
-void TCliView::SetSourceText(const QString &text)
-{
-    TPlainView::SetSourceText(text);
-    if (!text.isEmpty() && SourceLoaded)
-        SourceLoaded();
-}
-
 void TCliView::SetMessage(const QString &text)
 {
     TPlainView::SetMessage(text);

@@ -9,6 +9,7 @@
 #include "translate/StoredTranslations.h"
 #include "workbench/Extraction.h"
 
+#include <QScopeGuard>
 #include <functional>
 #include <memory>
 
@@ -101,11 +102,17 @@ int ExtractCommand(TCliContext &ctx, const QStringList &argv)
                           argv, {}, 1, 1, {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
+    // The walk moves through the file list once per file; each move is a step of the progress.
     const int files = int(ctx.FileIds().size());
-    int loaded = 0;
-    ctx.View.SourceLoaded = [&] { ctx.View.ShowProgress(QStringLiteral("file %1/%2").arg(qMin(++loaded, files)).arg(files)); };
+    int visited = 0;
+    Dataset &list = ctx.DM().FileName;
+    const Dataset::Event cascade = list.AfterScroll;
+    list.AfterScroll = [&](Dataset &d) {
+        ctx.View.ShowProgress(QStringLiteral("file %1/%2").arg(qMin(++visited, files)).arg(files));
+        cascade(d);
+    };
+    const auto restore = qScopeGuard([&] { list.AfterScroll = cascade; });
     const int added = Button5Click(ctx.State);
-    ctx.View.SourceLoaded = nullptr;
     ctx.Print(QString::number(added) + u'\n');
     return 0;
 }

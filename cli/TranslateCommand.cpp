@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "Table.h"
 #include "text/SaveRun.h"
+#include "text/ScriptFile.h"
 #include "translate/ReadBack.h"
 #include "translate/Translation.h"
 
@@ -52,7 +53,19 @@ int TranslateCommand(TCliContext &ctx, const QStringList &argv)
     try {
         for (int i = 0; i < files.size(); ++i) {
             ctx.View.ShowProgress(QStringLiteral("file %1/%2").arg(i + 1).arg(files.size()));
-            ctx.SelectFile(files[i]); // loads the file's text, as choosing it in the list does
+            // Loads the file's text, as choosing it in the list does. A file that cannot be read
+            // is not translated: what is no regular file is skipped, any other fails the run,
+            // and the other files go on.
+            try {
+                ctx.SelectFile(files[i]);
+            } catch (const ENotRegularFile &e) {
+                ctx.PrintError(QStringLiteral("translate skipped %1 (%2)").arg(e.Path(), e.Kind()));
+                continue;
+            } catch (const EUnreadableFile &e) {
+                ctx.PrintError(e.message());
+                status = 2;
+                continue;
+            }
             TranslateScriptOrFail(ctx.State); // a failed run is an error here, not the untranslated text
             // A file that does not read back is refused; the other files of the run go on.
             try {

@@ -38,6 +38,7 @@ void TDM::ProductsListAfterScroll()
     View->SetTranslationText(QString());
     TranslatedFileId.clear();
     SourceFileId.clear();
+    UnreadFileId.clear();
     if (FBusy)
         return;
     const QString project = ProductsList.FieldAsString(QStringLiteral("id"));
@@ -79,11 +80,14 @@ void TDM::FileNameAfterScroll()
     View->SetTranslationText(QString());
     TranslatedFileId.clear();
     SourceFileId.clear();
+    UnreadFileId.clear();
     const QString path = CurrentFilePath();
     if (path.isEmpty())
         return;
     View->SetSourceText(QString()); // the old text goes before the new one is read
+    UnreadFileId = file; // until its text is in the view, so nothing takes the empty view for it
     const TScriptFile script = ReadScriptFile(path, ProjectEncoding());
+    UnreadFileId.clear();
     SourceEncoding = script.FEncoding;
     View->SetSourceText(script.FText);
     SourceFileId = file;

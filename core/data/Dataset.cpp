@@ -293,6 +293,28 @@ void Dataset::SetSnapshotValue(const QString &field, const QVariant &value)
     NotifyRow(m_current);
 }
 
+void Dataset::AppendStoredRows(QSqlQuery &query)
+{
+    RequireOpen();
+    if (IsEditing())
+        Fail(QStringLiteral("Cannot add stored rows while a record is being edited"));
+    const int columns = int(m_fields.size());
+    const qsizetype before = m_rows.size();
+    while (query.next()) {
+        QList<QVariant> row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.append(query.value(i));
+        m_rows.append(std::move(row));
+    }
+    if (m_rows.size() == before)
+        return;
+    m_current = int(m_rows.size()) - 1;
+    m_eof = false;
+    NotifyReset();
+    NotifyCurrent();
+}
+
 QVariant Dataset::Value(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())

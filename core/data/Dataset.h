@@ -83,6 +83,11 @@ public:
     /// Changes the current record's snapshot copy without an edit, as a store write learned it
     /// (a cached dataset hears its new row's id this way).
     void SetSnapshotValue(const QString &field, const QVariant &value);
+    /// Adds rows that a bulk write stored (a query giving the dataset's own columns) after the
+    /// last row and makes the last of them current, as appending and posting each would have
+    /// left the dataset; fires no record events (the only ones those appends fired were
+    /// scrolls to blank rows, which no handler acts on). Only while browsing.
+    void AppendStoredRows(QSqlQuery &query);
 
     Event BeforeOpen, AfterOpen, BeforeScroll, AfterScroll, BeforePost, AfterPost, BeforeDelete, AfterDelete;
 

@@ -1,6 +1,7 @@
 #include "data/datamodule.h"
 
 #include "Error.h"
+#include "data/BulkInsert.h"
 #include "data/Schema.h"
 #include "data/StoreError.h"
 #include "translate/LanguageTag.h"
@@ -188,6 +189,11 @@ QSqlQuery TDM::Select(const QString &sql, const QVariantList &values)
     if (!query.exec())
         throw StoreError(Conn, query.lastError());
     return query;
+}
+
+bool TDM::WritesInBulk() const
+{
+    return BulkWrites && TBulkInsert::Available(Conn);
 }
 
 QString TDM::ProjectEncoding() const

@@ -63,6 +63,8 @@ public:
     TScriptEncoding SourceEncoding;
     /// The id of the file whose text the source view holds, as the cascade loaded it; empty otherwise.
     QString SourceFileId;
+    /// The id of the file the cascade could not read: the source view is empty, not its text.
+    QString UnreadFileId;
     /// The id of the file whose translation the translation view holds; empty while it holds none,
     /// so that one file's translation is never saved under another file's name.
     QString TranslatedFileId;
@@ -100,6 +102,12 @@ public:
     void WordsListAfterDelete();
     /// "Delete all": removes the current file's phrases from the store and the list.
     void Deleteall1Click();
+
+    /// Whether the commands that add many rows (Scan, Extract Phrases) write them in bulk:
+    /// the store offers a handle for it (TBulkInsert) and BulkWrites is on. Otherwise each row
+    /// is posted through its dataset, with the same rows, grid and events as the outcome.
+    bool WritesInBulk() const;
+    bool BulkWrites = true;
 
     /// The current project's legacy code page for its scripts ("" = windows-1252).
     QString ProjectEncoding() const;

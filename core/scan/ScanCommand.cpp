@@ -3,11 +3,14 @@
 #include "Error.h"
 #include "CommandProgress.h"
 #include "WindowState.h"
+#include "data/BulkInsert.h"
+#include "data/IntegerText.h"
 #include "data/Transaction.h"
 
 #include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
+#include <optional>
 
 namespace lexifold {
 
@@ -25,8 +28,39 @@ QSet<TListedFile> ListedFiles(TDM &dm, const QString &project)
     return listed;
 }
 
+// The file-list rows of one scan written in bulk: stored as statements fill, and added to the
+// file list at the end as appending and posting each would have left it.
+class TBulkFileRows {
+public:
+    explicit TBulkFileRows(TDM &dm)
+        : m_dm(dm), m_rows(dm.Conn, QStringLiteral("FileName"), {QStringLiteral("ProductID"), QStringLiteral("FileName"),
+                                                                 QStringLiteral("FilePath")})
+    {
+    }
+    void Add(qint64 project, const TFileInformations &found)
+    {
+        m_rows.AddInteger(project);
+        m_rows.AddText(found.Name);
+        m_rows.AddText(found.Path);
+        m_rows.EndRow();
+    }
+    void Finish()
+    {
+        m_rows.Flush();
+        if (m_rows.RowsWritten() == 0)
+            return;
+        QSqlQuery stored = m_dm.Select(QStringLiteral("select * from FileName where id between ? and ? order by id"),
+                                       {m_rows.FirstId(), m_rows.LastId()});
+        m_dm.FileName.AppendStoredRows(stored);
+    }
+
+private:
+    TDM &m_dm;
+    TBulkInsert m_rows;
+};
+
 // One reported entry becomes a file-list row, unless it has no project to belong to.
-bool FileSearchFileFinded(TDM &dm, const TFileInformations &found, QSet<TListedFile> &listed)
+bool FileSearchFileFinded(TDM &dm, const TFileInformations &found, QSet<TListedFile> &listed, TBulkFileRows *bulk)
 {
     const QString project = dm.ProductsList.FieldAsString(QStringLiteral("id"));
     if (project.isEmpty())
@@ -35,6 +69,10 @@ bool FileSearchFileFinded(TDM &dm, const TFileInformations &found, QSet<TListedF
     if (listed.contains(file))
         return false;
     listed.insert(file);
+    if (bulk) {
+        bulk->Add(project.toLongLong(), found);
+        return true;
+    }
     if (!dm.FileName.IsEditing())
         dm.FileName.Append();
     dm.FileName.SetFieldAsString(QStringLiteral("ProductID"), project);
@@ -66,18 +104,32 @@ TScanResult Button4Click(TWindowState &state)
     QSet<TListedFile> listed = project.isEmpty() ? QSet<TListedFile>() : ListedFiles(dm, project);
     TScanResult result;
     TCommandProgress progress(state.View(), 0);
-    search.OnFileFinded = [&](const TFileInformations &found) {
-        progress.Tick();
-        if (FileSearchFileFinded(dm, found, listed))
-            ++((found.Attr & FileAttr::Directory) ? result.FoldersAdded : result.FilesAdded);
-    };
     {
         const auto forget = qScopeGuard([&search] { search.OnFileFinded = nullptr; });
         Transaction transaction(dm, Transaction::OnError::Keep);
         TControlsGuard controls{&dm.FileName};
-        if (!search.Execute())
-            result.FailedFolder = search.FailedFolder();
-        result.SkippedNames = search.SkippedNames();
+        // A row the user is inserting in the file list takes the first file found, as a post
+        // through the list would do; only then do the rows go one by one.
+        std::optional<TBulkFileRows> bulk;
+        if (dm.WritesInBulk() && IsIntegerText(project) && !dm.FileName.IsEditing())
+            bulk.emplace(dm);
+        search.OnFileFinded = [&](const TFileInformations &found) {
+            progress.Tick();
+            if (FileSearchFileFinded(dm, found, listed, bulk ? &*bulk : nullptr))
+                ++((found.Attr & FileAttr::Directory) ? result.FoldersAdded : result.FilesAdded);
+        };
+        try {
+            if (!search.Execute())
+                result.FailedFolder = search.FailedFolder();
+            result.SkippedNames = search.SkippedNames();
+        } catch (...) {
+            // The rows found before the error are kept and listed, as posted ones would be.
+            if (bulk)
+                bulk->Finish();
+            throw;
+        }
+        if (bulk)
+            bulk->Finish();
         transaction.Commit();
     }
     state.View().SetMessage(ScanMessage(result));

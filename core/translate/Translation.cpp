@@ -112,6 +112,9 @@ void TranslateScriptOrFail(TWindowState &state)
     const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
     if (!IsIntegerText(project) || !IsIntegerText(file))
         return;
+    // An empty view where a file could not be read would translate to an empty file.
+    if (dm.UnreadFileId == file)
+        throw Error(QStringLiteral("%1 could not be read, so there is nothing to translate.").arg(dm.CurrentFilePath()));
     // The closing steps of a run, taken also when an error ends it.
     const auto resetProgress = qScopeGuard([&view] { view.SetProgress(0); });
     TBusyGuard busy(dm);

@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "CommandProgress.h"
 #include "WindowState.h"
+#include "data/BulkInsert.h"
 #include "data/Transaction.h"
 #include "text/ScriptFile.h"
 #include "workbench/ExtractionPlan.h"
@@ -10,6 +11,7 @@
 #include <QSqlQuery>
 
 #include <functional>
+#include <optional>
 
 namespace lexifold {
 
@@ -47,6 +49,38 @@ void PostPhrase(TDM &dm, const TNewPhrase &phrase)
     words.Post();
 }
 
+// The phrase rows of one extraction written in bulk, with the values the phrase writers would
+// store for a posted row.
+class TBulkPhraseRows {
+public:
+    explicit TBulkPhraseRows(TDM &dm)
+        : m_rows(dm.Conn, QStringLiteral("WordsList"),
+                 {QStringLiteral("ProductID"), QStringLiteral("SrcWord"), QStringLiteral("DstWord"), QStringLiteral("FileNameID"),
+                  QStringLiteral("Token"), phrase_fields::State, phrase_fields::PrevSrcWord, phrase_fields::Obsolete})
+    {
+    }
+    void Add(qint64 project, qint64 file, const TNewPhrase &phrase)
+    {
+        m_rows.AddInteger(project);
+        m_rows.AddText(phrase.SrcWord);
+        m_rows.AddText(phrase.DstWord);
+        m_rows.AddInteger(file);
+        m_rows.AddText(phrase.Token);
+        m_rows.AddInteger(int(phrase.State));
+        // The source a phrase had before is kept only while its translation needs review.
+        if (phrase.State == TPhraseState::NeedsReview && !phrase.PrevSrcWord.isEmpty())
+            m_rows.AddText(phrase.PrevSrcWord);
+        else
+            m_rows.AddNull();
+        m_rows.AddInteger(0);
+        m_rows.EndRow();
+    }
+    void Flush() { m_rows.Flush(); }
+
+private:
+    TBulkInsert m_rows;
+};
+
 // Marks rows obsolete or live again; true when any row changed.
 bool MarkObsolete(TDM &dm, const QList<qint64> &ids, bool obsolete)
 {
@@ -66,13 +100,13 @@ public:
             move();
             return true;
         } catch (const ENotRegularFile &e) {
-            m_skipped << QStringLiteral("%1 (%2)").arg(e.Path(), e.Kind());
+            Add(m_skipped, QStringLiteral("%1 (%2)").arg(e.Path(), e.Kind()));
         } catch (const EUnreadableFile &e) {
-            m_failed << e.message();
+            Add(m_failed, e.message());
         }
         return false;
     }
-    void Failed(const QString &message) { m_failed << message; }
+    void Failed(const QString &message) { Add(m_failed, message); }
 
     void Report(TMainView &view) const
     {
@@ -87,6 +121,12 @@ public:
     }
 
 private:
+    // The walk's last move stays on the last file and loads it again: it is named once.
+    static void Add(QStringList &list, const QString &item)
+    {
+        if (list.isEmpty() || list.last() != item)
+            list << item;
+    }
     static QString Listed(const QStringList &messages)
     {
         constexpr int shown = 10;
@@ -135,8 +175,9 @@ bool CollectPhrasePairsFromFile(TWindowState &state, const QString &path, TPhras
 
 namespace {
 
-// Stores the phrases of the file the cascade made current; returns the number of rows added.
-int ExtractCurrentFile(TWindowState &state, TLeftOutFiles &leftOut)
+// Stores the phrases of the current file, in bulk when `bulk` is given and else through the
+// phrase list; returns the number of rows added.
+int ExtractCurrentFile(TWindowState &state, TLeftOutFiles &leftOut, TBulkPhraseRows *bulk)
 {
     TDM &dm = state.DM;
     TPhrasePairList pairs;
@@ -159,17 +200,60 @@ int ExtractCurrentFile(TWindowState &state, TLeftOutFiles &leftOut)
     // A search that failed, or found nothing (perhaps the wrong expression), is no proof
     // that the file's other phrases are gone.
     const TExtractionPlan plan = PlanExtraction(StoredPhrases(dm, dm.FileName.FieldAsString(QStringLiteral("id"))), pairs, searched);
-    for (const TNewPhrase &phrase : plan.Added)
-        PostPhrase(dm, phrase);
-    // The phrase list shows the file's live rows; it learns of rows that came or went.
+    const qint64 project = dm.ProductsList.FieldAsInteger(QStringLiteral("id"));
+    const qint64 file = dm.FileName.FieldAsInteger(QStringLiteral("id"));
+    for (const TNewPhrase &phrase : plan.Added) {
+        if (bulk)
+            bulk->Add(project, file, phrase);
+        else
+            PostPhrase(dm, phrase);
+    }
+    // The phrase list shows the file's live rows; it learns of rows that came or went (in bulk
+    // it is opened on the last file when the walk ends).
     const bool obsoleted = MarkObsolete(dm, plan.Obsoleted, true);
     const bool revived = MarkObsolete(dm, plan.Revived, false);
-    if ((obsoleted || revived) && dm.WordsList.IsOpen()) {
+    if ((obsoleted || revived) && dm.WordsList.IsOpen() && !bulk) {
         dm.WordsList.Close();
         dm.WordsList.Open();
     }
     return int(plan.Added.size());
 }
+
+// In bulk the walk holds the cascade, so each file is read once, by the walk, and its rows go
+// straight to the store; the cascade then runs once for the file the walk ends on (also when an
+// error ends it), as the walk's last move would have run it. A row the user is inserting in the
+// phrase grid takes the first pair, as a post through the list would do; only then do the rows
+// go one by one through the phrase list, with the cascade loading each file.
+class TBulkWalk {
+public:
+    explicit TBulkWalk(TDM &dm) : m_dm(dm)
+    {
+        if (!dm.WritesInBulk() || dm.WordsList.IsEditing())
+            return;
+        m_hold.emplace(dm);
+        m_rows.emplace(dm);
+    }
+    TBulkPhraseRows *Rows() { return m_rows ? &*m_rows : nullptr; }
+    /// Stores what is queued and shows the file the walk stands on.
+    void End()
+    {
+        if (!m_rows)
+            return;
+        m_rows->Flush();
+        m_rows.reset();
+        m_hold->Release();
+        try {
+            m_dm.FileNameAfterScroll();
+        } catch (const EUnreadableFile &) {
+            // The walk named this file among those it left out.
+        }
+    }
+
+private:
+    TDM &m_dm;
+    std::optional<TBusyGuard> m_hold;
+    std::optional<TBulkPhraseRows> m_rows;
+};
 
 } // namespace
 
@@ -183,14 +267,26 @@ int Button5Click(TWindowState &state)
     {
         Transaction transaction(dm, Transaction::OnError::Keep);
         TControlsGuard controls{&dm.FileName, &dm.WordsList};
-        bool loaded = leftOut.Move([&] { dm.FileName.First(); });
-        const int n = dm.FileName.RecordCount();
-        TCommandProgress progress(state.View(), n);
-        for (int i = 0; i < n; ++i, loaded = leftOut.Move([&] { dm.FileName.Next(); })) {
-            progress.Step(i);
-            if (loaded)
-                added += ExtractCurrentFile(state, leftOut);
+        TBulkWalk walk(dm);
+        try {
+            bool loaded = leftOut.Move([&] { dm.FileName.First(); });
+            const int n = dm.FileName.RecordCount();
+            TCommandProgress progress(state.View(), n);
+            for (int i = 0; i < n; ++i, loaded = leftOut.Move([&] { dm.FileName.Next(); })) {
+                progress.Step(i);
+                if (loaded)
+                    added += ExtractCurrentFile(state, leftOut, walk.Rows());
+            }
+        } catch (const Error &) {
+            // The rows found before the error stay, and the lists show where it stopped.
+            try {
+                walk.End();
+            } catch (const Error &) {
+                // The error that stopped the walk is the one to report.
+            }
+            throw;
         }
+        walk.End();
         transaction.Commit();
     }
     // Reported once the others are stored, so one bad file loses none of them.

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -499,6 +501,29 @@ private slots:
         QVERIFY2(err.contains("Cannot read file " + Path("src/big.txt") + ": at 1074 MB it is too large to be held in memory."),
                  qPrintable(err));
         QCOMPARE(Ok({"phrases", "Demo"}).count('\n'), 5); // the header and all four phrases of the other files
+    }
+
+    // A FIFO as the project's first file hangs nothing and blocks no command: extract and
+    // translate skip it, name it and do the other files.
+    void fifoFirstBlocksNothing()
+    {
+        QVERIFY(QDir().mkpath(Path("src")));
+        QCOMPARE(mkfifo(QFile::encodeName(Path("src/fifo.txt")).constData(), 0600), 0);
+        const QString pairs = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"}).trimmed();
+        Ok({"project", "add", "Demo", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt", "--expression", pairs});
+        Ok({"scan", "Demo"});
+        Write("src/en.txt", "title=Hello;\n");
+        Ok({"scan", "Demo"}); // listed second
+        const Result extract = Run({"extract", "Demo"});
+        QCOMPARE(extract.status, 0);
+        QCOMPARE(extract.out, QString("1\n"));
+        QVERIFY2(extract.err.contains(Path("src/fifo.txt") + " (a FIFO)"), qPrintable(extract.err));
+        Ok({"set-translation", "1", "Hallo"});
+        const Result translate = Run({"translate", "Demo", "--save"});
+        QCOMPARE(translate.status, 0);
+        QCOMPARE(translate.out, Path("dst/en.txt") + "\n");
+        QVERIFY2(translate.err.contains("translate skipped " + Path("src/fifo.txt") + " (a FIFO)"), qPrintable(translate.err));
+        QCOMPARE(Read("dst/en.txt"), QByteArray("title=Hallo;\n"));
     }
 
     void savedPathsAreEscapedAsListings()

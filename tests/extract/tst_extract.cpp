@@ -4,6 +4,7 @@
 #include "workbench/Extraction.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -214,6 +215,86 @@ private slots:
         QVERIFY(!DM().FBusy);
         QVERIFY(!DM().FileName.ControlsDisabled());
         QVERIFY(!DM().WordsList.ControlsDisabled());
+    }
+
+    // Everything two extractions leave that the user or the cascade can see, as lines: the
+    // counts or errors, the stored rows, the phrase and file lists with their current rows and
+    // the views.
+    QStringList ExtractionOutcome(bool bulk, const QString &folder, const QList<QByteArrayList> &runs)
+    {
+        const QString root = m_dir->filePath(folder) + "/";
+        QDir().mkpath(root);
+        TWindowState state;
+        TDM &dm = state.DM;
+        dm.BulkWrites = bulk;
+        dm.Connect(root + "extract.db");
+        const qint64 project = dm.RunCommand("insert into ProductsList (ProductName) values ('p')").toLongLong();
+        for (const QString name : {"a.php", "b.php", "c.php"})
+            dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, ?, ?)", {project, name, root});
+        QStringList outcome;
+        for (const QByteArrayList &files : runs) {
+            for (int i = 0; i < files.size(); ++i) {
+                const QString path = root + QString("%1.php").arg(QChar('a' + i));
+                if (files[i].isNull())
+                    QFile::remove(path);
+                else
+                    test::WriteFile(path, files[i]);
+            }
+            dm.OwnView.Expression = "(\\w+)=([^;]*);";
+            if (!dm.ProductsList.IsOpen())
+                dm.ProductsList.Open();
+            else // a translated phrase whose source then changes needs review
+                dm.RunCommand("update WordsList set DstWord = 'T-' || SrcWord, State = 2 where Token = 'b'");
+            const QString error = ErrorOf([&] { outcome << QString("added %1").arg(Button5Click(state)); });
+            outcome << "error " + error << "message " + dm.OwnView.Message << "source " + dm.OwnView.Source;
+            for (Dataset *list : {&dm.FileName, &dm.WordsList}) {
+                for (int row = 0; row < list->RecordCount(); ++row) {
+                    QStringList values;
+                    for (int column = 0; column < list->FieldNames().size(); ++column)
+                        values << list->FieldNames()[column] + "=" + list->Value(row, column).toString();
+                    outcome << list->Name() + " " + values.join(' ');
+                }
+                outcome << QString("%1 current %2, state %3").arg(list->Name()).arg(list->CurrentRow()).arg(int(list->GetState()));
+            }
+            outcome << QString("busy %1").arg(dm.FBusy);
+        }
+        outcome.replaceInStrings(root, "ROOT/");
+        QSqlQuery q(dm.Conn);
+        q.exec("select * from WordsList order by id");
+        while (q.next()) {
+            QStringList values;
+            for (int column = 0; column < q.record().count(); ++column)
+                values << (q.value(column).isNull() ? "NULL" : q.value(column).toString());
+            outcome << "stored " + values.join('|');
+        }
+        return outcome;
+    }
+
+    void bulkAndDatasetPathsAgree_data()
+    {
+        QTest::addColumn<QList<QByteArrayList>>("runs");
+        const QByteArrayList first{"a=x;b=y;a=x;", "k=1=2;", "none"};
+        QTest::newRow("a fresh project") << QList<QByteArrayList>{first};
+        QTest::newRow("a re-run with changed, gone and new phrases")
+            << QList<QByteArrayList>{first, {"a=x;b=changed;n=new;", "", "m=more;"}};
+        QTest::newRow("a file gone in the second run")
+            << QList<QByteArrayList>{first, {"a=x;n=new;", QByteArray(), "m=more;"}};
+        QByteArray many;
+        for (int i = 0; i < 130; ++i)
+            many += "t" + QByteArray::number(i) + "=phrase " + QByteArray::number(i) + ";";
+        QTest::newRow("more rows than one statement holds") << QList<QByteArrayList>{{many, many, "x=y;"}};
+    }
+    // Rows written in bulk leave the store, both lists and the views as posting each row
+    // through the phrase list does.
+    void bulkAndDatasetPathsAgree()
+    {
+        QFETCH(QList<QByteArrayList>, runs);
+        const QStringList posted = ExtractionOutcome(false, "posted", runs);
+        const QStringList bulk = ExtractionOutcome(true, "bulk", runs);
+        QVERIFY(!posted.filter("stored ").isEmpty());
+        for (int i = 0; i < qMin(bulk.size(), posted.size()); ++i)
+            QCOMPARE(bulk[i], posted[i]);
+        QCOMPARE(bulk.size(), posted.size());
     }
 
     // Group 1 is the token and group 2 the phrase, whatever either holds.

@@ -74,6 +74,69 @@ private slots:
         QCOMPARE(DM().FileName.RecordCount(), 4);
     }
 
+    // Everything a scan leaves that the user or the cascade can see, as lines: the stored rows,
+    // the file list's rows and current row, the phrase list, the views and the counts.
+    QStringList ScanOutcome(bool bulk, const QString &database, const QString &mask, unsigned options)
+    {
+        TWindowState state;
+        TDM &dm = state.DM;
+        dm.BulkWrites = bulk;
+        dm.Connect(m_dir->filePath(database));
+        const qint64 other = dm.RunCommand("insert into ProductsList (ProductName) values ('other')").toLongLong();
+        dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'o.php', '')", {other});
+        dm.RunCommand("insert into ProductsList (ProductName, SrcPath) values ('p', ?)", {m_src});
+        dm.ProductsList.Open();
+        dm.ProductsList.Last();
+        dm.OwnView.Mask = mask;
+        dm.OwnView.Options = options;
+        int scrolls = 0;
+        dm.WordsList.AfterScroll = [&](Dataset &) { ++scrolls; };
+        QStringList outcome;
+        for (int run = 0; run < 2; ++run) {
+            const TScanResult result = Button4Click(state);
+            outcome << QString("scan %1: %2 files, %3 folders, %4").arg(run).arg(result.FilesAdded).arg(result.FoldersAdded).arg(dm.OwnView.Message);
+            Dataset &files = dm.FileName;
+            for (int row = 0; row < files.RecordCount(); ++row) {
+                QStringList values;
+                for (int column = 0; column < files.FieldNames().size(); ++column)
+                    values << files.FieldNames()[column] + "=" + files.Value(row, column).toString();
+                outcome << "listed " + values.join(' ');
+            }
+            outcome << QString("current file row %1 of %2, state %3").arg(files.CurrentRow()).arg(files.RecordCount()).arg(int(files.GetState()));
+            outcome << QString("phrase list open %1, scrolls %2, source '%3'").arg(dm.WordsList.IsOpen()).arg(scrolls).arg(dm.OwnView.Source);
+            Touch("sub/later.php");
+            Touch("sub/later-folder/x.txt");
+        }
+        QSqlQuery q(dm.Conn);
+        q.exec("select id, ProductID, FileName, FilePath from FileName order by id");
+        while (q.next())
+            outcome << QString("stored %1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString());
+        return outcome;
+    }
+
+    void bulkAndDatasetPathsAgree_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<unsigned>("options");
+        QTest::newRow("files in every folder") << "*.php" << 127u;
+        QTest::newRow("folders as rows too") << "*.*" << 127u;
+        QTest::newRow("top folder only") << "*" << (127u & ~1u);
+    }
+    // Rows written in bulk leave the store, the file list and the cascade as posting each
+    // row through the file list does.
+    void bulkAndDatasetPathsAgree()
+    {
+        QFETCH(QString, mask);
+        QFETCH(unsigned, options);
+        const QStringList posted = ScanOutcome(false, "posted.db", mask, options);
+        QDir(m_src + "/sub").removeRecursively();
+        Touch("sub/c.php");
+        Touch("sub/deeper/d.php");
+        const QStringList bulk = ScanOutcome(true, "bulk.db", mask, options);
+        QVERIFY(posted.filter("stored ").size() > 3);
+        QCOMPARE(bulk, posted);
+    }
+
     void rescanAddsOnlyWhatIsNew()
     {
         Button4Click(*m_state);

@@ -721,6 +721,22 @@ private slots:
         QCOMPARE(ReadFile(Dst() + "/a.php"), QByteArray("a=X;"));
     }
 
+    // A file whose text could not be read leaves the source view empty; translating and saving
+    // that would write an empty file over its translation.
+    void unreadFileIsNotTranslatedToNothing()
+    {
+        AddFile("", "a.php", "a=x;", {{"a", "x", "X"}});
+        WriteFile(Dst() + "/a.php", "a=X; translated before");
+        QVERIFY(QFile::remove(Src() + "/a.php"));
+        View().AutosaveChecked = true;
+        View().Expression = kKeyValue;
+        QCOMPARE(ErrorOf([&] { DM().ProductsList.Open(); }), "Cannot open file " + Src() + "/a.php");
+        QVERIFY2(ErrorOf([&] { TranslateScriptOrFail(*m_state); }).endsWith("a.php could not be read, so there is nothing to translate."),
+                 "translated");
+        QVERIFY(ErrorOf([&] { TranslateCurrentFile(*m_state); }).startsWith("There is no translation of a.php to save"));
+        QCOMPARE(ReadFile(Dst() + "/a.php"), QByteArray("a=X; translated before"));
+    }
+
     void savingWithoutDestinationOrFile()
     {
         QVERIFY(ErrorOf([] { TranslatedFilePath("/s/", "a.php", "/s", "", "", ""); }).contains("no destination folder"));

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace lexifold {
+
+/// Adds many rows to one table for the commands that add rows by the thousand (Scan, Extract
+/// Phrases): prepared INSERT statements of up to kRowsPerStatement rows on the connection's
+/// own SQLite handle, every value bound by position (texts as UTF-16, without Qt SQL's
+/// per-value placeholder names and variants). A row costs a third of a one-row statement.
+/// Rows are written as statements fill and at Flush, inside the caller's transaction. Single
+/// edits keep the datasets' own path. Used from the connection's thread only.
+class TBulkInsert {
+public:
+    static constexpr int kRowsPerStatement = 50;
+
+    /// Whether the connection offers a handle to write on (the SQLite driver does); without
+    /// one, commands post their rows one by one through the datasets.
+    static bool Available(const QSqlDatabase &db);
+
+    /// Prepares the statements for the table's columns, in the order rows give their values.
+    TBulkInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns);
+    /// Finalizes the statements; rows still queued are dropped (Flush writes them).
+    ~TBulkInsert();
+    TBulkInsert(const TBulkInsert &) = delete;
+    TBulkInsert &operator=(const TBulkInsert &) = delete;
+
+    /// The next value of the row being queued, in column order.
+    void AddInteger(qint64 value);
+    void AddText(const QString &text); // a null text is stored as the empty text
+    void AddNull();
+    /// Ends the row; a full statement is written at once. Raises the store's text.
+    void EndRow();
+    /// Writes the rows queued. Raises the store's text.
+    void Flush();
+
+    /// The ids the store gave the rows written so far: they come in one run, as one writer
+    /// adds rows to a table whose ids only grow (0 and 0 before the first row).
+    qint64 FirstId() const { return m_firstId; }
+    qint64 LastId() const { return m_lastId; }
+    qint64 RowsWritten() const { return m_written; }
+
+private:
+    struct TValue {
+        enum class Kind { Integer, Text, Null } kind;
+        qint64 integer = 0;
+        QString text;
+    };
+
+    sqlite3_stmt *Statement(int rows);
+    void Write(int rows);
+    [[noreturn]] void Fail() const;
+
+    QSqlDatabase m_db;
+    sqlite3 *m_handle = nullptr;
+    QString m_table;
+    QStringList m_columns;
+    sqlite3_stmt *m_full = nullptr;    // kRowsPerStatement rows
+    sqlite3_stmt *m_partial = nullptr; // the rows left at a Flush
+    int m_partialRows = 0;
+    QList<TValue> m_values;
+    qint64 m_firstId = 0;
+    qint64 m_lastId = 0;
+    qint64 m_written = 0;
+};
+
+} // namespace lexifold
