@@ -75,6 +75,15 @@ TfrmEdit::TfrmEdit(TDM &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     cxButton2 = new QPushButton(tr("Cancel"), this);
     cxButton1->setAutoDefault(false);
     cxButton2->setAutoDefault(false);
+    FitLabel = new QLabel(tr("Does not fit the file"), this);
+    FitLabel->setStyleSheet(QStringLiteral("color: #b00000"));
+    FitLabel->setToolTip(tr("The file's expression would not read this translation back: it would break the file."));
+    FitLabel->hide();
+    EscapeButton = new QPushButton(tr("Escape for the file"), this);
+    EscapeButton->setAutoDefault(false);
+    EscapeButton->hide();
+    buttons->addWidget(FitLabel);
+    buttons->addWidget(EscapeButton);
     buttons->addStretch();
     buttons->addWidget(cxButton1);
     buttons->addWidget(cxButton2);
@@ -94,6 +103,29 @@ TfrmEdit::TfrmEdit(TDM &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     cxButton1->setToolTip(tr("Ok (Enter or Ctrl+Enter)"));
     connect(cxButton1, &QPushButton::clicked, this, &TfrmEdit::cxButton1Click);
     connect(cxButton2, &QPushButton::clicked, this, &TfrmEdit::cxButton2Click);
+    connect(EscapeButton, &QPushButton::clicked, this, &TfrmEdit::EscapeButtonClick);
+    connect(cxDBMemo1, &QPlainTextEdit::textChanged, this, &TfrmEdit::ShowFit);
+}
+
+void TfrmEdit::ShowFit()
+{
+    if (!isVisible())
+        return;
+    const QString typed = cxDBMemo1->ExactText();
+    const bool fits = !FitsTyped || FitsTyped(typed).value_or(true);
+    FitLabel->setVisible(!fits);
+    EscapeButton->setVisible(!fits && EscapedTyped && EscapedTyped(typed).has_value());
+}
+
+void TfrmEdit::EscapeButtonClick()
+{
+    const std::optional<QString> escaped = EscapedTyped ? EscapedTyped(cxDBMemo1->ExactText()) : std::nullopt;
+    if (!escaped)
+        return;
+    // As if typed: the field follows and Ctrl+Z takes it back.
+    cxDBMemo1->selectAll();
+    cxDBMemo1->insertPlainText(*escaped);
+    cxDBMemo1->setFocus();
 }
 
 void TfrmEdit::SetTranslatorKeys(TTranslatorKeys *keys)
@@ -162,6 +194,7 @@ void TfrmEdit::showEvent(QShowEvent *event)
     if (m_dm.WordsList.IsOpen() && m_dm.WordsList.CurrentRow() >= 0)
         for (const QString &field : {QStringLiteral("SrcWord"), QStringLiteral("DstWord"), QStringLiteral("Token")})
             m_before.insert(field, m_dm.WordsList.FieldAsString(field));
+    ShowFit();
     // The translation is what one comes here to type.
     QTimer::singleShot(0, cxDBMemo1, [this] { cxDBMemo1->setFocus(Qt::ActiveWindowFocusReason); });
 }

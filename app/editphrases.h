@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QHash>
+#include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -35,9 +37,19 @@ public:
     void SetTranslatorKeys(TTranslatorKeys *keys);
     /// "Ok", then the grid moves on to the next unfinished phrase.
     void OkAndNext();
+    /// "Does not fit the file" while the typed translation would not read back.
+    QLabel *FitLabel = nullptr;
+    /// "Escape for the file", shown where the expression's escaping rule would make it fit.
+    QPushButton *EscapeButton = nullptr;
+
+    /// Whether a translation fits where the current phrase stands, and its escaped form where
+    /// escaping makes it fit; given by the window (nothing: it cannot be told).
+    std::function<std::optional<bool>(const QString &translation)> FitsTyped;
+    std::function<std::optional<QString>(const QString &translation)> EscapedTyped;
 
     void cxButton1Click();
     void cxButton2Click();
+    void EscapeButtonClick();
     void reject() override;
 
 signals:
@@ -53,6 +65,7 @@ private:
     /// post failed.
     bool PostAsTranslated();
     void ShowPrevSource();
+    void ShowFit();
 
     TDM &m_dm;
     TTranslatorKeys *m_keys = nullptr;

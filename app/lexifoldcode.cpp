@@ -5,10 +5,12 @@
 #include "ElidedLabel.h"
 #include "Error.h"
 #include "ExtractionPage.h"
+#include "FileChecks.h"
 #include "FindBox.h"
 #include "MainPage.h"
 #include "MessageBox.h"
 #include "MessageHistory.h"
+#include "ProblemList.h"
 #include "ProjectsPage.h"
 #include "ScriptView.h"
 #include "UndoDeleteAll.h"
@@ -84,6 +86,9 @@ void TfrmMain::FormCreate()
     setCentralWidget(PageControl);
 
     frmEdit = new TfrmEdit(dm, this);
+    Checks = new TFileChecks(FState, TabSheet3->cxGridClassMembersParams, TMainPage::colId, this);
+    frmEdit->FitsTyped = [this](const QString &typed) { return Checks->FitsCurrent(typed); };
+    frmEdit->EscapedTyped = [this](const QString &typed) { return Checks->EscapedCurrent(typed); };
     Keys = new TTranslatorKeys(
         FState, TabSheet3->cxGridClassMembersParams, TabSheet3->PhraseFilter,
         [this](const QString &message) { TMessageBox::Error(this, message); }, this);
@@ -157,6 +162,7 @@ void TfrmMain::BuildMenus()
     connect(UndoStack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     connect(UndoStack, &QUndoStack::undoTextChanged, undo,
             [undo](const QString &text) { undo->setStatusTip(tr("Undo %1").arg(text)); });
+    actions->addAction(tr("Check the file"), this, [this] { CheckthefileClick(); });
     actions->addSeparator();
     Autosaveaftertranslation1 = actions->addAction(tr("Autosave after translation"));
     Autosaveaftertranslation1->setCheckable(true);
@@ -173,6 +179,19 @@ void TfrmMain::BuildMenus()
     PopupMenu1->addAction(tr("Add new phrases from file..."), this, [this] { AddnewphrasesfromfileClick(); });
     PopupMenu1->addAction(tr("Fill the gaps"), this, [this] { Fillthegaps1Click(); });
     PopupMenu1->addAction(tr("Edit phrases"), this, [this] { Editphrases1Click(); });
+    QAction *escape = PopupMenu1->addAction(tr("Escape for the file"), this, [this] { EscapeforthefileClick(); });
+    // Offered only where the current translation does not fit and escaping makes it fit.
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this, escape] {
+        const Dataset &words = FState.DM.WordsList;
+        bool offered = false;
+        try {
+            offered = words.IsOpen() && words.CurrentRow() >= 0
+                      && Checks->EscapedCurrent(words.FieldAsString(QStringLiteral("DstWord"))).has_value();
+        } catch (const Error &) {
+            // Nothing to offer where the file cannot be searched.
+        }
+        escape->setEnabled(offered);
+    });
     PopupMenu1->addSeparator();
     PopupMenu1->addActions({Keys->AcceptAndNext, Keys->CopySource, Keys->PreviousUnfinished, Keys->NextUnfinished,
                             Keys->NeedsReview, Keys->MarkReviewed});
@@ -209,6 +228,9 @@ void TfrmMain::ConnectControls()
     connect(FindDialog, &TFindBox::Find, this, &TfrmMain::FindDialogFind);
     connect(m->cxGridClassMembersParams, &TDBGrid::CellEdited, this, &TfrmMain::PushFieldEdit);
     connect(frmEdit, &TfrmEdit::FieldEdited, this, &TfrmMain::PushFieldEdit);
+    connect(Checks->List, &TProblemList::PhraseChosen, this, [this](qint64 id) {
+        Guarded([this, id] { FState.DM.WordsList.Locate(QStringLiteral("id"), QString::number(id)); });
+    });
 }
 
 bool TfrmMain::Guarded(const std::function<void()> &work)
@@ -433,6 +455,29 @@ void TfrmMain::PurgeObsoleteClick()
 void TfrmMain::Editphrases1Click()
 {
     frmEdit->exec();
+}
+
+void TfrmMain::CheckthefileClick()
+{
+    RunBulk([this] {
+        const int problems = Checks->CheckCurrentFile();
+        return problems == 0 ? tr("No problems in %1").arg(CurrentFileName())
+                             : tr("%1 problems in %2").arg(problems).arg(CurrentFileName());
+    });
+}
+
+void TfrmMain::EscapeforthefileClick()
+{
+    Guarded([this] {
+        Dataset &words = FState.DM.WordsList;
+        const QString before = words.FieldAsString(QStringLiteral("DstWord"));
+        if (!Checks->EscapeCurrentPhrase()) {
+            SetMessage(tr("Nothing to escape: the translation fits the file, or escaping would not make it fit"));
+            return;
+        }
+        PushFieldEdit(words.FieldAsInteger(QStringLiteral("id")), QStringLiteral("DstWord"), before,
+                      words.FieldAsString(QStringLiteral("DstWord")));
+    });
 }
 
 void TfrmMain::UndoClick()

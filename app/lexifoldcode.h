@@ -25,6 +25,7 @@ class TFindBox;
 class TMessageHistory;
 class TMainPage;
 class TProjectsPage;
+class TFileChecks;
 class TfrmEdit;
 class TProgressDisplay;
 class TTranslatorKeys;
@@ -63,6 +64,10 @@ public:
     void AddnewphrasesfromfileClick();
     void Deleteall1Click();
     void Editphrases1Click();
+    /// Actions > "Check the file": the current file's problems in the problem list.
+    void CheckthefileClick();
+    /// Pop-up "Escape for the file": the current phrase's translation escaped by the file's rule.
+    void EscapeforthefileClick();
     /// "Purge obsolete phrases": removes the current file's phrases that are no longer in it.
     void PurgeObsoleteClick();
     /// Undo and redo of the last translation edit or "Delete all" (Ctrl+Z, Ctrl+Shift+Z).
@@ -124,6 +129,7 @@ public:
     QTimer *Timer = nullptr;
     TMessageHistory *Messages = nullptr;
     QUndoStack *UndoStack = nullptr;
+    TFileChecks *Checks = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -37,11 +37,16 @@ void Write(const QString &path, const QByteArray &bytes)
 QString Source(int file, int i)
 {
     switch (i % 5) {
-    case 0: return QStringLiteral("Text %1 of file %2.").arg(i).arg(file);
-    case 1: return QStringLiteral("Hello %s, you have %d new messages");
-    case 2: return QStringLiteral("Click <b>here</b> to continue");
-    case 3: return QStringLiteral("Name:");
-    default: return QStringLiteral("Save file %1").arg(i);
+    case 0:
+        return QStringLiteral("Text %1 of file %2.").arg(i).arg(file);
+    case 1:
+        return QStringLiteral("Hello %s, you have %d new messages");
+    case 2:
+        return QStringLiteral("Click <b>here</b> to continue");
+    case 3:
+        return QStringLiteral("Name:");
+    default:
+        return QStringLiteral("Save file %1").arg(i);
     }
 }
 
@@ -49,10 +54,14 @@ QString Source(int file, int i)
 QString Translation(const QString &source, int i)
 {
     switch (i % 7) {
-    case 0: return QStringLiteral("L'utilisateur ") + source; // breaks the file
-    case 1: return QString(source).replace(QStringLiteral("%s"), QStringLiteral("Freund"));
-    case 2: return source; // a copy
-    default: return QStringLiteral("Übersetzt: ") + source;
+    case 0:
+        return QStringLiteral("L'utilisateur ") + source; // breaks the file
+    case 1:
+        return QString(source).replace(QStringLiteral("%s"), QStringLiteral("Freund"));
+    case 2:
+        return source; // a copy
+    default:
+        return QStringLiteral("Übersetzt: ") + source;
     }
 }
 
@@ -83,7 +92,8 @@ int main(int argc, char *argv[])
         qFatal("the stored PHP expression is missing");
     const QString regExprId = q.value(0).toString();
     q.finish();
-    dm.RunCommand(QStringLiteral("insert into ProductsList (ProductName, SrcPath, DstPath, RegExprID) values ('bench', ?, ?, ?)"),
+    dm.RunCommand(QStringLiteral(
+                      "insert into ProductsList (ProductName, SrcPath, DstPath, RegExprID) values ('bench', ?, ?, ?)"),
                   {src, dir.filePath(QStringLiteral("dst")), regExprId});
     QList<TCheckedPhrase> checked;
     TExchangeUnits units;
@@ -91,17 +101,19 @@ int main(int argc, char *argv[])
         Transaction bulk(dm, Transaction::OnError::RollBack);
         for (int f = 0; f < files; ++f) {
             const QString name = QStringLiteral("lang_%1.php").arg(f);
-            const qint64 file = dm.RunCommand(QStringLiteral("insert into FileName (ProductID, FileName, FilePath) values (1, ?, ?)"),
-                                              {name, src + QLatin1Char('/')})
-                                    .toLongLong();
+            const qint64 file
+                = dm.RunCommand(QStringLiteral("insert into FileName (ProductID, FileName, FilePath) values (1, ?, ?)"),
+                                {name, src + QLatin1Char('/')})
+                      .toLongLong();
             QByteArray text = "<?php\n";
             for (int i = 0; i < phrases; ++i) {
                 const QString token = QStringLiteral("key_%1_%2").arg(f).arg(i);
                 const QString source = Source(f, i);
                 const QString translation = Translation(source, f * phrases + i);
                 text += QStringLiteral("$lang['%1'] = '%2';\n").arg(token, source).toUtf8();
-                dm.RunCommand(QStringLiteral("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State)"
-                                             " values (1, ?, ?, ?, ?, 1)"),
+                dm.RunCommand(QStringLiteral(
+                                  "insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State)"
+                                  " values (1, ?, ?, ?, ?, 1)"),
                               {file, token, source, translation});
                 checked.append({token, source, translation, true, false});
                 units.append({0, name, token, source, translation, TPhraseState::Translated, false, {}});
@@ -128,8 +140,8 @@ int main(int argc, char *argv[])
             found += check->Problem(phrase).isNull() ? 0 : 1;
     }
     const qint64 checksMs = timer.elapsed();
-    std::printf("the seven checks alone over the same phrases: %lld ms, %lld problems\n", static_cast<long long>(checksMs),
-                static_cast<long long>(found));
+    std::printf("the seven checks alone over the same phrases: %lld ms, %lld problems\n",
+                static_cast<long long>(checksMs), static_cast<long long>(found));
 
     const QString pofilter = QStandardPaths::findExecutable(QStringLiteral("pofilter"));
     if (pofilter.isEmpty()) {
@@ -139,15 +151,17 @@ int main(int argc, char *argv[])
     Write(dir.filePath(QStringLiteral("in.po")), WritePo(units, {QStringLiteral("bench"), QStringLiteral("de")}));
     QProcess process;
     timer.restart();
-    process.start(pofilter, {QStringLiteral("-t"), QStringLiteral("printf"), QStringLiteral("-t"), QStringLiteral("xmltags"),
-                             QStringLiteral("-t"), QStringLiteral("startwhitespace"), QStringLiteral("-t"),
-                             QStringLiteral("endwhitespace"), QStringLiteral("-t"), QStringLiteral("newlines"), QStringLiteral("-t"),
-                             QStringLiteral("endpunc"), QStringLiteral("-t"), QStringLiteral("untranslated"),
+    process.start(pofilter, {QStringLiteral("-t"), QStringLiteral("printf"), QStringLiteral("-t"),
+                             QStringLiteral("xmltags"), QStringLiteral("-t"), QStringLiteral("startwhitespace"),
+                             QStringLiteral("-t"), QStringLiteral("endwhitespace"), QStringLiteral("-t"),
+                             QStringLiteral("newlines"), QStringLiteral("-t"), QStringLiteral("endpunc"),
+                             QStringLiteral("-t"), QStringLiteral("untranslated"),
                              dir.filePath(QStringLiteral("in.po")), dir.filePath(QStringLiteral("out.po"))});
     if (!process.waitForFinished(-1) || process.exitCode() != 0)
         qFatal("pofilter failed: %s", process.readAllStandardError().constData());
     const qint64 peerMs = timer.elapsed();
-    std::printf("pofilter, its seven matching tests on the same phrases as PO: %lld ms\n", static_cast<long long>(peerMs));
+    std::printf("pofilter, its seven matching tests on the same phrases as PO: %lld ms\n",
+                static_cast<long long>(peerMs));
     std::printf("ratio pofilter / lexifold check run: %.1f\n", runMs > 0 ? double(peerMs) / double(runMs) : 0.0);
     return 0;
 }

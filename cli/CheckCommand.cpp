@@ -14,10 +14,13 @@ int CheckCommand(TCliContext &ctx, const QStringList &argv)
     for (const auto &check : Checks())
         names << check->Name();
     auto args = ctx.Parse(QStringLiteral("check PROJECT"),
-                          QStringLiteral("Lists the problems the checks find in the project's phrases (%1). Exit status: 0 "
-                                         "nothing to report, 1 problems found, 2 an error (a file that cannot be read included).")
+                          QStringLiteral(
+                              "Lists the problems the checks find in the project's phrases (%1). Exit status: 0 "
+                              "nothing to report, 1 problems found, 2 an error (a file that cannot be read included).")
                               .arg(names.join(QStringLiteral(", "))),
-                          argv, {{QStringLiteral("file"), QStringLiteral("Only this file of the project."), QStringLiteral("FILE-ID")}},
+                          argv,
+                          {{QStringLiteral("file"), QStringLiteral("Only this file of the project."),
+                            QStringLiteral("FILE-ID")}},
                           1, 1, {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);

@@ -308,6 +308,29 @@ Befehle:
     </message>
 </context>
 <context>
+    <name>lexifold::TProblemList</name>
+    <message>
+        <source>Problems</source>
+        <translation>Probleme</translation>
+    </message>
+    <message>
+        <source>Id</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Prüfung</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Einzelheit</translation>
+    </message>
+</context>
+<context>
     <name>lexifold::TProgressDisplay</name>
     <message>
         <source>%1 / %2 translated, %3 to review</source>
@@ -510,6 +533,18 @@ Befehle:
         <source>Ok (Enter or Ctrl+Enter)</source>
         <translation>Ok (Enter oder Strg+Enter)</translation>
     </message>
+    <message>
+        <source>Does not fit the file</source>
+        <translation>Passt nicht in die Datei</translation>
+    </message>
+    <message>
+        <source>The file&apos;s expression would not read this translation back: it would break the file.</source>
+        <translation>Der Ausdruck der Datei würde diese Übersetzung nicht zurücklesen: sie würde die Datei zerstören.</translation>
+    </message>
+    <message>
+        <source>Escape for the file</source>
+        <translation>Für die Datei maskieren</translation>
+    </message>
 </context>
 <context>
     <name>lexifold::TfrmMain</name>
@@ -689,6 +724,26 @@ Befehle:
     <message>
         <source>Deleted %1 phrases of %2 (Ctrl+Z undoes)</source>
         <translation>%1 Phrasen von %2 gelöscht (Strg+Z macht es rückgängig)</translation>
+    </message>
+    <message>
+        <source>Check the file</source>
+        <translation>Datei prüfen</translation>
+    </message>
+    <message>
+        <source>Escape for the file</source>
+        <translation>Für die Datei maskieren</translation>
+    </message>
+    <message>
+        <source>No problems in %1</source>
+        <translation>Keine Probleme in %1</translation>
+    </message>
+    <message>
+        <source>%1 problems in %2</source>
+        <translation>%1 Probleme in %2</translation>
+    </message>
+    <message>
+        <source>Nothing to escape: the translation fits the file, or escaping would not make it fit</source>
+        <translation>Nichts zu maskieren: die Übersetzung passt in die Datei, oder Maskieren würde sie nicht passend machen</translation>
     </message>
 </context>
 </TS>

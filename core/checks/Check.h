@@ -44,5 +44,4 @@ std::unique_ptr<TCheck> MakeEndPunctuationCheck();
 std::unique_ptr<TCheck> MakeUntranslatedCheck();
 std::unique_ptr<TCheck> MakeLengthCheck();
 
-
 } // namespace lexifold

@@ -30,8 +30,10 @@ QString TMarkupDifference::Detail(QStringList source, QStringList translation)
     if (source == translation)
         return QString();
     QStringList missing, added;
-    std::set_difference(source.cbegin(), source.cend(), translation.cbegin(), translation.cend(), std::back_inserter(missing));
-    std::set_difference(translation.cbegin(), translation.cend(), source.cbegin(), source.cend(), std::back_inserter(added));
+    std::set_difference(source.cbegin(), source.cend(), translation.cbegin(), translation.cend(),
+                        std::back_inserter(missing));
+    std::set_difference(translation.cbegin(), translation.cend(), source.cbegin(), source.cend(),
+                        std::back_inserter(added));
     QStringList parts;
     if (!missing.isEmpty())
         parts << QStringLiteral("missing ") + missing.join(QStringLiteral(" "));

@@ -3,19 +3,20 @@
 // plain printf conversions must keep their order, since they are filled in turn.
 
 #include "checks/Check.h"
-#include "translate/StoredTranslations.h"
 #include "checks/MarkupDifference.h"
+#include "translate/StoredTranslations.h"
 
 namespace lexifold {
 
 namespace {
 
 // %name% comes first, so that its "%n" is not read as a printf conversion.
-const QString kPattern = QStringLiteral(R"(%[A-Za-z_]\w+%)"
-                                        R"(|%(?:\d+\$)?[-+#0]*(?:\d+|\*)?(?:\.(?:\d+|\*))?(?:hh|h|ll|l|L|q|j|z|t)?[diouxXeEfFgGaAcsp%])"
-                                        R"(|\{\w+\})"
-                                        R"(|(?<![\w:]):[A-Za-z_]\w*)"
-                                        R"(|\$\d+)");
+const QString kPattern = QStringLiteral(
+    R"(%[A-Za-z_]\w+%)"
+    R"(|%(?:\d+\$)?[-+#0]*(?:\d+|\*)?(?:\.(?:\d+|\*))?(?:hh|h|ll|l|L|q|j|z|t)?[diouxXeEfFgGaAcsp%])"
+    R"(|\{\w+\})"
+    R"(|(?<![\w:]):[A-Za-z_]\w*)"
+    R"(|\$\d+)");
 
 QString Whole(const QRegularExpressionMatch &match)
 {

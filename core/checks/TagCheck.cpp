@@ -3,8 +3,8 @@
 // translated.
 
 #include "checks/Check.h"
-#include "translate/StoredTranslations.h"
 #include "checks/MarkupDifference.h"
+#include "translate/StoredTranslations.h"
 
 namespace lexifold {
 

@@ -17,8 +17,7 @@ TEscaping ExpressionEscaping(const TDM &dm)
 
 TProjectFit::TProjectFit(TWindowState &state)
     : m_dm(state.DM), m_expression(state.View().ExpressionText()), m_rule(ExpressionEscaping(state.DM))
-{
-}
+{}
 
 const TPhraseContext *TProjectFit::Context(qint64 fileId, const QString &token, const QString &srcWord)
 {
@@ -29,7 +28,8 @@ const TPhraseContext *TProjectFit::Context(qint64 fileId, const QString &token, 
             QSqlQuery file = m_dm.Select(QStringLiteral("select FilePath, FileName from FileName where id=?"), {fileId});
             if (!file.next())
                 throw Error(QStringLiteral("No file with the id \"%1\"").arg(fileId));
-            const TScriptFile script = ReadScriptFile(file.value(0).toString() + file.value(1).toString(), m_dm.ProjectEncoding());
+            const TScriptFile script = ReadScriptFile(file.value(0).toString() + file.value(1).toString(),
+                                                      m_dm.ProjectEncoding());
             contexts = TFileContexts(m_engine, m_expression, script.FText);
         } catch (const Error &e) {
             m_errors.insert(fileId, e.message());
@@ -39,7 +39,8 @@ const TPhraseContext *TProjectFit::Context(qint64 fileId, const QString &token, 
     return it->Find(token, srcWord);
 }
 
-std::optional<bool> TProjectFit::Fits(qint64 fileId, const QString &token, const QString &srcWord, const QString &translation)
+std::optional<bool> TProjectFit::Fits(qint64 fileId, const QString &token, const QString &srcWord,
+                                      const QString &translation)
 {
     if (IsBlankText(translation))
         return std::nullopt;

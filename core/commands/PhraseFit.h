@@ -28,7 +28,8 @@ public:
     /// file that cannot be read (see FileError).
     std::optional<bool> Fits(qint64 fileId, const QString &token, const QString &srcWord, const QString &translation);
     /// "Escape for the file" for the phrase (TFileContexts::EscapedToFit).
-    std::optional<QString> EscapedToFit(qint64 fileId, const QString &token, const QString &srcWord, const QString &translation);
+    std::optional<QString> EscapedToFit(qint64 fileId, const QString &token, const QString &srcWord,
+                                        const QString &translation);
     /// Why the file could not be searched; empty when it could.
     QString FileError(qint64 fileId) const { return m_errors.value(fileId); }
     const TEscaping &Rule() const { return m_rule; }

@@ -62,8 +62,8 @@ QString EscapeJson(const QString &text)
             if (rest >= 1 && simple.contains(text[i + 1])) {
                 result += c;
                 result += text[++i];
-            } else if (rest >= 5 && text[i + 1] == u'u' && IsHex(text[i + 2]) && IsHex(text[i + 3]) && IsHex(text[i + 4])
-                       && IsHex(text[i + 5])) {
+            } else if (rest >= 5 && text[i + 1] == u'u' && IsHex(text[i + 2]) && IsHex(text[i + 3])
+                       && IsHex(text[i + 4]) && IsHex(text[i + 5])) {
                 result += text.mid(i, 6);
                 i += 5;
             } else {
@@ -73,12 +73,23 @@ QString EscapeJson(const QString &text)
             result += QStringLiteral("\\\"");
         } else if (c.unicode() < 0x20) {
             switch (c.unicode()) {
-            case '\b': result += QStringLiteral("\\b"); break;
-            case '\f': result += QStringLiteral("\\f"); break;
-            case '\n': result += QStringLiteral("\\n"); break;
-            case '\r': result += QStringLiteral("\\r"); break;
-            case '\t': result += QStringLiteral("\\t"); break;
-            default: result += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            case '\b':
+                result += QStringLiteral("\\b");
+                break;
+            case '\f':
+                result += QStringLiteral("\\f");
+                break;
+            case '\n':
+                result += QStringLiteral("\\n");
+                break;
+            case '\r':
+                result += QStringLiteral("\\r");
+                break;
+            case '\t':
+                result += QStringLiteral("\\t");
+                break;
+            default:
+                result += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
             }
         } else {
             result += c;
@@ -157,7 +168,8 @@ QString EscapeXml(const QString &text)
             }
         } else if (c == u'<') {
             const bool tagStart = i + 1 < text.size()
-                                  && (text[i + 1].isLetter() || text[i + 1] == u'/' || text[i + 1] == u'!' || text[i + 1] == u'?');
+                                  && (text[i + 1].isLetter() || text[i + 1] == u'/' || text[i + 1] == u'!'
+                                      || text[i + 1] == u'?');
             const qsizetype end = tagStart ? text.indexOf(u'>', i + 1) : -1;
             if (end > 0) {
                 result += text.mid(i, end + 1 - i);
@@ -192,8 +204,9 @@ TEscaping TEscaping::FromText(const QString &text)
     } else if (name == QLatin1String("xml")) {
         rule.Kind = TKind::Xml;
     } else {
-        throw Error(QStringLiteral("Unknown escaping rule \"%1\": use none, backslash:CHARACTERS, json, properties or xml.")
-                        .arg(text));
+        throw Error(
+            QStringLiteral("Unknown escaping rule \"%1\": use none, backslash:CHARACTERS, json, properties or xml.")
+                .arg(text));
     }
     return rule;
 }
@@ -201,11 +214,16 @@ TEscaping TEscaping::FromText(const QString &text)
 QString TEscaping::Text() const
 {
     switch (Kind) {
-    case TKind::None: return QStringLiteral("none");
-    case TKind::Backslash: return kBackslashPrefix + Characters;
-    case TKind::Json: return QStringLiteral("json");
-    case TKind::Properties: return QStringLiteral("properties");
-    case TKind::Xml: return QStringLiteral("xml");
+    case TKind::None:
+        return QStringLiteral("none");
+    case TKind::Backslash:
+        return kBackslashPrefix + Characters;
+    case TKind::Json:
+        return QStringLiteral("json");
+    case TKind::Properties:
+        return QStringLiteral("properties");
+    case TKind::Xml:
+        return QStringLiteral("xml");
     }
     return QStringLiteral("none");
 }
@@ -213,11 +231,16 @@ QString TEscaping::Text() const
 QString EscapeText(const TEscaping &rule, const QString &text)
 {
     switch (rule.Kind) {
-    case TEscaping::TKind::None: return text;
-    case TEscaping::TKind::Backslash: return EscapeBackslash(rule.Characters, text);
-    case TEscaping::TKind::Json: return EscapeJson(text);
-    case TEscaping::TKind::Properties: return EscapeProperties(text);
-    case TEscaping::TKind::Xml: return EscapeXml(text);
+    case TEscaping::TKind::None:
+        return text;
+    case TEscaping::TKind::Backslash:
+        return EscapeBackslash(rule.Characters, text);
+    case TEscaping::TKind::Json:
+        return EscapeJson(text);
+    case TEscaping::TKind::Properties:
+        return EscapeProperties(text);
+    case TEscaping::TKind::Xml:
+        return EscapeXml(text);
     }
     return text;
 }

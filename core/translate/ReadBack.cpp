@@ -31,7 +31,8 @@ public:
     int LineAt(int position)
     {
         for (; m_position < position; ++m_position) {
-            if (m_text[m_position] == u'\n' || (m_text[m_position] == u'\r' && (m_position + 1 >= m_text.size() || m_text[m_position + 1] != u'\n')))
+            if (m_text[m_position] == u'\n'
+                || (m_text[m_position] == u'\r' && (m_position + 1 >= m_text.size() || m_text[m_position + 1] != u'\n')))
                 ++m_line;
         }
         return m_line;
@@ -47,7 +48,9 @@ QString Quoted(const QString &text)
 {
     static const int most = 60;
     QString shown = text.size() > most ? text.left(most) + QStringLiteral("...") : text;
-    shown.replace(u'\\', QStringLiteral("\\\\")).replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
+    shown.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'\n', QStringLiteral("\\n"))
+        .replace(u'\r', QStringLiteral("\\r"));
     return u'"' + shown + u'"';
 }
 
@@ -84,7 +87,8 @@ const TPhraseContext *TFileContexts::Find(const QString &token, const QString &p
     return it == m_index.cend() ? nullptr : &m_contexts[it.value()];
 }
 
-bool TFileContexts::Fits(TRegExpr &engine, const TPhraseContext &c, const QString &translation, const TEscaping &rule) const
+bool TFileContexts::Fits(TRegExpr &engine, const TPhraseContext &c, const QString &translation,
+                         const TEscaping &rule) const
 {
     if (!IsEscaped(rule, translation))
         return false;
@@ -102,8 +106,8 @@ bool TFileContexts::Fits(TRegExpr &engine, const TPhraseContext &c, const QStrin
            && engine.MatchPos(2) - 1 == phraseStart && engine.MatchLen(2) == translation.size();
 }
 
-std::optional<QString> TFileContexts::EscapedToFit(TRegExpr &engine, const TPhraseContext &context, const QString &translation,
-                                                  const TEscaping &rule) const
+std::optional<QString> TFileContexts::EscapedToFit(TRegExpr &engine, const TPhraseContext &context,
+                                                   const QString &translation, const TEscaping &rule) const
 {
     if (Fits(engine, context, translation, rule))
         return std::nullopt;
@@ -129,15 +133,23 @@ QString TReadBackProblem::Text() const
 {
     switch (Kind) {
     case TKind::Phrase:
-        return QStringLiteral("line %1, token %2: read %3 instead of %4").arg(Line).arg(Quoted(Token), Quoted(Read), Quoted(Expected));
+        return QStringLiteral("line %1, token %2: read %3 instead of %4")
+            .arg(Line)
+            .arg(Quoted(Token), Quoted(Read), Quoted(Expected));
     case TKind::Token:
         return QStringLiteral("line %1: read token %2 instead of %3").arg(Line).arg(Quoted(Read), Quoted(Expected));
     case TKind::Missing:
         return QStringLiteral("line %1, token %2: not read back (expected %3); the line reads %4")
             .arg(Line)
             .arg(Quoted(Token), Quoted(Expected), Quoted(Read));
+    case TKind::Unescaped:
+        return QStringLiteral("line %1, token %2: %3 is not escaped for the file (%4)")
+            .arg(Line)
+            .arg(Quoted(Token), Quoted(Read), Expected);
     case TKind::Extra:
-        return QStringLiteral("line %1, token %2: read %3, which the source does not hold").arg(Line).arg(Quoted(Token), Quoted(Read));
+        return QStringLiteral("line %1, token %2: read %3, which the source does not hold")
+            .arg(Line)
+            .arg(Quoted(Token), Quoted(Read));
     }
     return QString();
 }
@@ -160,11 +172,13 @@ public:
     bool Accepts(const TReadPair &source, const QString &read) const
     {
         const QString fed = WithLineFeeds(read);
-        return read == source.Phrase || (m_useToken ? m_byToken.value(source.Token).contains(fed) : m_all.contains(fed));
+        return read == source.Phrase
+               || (m_useToken ? m_byToken.value(source.Token).contains(fed) : m_all.contains(fed));
     }
     QString Expected(const TReadPair &source) const
     {
-        return m_useToken ? m_lastByToken.value(source.Token, source.Phrase) : m_lastBySource.value(source.Phrase, source.Phrase);
+        return m_useToken ? m_lastByToken.value(source.Token, source.Phrase)
+                          : m_lastBySource.value(source.Phrase, source.Phrase);
     }
 
 private:
@@ -214,7 +228,8 @@ QString LineOf(const QString &text, int line)
 } // namespace
 
 QList<TReadBackProblem> ReadBackProblems(const QList<TReadPair> &source, const QList<TReadPair> &translated,
-                                         const QString &translatedText, const QList<TWrittenPhrase> &phrases, bool useToken)
+                                         const QString &translatedText, const QList<TWrittenPhrase> &phrases,
+                                         bool useToken, const TEscaping &rule)
 {
     const TExpectedTranslations expected(phrases, useToken);
     QList<TReadBackProblem> problems;
@@ -222,7 +237,8 @@ QList<TReadBackProblem> ReadBackProblems(const QList<TReadPair> &source, const Q
     qsizetype i = 0, j = 0;
     const auto missing = [&](const TReadPair &s) {
         const int line = s.Line + shift;
-        problems.append({TReadBackProblem::TKind::Missing, line, s.Token, expected.Expected(s), LineOf(translatedText, line)});
+        problems.append(
+            {TReadBackProblem::TKind::Missing, line, s.Token, expected.Expected(s), LineOf(translatedText, line)});
     };
     const auto extra = [&](const TReadPair &t) {
         problems.append({TReadBackProblem::TKind::Extra, t.Line, t.Token, QString(), t.Phrase});
@@ -241,6 +257,8 @@ QList<TReadBackProblem> ReadBackProblems(const QList<TReadPair> &source, const Q
         if (s.Token == t.Token) {
             if (!expected.Accepts(s, t.Phrase))
                 problems.append({TReadBackProblem::TKind::Phrase, t.Line, s.Token, expected.Expected(s), t.Phrase});
+            else if (t.Phrase != s.Phrase && !IsEscaped(rule, t.Phrase))
+                problems.append({TReadBackProblem::TKind::Unescaped, t.Line, s.Token, rule.Text(), t.Phrase});
             shift = LastLine(t) - LastLine(s);
             ++i;
             ++j;
@@ -283,7 +301,6 @@ QString RefusalText(const QString &fileName, const QList<TReadBackProblem> &prob
 
 TReadBackError::TReadBackError(const QString &fileName, const QList<TReadBackProblem> &problems)
     : Error(RefusalText(fileName, problems))
-{
-}
+{}
 
 } // namespace lexifold

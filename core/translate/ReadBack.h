@@ -72,7 +72,7 @@ QList<TReadPair> ReadPairs(TRegExpr &engine, const QString &expression, const QS
 
 /// One place where the translated text does not read back as its source.
 struct TReadBackProblem {
-    enum class TKind { Phrase, Token, Missing, Extra };
+    enum class TKind { Phrase, Token, Missing, Extra, Unescaped };
     TKind Kind = TKind::Phrase;
     int Line = 0;
     QString Token;    ///< the source's token (for Extra: the token read)
@@ -87,9 +87,11 @@ struct TReadBackProblem {
 /// same order, each with its source phrase or a translation the run could have put there (of a
 /// phrase with that token; without "Use token", of any phrase). An expression whose group 1 is
 /// empty is compared on its phrases alone. A lost or an added match is reported once, and
-/// the comparison goes on after it.
+/// the comparison goes on after it. A translation read back in its place must also be escaped
+/// by the rule (a JSON string's line break the expression reads is still no JSON).
 QList<TReadBackProblem> ReadBackProblems(const QList<TReadPair> &source, const QList<TReadPair> &translated,
-                                         const QString &translatedText, const QList<TWrittenPhrase> &phrases, bool useToken);
+                                         const QString &translatedText, const QList<TWrittenPhrase> &phrases,
+                                         bool useToken, const TEscaping &rule = {});
 
 /// The refusal to write a translated file that does not read back; the message names the file
 /// and lists the problems.

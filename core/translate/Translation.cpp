@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "WindowState.h"
+#include "commands/PhraseFit.h"
 #include "data/IntegerText.h"
 #include "data/PhraseState.h"
 #include "data/Transaction.h"
@@ -99,7 +100,8 @@ void ReadBackTranslation(TWindowState &state, const QString &fileName)
     const QString expression = view.ExpressionText();
     const QList<TReadPair> source = ReadPairs(state.FRegExpr, expression, view.SourceText());
     const QList<TReadPair> translated = ReadPairs(state.FRegExpr, expression, view.TranslationText());
-    const QList<TReadBackProblem> problems = ReadBackProblems(source, translated, view.TranslationText(), WrittenPhrases(state.DM), view.UseToken());
+    const QList<TReadBackProblem> problems = ReadBackProblems(source, translated, view.TranslationText(), WrittenPhrases(state.DM), view.UseToken(),
+                         ExpressionEscaping(state.DM));
     if (!problems.isEmpty())
         throw TReadBackError(fileName, problems);
 }

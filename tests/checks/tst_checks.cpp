@@ -24,7 +24,7 @@ QString Problem(const char *check, const QString &source, const QString &transla
 }
 
 // The checks whose problems pofilter's tests also look for, by the name of the pofilter test.
-const QHash<QString, QString> kPofilterTests{{"printf", "placeholders"},      {"xmltags", "tags"},
+const QHash<QString, QString> kPofilterTests{{"printf", "placeholders"},        {"xmltags", "tags"},
                                              {"startwhitespace", "whitespace"}, {"endwhitespace", "whitespace"},
                                              {"newlines", "whitespace"},        {"endpunc", "end punctuation"},
                                              {"untranslated", "untranslated"}};
@@ -47,7 +47,8 @@ private slots:
         QStringList names;
         for (const auto &check : Checks())
             names << check->Name();
-        QCOMPARE(names, QStringList({"does not fit", "placeholders", "tags", "whitespace", "end punctuation", "untranslated", "length"}));
+        QCOMPARE(names, QStringList({"does not fit", "placeholders", "tags", "whitespace", "end punctuation",
+                                     "untranslated", "length"}));
         QVERIFY(!FindCheck("spelling"));
     }
 
@@ -63,27 +64,59 @@ private slots:
     {
         QFETCH(int, fits);
         QFETCH(QString, detail);
-        QCOMPARE(Problem("does not fit", "User", "L'utilisateur", fits < 0 ? std::nullopt : std::optional<bool>(fits == 1)), detail);
+        QCOMPARE(Problem("does not fit", "User", "L'utilisateur",
+                         fits < 0 ? std::nullopt : std::optional<bool>(fits == 1)),
+                 detail);
     }
 
     void placeholders_data()
     {
         AddColumns();
-        QTest::newRow("same") << "Hello %s, %d new" << "Hallo %s, %d neu" << "";
-        QTest::newRow("printf missing") << "Hello %s, %d new" << "Hallo, %d neu" << "missing %s";
-        QTest::newRow("printf added") << "Hello" << "Hallo %s" << "added %s";
-        QTest::newRow("printf changed") << "%d files" << "%s Dateien" << "missing %d; added %s";
-        QTest::newRow("printf order") << "%s of %d" << "%d von %s" << "%s %d in another order";
-        QTest::newRow("positional order free") << "%1$s of %2$s" << "%2$s von %1$s" << "";
-        QTest::newRow("width and precision") << "%5.2f EUR" << "%5.2f €" << "";
-        QTest::newRow("percent sign") << "100%% sure" << "100 % sicher" << "missing %%";
-        QTest::newRow("braces numbered") << "{0} of {1}" << "{1} von {0}" << "";
-        QTest::newRow("braces named missing") << "Hello {name}" << "Hallo" << "missing {name}";
-        QTest::newRow("colon name") << "The :attribute is required" << "Das Feld ist Pflicht" << "missing :attribute";
-        QTest::newRow("colon in prose") << "Note: see http://x" << "Hinweis: siehe http://x" << "";
-        QTest::newRow("percent name") << "Welcome %user%" << "Willkommen %usr%" << "missing %user%; added %usr%";
-        QTest::newRow("dollar number") << "$1 deleted" << "gelöscht" << "missing $1";
-        QTest::newRow("blank translation") << "%s" << "" << "";
+        QTest::newRow("same") << "Hello %s, %d new"
+                              << "Hallo %s, %d neu"
+                              << "";
+        QTest::newRow("printf missing") << "Hello %s, %d new"
+                                        << "Hallo, %d neu"
+                                        << "missing %s";
+        QTest::newRow("printf added") << "Hello"
+                                      << "Hallo %s"
+                                      << "added %s";
+        QTest::newRow("printf changed") << "%d files"
+                                        << "%s Dateien"
+                                        << "missing %d; added %s";
+        QTest::newRow("printf order") << "%s of %d"
+                                      << "%d von %s"
+                                      << "%s %d in another order";
+        QTest::newRow("positional order free") << "%1$s of %2$s"
+                                               << "%2$s von %1$s"
+                                               << "";
+        QTest::newRow("width and precision") << "%5.2f EUR"
+                                             << "%5.2f €"
+                                             << "";
+        QTest::newRow("percent sign") << "100%% sure"
+                                      << "100 % sicher"
+                                      << "missing %%";
+        QTest::newRow("braces numbered") << "{0} of {1}"
+                                         << "{1} von {0}"
+                                         << "";
+        QTest::newRow("braces named missing") << "Hello {name}"
+                                              << "Hallo"
+                                              << "missing {name}";
+        QTest::newRow("colon name") << "The :attribute is required"
+                                    << "Das Feld ist Pflicht"
+                                    << "missing :attribute";
+        QTest::newRow("colon in prose") << "Note: see http://x"
+                                        << "Hinweis: siehe http://x"
+                                        << "";
+        QTest::newRow("percent name") << "Welcome %user%"
+                                      << "Willkommen %usr%"
+                                      << "missing %user%; added %usr%";
+        QTest::newRow("dollar number") << "$1 deleted"
+                                       << "gelöscht"
+                                       << "missing $1";
+        QTest::newRow("blank translation") << "%s"
+                                           << ""
+                                           << "";
     }
     void placeholders()
     {
@@ -96,15 +129,33 @@ private slots:
     void tags_data()
     {
         AddColumns();
-        QTest::newRow("same") << "Click <b>here</b>" << "Klicken Sie <b>hier</b>" << "";
-        QTest::newRow("closing lost") << "Click <b>here</b>" << "Klicken Sie <b>hier" << "missing </b>";
-        QTest::newRow("attributes translated") << "<a href=\"x\" title=\"Home\">Home</a>" << "<a href=\"x\" title=\"Start\">Start</a>" << "";
-        QTest::newRow("order may change") << "<b>bold</b> and <i>it</i>" << "<i>it</i> und <b>fett</b>" << "";
-        QTest::newRow("empty tag spelt two ways") << "x<br/>y" << "x<br />y" << "";
-        QTest::newRow("letter case") << "<B>x</B>" << "<b>x</b>" << "";
-        QTest::newRow("entity lost") << "R &amp; D" << "R & D" << "missing &amp;";
-        QTest::newRow("entity added") << "a - b" << "a &ndash; b" << "added &ndash;";
-        QTest::newRow("less than in prose") << "a < b" << "a < b, c > d" << "";
+        QTest::newRow("same") << "Click <b>here</b>"
+                              << "Klicken Sie <b>hier</b>"
+                              << "";
+        QTest::newRow("closing lost") << "Click <b>here</b>"
+                                      << "Klicken Sie <b>hier"
+                                      << "missing </b>";
+        QTest::newRow("attributes translated") << "<a href=\"x\" title=\"Home\">Home</a>"
+                                               << "<a href=\"x\" title=\"Start\">Start</a>"
+                                               << "";
+        QTest::newRow("order may change") << "<b>bold</b> and <i>it</i>"
+                                          << "<i>it</i> und <b>fett</b>"
+                                          << "";
+        QTest::newRow("empty tag spelt two ways") << "x<br/>y"
+                                                  << "x<br />y"
+                                                  << "";
+        QTest::newRow("letter case") << "<B>x</B>"
+                                     << "<b>x</b>"
+                                     << "";
+        QTest::newRow("entity lost") << "R &amp; D"
+                                     << "R & D"
+                                     << "missing &amp;";
+        QTest::newRow("entity added") << "a - b"
+                                      << "a &ndash; b"
+                                      << "added &ndash;";
+        QTest::newRow("less than in prose") << "a < b"
+                                            << "a < b, c > d"
+                                            << "";
     }
     void tags()
     {
@@ -117,15 +168,33 @@ private slots:
     void whitespace_data()
     {
         AddColumns();
-        QTest::newRow("same") << " a b " << " x y " << "";
-        QTest::newRow("leading") << " leading" << "leading" << "leading blanks differ";
-        QTest::newRow("trailing") << "trailing " << "trailing" << "trailing blanks differ";
-        QTest::newRow("trailing tab for blank") << "a " << "a\t" << "trailing blanks differ";
-        QTest::newRow("line break lost") << "line\none" << "line one" << "0 line breaks for 1";
-        QTest::newRow("CR LF counts once") << "a\r\nb" << "x\ny" << "";
-        QTest::newRow("escaped line break lost") << "a\\nb" << "a b" << "0 escaped line breaks (\\n) for 1";
-        QTest::newRow("escaped backslash is no break") << "a\\\\nb" << "a b" << "";
-        QTest::newRow("blank translation") << " a" << "" << "";
+        QTest::newRow("same") << " a b "
+                              << " x y "
+                              << "";
+        QTest::newRow("leading") << " leading"
+                                 << "leading"
+                                 << "leading blanks differ";
+        QTest::newRow("trailing") << "trailing "
+                                  << "trailing"
+                                  << "trailing blanks differ";
+        QTest::newRow("trailing tab for blank") << "a "
+                                                << "a\t"
+                                                << "trailing blanks differ";
+        QTest::newRow("line break lost") << "line\none"
+                                         << "line one"
+                                         << "0 line breaks for 1";
+        QTest::newRow("CR LF counts once") << "a\r\nb"
+                                           << "x\ny"
+                                           << "";
+        QTest::newRow("escaped line break lost") << "a\\nb"
+                                                 << "a b"
+                                                 << "0 escaped line breaks (\\n) for 1";
+        QTest::newRow("escaped backslash is no break") << "a\\\\nb"
+                                                       << "a b"
+                                                       << "";
+        QTest::newRow("blank translation") << " a"
+                                           << ""
+                                           << "";
     }
     void whitespace()
     {
@@ -138,15 +207,33 @@ private slots:
     void endPunctuation_data()
     {
         AddColumns();
-        QTest::newRow("both") << "Done." << "Fertig." << "";
-        QTest::newRow("lost") << "Done." << "Fertig" << "the source ends in \".\", the translation does not";
-        QTest::newRow("added") << "Done" << "Fertig!" << "the translation ends in \"!\", the source does not";
-        QTest::newRow("another mark") << "Done." << "Fertig!" << "";
-        QTest::newRow("colon lost") << "Name:" << "Name" << "the source ends in \":\", the translation does not";
-        QTest::newRow("ellipsis for dots") << "Save as..." << "Speichern unter…" << "";
-        QTest::newRow("blank before the mark") << "Really?" << "Vraiment ?" << "";
-        QTest::newRow("ideographic full stop") << "Done." << "完了。" << "";
-        QTest::newRow("neither") << "Open" << "Öffnen" << "";
+        QTest::newRow("both") << "Done."
+                              << "Fertig."
+                              << "";
+        QTest::newRow("lost") << "Done."
+                              << "Fertig"
+                              << "the source ends in \".\", the translation does not";
+        QTest::newRow("added") << "Done"
+                               << "Fertig!"
+                               << "the translation ends in \"!\", the source does not";
+        QTest::newRow("another mark") << "Done."
+                                      << "Fertig!"
+                                      << "";
+        QTest::newRow("colon lost") << "Name:"
+                                    << "Name"
+                                    << "the source ends in \":\", the translation does not";
+        QTest::newRow("ellipsis for dots") << "Save as..."
+                                           << "Speichern unter…"
+                                           << "";
+        QTest::newRow("blank before the mark") << "Really?"
+                                               << "Vraiment ?"
+                                               << "";
+        QTest::newRow("ideographic full stop") << "Done."
+                                               << "完了。"
+                                               << "";
+        QTest::newRow("neither") << "Open"
+                                 << "Öffnen"
+                                 << "";
     }
     void endPunctuation()
     {
@@ -160,13 +247,27 @@ private slots:
     {
         AddColumns();
         QTest::addColumn<bool>("meantAsIs");
-        QTest::newRow("translated") << "Open" << "Öffnen" << "" << false;
-        QTest::newRow("empty") << "Open" << "" << "no translation" << false;
-        QTest::newRow("blanks only") << "Open" << " \t" << "no translation" << false;
-        QTest::newRow("same as source") << "Open" << "Open" << "the translation is the source text" << false;
-        QTest::newRow("same, no letters") << "%d / %d" << "%d / %d" << "" << false;
-        QTest::newRow("same, meant so") << "Lexifold" << "Lexifold" << "" << true;
-        QTest::newRow("blank, meant so") << " " << " " << "" << true;
+        QTest::newRow("translated") << "Open"
+                                    << "Öffnen"
+                                    << "" << false;
+        QTest::newRow("empty") << "Open"
+                               << ""
+                               << "no translation" << false;
+        QTest::newRow("blanks only") << "Open"
+                                     << " \t"
+                                     << "no translation" << false;
+        QTest::newRow("same as source") << "Open"
+                                        << "Open"
+                                        << "the translation is the source text" << false;
+        QTest::newRow("same, no letters") << "%d / %d"
+                                          << "%d / %d"
+                                          << "" << false;
+        QTest::newRow("same, meant so") << "Lexifold"
+                                        << "Lexifold"
+                                        << "" << true;
+        QTest::newRow("blank, meant so") << " "
+                                         << " "
+                                         << "" << true;
     }
     void untranslated()
     {
@@ -180,10 +281,18 @@ private slots:
     void length_data()
     {
         AddColumns();
-        QTest::newRow("close") << "Save the file" << "Datei speichern" << "";
-        QTest::newRow("much longer") << "Save files" << "Speichern Sie bitte alle Dateien jetzt" << "38 characters for a source of 10";
-        QTest::newRow("much shorter") << "Save all the files now" << "Ok" << "2 characters for a source of 22";
-        QTest::newRow("short source") << "Save" << "Speichern Sie die Datei" << "";
+        QTest::newRow("close") << "Save the file"
+                               << "Datei speichern"
+                               << "";
+        QTest::newRow("much longer") << "Save files"
+                                     << "Speichern Sie bitte alle Dateien jetzt"
+                                     << "38 characters for a source of 10";
+        QTest::newRow("much shorter") << "Save all the files now"
+                                      << "Ok"
+                                      << "2 characters for a source of 22";
+        QTest::newRow("short source") << "Save"
+                                      << "Speichern Sie die Datei"
+                                      << "";
         QTest::newRow("three times is allowed") << "0123456789" << QString(30, u'x') << "";
     }
     void length()
@@ -213,7 +322,11 @@ private slots:
             {"Hello {name}", "Hallo", {"placeholders"}, {}, "{name} is no printf conversion"},
             {"Click <b>here</b>", "Klicken Sie <b>hier", {"tags"}, {"xmltags"}, {}},
             {"<a href=\"x\" title=\"Home\">Home</a>", "<a href=\"x\" title=\"Start\">Start</a>", {}, {}, {}},
-            {"<b>bold</b> and <i>it</i>", "<i>it</i> und <b>fett</b>", {}, {"xmltags"}, "tags may change places in a translation"},
+            {"<b>bold</b> and <i>it</i>",
+             "<i>it</i> und <b>fett</b>",
+             {},
+             {"xmltags"},
+             "tags may change places in a translation"},
             {"x<br/>y", "x<br />y", {}, {}, {}},
             {"R &amp; D", "R & D", {"tags"}, {}, "entities are markup too; xmltags looks at tags only"},
             {" leading", "leading", {"whitespace"}, {"startwhitespace"}, {}},
@@ -227,7 +340,11 @@ private slots:
             {"Save as...", "Speichern unter…", {}, {"endpunc"}, "an ellipsis for three dots"},
             {"Really?", "Vraiment ?", {}, {"endpunc"}, "a blank before the mark, as French writes it"},
             {"Open", "", {"untranslated"}, {"untranslated"}, {}},
-            {"Open", "Open", {"untranslated"}, {}, "a copy of the source is untranslated here; pofilter calls it unchanged"},
+            {"Open",
+             "Open",
+             {"untranslated"},
+             {},
+             "a copy of the source is untranslated here; pofilter calls it unchanged"},
             {"Open the file", "Datei öffnen", {}, {}, {}},
         };
         const QString pofilter = QStandardPaths::findExecutable("pofilter");
@@ -237,7 +354,14 @@ private slots:
         // Exported as lexifold-cli export-po writes them; the token, the row's number, is msgctxt.
         TExchangeUnits units;
         for (int i = 0; i < rows.size(); ++i)
-            units.append({0, "f.php", QString::number(i), rows[i].source, rows[i].translation, TPhraseState::Translated, false, {}});
+            units.append({0,
+                          "f.php",
+                          QString::number(i),
+                          rows[i].source,
+                          rows[i].translation,
+                          TPhraseState::Translated,
+                          false,
+                          {}});
         QFile in(dir.filePath("in.po"));
         QVERIFY(in.open(QIODevice::WriteOnly));
         in.write(WritePo(units, {"checks", "de"}));
@@ -266,10 +390,12 @@ private slots:
             const TRow &row = rows[i];
             QSet<QString> ours;
             for (const auto &check : Checks()) {
-                if (compared.contains(check->Name()) && !check->Problem({"t", row.source, row.translation, true, false}).isNull())
+                if (compared.contains(check->Name())
+                    && !check->Problem({"t", row.source, row.translation, true, false}).isNull())
                     ours.insert(check->Name());
             }
-            const QByteArray where = QStringLiteral("row %1 (%2 -> %3)").arg(i).arg(row.source, row.translation).toUtf8();
+            const QByteArray where
+                = QStringLiteral("row %1 (%2 -> %3)").arg(i).arg(row.source, row.translation).toUtf8();
             QVERIFY2(ours == QSet<QString>(row.ours.cbegin(), row.ours.cend()), where.constData());
             QVERIFY2(flagged.value(i) == QSet<QString>(row.pofilter.cbegin(), row.pofilter.cend()), where.constData());
             QSet<QString> mapped;

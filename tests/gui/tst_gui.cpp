@@ -883,7 +883,7 @@ void tst_Gui::popupMenuOnEveryGrid()
     for (QAction *a : m_w->PopupMenu1->actions())
         items << a->text();
     QCOMPARE(items, (QStringList{"Delete all", "Import to dictionary...", "Add new phrases from file...", "Fill the gaps",
-                                 "Edit phrases", "", "Accept and next unfinished", "Copy source to translation",
+                                 "Edit phrases", "Escape for the file", "", "Accept and next unfinished", "Copy source to translation",
                                  "Previous unfinished", "Next unfinished", "Needs review", "Mark reviewed",
                                  "Purge obsolete phrases"}));
 }
