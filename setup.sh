@@ -25,6 +25,7 @@ packages=(
   dpkg-dev
   gettext
   translate-toolkit
+  php-cli
   libxml2-utils
   qt6-tools-dev
   qt6-l10n-tools
