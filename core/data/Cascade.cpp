@@ -45,6 +45,7 @@ void TDM::ProductsListAfterScroll()
     if (!IsIntegerText(project))
         return;
 
+    m_pendingMask.reset();
     Search.Close();
     Search.SetSQL(QStringLiteral("select * from Search where ProductID=") + project);
     Search.Open();
@@ -106,6 +107,11 @@ void TDM::WordsListAfterScroll()
 
 void TDM::StoreFileMask()
 {
+    // Search still holds the row of the project that was current before the insert.
+    if (ProductsList.GetState() == Dataset::State::Inserting) {
+        m_pendingMask = View->MaskText();
+        return;
+    }
     if (Search.GetState() != Dataset::State::Editing)
         Search.Edit();
     if (!Search.IsEditing())

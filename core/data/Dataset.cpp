@@ -85,8 +85,7 @@ void Dataset::Open()
         throw StoreError(m_db, query.lastError());
 
     const QSqlRecord record = query.record();
-    m_insertQuery = QSqlQuery();
-    m_updateQuery = QSqlQuery();
+    m_writeQueries.clear();
     m_fields.clear();
     m_integerField.clear();
     m_fieldIndex.clear();
@@ -473,45 +472,55 @@ void Dataset::LeavePendingEdit()
     }
 }
 
-QSqlQuery &Dataset::WriteQuery(bool insert)
+QSqlQuery &Dataset::PreparedWrite(const QString &sql)
 {
-    QSqlQuery &query = insert ? m_insertQuery : m_updateQuery;
-    if (query.isValid() || !query.lastQuery().isEmpty())
-        return query;
-    QStringList columns;
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields[i].compare(QLatin1String("id"), Qt::CaseInsensitive) != 0)
-            columns.append(m_fields[i]);
-    }
-    const QString sql = insert ? QStringLiteral("insert into %1 (%2) values (%3)")
-                                     .arg(m_table, columns.join(u", "), QStringList(columns.size(), QStringLiteral("?")).join(u", "))
-                               : QStringLiteral("update %1 set %2=? where id=?").arg(m_table, columns.join(QStringLiteral("=?, ")));
-    query = QSqlQuery(m_db);
-    if (!query.prepare(sql)) {
-        const Error error = StoreError(m_db, query.lastError());
-        query = QSqlQuery();
-        throw error;
-    }
-    return query;
+    auto it = m_writeQueries.find(sql);
+    if (it != m_writeQueries.end())
+        return it.value();
+    QSqlQuery query(m_db);
+    if (!query.prepare(sql))
+        throw StoreError(m_db, query.lastError());
+    return m_writeQueries.insert(sql, query).value();
 }
 
 void Dataset::WriteRow(QList<QVariant> &row)
 {
     const int idColumn = FindField(QStringLiteral("id"));
     const bool insert = idColumn < 0 || row[idColumn].isNull();
-    QSqlQuery &query = WriteQuery(insert);
-    int position = 0;
+    // An insert writes every field; an update only those changed since the edit began, so a
+    // field another program wrote meanwhile keeps its value.
+    QStringList columns;
+    QVariantList values;
     for (int i = 0; i < m_fields.size(); ++i) {
-        if (i != idColumn)
-            query.bindValue(position++, row[i]);
+        if (i != idColumn && (insert || row[i] != m_saved.value(i))) {
+            columns.append(m_fields[i]);
+            values.append(row[i]);
+        }
     }
+    if (!insert && columns.isEmpty())
+        return;
+    const QString sql = insert ? QStringLiteral("insert into %1 (%2) values (%3)")
+                                     .arg(m_table, columns.join(u", "), QStringList(columns.size(), QStringLiteral("?")).join(u", "))
+                               : QStringLiteral("update %1 set %2=? where id=?").arg(m_table, columns.join(QStringLiteral("=?, ")));
     if (!insert)
-        query.bindValue(position, row[idColumn]);
+        values.append(row[idColumn]);
+    QSqlQuery &query = PreparedWrite(sql);
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values[i]);
     if (!query.exec())
         throw StoreError(m_db, query.lastError());
     if (insert && idColumn >= 0)
         row[idColumn] = query.lastInsertId().toLongLong();
     query.finish();
+}
+
+bool Dataset::FieldChanged(const QString &field) const
+{
+    RequireOpen();
+    const int column = FieldIndex(field);
+    if (m_current < 0)
+        return false;
+    return m_rows[m_current][column] != m_saved.value(column);
 }
 
 void Dataset::DeleteRow(const QList<QVariant> &row)

@@ -58,6 +58,9 @@ public:
     void SetFieldAsString(const QString &field, const QString &text);
     bool HasField(const QString &field) const;
     bool IsModified() const { return m_modified; }
+    /// Whether a field of the record being edited (or just posted from an edit) differs from
+    /// what it held when the edit began.
+    bool FieldChanged(const QString &field) const;
     /// True when the field was set during the current edit or insert (also to the value it had).
     bool FieldSet(const QString &field) const;
 
@@ -107,7 +110,7 @@ private:
     int FindField(const QString &field) const; // -1 when there is none
     QVariant ValueFromText(int column, const QString &text) const;
     void Fire(const Event &event);
-    QSqlQuery &WriteQuery(bool insert);
+    QSqlQuery &PreparedWrite(const QString &sql);
     void WriteRow(QList<QVariant> &row);
     void DeleteRow(const QList<QVariant> &row);
     void RemoveInsertedRow();
@@ -127,8 +130,7 @@ private:
     State m_state = State::Closed;
     QStringList m_fields;
     QList<bool> m_integerField;
-    QSqlQuery m_insertQuery; // prepared at the first write after an open
-    QSqlQuery m_updateQuery;
+    QHash<QString, QSqlQuery> m_writeQueries; // prepared at their first use after an open
     QHash<QString, int> m_fieldIndex; // lower-case name -> column
     QHash<QString, int> m_exactFieldIndex; // name as the store spells it -> column
     QList<QList<QVariant>> m_rows;

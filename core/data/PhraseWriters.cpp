@@ -52,18 +52,16 @@ void TDM::WordsListAfterPost()
     if (!IsIntegerText(project) || !IsIntegerText(file))
         throw Error(QStringLiteral("The phrase cannot be stored: choose a project and one of its files first."));
     const QString id = WordsList.FieldAsString(QStringLiteral("id")).trimmed();
+    if (!id.isEmpty()) {
+        UpdateStoredPhrase(id, project.toLongLong(), file.toLongLong());
+        return;
+    }
     const QVariantList values = {project.toLongLong(), StoredText(WordsList, QStringLiteral("SrcWord")),
                                  StoredText(WordsList, QStringLiteral("DstWord")), file.toLongLong(),
                                  StoredText(WordsList, QStringLiteral("Token")),
                                  StoredNumber(WordsList, phrase_fields::State),
                                  StoredPrevSource(WordsList),
                                  StoredNumber(WordsList, phrase_fields::Obsolete)};
-    if (!id.isEmpty()) {
-        RunCommand(QStringLiteral("update WordsList set ProductID=?, SrcWord=?, DstWord=?, FileNameID=?, Token=?,"
-                                  " State=?, PrevSrcWord=?, Obsolete=? where id=?"),
-                   values + QVariantList{id});
-        return;
-    }
     const QVariant newId = RunCommand(
         QStringLiteral("insert into WordsList (ProductID, SrcWord, DstWord, FileNameID, Token, State, PrevSrcWord, Obsolete)"
                        " values (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -78,6 +76,35 @@ void TDM::WordsListAfterPost()
             WordsList.SetSnapshotValue(field, StoredNumber(WordsList, field));
     if (WordsList.HasField(QStringLiteral("FileName")))
         WordsList.SetSnapshotValue(QStringLiteral("FileName"), FileName.FieldAsString(QStringLiteral("FileName")));
+}
+
+void TDM::UpdateStoredPhrase(const QString &id, qlonglong project, qlonglong file)
+{
+    // Only the fields changed since the row was read: a translation lexifold-cli or another
+    // window wrote meanwhile is not overwritten by an edit of another field.
+    QStringList columns;
+    QVariantList values;
+    const auto write = [&](const QString &field, const QVariant &value) {
+        columns << field + QStringLiteral("=?");
+        values << value;
+    };
+    for (const QString &field : {QStringLiteral("SrcWord"), QStringLiteral("DstWord"), QStringLiteral("Token")})
+        if (WordsList.FieldChanged(field))
+            write(field, StoredText(WordsList, field));
+    for (const QString &field : {phrase_fields::State, phrase_fields::Obsolete})
+        if (WordsList.HasField(field) && WordsList.FieldChanged(field))
+            write(field, StoredNumber(WordsList, field));
+    if (WordsList.HasField(phrase_fields::PrevSrcWord) && WordsList.FieldChanged(phrase_fields::PrevSrcWord))
+        write(phrase_fields::PrevSrcWord, StoredPrevSource(WordsList));
+    // A posted phrase belongs to the current project and file.
+    if (WordsList.FieldAsInteger(QStringLiteral("ProductID")) != project)
+        write(QStringLiteral("ProductID"), project);
+    if (WordsList.FieldAsInteger(QStringLiteral("FileNameID")) != file)
+        write(QStringLiteral("FileNameID"), file);
+    if (columns.isEmpty())
+        return;
+    RunCommand(QStringLiteral("update WordsList set ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" where id=?"),
+               values + QVariantList{id});
 }
 
 void TDM::WordsListBeforeDelete()

@@ -79,8 +79,13 @@ void TDM::BindEvents()
     // A project posted for the first time has just got its id: show its own (empty) rows, so
     // later writes go to it and not to the project that was current before.
     ProductsList.AfterPost = [this](Dataset &) {
-        if (std::exchange(m_projectInserting, false))
-            ProductsListAfterScroll();
+        if (!std::exchange(m_projectInserting, false))
+            return;
+        // The mask typed before the project had an id is its own: stored now, in its own row.
+        const std::optional<QString> mask = std::exchange(m_pendingMask, std::nullopt);
+        ProductsListAfterScroll();
+        if (mask && Search.IsOpen())
+            View->SetMaskText(*mask);
     };
     FileName.BeforeScroll = [this](Dataset &) { FileNameBeforeScroll(); };
     FileName.AfterScroll = [this](Dataset &) { FileNameAfterScroll(); };

@@ -88,7 +88,8 @@ public:
     void ProductsListAfterScroll();
     void FileNameAfterScroll();
     void WordsListAfterScroll();
-    /// Stores the mask box's text as the current project's mask.
+    /// Stores the mask box's text as the current project's mask; a project being inserted
+    /// gets it when it is posted.
     void StoreFileMask();
     void RegExprAfterPost();
     /// The folder buttons: the folder the picker returned, or nothing when it was cancelled.
@@ -121,10 +122,13 @@ private:
     void BindEvents();
     /// Closes the datasets and the connection; pending edits are dropped.
     void CloseConnection();
+    /// Writes the changed fields of the posted phrase with this id.
+    void UpdateStoredPhrase(const QString &id, qlonglong project, qlonglong file);
 
     friend class Transaction;
 
     bool m_projectInserting = false;
+    std::optional<QString> m_pendingMask; // typed for a project not posted yet
     bool m_busyBeforeWrite = false; // FBusy as a phrase write found it
     int m_transactionDepth = 0; // nesting of Transaction objects
     QHash<QString, QSqlQuery> m_commands; // prepared statements, one per statement text

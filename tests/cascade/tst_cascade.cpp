@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "data/datamodule.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -412,6 +413,80 @@ private slots:
         QCOMPARE(m_dm->FileName.CurrentRow(), 0);
         QCOMPARE(w.FieldAsString("DstWord"), QString("typed"));
         QVERIFY(!m_dm->FBusy);
+    }
+
+    // A mask typed while a new project is inserted belongs to the new project; the Search row of
+    // the project current before is never touched.
+    void maskTypedDuringAnInsert_data()
+    {
+        QTest::addColumn<bool>("post");
+        QTest::addColumn<QString>("rows"); // every Search row: project name=mask
+        QTest::newRow("posted") << true << "old=*.php;new=*.txt";
+        QTest::newRow("cancelled") << false << "old=*.php";
+    }
+    void maskTypedDuringAnInsert()
+    {
+        QFETCH(bool, post);
+        QFETCH(QString, rows);
+        const qint64 old = Add("insert into ProductsList (ProductName) values ('old')");
+        Add("insert into Search (ProductID, FileExt) values (?, '*.php')", {old});
+        m_dm->ProductsList.Open();
+        m_dm->ProductsList.Insert();
+        View().SetMaskText("*.txt");
+        const QString stored = "select group_concat(p.ProductName || '=' || s.FileExt, ';') from Search s"
+                               " left join ProductsList p on p.id = s.ProductID order by s.id";
+        QCOMPARE(Scalar(stored), QString("old=*.php"));
+        if (post) {
+            m_dm->ProductsList.SetFieldAsString("ProductName", "new");
+            m_dm->ProductsList.Post();
+            QCOMPARE(View().Mask, QString("*.txt"));
+        } else {
+            m_dm->ProductsList.Cancel();
+            QCOMPARE(View().Mask, QString("*.php"));
+        }
+        QCOMPARE(Scalar(stored), rows);
+    }
+
+    // Two connections on one file: a post writes only what this one changed, so a field the
+    // other one wrote after the row was read keeps its value.
+    void postKeepsWhatAnotherConnectionWrote_data()
+    {
+        QTest::addColumn<QString>("dataset");
+        QTest::addColumn<QString>("edited");   // the field edited here
+        QTest::addColumn<QString>("other");    // the statement of the other connection
+        QTest::addColumn<QString>("stored");   // read back: edited field || '|' || other field
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("phrase") << "WordsList" << "Token" << "update WordsList set DstWord='from the other'"
+                                << "select Token || '|' || DstWord from WordsList" << "typed|from the other";
+        QTest::newRow("project") << "ProductsList" << "ProductName" << "update ProductsList set Description='from the other'"
+                                 << "select ProductName || '|' || Description from ProductsList" << "typed|from the other";
+        QTest::newRow("expression") << "RegExpr" << "Description" << "update RegExpr set RegExpr='from the other'"
+                                    << "select Description || '|' || RegExpr from RegExpr" << "typed|from the other";
+    }
+    void postKeepsWhatAnotherConnectionWrote()
+    {
+        QFETCH(QString, dataset);
+        QFETCH(QString, edited);
+        QFETCH(QString, other);
+        QFETCH(QString, stored);
+        QFETCH(QString, expected);
+        const qint64 r = Add("insert into RegExpr (RegExprName, RegExpr, Description) values ('e', 'x', 'd')");
+        const qint64 p = Add("insert into ProductsList (ProductName, Description, RegExprID) values ('p', 'd', ?)", {r});
+        AddPhrase(p, AddFile(p, "a.php", "a"), "t", "s", "mine");
+        m_dm->ProductsList.Open();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other");
+            db.setDatabaseName(m_dir->filePath("cascade.db"));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(other), qPrintable(q.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase("other");
+        Dataset &d = dataset == "WordsList" ? m_dm->WordsList : dataset == "RegExpr" ? m_dm->RegExpr : m_dm->ProductsList;
+        d.Edit();
+        d.SetFieldAsString(edited, "typed");
+        d.Post();
+        QCOMPARE(Scalar(stored), expected);
     }
 
     void deleteAll()
