@@ -604,6 +604,7 @@ void TfrmMain::ExecInputString(bool fromLastMatch)
 {
     TExtractionPage *x = TabSheet2;
     const QString expression = x->edRegExpr->ExactText();
+    FState.FollowProjectCodePage(); // \xNN as the project's scripts have it
     const TTestBench::TResult result =
         fromLastMatch ? FBench.Next(expression) : FBench.First(expression, x->edInputString->ExactText());
     SetMessage(result.message);

@@ -27,7 +27,8 @@ QList<QCommandLineOption> ProjectOptions()
         {QStringLiteral("encoding"),
          QStringLiteral("The legacy code page of scripts that are not valid UTF-8. Without it they are read as windows-1252, and "
                         "a plain-ASCII script counts as UTF-8: its translation is written in UTF-8. With it, the translation "
-                        "of a plain-ASCII script is written in this code page too. An empty NAME clears it."),
+                        "of a plain-ASCII script is written in this code page too, and \\xNN (NN 80 or more) in its expression "
+                        "stands for the character that byte is in this code page. An empty NAME clears it."),
          QStringLiteral("NAME")},
         {QStringLiteral("language"),
          QStringLiteral("The target language as a BCP 47 tag (de, pt-BR); Auto translate then takes only projects of that "

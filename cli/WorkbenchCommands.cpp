@@ -3,6 +3,7 @@
 #include "CliContext.h"
 #include "Commands.h"
 #include "Table.h"
+#include "regex/CodePageBytes.h"
 #include "text/ScriptFile.h"
 #include "workbench/SubExprMap.h"
 #include "workbench/TestBench.h"
@@ -30,17 +31,27 @@ int TryCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("try EXPRESSION [SAMPLE-FILE]"),
                           QStringLiteral("Tries an expression on a sample file (or standard input): the first match, or every match with --all."),
-                          argv, {{QStringLiteral("all"), QStringLiteral("Goes on with Next until nothing more is found.")}}, 1, 2,
+                          argv,
+                          {{QStringLiteral("all"), QStringLiteral("Goes on with Next until nothing more is found.")},
+                           {QStringLiteral("encoding"),
+                            QStringLiteral("Reads the sample as a project of this legacy code page reads its scripts: "
+                                           "when it is not valid UTF-8, in this code page; and \\xNN (NN 80 or more) in "
+                                           "the expression stands for the character that byte is in it. Without it a "
+                                           "sample that is not UTF-8 is read as windows-1252 and \\xNN is U+00NN."),
+                            QStringLiteral("NAME")}},
+                          1, 2,
                           {QStringLiteral("The expression to try."),
                            QStringLiteral("The sample to search; standard input when left out.")});
     const QString expression = args->positional[0];
+    const QString encoding = args->Value(QStringLiteral("encoding")).trimmed();
+    ctx.State.FRegExpr.SetHighBytes(CodePageHighBytes(encoding));
     TScriptFile sample;
     if (args->positional.size() == 2) {
-        sample = ReadScriptFile(args->positional[1], QString());
+        sample = ReadScriptFile(args->positional[1], encoding);
     } else {
         QFile in;
         in.open(stdin, QIODevice::ReadOnly);
-        sample = DecodeScript(in.readAll(), QString(), QStringLiteral("standard input"));
+        sample = DecodeScript(in.readAll(), encoding, QStringLiteral("standard input"));
     }
     TTestBench bench(ctx.State.FRegExpr);
     TTestBench::TResult result = bench.First(expression, sample.FText);

@@ -1,5 +1,6 @@
 #include "WindowState.h"
 
+#include "regex/CodePageBytes.h"
 #include "translate/PhraseLocator.h"
 #include "translate/Translation.h"
 
@@ -13,6 +14,15 @@ TWindowState::TWindowState(TMainView *view)
         lexifold::LocatePhrase(*this, token, phrase, useToken);
     };
     DM.TranslateCurrentFile = [this] { lexifold::TranslateCurrentFile(*this); };
+}
+
+void TWindowState::FollowProjectCodePage()
+{
+    const QString codePage = DM.ProjectEncoding();
+    if (codePage == m_codePage)
+        return;
+    FRegExpr.SetHighBytes(CodePageHighBytes(codePage));
+    m_codePage = codePage;
 }
 
 } // namespace lexifold

@@ -26,8 +26,19 @@ public:
     TSaveRun *SaveRun = nullptr;
 
     TMainView &View() const { return *DM.View; }
-    /// Gives the engine its expression; it is compiled at the next search.
-    void AssignExpression(const QString &text) { FRegExpr.SetExpression(text); }
+    /// Gives the engine its expression, read in the current project's code page (\xNN); it is
+    /// compiled at the next search.
+    void AssignExpression(const QString &text)
+    {
+        FollowProjectCodePage();
+        FRegExpr.SetExpression(text);
+    }
+    /// Makes the engine read \xNN as the current project's code page has it (see CodePageHighBytes).
+    void FollowProjectCodePage();
+
+private:
+    QString m_codePage; // the code page the engine's \xNN follows
+
 };
 
 } // namespace lexifold

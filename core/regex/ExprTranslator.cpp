@@ -49,20 +49,20 @@ constexpr int MaxBraces = 65535; // PCRE2's largest repeat count
 
 } // namespace
 
-TTranslation TExprTranslator::Translate(const QString &expression)
+TTranslation TExprTranslator::Translate(const QString &expression, const QString &highBytes)
 {
-    TExprTranslator first(expression, -1);
+    TExprTranslator first(expression, -1, highBytes);
     first.Run();
     if (first.FMaxReference <= first.FOut.GroupCount)
         return first.FOut;
     // A reference to a group that does not exist must compile and never match.
-    TExprTranslator second(expression, first.FOut.GroupCount);
+    TExprTranslator second(expression, first.FOut.GroupCount, highBytes);
     second.Run();
     return second.FOut;
 }
 
-TExprTranslator::TExprTranslator(const QString &expression, int knownGroups)
-    : E(expression), N(int(expression.size())), FKnownGroups(knownGroups)
+TExprTranslator::TExprTranslator(const QString &expression, int knownGroups, const QString &highBytes)
+    : E(expression), N(int(expression.size())), FKnownGroups(knownGroups), FHighBytes(highBytes)
 {
 }
 
@@ -287,9 +287,27 @@ char32_t TExprTranslator::ReadHex()
     return char32_t(value);
 }
 
+char32_t TExprTranslator::ByteChar(char32_t byte, int pos) const
+{
+    if (byte < 0x80 || FHighBytes.isEmpty())
+        return byte;
+    const QChar c = FHighBytes[int(byte) - 0x80];
+    if (c.isNull())
+        Fail("TRegExpr(comp): Bad Hex Code (that byte is no character of its own in the project's code page)",
+             ERegExpr::BadHexCode, pos);
+    return c.unicode();
+}
+
 char32_t TExprTranslator::ReadEscapedChar()
 {
     // p stands after the backslash, which is not the last character.
+    FLastByte = -1;
+    if (E[p] == u'x') {
+        const int at = p;
+        ++p;
+        FLastByte = int(ReadHex());
+        return ByteChar(char32_t(FLastByte), at + 1);
+    }
     switch (E[p].unicode()) {
     case u't': ++p; return U'\t';
     case u'n': ++p; return U'\n';
@@ -297,7 +315,6 @@ char32_t TExprTranslator::ReadEscapedChar()
     case u'f': ++p; return U'\f';
     case u'a': ++p; return 0x07;
     case u'e': ++p; return 0x1B;
-    case u'x': ++p; return ReadHex();
     default: return ReadCodePoint(); // any other character stands for itself
     }
 }
@@ -360,8 +377,12 @@ bool TExprTranslator::ReadSetClass(QString &out)
 
 char32_t TExprTranslator::ReadSetChar()
 {
-    if (E[p] != u'\\')
-        return ReadCodePoint();
+    FLastByte = -1;
+    if (E[p] != u'\\') {
+        const char32_t c = ReadCodePoint();
+        FLastByte = c < 0x80 ? int(c) : -1; // an ASCII character is the same byte in every code page
+        return c;
+    }
     if (++p >= N)
         Fail("TRegExpr(comp): Unmatched []", ERegExpr::UnclosedSet, N);
     return ReadEscapedChar();
@@ -388,6 +409,27 @@ void TExprTranslator::AppendRange(QString &out, char32_t first, char32_t last)
     if (first > last)
         Fail("TRegExpr(comp): Invalid [] Range", ERegExpr::InvalidRange, p);
     out += SetChar(first) + u'-' + SetChar(last);
+}
+
+void TExprTranslator::AppendByteRange(QString &out, int first, int last)
+{
+    // A range of bytes is the characters those bytes read as; where they run on without a gap
+    // it is their range, so the Russian ranges rule sees it as it sees the letters themselves.
+    if (first > last)
+        Fail("TRegExpr(comp): Invalid [] Range", ERegExpr::InvalidRange, p);
+    // 0 for a byte that is no character of its own.
+    const auto charOf = [this](int b) { return b < 0x80 ? char32_t(b) : char32_t(FHighBytes[b - 0x80].unicode()); };
+    bool contiguous = charOf(first) != 0;
+    for (int b = first; b < last && contiguous; ++b)
+        contiguous = charOf(b + 1) == charOf(b) + 1;
+    if (contiguous) {
+        AppendRange(out, charOf(first), charOf(last));
+        return;
+    }
+    for (int b = first; b <= last; ++b) {
+        if (charOf(b) != 0 || b == 0)
+            out += SetChar(charOf(b));
+    }
 }
 
 void TExprTranslator::ParseSet()
@@ -417,7 +459,12 @@ void TExprTranslator::ParseSet()
             continue;
         }
         ++p;
-        AppendRange(out, c, ReadSetChar());
+        const int firstByte = FLastByte;
+        const char32_t last = ReadSetChar();
+        if (!FHighBytes.isEmpty() && firstByte >= 0 && FLastByte >= 0x80)
+            AppendByteRange(out, firstByte, FLastByte);
+        else
+            AppendRange(out, c, last);
     }
     out += u']';
     EmitAtom(out);

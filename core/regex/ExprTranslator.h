@@ -27,7 +27,8 @@ struct TTranslation {
 class TExprTranslator {
 public:
     /// Translates the expression; throws ERegExpr with the position in the expression.
-    static TTranslation Translate(const QString &expression);
+    /// highBytes (see CodePageHighBytes), when not empty, gives what \xNN stands for from 80 on.
+    static TTranslation Translate(const QString &expression, const QString &highBytes = QString());
 
     static constexpr int MaxGroups = 14;
 
@@ -40,7 +41,7 @@ private:
         int group = -1; // index into GroupSpans; -1 for a construct that takes no number
     };
 
-    TExprTranslator(const QString &expression, int knownGroups);
+    TExprTranslator(const QString &expression, int knownGroups, const QString &highBytes);
     void Run();
     void ParseOpen();
     void ParseClose();
@@ -51,9 +52,11 @@ private:
     char32_t ReadCodePoint();
     char32_t ReadEscapedChar();
     char32_t ReadHex();
+    char32_t ByteChar(char32_t byte, int pos) const;
     char32_t ReadSetChar();
     bool ReadSetClass(QString &out);
     void AppendRange(QString &out, char32_t first, char32_t last);
+    void AppendByteRange(QString &out, int first, int last);
     int ReadBraceNumber();
     void Emit(const QString &text);
     void EmitLiteral(char32_t c);
@@ -63,6 +66,8 @@ private:
     const QString &E;
     const int N;
     const int FKnownGroups; // -1: not yet known, every reference is taken as existing
+    const QString &FHighBytes;
+    int FLastByte = -1; // the byte value of the last \xNN read, -1 after any other character
     int p = 0;
     TFlags FFlags;
     QList<TOpenGroup> FOpen;

@@ -76,6 +76,14 @@ void TRegExpr::SetExpression(const QString &text)
     FCompiled.reset();
 }
 
+void TRegExpr::SetHighBytes(const QString &table)
+{
+    if (table == FHighBytes)
+        return;
+    FHighBytes = table;
+    FCompiled.reset();
+}
+
 QString TRegExpr::Expression() const
 {
     return FExpression;
@@ -88,7 +96,7 @@ const TRegExpr::TCompiled &TRegExpr::Compiled()
     if (FExpression.isEmpty())
         throw ERegExpr(QStringLiteral("TRegExpr(exec): Not Assigned Expression Property"),
                        ERegExpr::NoExpression, 0);
-    const TTranslation t = TExprTranslator::Translate(FExpression);
+    const TTranslation t = TExprTranslator::Translate(FExpression, FHighBytes);
 
     auto compiled = std::make_unique<TCompiled>();
     pcre2_compile_context *cc = pcre2_compile_context_create(nullptr);

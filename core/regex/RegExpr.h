@@ -36,6 +36,9 @@ public:
     void SetExpression(const QString &text);
     /// The expression last set.
     QString Expression() const;
+    /// What \xNN from 80 on stands for (see CodePageHighBytes); empty: U+00NN. A change
+    /// discards the compiled form.
+    void SetHighBytes(const QString &table);
 
     /// Takes a new input and searches it from position 1.
     bool Exec(const QString &input);
@@ -73,6 +76,7 @@ private:
     bool TakeMatch(int rc, const TCompiled &c);
 
     QString FExpression;
+    QString FHighBytes;
     std::unique_ptr<TCompiled> FCompiled;
     std::unique_ptr<TMatchSetup> FMatchSetup;
     QString FInput;

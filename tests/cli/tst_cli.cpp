@@ -95,6 +95,17 @@ private slots:
         QCOMPARE(Run({"try", "x*", "--all"}, "ab").out, QString("$0 [1 - 0]: \n\n$0 [2 - 1]: \n"));
     }
 
+    // A sample read as a windows-1251 project reads it, \xNN as that code page's bytes.
+    void tryWithTheProjectsCodePage()
+    {
+        Write("ru.txt", "hi=\xCF\xF0\xE8\xE2\xE5\xF2;"); // "Привет"
+        QCOMPARE(Ok({"try", "=([\\xC0-\\xFF]+);", Path("ru.txt"), "--encoding", "windows-1251"}),
+                 QString::fromUtf8("$0 [3 - 10]: =Привет;\n$1 [4 - 9]: Привет\n"));
+        // Without it the sample is windows-1252 and the range U+00C0 to U+00FF.
+        QCOMPARE(Ok({"try", "=([\\xC0-\\xFF]+);", Path("ru.txt")}),
+                 QString::fromUtf8("$0 [3 - 10]: =\u00CF\u00F0\u00E8\u00E2\u00E5\u00F2;\n$1 [4 - 9]: \u00CF\u00F0\u00E8\u00E2\u00E5\u00F2\n"));
+    }
+
     void tryExitStatus()
     {
         const Result none = Run({"try", "z"}, "abc");

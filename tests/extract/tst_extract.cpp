@@ -217,6 +217,16 @@ private slots:
         QVERIFY(!DM().WordsList.ControlsDisabled());
     }
 
+    // In a windows-1251 project \xNN is that code page's byte: the range of Cyrillic bytes.
+    void hexIsTheProjectsCodePage()
+    {
+        Add("update ProductsList set Encoding='windows-1251'");
+        const qint64 f = AddFile("ru.txt", "hi=\xCF\xF0\xE8\xE2\xE5\xF2;bye=Bye;");
+        OpenProject("(\\w+)=([\\xC0-\\xFF]+);");
+        QCOMPARE(Button5Click(*m_state), 1);
+        QCOMPARE(Rows(f), QStringList({QString::fromUtf8("hi|Привет")}));
+    }
+
     // Everything two extractions leave that the user or the cascade can see, as lines: the
     // counts or errors, the stored rows, the phrase and file lists with their current rows and
     // the views.

@@ -1,3 +1,4 @@
+#include "regex/CodePageBytes.h"
 #include "regex/ExprTranslator.h"
 #include "regex/RegExpr.h"
 #include "workbench/SubExprMap.h"
@@ -54,6 +55,8 @@ private slots:
     void subExprMapAgreesWithEngine();
     void searchRule_data();
     void searchRule();
+    void hexInALegacyCodePage_data();
+    void hexInALegacyCodePage();
     void groupTexts();
     void syntaxErrors_data();
     void syntaxErrors();
@@ -307,6 +310,43 @@ void tst_Regex::subExprMapAgreesWithEngine()
         const QString mapped = entry < map.size() ? QStringLiteral("%1,%2").arg(map[entry].Start).arg(map[entry].Length)
                                                   : QStringLiteral("none");
         QCOMPARE(mapped, engine);
+    }
+}
+
+void tst_Regex::hexInALegacyCodePage_data()
+{
+    QTest::addColumn<QString>("codePage"); // the project's; "" for none
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("spans"); // "error" for a syntax error
+    // \xNN from 80 on is the character that byte is in the project's code page.
+    QTest::newRow("1251: a range of bytes") << S("windows-1251") << S(R"([\xC0-\xFF]+)") << S("x Привет") << S("3:6");
+    QTest::newRow("1251: one byte") << S("windows-1251") << S(R"(\xE0)") << S("àа") << S("2:1");
+    QTest::newRow("1251: in braces") << S("windows-1251") << S(R"(\x{C0})") << S("А") << S("1:1");
+    QTest::newRow("1251: ASCII bytes as they are") << S("windows-1251") << S(R"([\x41-\x43]+)") << S("ABC") << S("1:3");
+    QTest::newRow("1251: Russian ranges from bytes") << S("windows-1251") << S(R"([\xE0-\xFF])") << S("ё") << S("1:1");
+    QTest::newRow("1252: bytes that scatter") << S("windows-1252") << S(R"([\x80-\x9F]+)") << S("a€ƒ") << S("2:2");
+    QTest::newRow("no code page: U+00NN") << S("") << S(R"(\xE0)") << S("аà") << S("2:1");
+    QTest::newRow("UTF-8: U+00NN") << S("UTF-8") << S(R"([\xC0-\xFF]+)") << S("Привет") << S("none");
+    QTest::newRow("Shift_JIS: a lead byte alone") << S("Shift_JIS") << S(R"(\x82)") << S("a") << S("error");
+    QTest::newRow("Shift_JIS: a byte of its own") << S("Shift_JIS") << S(R"(\xB1)") << S("ｱ") << S("1:1");
+}
+
+void tst_Regex::hexInALegacyCodePage()
+{
+    QFETCH(QString, codePage);
+    QFETCH(QString, expression);
+    QFETCH(QString, input);
+    QFETCH(QString, spans);
+    TRegExpr re;
+    re.SetExpression(expression);
+    re.SetHighBytes(lexifold::CodePageHighBytes(codePage));
+    try {
+        re.Exec(input);
+        QCOMPARE(Spans(re), spans);
+    } catch (const ERegExpr &e) {
+        QCOMPARE(QString("error"), spans);
+        QVERIFY2(e.message().contains("no character of its own"), qPrintable(e.message()));
     }
 }
 
