@@ -7,6 +7,7 @@
 #include "PageHelpers.h"
 #include "PhraseFilter.h"
 #include "ScriptView.h"
+#include "SuggestionPanel.h"
 #include "data/PhraseState.h"
 #include "data/datamodule.h"
 
@@ -101,6 +102,8 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     VerticalSplitter = new QSplitter(Qt::Horizontal, this);
     VerticalSplitter->addWidget(mSrcScript);
     VerticalSplitter->addWidget(mDstScript);
+    Suggestions = new TSuggestionPanel(dm, true, this);
+    VerticalSplitter->addWidget(Suggestions);
     HorizontalSplitter = new QSplitter(Qt::Vertical, this);
     HorizontalSplitter->addWidget(cxGridClassMembersParams);
     HorizontalSplitter->addWidget(VerticalSplitter);

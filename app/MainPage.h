@@ -16,6 +16,7 @@ class TElidedLabel;
 class TGridFindBox;
 class TPhraseFilter;
 class TScriptView;
+class TSuggestionPanel;
 
 /// The "Main" page: the current file's phrases over its source and translated texts.
 class TMainPage : public QWidget {
@@ -40,6 +41,8 @@ public:
     QSplitter *VerticalSplitter = nullptr;
     TScriptView *mSrcScript = nullptr;
     TScriptView *mDstScript = nullptr;
+    /// The translation memory's suggestions for the current phrase.
+    TSuggestionPanel *Suggestions = nullptr;
 
 private:
     void ShowCurrentFile();

@@ -1,13 +1,14 @@
 #include "editphrases.h"
 
+#include "data/datamodule.h"
+#include "data/PhraseState.h"
 #include "Error.h"
 #include "FieldLink.h"
 #include "MessageBox.h"
 #include "ScriptView.h"
-#include "TranslatorKeys.h"
-#include "data/PhraseState.h"
-#include "data/datamodule.h"
+#include "SuggestionPanel.h"
 #include "text/TextDiff.h"
+#include "TranslatorKeys.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -88,6 +89,8 @@ TfrmEdit::TfrmEdit(TDM &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     buttons->addWidget(cxButton1);
     buttons->addWidget(cxButton2);
     grid->addLayout(buttons, 1, 1);
+    Suggestions = new TSuggestionPanel(m_dm, false, this);
+    grid->addWidget(Suggestions, 3, 0, 1, 2);
 
     new TFieldLink(m_dm.WordsList, QStringLiteral("SrcWord"), mSrcWord);
     new TFieldLink(m_dm.WordsList, QStringLiteral("DstWord"), cxDBMemo1);

@@ -13,6 +13,7 @@ namespace lexifold {
 
 class TDM;
 class TScriptView;
+class TSuggestionPanel;
 class TTranslatorKeys;
 
 /// The phrase editor "Edit phrases": the current phrase's original, translation and token,
@@ -30,6 +31,8 @@ public:
     QLineEdit *cxDBTextEdit1 = nullptr;
     QPushButton *cxButton1 = nullptr;
     QPushButton *cxButton2 = nullptr;
+    /// The translation memory's suggestions; Ctrl+1..3 puts one in the translation, to review.
+    TSuggestionPanel *Suggestions = nullptr;
     /// The source before it changed, with the changes marked; hidden for other phrases.
     QLabel *lbPrevSource = nullptr;
 

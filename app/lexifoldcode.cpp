@@ -21,14 +21,15 @@
 #include "ProgressDisplay.h"
 #include "TranslatorKeys.h"
 #include "commands/ObsoletePhrases.h"
-#include "scan/ScanCommand.h"
+#include "commands/ScanCommand.h"
 #include "text/ScriptFile.h"
-#include "translate/Dictionary.h"
-#include "translate/Translation.h"
+#include "commands/Dictionary.h"
+#include "commands/Translation.h"
 #include "unit_DialogsEx.h"
-#include "workbench/Extraction.h"
+#include "commands/Extraction.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -141,6 +142,11 @@ void TfrmMain::BuildMenus()
     QAction *connectAction = file->addAction(tr("Connect"), this, [this] { ConnectClick(); });
     connectAction->setVisible(false);
     file->addAction(tr("Save translated"), this, [this] { Savetranslated1Click(); });
+    file->addSeparator();
+    file->addAction(tr("Export to PO..."), this, [this] { ExportPhrasesClick(TExchangeFormat::Po); });
+    file->addAction(tr("Import from PO..."), this, [this] { ImportPhrasesClick(TExchangeFormat::Po); });
+    file->addAction(tr("Export to XLIFF..."), this, [this] { ExportPhrasesClick(TExchangeFormat::Xliff); });
+    file->addAction(tr("Import from XLIFF..."), this, [this] { ImportPhrasesClick(TExchangeFormat::Xliff); });
     file->addSeparator();
     file->addAction(tr("Exit"), this, [this] { Exit1Click(); });
 
@@ -399,6 +405,63 @@ void TfrmMain::Fillthegaps1Click()
         const int changed = lexifold::Fillthegaps1Click(FState);
         return tr("Fill the gaps: %1 filled").arg(changed);
     });
+}
+
+namespace {
+
+QString ExchangeFilter(TExchangeFormat format)
+{
+    return format == TExchangeFormat::Po ? TfrmMain::tr("PO files (*.po *.pot)") : TfrmMain::tr("XLIFF files (*.xlf *.xliff)");
+}
+
+} // namespace
+
+void TfrmMain::ExportPhrasesClick(TExchangeFormat format)
+{
+    TDM &dm = FState.DM;
+    if (!dm.ProductsList.IsOpen() || dm.ProductsList.RecordCount() == 0)
+        return TMessageBox::Error(this, tr("There is no project to export: add one on the Projects page first."));
+    const QString suffix = format == TExchangeFormat::Po ? QStringLiteral(".po") : QStringLiteral(".xlf");
+    const QString start = QDir(SourceFolder()).filePath(dm.ProductsList.FieldAsString(QStringLiteral("ProductName")) + suffix);
+    const std::optional<QString> path = TOpenDialogEx::ExchangeFile(this, true, start, ExchangeFilter(format));
+    if (!path)
+        return;
+    RunBulk([&] {
+        const int written = ExportPhrasesToFile(dm, format, dm.ProductsList.FieldAsString(QStringLiteral("id")), QString(), *path,
+                                                {QStringLiteral("en"), dm.ProjectLanguage()});
+        return tr("Export: %1 phrases written to %2").arg(written).arg(*path);
+    });
+}
+
+void TfrmMain::ImportPhrasesClick(TExchangeFormat format)
+{
+    TDM &dm = FState.DM;
+    if (!dm.ProductsList.IsOpen() || dm.ProductsList.RecordCount() == 0)
+        return TMessageBox::Error(this, tr("There is no project to import into: add one on the Projects page first."));
+    const std::optional<QString> path = TOpenDialogEx::ExchangeFile(this, false, SourceFolder(), ExchangeFilter(format));
+    if (!path)
+        return;
+    TImportResult result;
+    RunBulk([&] {
+        Dataset &words = dm.WordsList;
+        if (words.IsEditing())
+            words.Post(); // a translation typed and not posted yet goes in before the file's
+        const QString current = words.IsOpen() && words.RecordCount() > 0 ? words.FieldAsString(QStringLiteral("id")) : QString();
+        result = ImportPhrasesFromFile(dm, format, dm.ProductsList.FieldAsString(QStringLiteral("id")), *path);
+        if (words.IsOpen()) { // the grid shows what is stored now, on the same phrase
+            words.Close();
+            words.Open();
+            if (!current.isEmpty())
+                words.Locate(QStringLiteral("id"), current);
+        }
+        return tr("Import: %1 translations changed, %2 unchanged, %3 not applied, from %4")
+            .arg(result.changed)
+            .arg(result.unchanged)
+            .arg(result.notApplied.size())
+            .arg(*path);
+    });
+    if (!result.notApplied.isEmpty())
+        TMessageBox::Information(this, tr("Import"), tr("These were not applied:\n%1").arg(result.notApplied.join(u'\n')));
 }
 
 void TfrmMain::Importfromtranslatedfile1Click()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/PhraseExchange.h"
+
 #include "MainView.h"
 #include "WindowState.h"
 #include "workbench/SubExprMap.h"
@@ -58,6 +60,10 @@ public:
     /// "Translate" and "Translation": translates the current file (and saves it with Autosave).
     void SpeedButton4Click();
     void Savetranslated1Click();
+    /// File > "Export to PO..." / "Export to XLIFF...": the current project's phrases for
+    /// another translation tool; "Import from ..." takes its translations back.
+    void ExportPhrasesClick(TExchangeFormat format);
+    void ImportPhrasesClick(TExchangeFormat format);
     void Autotranslate1Click();
     void Fillthegaps1Click();
     void Importfromtranslatedfile1Click();

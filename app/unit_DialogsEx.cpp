@@ -41,6 +41,19 @@ std::optional<QString> TOpenDialogEx::Execute(QWidget *parent, const QString &st
     return dialog.selectedFiles().constFirst();
 }
 
+std::optional<QString> TOpenDialogEx::ExchangeFile(QWidget *parent, bool save, const QString &start, const QString &filter)
+{
+    const QString title = save ? QCoreApplication::translate("lexifold::TOpenDialogEx", "Export")
+                               : QCoreApplication::translate("lexifold::TOpenDialogEx", "Import");
+    if (testMode)
+        return TestAnswer(title, start);
+    const QString path = save ? QFileDialog::getSaveFileName(parent, title, start, filter)
+                              : QFileDialog::getOpenFileName(parent, title, start, filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
 std::optional<QString> TOpenDialogEx::BrowseFolder(QWidget *parent, const QString &title, const QString &start)
 {
     if (testMode)

@@ -15,6 +15,9 @@ public:
     /// The open-file dialog with the program's filters, starting in a folder (the working
     /// folder when empty); nothing when cancelled.
     static std::optional<QString> Execute(QWidget *parent, const QString &start);
+    /// The dialog for an exchange file (PO, XLIFF): one to open or one to save as, with the
+    /// format's filter (e.g. "PO files (*.po)"); nothing when cancelled.
+    static std::optional<QString> ExchangeFile(QWidget *parent, bool save, const QString &start, const QString &filter);
     /// A folder picker starting at a folder; nothing when cancelled.
     static std::optional<QString> BrowseFolder(QWidget *parent, const QString &title, const QString &start);
 

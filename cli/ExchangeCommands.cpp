@@ -5,12 +5,8 @@
 #include "Commands.h"
 #include "commands/MemoryExchange.h"
 #include "commands/PhraseExchange.h"
-#include "exchange/PoFile.h"
 #include "exchange/TmxFile.h"
-#include "exchange/XliffFile.h"
 
-#include <QFile>
-#include <QSaveFile>
 
 namespace lexifold {
 
@@ -20,22 +16,6 @@ const QCommandLineOption fileOption(QStringLiteral("file"), QStringLiteral("Only
 const QCommandLineOption sourceLanguageOption(QStringLiteral("source-language"),
                                               QStringLiteral("The language of the source texts (default: en)."),
                                               QStringLiteral("TAG"), QStringLiteral("en"));
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    return file.readAll();
-}
-
-// Written whole or not at all: a file that was there before stays as it was when writing fails.
-void WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
-}
 
 QString ProjectLanguage(TCliContext &ctx)
 {
@@ -55,32 +35,33 @@ int Report(TCliContext &ctx, const TImportResult &result)
     return result.notApplied.isEmpty() ? 0 : 1;
 }
 
-using Writer = QByteArray (*)(TCliContext &, const TExchangeUnits &, const TArguments &);
-using Reader = TExchangeUnits (*)(const QByteArray &, const QString &);
-
-int Export(TCliContext &ctx, const QStringList &argv, const QString &usage, const QString &description,
-           QList<QCommandLineOption> options, Writer write)
+int Export(TCliContext &ctx, const QStringList &argv, const QString &usage, const QString &description, TExchangeFormat format)
 {
-    options.prepend(fileOption);
+    QList<QCommandLineOption> options{fileOption};
+    if (format == TExchangeFormat::Xliff)
+        options << sourceLanguageOption;
     auto args = ctx.Parse(usage, description, argv, options, 2, 2,
                           {QStringLiteral("The project's id or name."), QStringLiteral("The file to write.")});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
-    const TExchangeUnits units = ExportPhrases(ctx.DM(), ctx.DM().ProductsList.FieldAsString(QStringLiteral("id")),
-                                               args->Has(QStringLiteral("file")) ? args->Value(QStringLiteral("file")) : QString());
-    WriteAll(args->positional[1], write(ctx, units, *args));
-    ctx.View.SetMessage(QStringLiteral("%1 phrases written to %2").arg(units.size()).arg(args->positional[1]));
+    const int written = ExportPhrasesToFile(ctx.DM(), format, ctx.DM().ProductsList.FieldAsString(QStringLiteral("id")),
+                                            args->Has(QStringLiteral("file")) ? args->Value(QStringLiteral("file")) : QString(),
+                                            args->positional[1],
+                                            {format == TExchangeFormat::Xliff ? args->Value(QStringLiteral("source-language"))
+                                                                              : QStringLiteral("en"),
+                                             ProjectLanguage(ctx)});
+    ctx.View.SetMessage(QStringLiteral("%1 phrases written to %2").arg(written).arg(args->positional[1]));
     return 0;
 }
 
-int Import(TCliContext &ctx, const QStringList &argv, const QString &usage, const QString &description, Reader read)
+int Import(TCliContext &ctx, const QStringList &argv, const QString &usage, const QString &description, TExchangeFormat format)
 {
     auto args = ctx.Parse(usage, description, argv, {}, 2, 2,
                           {QStringLiteral("The project's id or name."), QStringLiteral("The file to read.")});
-    const TExchangeUnits units = read(ReadAll(args->positional[1]), args->positional[1]);
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
-    return Report(ctx, ImportPhrases(ctx.DM(), ctx.DM().ProductsList.FieldAsString(QStringLiteral("id")), units));
+    return Report(ctx, ImportPhrasesFromFile(ctx.DM(), format, ctx.DM().ProductsList.FieldAsString(QStringLiteral("id")),
+                                             args->positional[1]));
 }
 
 } // namespace
@@ -90,9 +71,7 @@ int ExportPoCommand(TCliContext &ctx, const QStringList &argv)
     return Export(ctx, argv, QStringLiteral("export-po PROJECT OUT.po"),
                   QStringLiteral("Writes the project's phrases (or one file's) as a gettext PO file: msgctxt is the token, "
                                  "msgid the source, msgstr the translation; phrases that need review are fuzzy, obsolete ones #~."),
-                  {}, [](TCliContext &c, const TExchangeUnits &units, const TArguments &) {
-                      return WritePo(units, {c.DM().ProductsList.FieldAsString(QStringLiteral("ProductName")), ProjectLanguage(c)});
-                  });
+                  TExchangeFormat::Po);
 }
 
 int ImportPoCommand(TCliContext &ctx, const QStringList &argv)
@@ -101,7 +80,7 @@ int ImportPoCommand(TCliContext &ctx, const QStringList &argv)
                   QStringLiteral("Takes the translations of a PO file into the project's phrases, matched by file, context (token) "
                                  "and source text. A message whose source text changed since the export is listed, not applied; "
                                  "then the exit status is 1."),
-                  [](const QByteArray &bytes, const QString &name) { return ReadPo(bytes, name).units; });
+                  TExchangeFormat::Po);
 }
 
 int ExportXliffCommand(TCliContext &ctx, const QStringList &argv)
@@ -109,9 +88,7 @@ int ExportXliffCommand(TCliContext &ctx, const QStringList &argv)
     return Export(ctx, argv, QStringLiteral("export-xliff PROJECT OUT.xlf"),
                   QStringLiteral("Writes the project's phrases (or one file's) as XLIFF 1.2: a <file> per script file, a "
                                  "<trans-unit> per phrase with the token as resname and the phrase's state on the target."),
-                  {sourceLanguageOption}, [](TCliContext &c, const TExchangeUnits &units, const TArguments &args) {
-                      return WriteXliff(units, {args.Value(QStringLiteral("source-language")), ProjectLanguage(c)});
-                  });
+                  TExchangeFormat::Xliff);
 }
 
 int ImportXliffCommand(TCliContext &ctx, const QStringList &argv)
@@ -119,7 +96,7 @@ int ImportXliffCommand(TCliContext &ctx, const QStringList &argv)
     return Import(ctx, argv, QStringLiteral("import-xliff PROJECT IN.xlf"),
                   QStringLiteral("Takes the translations and states of an XLIFF 1.2 file into the project's phrases. A unit "
                                  "whose source text changed since the export is listed, not applied; then the exit status is 1."),
-                  ReadXliff);
+                  TExchangeFormat::Xliff);
 }
 
 int ExportTmxCommand(TCliContext &ctx, const QStringList &argv)
@@ -138,7 +115,7 @@ int ExportTmxCommand(TCliContext &ctx, const QStringList &argv)
         throw UsageError(QStringLiteral("export-tmx: the project has no target language; give --target-language TAG"));
     const TMemoryUnits units = TranslatedUnits(ctx.DM(), ctx.DM().ProductsList.FieldAsString(QStringLiteral("id")),
                                                args->Value(QStringLiteral("source-language")), target);
-    WriteAll(args->positional[1], WriteTmx(units, args->Value(QStringLiteral("source-language")), target));
+    WriteExchangeFile(args->positional[1], WriteTmx(units, args->Value(QStringLiteral("source-language")), target));
     ctx.View.SetMessage(QStringLiteral("%1 translation units written to %2").arg(units.size()).arg(args->positional[1]));
     return 0;
 }
@@ -149,7 +126,7 @@ int ImportTmxCommand(TCliContext &ctx, const QStringList &argv)
                           QStringLiteral("Adds the units of a TMX translation memory to the memory that suggestions draw on "
                                          "(a table of its own, not phrases of a project); prints how many were added."),
                           argv, {}, 1, 1, {QStringLiteral("The TMX file to read.")});
-    const TMemoryUnits units = ReadTmx(ReadAll(args->positional[0]), args->positional[0]);
+    const TMemoryUnits units = ReadTmx(ReadExchangeFile(args->positional[0]), args->positional[0]);
     ctx.Open();
     ctx.Print(QString::number(AddMemoryUnits(ctx.DM(), units)) + u'\n');
     return 0;

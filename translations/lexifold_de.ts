@@ -291,6 +291,14 @@ Befehle:
         <source>Open</source>
         <translation>Öffnen</translation>
     </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
 </context>
 <context>
     <name>lexifold::TPhraseFilter</name>
@@ -462,6 +470,37 @@ Befehle:
     <message>
         <source>Translated</source>
         <translation>Übersetzt</translation>
+    </message>
+</context>
+<context>
+    <name>lexifold::TSuggestionPanel</name>
+    <message>
+        <source>Suggestions (Ctrl+1..3 takes one):</source>
+        <translation>Vorschläge (Strg+1..3 übernimmt einen):</translation>
+    </message>
+    <message>
+        <source>No suggestion from the translation memory.</source>
+        <translation>Kein Vorschlag aus dem Übersetzungsspeicher.</translation>
+    </message>
+    <message>
+        <source>The translation memory cannot be asked: %1</source>
+        <translation>Der Übersetzungsspeicher kann nicht befragt werden: %1</translation>
+    </message>
+    <message>
+        <source>%1, %2, %3</source>
+        <translation>%1, %2, %3</translation>
+    </message>
+    <message>
+        <source>memory %1</source>
+        <translation>Speicher %1</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1. %2%&lt;/b&gt; %3&lt;br&gt;&amp;rarr; %4%5&lt;br&gt;&lt;small&gt;%6&lt;/small&gt;</source>
+        <translation>&lt;b&gt;%1. %2 %&lt;/b&gt; %3&lt;br&gt;&amp;rarr; %4%5&lt;br&gt;&lt;small&gt;%6&lt;/small&gt;</translation>
+    </message>
+    <message>
+        <source> &lt;i&gt;(numbers or placeholders adapted)&lt;/i&gt;</source>
+        <translation> &lt;i&gt;(Zahlen oder Platzhalter angepasst)&lt;/i&gt;</translation>
     </message>
 </context>
 <context>
@@ -744,6 +783,56 @@ Befehle:
     <message>
         <source>Nothing to escape: the translation fits the file, or escaping would not make it fit</source>
         <translation>Nichts zu maskieren: die Übersetzung passt in die Datei, oder Maskieren würde sie nicht passend machen</translation>
+    </message>
+    <message>
+        <source>Export to PO...</source>
+        <translation>Als PO exportieren...</translation>
+    </message>
+    <message>
+        <source>Import from PO...</source>
+        <translation>Aus PO importieren...</translation>
+    </message>
+    <message>
+        <source>Export to XLIFF...</source>
+        <translation>Als XLIFF exportieren...</translation>
+    </message>
+    <message>
+        <source>Import from XLIFF...</source>
+        <translation>Aus XLIFF importieren...</translation>
+    </message>
+    <message>
+        <source>PO files (*.po *.pot)</source>
+        <translation>PO-Dateien (*.po *.pot)</translation>
+    </message>
+    <message>
+        <source>XLIFF files (*.xlf *.xliff)</source>
+        <translation>XLIFF-Dateien (*.xlf *.xliff)</translation>
+    </message>
+    <message>
+        <source>There is no project to export: add one on the Projects page first.</source>
+        <translation>Es gibt kein Projekt zum Exportieren: legen Sie zuerst eines auf der Seite Projekte an.</translation>
+    </message>
+    <message>
+        <source>Export: %1 phrases written to %2</source>
+        <translation>Export: %1 Phrasen nach %2 geschrieben</translation>
+    </message>
+    <message>
+        <source>There is no project to import into: add one on the Projects page first.</source>
+        <translation>Es gibt kein Projekt für den Import: legen Sie zuerst eines auf der Seite Projekte an.</translation>
+    </message>
+    <message>
+        <source>Import: %1 translations changed, %2 unchanged, %3 not applied, from %4</source>
+        <translation>Import: %1 Übersetzungen geändert, %2 unverändert, %3 nicht übernommen, aus %4</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>These were not applied:
+%1</source>
+        <translation>Diese wurden nicht übernommen:
+%1</translation>
     </message>
 </context>
 </TS>

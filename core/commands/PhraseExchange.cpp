@@ -4,8 +4,11 @@
 #include "data/Transaction.h"
 #include "data/datamodule.h"
 #include "exchange/PoFile.h"
+#include "exchange/XliffFile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <QHash>
 #include <QMultiHash>
 
@@ -156,6 +159,38 @@ TImportResult ImportPhrases(TDM &dm, const QString &projectId, const TExchangeUn
     }
     transaction.Commit();
     return result;
+}
+
+QByteArray ReadExchangeFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    return file.readAll();
+}
+
+void WriteExchangeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
+}
+
+int ExportPhrasesToFile(TDM &dm, TExchangeFormat format, const QString &projectId, const QString &fileId, const QString &path,
+                        const TExchangeLanguages &languages)
+{
+    const TExchangeUnits units = ExportPhrases(dm, projectId, fileId);
+    QSqlQuery project = dm.Select(QStringLiteral("select ProductName from ProductsList where id=?"), {projectId});
+    const QString name = project.next() ? project.value(0).toString() : QString();
+    WriteExchangeFile(path, format == TExchangeFormat::Po ? WritePo(units, {name, languages.target})
+                                                          : WriteXliff(units, {languages.source, languages.target}));
+    return int(units.size());
+}
+
+TImportResult ImportPhrasesFromFile(TDM &dm, TExchangeFormat format, const QString &projectId, const QString &path)
+{
+    const QByteArray bytes = ReadExchangeFile(path);
+    return ImportPhrases(dm, projectId, format == TExchangeFormat::Po ? ReadPo(bytes, path).units : ReadXliff(bytes, path));
 }
 
 } // namespace lexifold

@@ -29,4 +29,26 @@ struct TImportResult {
 /// an untranslated unit and an obsolete one change nothing. One transaction.
 TImportResult ImportPhrases(TDM &dm, const QString &projectId, const TExchangeUnits &units);
 
+/// The exchange formats a project's phrases are written in and read from.
+enum class TExchangeFormat { Po, Xliff };
+
+/// The languages an export names: the source's, and the project's target language.
+struct TExchangeLanguages {
+    QString source = QStringLiteral("en");
+    QString target;
+};
+
+/// Writes the project's phrases (or one file's) to `path` in the format, whole or not at all;
+/// returns how many phrases it holds. Errors name the file.
+int ExportPhrasesToFile(TDM &dm, TExchangeFormat format, const QString &projectId, const QString &fileId, const QString &path,
+                        const TExchangeLanguages &languages);
+
+/// Reads `path` in the format and imports its units (see ImportPhrases).
+TImportResult ImportPhrasesFromFile(TDM &dm, TExchangeFormat format, const QString &projectId, const QString &path);
+
+/// A file's bytes; an error names it.
+QByteArray ReadExchangeFile(const QString &path);
+/// Writes a file whole or not at all (a file that was there stays as it was when writing fails).
+void WriteExchangeFile(const QString &path, const QByteArray &bytes);
+
 } // namespace lexifold

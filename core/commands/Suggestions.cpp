@@ -4,6 +4,7 @@
 #include "memory/FuzzyScore.h"
 #include "memory/SuggestionAdapter.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -12,61 +13,63 @@ namespace lexifold {
 
 namespace {
 
-// How many of the source's rarest trigrams pick the candidates, and how many candidates are
-// scored: a text that scores 75 or more shares most of its trigrams, the rare ones among them.
-constexpr int kTrigrams = 8;
+// Candidates are the rows that hold all of the source's longest words but at most one, found
+// as substrings through the trigram index: one query per word left out, each an intersection
+// of short trigram lists, so a common word costs nothing and no ranking of all matches is
+// needed. A text that scores 75 or more against the source rarely lacks two of its words.
+constexpr int kWords = 8;
+constexpr int kRowsPerQuery = 100;
 constexpr int kCandidates = 200;
 
-QStringList Trigrams(const QString &text)
+QStringList SearchWords(const QString &source)
 {
-    const QString folded = text.toLower();
-    QStringList trigrams;
-    QSet<QString> seen;
-    for (qsizetype i = 0; i + 3 <= folded.size(); ++i) {
-        const QString t = folded.mid(i, 3);
-        if (!seen.contains(t)) {
-            seen.insert(t);
-            trigrams << t;
-        }
+    QStringList words;
+    for (const QString &word : SplitIntoWords(source.toLower())) {
+        if (word.size() >= 3 && word[0].isLetterOrNumber() && !words.contains(word))
+            words << word;
     }
-    return trigrams;
+    std::stable_sort(words.begin(), words.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    return words.mid(0, kWords);
 }
 
-QString Quoted(const QString &trigram)
+QString Quoted(const QString &text)
 {
-    return u'"' + QString(trigram).replace(u'"', QLatin1String("\"\"")) + u'"';
+    return u'"' + QString(text).replace(u'"', QLatin1String("\"\"")) + u'"';
 }
 
-// The rowids of the candidates: the index rows that hold the rarest of the source's trigrams,
-// most of them first.
+// The rowids of the candidates, those found by more of the queries first.
 QList<qint64> Candidates(TDM &dm, const QString &source)
 {
     QList<qint64> rowids;
-    const QStringList trigrams = Trigrams(source);
-    if (trigrams.isEmpty()) {
+    const QStringList words = SearchWords(source);
+    if (words.isEmpty()) {
+        // Too short for the trigram index: only texts equal but for letter case.
         QSqlQuery exact = dm.Select(QStringLiteral("select rowid from MemoryIndex where lower(SrcWord) = lower(?) limit ?"),
                                     {source, kCandidates});
         while (exact.next())
             rowids << exact.value(0).toLongLong();
         return rowids;
     }
-    QList<std::pair<qint64, QString>> counted;
-    for (const QString &t : trigrams) {
-        QSqlQuery vocabulary = dm.Select(QStringLiteral("select doc from MemoryVocabulary where term = ?"), {t});
-        if (vocabulary.next())
-            counted.append({vocabulary.value(0).toLongLong(), t});
+    QHash<qint64, int> found;
+    QList<qint64> order;
+    const qsizetype queries = words.size() == 1 ? 1 : words.size();
+    for (qsizetype left = 0; left < queries; ++left) {
+        QStringList terms;
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            if (i != left || words.size() == 1)
+                terms << Quoted(words[i]);
+        }
+        QSqlQuery match = dm.Select(QStringLiteral("select rowid from MemoryIndex where MemoryIndex match ? limit ?"),
+                                    {terms.join(QStringLiteral(" AND ")), kRowsPerQuery});
+        while (match.next()) {
+            const qint64 rowid = match.value(0).toLongLong();
+            if (!found.contains(rowid))
+                order << rowid;
+            ++found[rowid];
+        }
     }
-    if (counted.isEmpty())
-        return rowids;
-    std::sort(counted.begin(), counted.end());
-    QStringList terms;
-    for (qsizetype i = 0; i < counted.size() && i < kTrigrams; ++i)
-        terms << Quoted(counted[i].second);
-    QSqlQuery match = dm.Select(QStringLiteral("select rowid from MemoryIndex where MemoryIndex match ? order by rank limit ?"),
-                                {terms.join(QStringLiteral(" OR ")), kCandidates});
-    while (match.next())
-        rowids << match.value(0).toLongLong();
-    return rowids;
+    std::stable_sort(order.begin(), order.end(), [&](qint64 a, qint64 b) { return found[a] > found[b]; });
+    return order.mid(0, kCandidates);
 }
 
 QString InList(const QList<qint64> &ids)

@@ -42,7 +42,7 @@ struct TSuggestionQuery {
 
 /// The best suggestions, best first (ties: the oldest row), at or above the minimum score,
 /// one per distinct source and translation. Candidates come from the trigram index: the
-/// rows that share the rarest trigrams of the source, scored by FuzzyScore.
+/// rows that share the most of the source's longest words, scored by FuzzyScore.
 QList<TSuggestion> Suggest(TDM &dm, const TSuggestionQuery &query);
 
 } // namespace lexifold
