@@ -21,12 +21,12 @@
 #include "ProgressDisplay.h"
 #include "TranslatorKeys.h"
 #include "commands/ObsoletePhrases.h"
-#include "scan/ScanCommand.h"
+#include "commands/ScanCommand.h"
 #include "text/ScriptFile.h"
-#include "translate/Dictionary.h"
-#include "translate/Translation.h"
+#include "commands/Dictionary.h"
+#include "commands/Translation.h"
 #include "unit_DialogsEx.h"
-#include "workbench/Extraction.h"
+#include "commands/Extraction.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 // Usage: bench_dictionary [PHRASES] [STORED]   (defaults 10000 and 200000)
 
 #include "WindowState.h"
+#include "commands/Dictionary.h"
 #include "data/Transaction.h"
-#include "translate/Dictionary.h"
 #include "translate/StoredTranslations.h"
 
 #include <QCoreApplication>

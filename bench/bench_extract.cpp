@@ -4,8 +4,8 @@
 // Usage: bench_extract [FILES] [PHRASES]   (defaults 1000 files, 100 phrases each)
 
 #include "WindowState.h"
+#include "commands/Extraction.h"
 #include "data/Transaction.h"
-#include "workbench/Extraction.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,9 +7,9 @@
 // commands whose name holds it; PAGE "projects" runs them with the Projects page shown)
 
 #include "WindowState.h"
+#include "commands/Dictionary.h"
 #include "data/PhraseState.h"
 #include "data/Transaction.h"
-#include "translate/Dictionary.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

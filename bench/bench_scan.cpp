@@ -2,7 +2,7 @@
 // each run on a fresh database. Usage: bench_scan ROOT [MASK] [RUNS]
 
 #include "WindowState.h"
-#include "scan/ScanCommand.h"
+#include "commands/ScanCommand.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

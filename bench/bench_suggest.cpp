@@ -6,10 +6,10 @@
 // Translate Toolkit's pot2po, which bench/suggest_vs_pot2po.sh runs beside it.
 
 #include "WindowState.h"
+#include "commands/Dictionary.h"
 #include "commands/Suggestions.h"
 #include "data/Transaction.h"
 #include "exchange/PoFile.h"
-#include "translate/Dictionary.h"
 #include "translate/StoredTranslations.h"
 
 #include <QCoreApplication>

@@ -3,9 +3,9 @@
 // Usage: bench_translate <folder> <entries>   (writes <folder>/en/lang.php and <folder>/de/lang.php)
 
 #include "WindowState.h"
+#include "commands/Extraction.h"
+#include "commands/Translation.h"
 #include "data/Transaction.h"
-#include "translate/Translation.h"
-#include "workbench/Extraction.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,11 +3,11 @@
 #include "CliContext.h"
 #include "Commands.h"
 #include "Table.h"
+#include "commands/Dictionary.h"
+#include "commands/Extraction.h"
 #include "commands/Suggestions.h"
 #include "data/Transaction.h"
-#include "translate/Dictionary.h"
 #include "translate/StoredTranslations.h"
-#include "workbench/Extraction.h"
 
 #include <QScopeGuard>
 #include <functional>

@@ -4,8 +4,8 @@
 #include "Commands.h"
 #include "Table.h"
 #include "commands/PhraseFit.h"
+#include "commands/ScanCommand.h"
 #include "data/PhraseState.h"
-#include "scan/ScanCommand.h"
 #include "text/TextDiff.h"
 
 #include <QSqlQuery>

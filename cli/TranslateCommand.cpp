@@ -4,10 +4,10 @@
 #include "CliContext.h"
 #include "Commands.h"
 #include "Table.h"
+#include "commands/Translation.h"
 #include "text/SaveRun.h"
 #include "text/ScriptFile.h"
 #include "translate/ReadBack.h"
-#include "translate/Translation.h"
 
 #include <QScopeGuard>
 

@@ -1,8 +1,8 @@
 #include "WindowState.h"
 
+#include "commands/PhraseLocator.h"
+#include "commands/Translation.h"
 #include "regex/CodePageBytes.h"
-#include "translate/PhraseLocator.h"
-#include "translate/Translation.h"
 
 namespace lexifold {
 

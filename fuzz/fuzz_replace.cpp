@@ -5,9 +5,9 @@
 // finding; an engine error is expected when both searches raise it.
 #include "Error.h"
 #include "WindowState.h"
+#include "commands/Translation.h"
 #include "translate/PhrasePattern.h"
 #include "translate/PhraseReplacer.h"
-#include "translate/Translation.h"
 #include "workbench/SubExprMap.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-engines=(core/scan core/regex core/text core/translate)
+engines=(core/scan core/regex core/text core/translate core/checks core/memory core/exchange)
 forbidden=core/WindowState.h
 
 # "file included-file" pairs, both relative to the repository.

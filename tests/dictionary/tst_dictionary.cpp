@@ -1,8 +1,8 @@
 #include "Error.h"
 #include "TestSupport.h"
 #include "WindowState.h"
+#include "commands/Dictionary.h"
 #include "data/PhraseState.h"
-#include "translate/Dictionary.h"
 #include "workbench/PhrasePairList.h"
 
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #include "Error.h"
 #include "TestSupport.h"
 #include "WindowState.h"
-#include "workbench/Extraction.h"
+#include "commands/Extraction.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 #include "WindowState.h"
+#include "commands/Translation.h"
 #include "data/Schema.h"
 #include "translate/Escaping.h"
 #include "translate/ReadBack.h"
-#include "translate/Translation.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "Error.h"
 #include "TestSupport.h"
 #include "WindowState.h"
-#include "scan/ScanCommand.h"
+#include "commands/ScanCommand.h"
 
 #include <QDir>
 #include <QSqlQuery>

@@ -1,15 +1,15 @@
 #include "Error.h"
 #include "TestSupport.h"
 #include "WindowState.h"
+#include "commands/Dictionary.h"
+#include "commands/Extraction.h"
 #include "commands/ObsoletePhrases.h"
 #include "commands/Progress.h"
+#include "commands/Translation.h"
 #include "data/PhraseState.h"
 #include "data/Schema.h"
 #include "text/TextDiff.h"
-#include "translate/Dictionary.h"
 #include "translate/LanguageTag.h"
-#include "translate/Translation.h"
-#include "workbench/Extraction.h"
 #include "workbench/ExtractionPlan.h"
 
 #include <QSqlQuery>

@@ -1,13 +1,13 @@
 #include "Error.h"
 #include "TestSupport.h"
 #include "WindowState.h"
-#include "translate/PhraseLocator.h"
+#include "commands/Extraction.h"
+#include "commands/PhraseLocator.h"
+#include "commands/Translation.h"
 #include "translate/PhrasePattern.h"
 #include "translate/PhraseReplacer.h"
 #include "translate/PinnedContext.h"
 #include "translate/TranslatedPath.h"
-#include "translate/Translation.h"
-#include "workbench/Extraction.h"
 #include "workbench/SubExprMap.h"
 
 #include <QSqlQuery>

@@ -1,4 +1,4 @@
-#include "translate/PhraseLocator.h"
+#include "commands/PhraseLocator.h"
 
 #include "WindowState.h"
 #include "translate/PhrasePattern.h"

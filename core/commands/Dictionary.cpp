@@ -1,4 +1,4 @@
-#include "translate/Dictionary.h"
+#include "commands/Dictionary.h"
 
 #include "Error.h"
 #include "CommandProgress.h"
@@ -7,7 +7,7 @@
 #include "data/Transaction.h"
 #include "translate/StoredTranslations.h"
 #include "translate/TokenMatcher.h"
-#include "workbench/Extraction.h"
+#include "commands/Extraction.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "workbench/Extraction.h"
+#include "commands/Extraction.h"
 
 #include "Error.h"
 #include "CommandProgress.h"

@@ -1,4 +1,4 @@
-#include "translate/Translation.h"
+#include "commands/Translation.h"
 
 #include "Error.h"
 #include "WindowState.h"

@@ -1,4 +1,4 @@
-#include "scan/ScanCommand.h"
+#include "commands/ScanCommand.h"
 
 #include "Error.h"
 #include "CommandProgress.h"
