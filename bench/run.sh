@@ -165,18 +165,20 @@ if [ ! -f "$ts/.complete" ]; then
 fi
 rm -rf "$ts/dst" "$ts/t.db"*
 new_project "$ts/t.db" Save "$ts/src" "$ts/dst"
-extract_kb=$( { /usr/bin/time -f '%M' "$cli" --database "$ts/t.db" extract Save >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+/usr/bin/time -f '%M' -o "$ts/extract.kb" "$cli" --database "$ts/t.db" extract Save >/dev/null 2>&1
+extract_kb=$(tail -1 "$ts/extract.kb")
 db_sql "$ts/t.db" "update WordsList set DstWord = 'Übersetzt: ' || SrcWord, State = 2"
 ours=$(seconds "$cli" --database "$ts/t.db" translate Save --save)
 saved=$(find "$ts/dst" -name '*.php' | wc -l)
 row "translate --save, 1,000,000 phrases, $saved files written" "$ours" "the goal" 30 "under 30 s"
 
 # 7. One 100,000-phrase file translated, against po2php writing the same file.
+# bench_translate writes the same two files each time; php2po takes minutes over them, so its
+# PO file is kept for later runs.
 one="$work/one"
-rm -rf "$one"
 bench_out=$("$build/bench/bench_translate" "$one" 100000)
 ours_ms=$(echo "$bench_out" | awk '/^translate, use token on/ { print $(NF - 6) }')
-php2po -t "$one/en/lang.php" -i "$one/de/lang.php" -o "$one/lang.po" >/dev/null 2>&1
+[ -f "$one/lang.po" ] || php2po -t "$one/en/lang.php" -i "$one/de/lang.php" -o "$one/lang.po" >/dev/null 2>&1
 peer=$(seconds po2php -t "$one/en/lang.php" -i "$one/lang.po" -o "$one/po2php.php")
 row "Translation of one 100,000-phrase file" "$(awk -v m="${ours_ms:-0}" 'BEGIN { print m / 1000 }')" "po2php" "$peer" "under 1 s"
 
