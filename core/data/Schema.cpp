@@ -173,7 +173,7 @@ void RequireTrigramIndex(QSqlDatabase &db)
     if (!query.exec(QStringLiteral("create virtual table temp.TrigramProbe using fts5(x, tokenize='trigram')")))
         throw Error(QStringLiteral("%1: the translation memory needs SQLite's FTS5 module with the trigram tokenizer "
                                    "(SQLite 3.34 or later), which the SQLite library in use lacks (%2)")
-                        .arg(db.databaseName(), query.lastError().databaseText()));
+                        .arg(DatabaseFileName(db), query.lastError().databaseText()));
     Run(db, QStringLiteral("drop table temp.TrigramProbe"));
 }
 
@@ -191,7 +191,7 @@ void EnsureSchema(QSqlDatabase &db, int targetVersion)
     const int current = targetVersion < 0 ? CurrentSchemaVersion() : qMin(targetVersion, CurrentSchemaVersion());
     if (stored > CurrentSchemaVersion())
         throw Error(QStringLiteral("The database %1 was written by a newer version of Lexifold (schema %2; this one knows %3).")
-                        .arg(db.databaseName()).arg(stored).arg(CurrentSchemaVersion()));
+                        .arg(DatabaseFileName(db)).arg(stored).arg(CurrentSchemaVersion()));
     for (int version = stored; version < current; ++version) {
         if (!db.transaction())
             throw StoreError(db, db.lastError());

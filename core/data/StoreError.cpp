@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QUrl>
 
 namespace lexifold {
 
@@ -13,6 +14,12 @@ constexpr int kSqliteLocked = 6;
 constexpr int kSqliteReadOnly = 8;
 
 } // namespace
+
+QString DatabaseFileName(const QSqlDatabase &db)
+{
+    const QString name = db.databaseName();
+    return name.startsWith(QLatin1String("file:")) ? QUrl(name).toLocalFile() : name;
+}
 
 Error StoreError(const QSqlDatabase &db, const QSqlError &error)
 {
@@ -27,7 +34,7 @@ Error StoreError(const QSqlDatabase &db, const QSqlError &error)
         text += QStringLiteral(": another Lexifold process is writing it; try again when it has finished");
     else if (known && code == kSqliteReadOnly)
         text += QStringLiteral(": the file or its folder can only be read, so nothing can be changed");
-    return Error(db.databaseName() + QStringLiteral(": ") + text);
+    return Error(DatabaseFileName(db) + QStringLiteral(": ") + text);
 }
 
 } // namespace lexifold

@@ -12,4 +12,8 @@ namespace lexifold {
 /// writer holds locked, or one that can only be read, says so in plain words.
 Error StoreError(const QSqlDatabase &db, const QSqlError &error);
 
+/// The database file a connection is on, as the user named it (also when it is opened by a
+/// "file:" address).
+QString DatabaseFileName(const QSqlDatabase &db);
+
 } // namespace lexifold

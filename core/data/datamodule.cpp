@@ -7,7 +7,11 @@
 #include "translate/LanguageTag.h"
 
 #include <QAtomicInt>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <QSqlError>
+#include <unistd.h>
 
 namespace lexifold {
 
@@ -100,13 +104,29 @@ void TDM::BindEvents()
 void TDM::Connect(const QString &databasePath)
 {
     Disconnect();
-    Conn.setDatabaseName(databasePath);
-    Conn.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+    // A file or folder that can only be read is opened for reading: the listings work and
+    // every write fails with the store's read-only error. A folder that cannot be written
+    // cannot hold the write-ahead log's index either, so the file is then read as unchanging.
+    const QFileInfo file(databasePath);
+    const bool folderReadOnly = file.exists() && access(QFile::encodeName(file.absolutePath()).constData(), W_OK) != 0;
+    FReadOnly = folderReadOnly || (file.exists() && access(QFile::encodeName(databasePath).constData(), W_OK) != 0);
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000");
+    if (FReadOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    if (folderReadOnly) {
+        options += QStringLiteral(";QSQLITE_OPEN_URI");
+        Conn.setDatabaseName(QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded)
+                             + QStringLiteral("?immutable=1"));
+    } else {
+        Conn.setDatabaseName(databasePath);
+    }
+    Conn.setConnectOptions(options);
     if (!Conn.open())
         throw StoreError(Conn, Conn.lastError());
     try {
         RunCommand(QStringLiteral("pragma foreign_keys = on"));
-        RunCommand(QStringLiteral("pragma journal_mode = wal"));
+        if (!FReadOnly)
+            RunCommand(QStringLiteral("pragma journal_mode = wal"));
         // With a write-ahead log this keeps the file consistent and spares an fsync per commit.
         RunCommand(QStringLiteral("pragma synchronous = normal"));
         EnsureSchema(Conn);

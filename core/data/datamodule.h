@@ -34,6 +34,8 @@ public:
     /// Opens (creating or upgrading) the database file. Raises an Error with the driver's text.
     void Connect(const QString &databasePath);
     bool Connected() const { return Conn.isOpen(); }
+    /// The database file or its folder can only be read: it was opened for reading.
+    bool FReadOnly = false;
     /// Posts the pending edits (PostPendingEdits), then closes the datasets and the connection.
     void Disconnect();
     /// Posts every modified edit or insert that is still pending, lowest dataset first, so that

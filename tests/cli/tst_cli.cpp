@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 #include <csignal>
+#include <grp.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 // lexifold-cli end to end: the real binary on fixture folders and a temporary database.
@@ -26,20 +28,15 @@ class tst_Cli : public QObject {
     QString Path(const QString &name) const { return m_dir->filePath(name); }
     void Write(const QString &name, const QByteArray &bytes) { lexifold::test::WriteFile(Path(name), bytes); }
     QByteArray Read(const QString &name) { return lexifold::test::ReadFile(Path(name)); }
-    Result Run(QStringList args, const QByteArray &input = {}, rlim_t fileSizeLimit = RLIM_INFINITY)
+    // childSetup runs in the child before the program starts (limits, another user).
+    Result Run(QStringList args, const QByteArray &input = {}, const std::function<void()> &childSetup = {},
+               const QString &database = {})
     {
         QProcess process;
         process.setWorkingDirectory(m_dir->path());
-        // A file-size limit makes every write past it fail, as a full disk does, even for root.
-        if (fileSizeLimit != RLIM_INFINITY)
-            process.setChildProcessModifier([fileSizeLimit] {
-                std::signal(SIGXFSZ, SIG_IGN);
-                rlimit limit{};
-                getrlimit(RLIMIT_FSIZE, &limit);
-                limit.rlim_cur = fileSizeLimit;
-                setrlimit(RLIMIT_FSIZE, &limit);
-            });
-        process.start(QStringLiteral(LEXIFOLD_CLI), QStringList{"--database", Path("cli.db")} + args);
+        if (childSetup)
+            process.setChildProcessModifier(childSetup);
+        process.start(QStringLiteral(LEXIFOLD_CLI), QStringList{"--database", database.isEmpty() ? Path("cli.db") : database} + args);
         process.write(input);
         process.closeWriteChannel();
         if (!process.waitForFinished(60000))
@@ -269,7 +266,14 @@ private slots:
         if (command == "fill-gaps")
             Ok({"extract", "Demo"});
 
-        const Result failed = Run({command, "Demo"}, {}, 64 * 1024);
+        // A file-size limit makes every write past it fail, as a full disk does, even for root.
+        const Result failed = Run({command, "Demo"}, {}, [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 64 * 1024;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
         QCOMPARE(failed.status, 2);
         QVERIFY2(failed.err.contains("lexifold-cli: " + Path("cli.db") + ": "), qPrintable(failed.err));
         QVERIFY2(failed.err.contains("(nothing the command changed was stored)"), qPrintable(failed.err));
@@ -277,6 +281,43 @@ private slots:
         QCOMPARE(shown.size(), rows);
         for (const QString &row : shown)
             QCOMPARE(row.section('\t', 4, 4), QString()); // no translation stored
+    }
+
+    // A database whose file or folder can only be read: listings work, a write fails clearly.
+    // Root may write whatever the permissions say, so the program then runs as nobody.
+    void readOnlyDatabase_data()
+    {
+        QTest::addColumn<QFile::Permissions>("folder");
+        QTest::addColumn<QFile::Permissions>("file");
+        const QFile::Permissions read = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        const QFile::Permissions write = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+        const QFile::Permissions enter = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        QTest::newRow("folder") << (read | enter) << (read | write);
+        QTest::newRow("file") << (read | write | enter) << read;
+    }
+    void readOnlyDatabase()
+    {
+        QFETCH(QFile::Permissions, folder);
+        QFETCH(QFile::Permissions, file);
+        const QString database = Path("ro/lexifold.db");
+        QVERIFY(QDir().mkpath(Path("ro")));
+        QCOMPARE(Run({"project", "add", "Demo"}, {}, {}, database).status, 0);
+        QVERIFY(QFile::setPermissions(m_dir->path(), QFile::permissions(m_dir->path()) | QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(database, file));
+        QVERIFY(QFile::setPermissions(Path("ro"), folder));
+        const auto nobody = [] {
+            if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(99);
+        };
+        const Result list = Run({"project", "list"}, {}, nobody, database);
+        QVERIFY2(list.status == 0, qPrintable(list.err));
+        QVERIFY2(list.out.contains("\tDemo\t"), qPrintable(list.out));
+        const Result add = Run({"project", "add", "Other"}, {}, nobody, database);
+        QCOMPARE(add.status, 2);
+        QCOMPARE(add.err, "lexifold-cli: " + database
+                              + ": attempt to write a readonly database: the file or its folder can only be read, so nothing "
+                                "can be changed\n");
+        QVERIFY(QFile::setPermissions(Path("ro"), folder | QFile::WriteOwner)); // so the folder can be removed
     }
 
     void scanAndFiles()
