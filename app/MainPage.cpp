@@ -36,7 +36,7 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     CurrentFile = new TElidedLabel(this);
 
     // The grid's header shows the field name of the token column.
-    PhraseFilter = new TPhraseFilter(colState);
+    PhraseFilter = new TPhraseFilter(colToken, colSrcWord, colDstWord, colState);
     cxGridClassMembersParams = new TDBGrid(dm.WordsList,
                                            {{QStringLiteral("id"), tr("ID"), true},
                                             {QStringLiteral("Token"), tr("Token")},
@@ -50,10 +50,13 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     cbStateFilter->addItem(tr("All phrases"));
     for (const TPhraseState state : {TPhraseState::Untranslated, TPhraseState::NeedsReview, TPhraseState::Translated})
         cbStateFilter->addItem(TPhraseFilter::StateText(state), int(state));
+    cbStateFilter->addItem(tr("with problems"), QStringLiteral("problems"));
     cbStateFilter->setToolTip(tr("Which phrases the grid shows"));
     connect(cbStateFilter, &QComboBox::currentIndexChanged, this, [this] {
-        const QVariant state = cbStateFilter->currentData();
-        PhraseFilter->SetState(state.isValid() ? std::optional(PhraseStateOf(state)) : std::nullopt);
+        const QVariant choice = cbStateFilter->currentData();
+        const bool problems = choice.typeId() == QMetaType::QString;
+        PhraseFilter->SetProblemsOnly(problems);
+        PhraseFilter->SetState(choice.isValid() && !problems ? std::optional(PhraseStateOf(choice)) : std::nullopt);
     });
     // Phrases without a translation come first; the dataset keeps its id order.
     cxGridClassMembersParams->horizontalHeader()->setSortIndicator(colDstWord, Qt::AscendingOrder);

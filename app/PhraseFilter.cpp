@@ -1,12 +1,15 @@
 #include "PhraseFilter.h"
 
+#include "checks/Check.h"
+
 #include <QBrush>
 #include <QColor>
 
 namespace lexifold {
 
-TPhraseFilter::TPhraseFilter(int stateColumn, QObject *parent)
-    : QSortFilterProxyModel(parent), m_stateColumn(stateColumn)
+TPhraseFilter::TPhraseFilter(int tokenColumn, int sourceColumn, int translationColumn, int stateColumn, QObject *parent)
+    : QSortFilterProxyModel(parent), m_tokenColumn(tokenColumn), m_sourceColumn(sourceColumn),
+      m_translationColumn(translationColumn), m_stateColumn(stateColumn)
 {}
 
 void TPhraseFilter::SetState(std::optional<TPhraseState> state)
@@ -15,6 +18,28 @@ void TPhraseFilter::SetState(std::optional<TPhraseState> state)
         return;
     m_state = state;
     invalidateFilter();
+}
+
+void TPhraseFilter::SetProblemsOnly(bool problemsOnly)
+{
+    if (problemsOnly == m_problemsOnly)
+        return;
+    m_problemsOnly = problemsOnly;
+    invalidateFilter();
+}
+
+bool TPhraseFilter::HasProblem(int sourceRow) const
+{
+    const auto text = [&](int column) { return sourceModel()->index(sourceRow, column).data(Qt::EditRole).toString(); };
+    TCheckedPhrase phrase;
+    phrase.Token = text(m_tokenColumn);
+    phrase.Source = text(m_sourceColumn);
+    phrase.Translation = text(m_translationColumn);
+    phrase.MeantAsIs = SourceState(sourceRow) == TPhraseState::Translated;
+    for (const auto &check : Checks())
+        if (!check->Problem(phrase).isNull())
+            return true;
+    return false;
 }
 
 TPhraseState TPhraseFilter::SourceState(int sourceRow) const
@@ -62,6 +87,8 @@ QVariant TPhraseFilter::data(const QModelIndex &index, int role) const
 
 bool TPhraseFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
+    if (m_problemsOnly)
+        return HasProblem(sourceRow);
     return !m_state || SourceState(sourceRow) == *m_state;
 }
 

@@ -66,6 +66,13 @@ timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   xdotool type --delay 5 "log"
   sleep 0.5
   import -window "$wid" "$docs/main-page-bulk.png"
+  click 420 60                           # the find box again: emptied
+  xdotool key ctrl+a BackSpace
+  click 60 60                            # the state filter opens its list
+  xdotool key Home Down Down Return      # "needs review": the guesses Fill the gaps left
+  sleep 0.5
+  click 200 145                          # a phrase row
+  import -window "$wid" "$docs/main-page-filtered.png"
   kill $pid
 '
 echo "screenshots written to $docs"

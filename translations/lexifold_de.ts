@@ -818,6 +818,10 @@ Befehle:
         <source>%1: %2 phrases</source>
         <translation>%1: %2 Phrasen</translation>
     </message>
+    <message>
+        <source>with problems</source>
+        <translation>mit Problemen</translation>
+    </message>
 </context>
 <context>
     <name>lexifold::TMessageBox</name>

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -104,6 +105,10 @@ QString HeaderText(const TPoHeader &header)
 {
     QString text;
     text += QStringLiteral("Project-Id-Version: %1\n").arg(header.project.isEmpty() ? QStringLiteral("PACKAGE") : header.project);
+    // The fields gettext's msgfmt --check asks for; this tool stands in for a named translator.
+    text += QStringLiteral("PO-Revision-Date: %1+0000\n").arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    text += QStringLiteral("Last-Translator: Lexifold\n");
+    text += QStringLiteral("Language-Team: %1\n").arg(header.language.isEmpty() ? QStringLiteral("none") : header.language);
     text += QStringLiteral("Language: %1\n").arg(header.language);
     text += QStringLiteral("MIME-Version: 1.0\n");
     text += QStringLiteral("Content-Type: text/plain; charset=UTF-8\n");

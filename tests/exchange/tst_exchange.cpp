@@ -223,7 +223,7 @@ void tst_Exchange::poPassesMsgfmtAndMsgcat()
     const QString path = WriteFile(m_dir.filePath("check.po"), WritePo(Awkward(), {QStringLiteral("Demo"), QStringLiteral("de")}));
     int status = -1;
     const QString msgfmt = Run(QStringLiteral("msgfmt"), {QStringLiteral("--check"), QStringLiteral("-o"), QStringLiteral("/dev/null"), path}, &status);
-    QVERIFY2(status == 0, qPrintable(msgfmt));
+    QVERIFY2(status == 0 && !msgfmt.contains(QLatin1String("warning")), qPrintable(msgfmt));
 
     const QString catted = m_dir.filePath("catted.po");
     const QString msgcat = Run(QStringLiteral("msgcat"), {path, QStringLiteral("-o"), catted}, &status);

@@ -139,6 +139,8 @@ private slots:
         QTest::newRow("untranslated") << 1 << QStringList{"t1", "t4"};
         QTest::newRow("needs review") << 2 << QStringList{"t2"};
         QTest::newRow("translated") << 3 << QStringList{"t3"};
+        // No translation (t1, t4); a question mark the source does not end with (t2).
+        QTest::newRow("with problems") << 4 << QStringList{"t1", "t4", "t2"};
     }
     void filterShowsOneState()
     {
