@@ -16,16 +16,7 @@ void WriteVariant(QXmlStreamWriter &xml, const QString &language, const QString 
 {
     xml.writeStartElement(QStringLiteral("tuv"));
     xml.writeAttribute(QStringLiteral("xml:lang"), language);
-    xml.writeStartElement(QStringLiteral("seg"));
-    // As in XLIFF: a carriage return is written as a reference, or it would read back as a line feed.
-    const QStringList parts = text.split(u'\r');
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i)
-            xml.writeEntityReference(QStringLiteral("#13"));
-        if (!parts[i].isEmpty())
-            xml.writeCharacters(parts[i]);
-    }
-    xml.writeEndElement();
+    WriteTextElement(xml, QStringLiteral("seg"), text);
     xml.writeEndElement();
 }
 

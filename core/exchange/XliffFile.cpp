@@ -43,23 +43,6 @@ void CheckCharacters(const TExchangeUnit &unit)
     }
 }
 
-void WriteTextElement(QXmlStreamWriter &xml, const QString &name, const QString &text, const QString &state = {})
-{
-    // A carriage return would come back as a line feed after XML's line-end rule: write it as
-    // a character reference so that the text reads back exactly.
-    xml.writeStartElement(name);
-    if (!state.isEmpty())
-        xml.writeAttribute(QStringLiteral("state"), state);
-    const QStringList parts = text.split(u'\r');
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i)
-            xml.writeEntityReference(QStringLiteral("#13"));
-        if (!parts[i].isEmpty())
-            xml.writeCharacters(parts[i]);
-    }
-    xml.writeEndElement();
-}
-
 } // namespace
 
 QByteArray WriteXliff(const TExchangeUnits &units, const TXliffLanguages &languages)
@@ -98,7 +81,7 @@ QByteArray WriteXliff(const TExchangeUnits &units, const TXliffLanguages &langua
             xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
             WriteTextElement(xml, QStringLiteral("source"), unit->source);
             if (unit->state != TPhraseState::Untranslated)
-                WriteTextElement(xml, QStringLiteral("target"), unit->translation, StateName(unit->state));
+                WriteTextElement(xml, QStringLiteral("target"), unit->translation, {QStringLiteral("state"), StateName(unit->state)});
             xml.writeEndElement();
         }
         xml.writeEndElement();
