@@ -277,8 +277,8 @@ void TDBGrid::SharedColumnDragged(int column, int oldSize, int newSize)
         return;
     const QScopedValueRollback fitting(m_fitting, true);
     QHeaderView *header = horizontalHeader();
-    header->resizeSection(neighbour, std::max(header->sectionSize(neighbour) - (newSize - oldSize),
-                                              header->minimumSectionSize()));
+    header->resizeSection(neighbour,
+                          std::max(header->sectionSize(neighbour) - (newSize - oldSize), header->minimumSectionSize()));
     RememberShares();
 }
 

@@ -2,8 +2,8 @@
 
 #include "DBGrid.h"
 #include "DBNavigator.h"
-#include "PageHelpers.h"
 #include "FieldLink.h"
+#include "PageHelpers.h"
 #include "ScriptView.h"
 #include "data/datamodule.h"
 

@@ -25,25 +25,28 @@ TFieldLink::TFieldLink(Dataset &dataset, QString field, QWidget *editor, std::fu
 }
 
 TFieldLink::TFieldLink(Dataset &dataset, QString field, QLineEdit *editor)
-    : TFieldLink(dataset, std::move(field), editor, [editor] { return editor->text(); },
-                 [editor](const QString &text) { editor->setText(text); },
-                 [editor](bool readOnly) { editor->setReadOnly(readOnly); })
+    : TFieldLink(
+        dataset, std::move(field), editor, [editor] { return editor->text(); },
+        [editor](const QString &text) { editor->setText(text); },
+        [editor](bool readOnly) { editor->setReadOnly(readOnly); })
 {
     connect(editor, &QLineEdit::textChanged, this, &TFieldLink::EditorChanged);
 }
 
 TFieldLink::TFieldLink(Dataset &dataset, QString field, TScriptView *editor)
-    : TFieldLink(dataset, std::move(field), editor, [editor] { return editor->ExactText(); },
-                 [editor](const QString &text) { editor->SetExactText(text); },
-                 [editor](bool readOnly) { editor->setReadOnly(readOnly); })
+    : TFieldLink(
+        dataset, std::move(field), editor, [editor] { return editor->ExactText(); },
+        [editor](const QString &text) { editor->SetExactText(text); },
+        [editor](bool readOnly) { editor->setReadOnly(readOnly); })
 {
     connect(editor, &QPlainTextEdit::textChanged, this, &TFieldLink::EditorChanged);
 }
 
 TFieldLink::TFieldLink(Dataset &dataset, QString field, QComboBox *editor)
-    : TFieldLink(dataset, std::move(field), editor, [editor] { return editor->currentText(); },
-                 [editor](const QString &text) { editor->setEditText(text); },
-                 [editor](bool readOnly) { editor->setEnabled(!readOnly); })
+    : TFieldLink(
+        dataset, std::move(field), editor, [editor] { return editor->currentText(); },
+        [editor](const QString &text) { editor->setEditText(text); },
+        [editor](bool readOnly) { editor->setEnabled(!readOnly); })
 {
     connect(editor, &QComboBox::editTextChanged, this, &TFieldLink::EditorChanged);
 }

@@ -111,8 +111,8 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     HorizontalSplitter->setStretchFactor(1, 1);
     layout->addWidget(HorizontalSplitter, 1);
 
-    ChainTabOrder({chbUseToken, SpeedButton4, DBNavigator1, cbStateFilter, GridFind, cxGridClassMembersParams, mSrcScript,
-                   mDstScript});
+    ChainTabOrder({chbUseToken, SpeedButton4, DBNavigator1, cbStateFilter, GridFind, cxGridClassMembersParams,
+                   mSrcScript, mDstScript});
 
     // A file's row notices come before the file list has moved its current row off a removed
     // one; its move follows with a notice of its own.

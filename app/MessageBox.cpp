@@ -35,7 +35,8 @@ bool TMessageBox::Confirm(QWidget *parent, const QString &text)
         shown << text;
         return nextAnswer;
     }
-    return QMessageBox::question(parent, QCoreApplication::translate("lexifold::TMessageBox", "Confirm"), text, QMessageBox::Yes | QMessageBox::No)
+    return QMessageBox::question(parent, QCoreApplication::translate("lexifold::TMessageBox", "Confirm"), text,
+                                 QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
 

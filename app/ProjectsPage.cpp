@@ -2,8 +2,8 @@
 
 #include "DBGrid.h"
 #include "DBNavigator.h"
-#include "PageHelpers.h"
 #include "FieldLink.h"
+#include "PageHelpers.h"
 #include "ScriptView.h"
 #include "data/datamodule.h"
 #include "text/CodePage.h"
@@ -46,9 +46,8 @@ TProjectsPage::TProjectsPage(TDM &dm, QWidget *parent) : QWidget(parent)
 
     // Top to bottom, left to right; a grid's navigator comes right after the grid, and the
     // check boxes row by row.
-    QList<QWidget *> order{cxGrid2,       DBNavigator2, cxDBMemo1,     cxDBMemo3,     cxDBTextEdit1, Button1,
-                           cxDBTextEdit2, Button2,      cxDBTextEdit3, cxDBTextEdit4, cbEncoding,    edLanguage,
-                           cbFileExt};
+    QList<QWidget *> order{cxGrid2, DBNavigator2,  cxDBMemo1,     cxDBMemo3,  cxDBTextEdit1, Button1,  cxDBTextEdit2,
+                           Button2, cxDBTextEdit3, cxDBTextEdit4, cbEncoding, edLanguage,    cbFileExt};
     for (const int i : {0, 3, 1, 4, 2, 5, 6})
         order << CheckBoxes[i];
     order << Button4 << cxGrid3 << DBNavigator4;
@@ -108,8 +107,9 @@ QWidget *TProjectsPage::BuildFilesPath(TDM &dm)
     new TFieldLink(dm.ProductsList, QStringLiteral("Encoding"), cbEncoding);
     edLanguage = new QLineEdit(group);
     edLanguage->setPlaceholderText(tr("e.g. de, pt-BR"));
-    edLanguage->setToolTip(tr("The language translated into, as a BCP 47 tag (de, pt-BR); Auto translate takes phrases of "
-                              "projects of the same language only. Empty: every project's."));
+    edLanguage->setToolTip(
+        tr("The language translated into, as a BCP 47 tag (de, pt-BR); Auto translate takes phrases of "
+           "projects of the same language only. Empty: every project's."));
     edLanguage->setMaximumWidth(edLanguage->fontMetrics().horizontalAdvance(QStringLiteral("zh-Hant-TW")) + 24);
     new TFieldLink(dm.ProductsList, QStringLiteral("Language"), edLanguage);
 
@@ -176,7 +176,8 @@ QWidget *TProjectsPage::BuildFilesList(TDM &dm)
                            {QStringLiteral("FileName"), tr("File name")},
                            {QString(), tr("Translated"), true,
                             [this, &files](int row) {
-                                const QVariant id = files.Value(row, int(files.FieldNames().indexOf(QStringLiteral("id"))));
+                                const QVariant id = files.Value(row,
+                                                                int(files.FieldNames().indexOf(QStringLiteral("id"))));
                                 return FileProgressText && !id.isNull() ? QVariant(FileProgressText(id.toLongLong()))
                                                                         : QVariant(QString());
                             }}},

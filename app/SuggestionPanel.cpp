@@ -23,9 +23,15 @@ QString MarkedSource(const TSuggestion &s)
     for (const TDiffPiece &piece : s.differences) {
         const QString text = piece.text.toHtmlEscaped();
         switch (piece.kind) {
-        case TDiffPiece::Kind::Same: html += text; break;
-        case TDiffPiece::Kind::Removed: html += QStringLiteral("<s style=\"color:#b00\">") + text + QStringLiteral("</s>"); break;
-        case TDiffPiece::Kind::Added: html += QStringLiteral("<u style=\"color:#070\">") + text + QStringLiteral("</u>"); break;
+        case TDiffPiece::Kind::Same:
+            html += text;
+            break;
+        case TDiffPiece::Kind::Removed:
+            html += QStringLiteral("<s style=\"color:#b00\">") + text + QStringLiteral("</s>");
+            break;
+        case TDiffPiece::Kind::Added:
+            html += QStringLiteral("<u style=\"color:#070\">") + text + QStringLiteral("</u>");
+            break;
         }
     }
     return html;
@@ -33,7 +39,8 @@ QString MarkedSource(const TSuggestion &s)
 
 } // namespace
 
-TSuggestionPanel::TSuggestionPanel(TDM &dm, bool postTaken, QWidget *parent) : QWidget(parent), m_dm(dm), m_postTaken(postTaken)
+TSuggestionPanel::TSuggestionPanel(TDM &dm, bool postTaken, QWidget *parent)
+    : QWidget(parent), m_dm(dm), m_postTaken(postTaken)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -88,12 +95,14 @@ void TSuggestionPanel::Show()
             continue;
         }
         const TSuggestion &s = m_suggestions[i];
-        const QString origin = s.phraseId ? tr("%1, %2, %3").arg(s.project, s.file, s.token) : tr("memory %1").arg(s.token);
+        const QString origin = s.phraseId ? tr("%1, %2, %3").arg(s.project, s.file, s.token)
+                                          : tr("memory %1").arg(s.token);
         row->setText(tr("<b>%1. %2%</b> %3<br>&rarr; %4%5<br><small>%6</small>")
                          .arg(i + 1)
                          .arg(s.score)
                          .arg(MarkedSource(s), s.translation.toHtmlEscaped(),
-                              s.adapted ? tr(" <i>(numbers or placeholders adapted)</i>") : QString(), origin.toHtmlEscaped()));
+                              s.adapted ? tr(" <i>(numbers or placeholders adapted)</i>") : QString(),
+                              origin.toHtmlEscaped()));
         row->show();
     }
 }

@@ -1,14 +1,14 @@
 #include "editphrases.h"
 
-#include "data/datamodule.h"
-#include "data/PhraseState.h"
 #include "Error.h"
 #include "FieldLink.h"
 #include "MessageBox.h"
 #include "ScriptView.h"
 #include "SuggestionPanel.h"
-#include "text/TextDiff.h"
 #include "TranslatorKeys.h"
+#include "data/PhraseState.h"
+#include "data/datamodule.h"
+#include "text/TextDiff.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -100,8 +100,8 @@ TfrmEdit::TfrmEdit(TDM &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     connect(&m_dm.WordsList, &Dataset::Reset, this, [this] { ShowPrevSource(); });
     connect(&m_dm.WordsList, &Dataset::CurrentChanged, this, [this] { ShowPrevSource(); });
     connect(&m_dm.WordsList, &Dataset::RowChanged, this, [this] { ShowPrevSource(); });
-    for (QWidget *editor : {static_cast<QWidget *>(mSrcWord), static_cast<QWidget *>(cxDBMemo1),
-                            static_cast<QWidget *>(cxDBTextEdit1)})
+    for (QWidget *editor :
+         {static_cast<QWidget *>(mSrcWord), static_cast<QWidget *>(cxDBMemo1), static_cast<QWidget *>(cxDBTextEdit1)})
         editor->installEventFilter(this);
     cxButton1->setToolTip(tr("Ok (Enter or Ctrl+Enter)"));
     connect(cxButton1, &QPushButton::clicked, this, &TfrmEdit::cxButton1Click);

@@ -10,30 +10,30 @@
 #include "MainPage.h"
 #include "MessageBox.h"
 #include "MessageHistory.h"
+#include "PhraseFilter.h"
 #include "ProblemList.h"
+#include "ProgressDisplay.h"
 #include "ProjectsPage.h"
 #include "ScriptView.h"
+#include "TranslatorKeys.h"
 #include "UndoDeleteAll.h"
 #include "UndoFieldEdit.h"
 #include "Utils.h"
-#include "editphrases.h"
-#include "PhraseFilter.h"
-#include "ProgressDisplay.h"
-#include "TranslatorKeys.h"
+#include "commands/Dictionary.h"
+#include "commands/Extraction.h"
 #include "commands/ObsoletePhrases.h"
 #include "commands/ScanCommand.h"
-#include "text/ScriptFile.h"
-#include "commands/Dictionary.h"
 #include "commands/Translation.h"
+#include "editphrases.h"
+#include "text/ScriptFile.h"
 #include "unit_DialogsEx.h"
-#include "commands/Extraction.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -211,8 +211,7 @@ void TfrmMain::ConnectControls()
     connect(p->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(p->Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     // Typing or choosing a mask stores it; the program's own changes go through SetMaskText.
-    connect(p->cbFileExt, &QComboBox::editTextChanged, this,
-            [this] { Guarded([this] { FState.DM.StoreFileMask(); }); });
+    connect(p->cbFileExt, &QComboBox::editTextChanged, this, [this] { Guarded([this] { FState.DM.StoreFileMask(); }); });
 
     TExtractionPage *x = TabSheet2;
     connect(x->edRegExpr, &QPlainTextEdit::textChanged, this, [this] { UpdateSubExprs(false); });
@@ -411,7 +410,8 @@ namespace {
 
 QString ExchangeFilter(TExchangeFormat format)
 {
-    return format == TExchangeFormat::Po ? TfrmMain::tr("PO files (*.po *.pot)") : TfrmMain::tr("XLIFF files (*.xlf *.xliff)");
+    return format == TExchangeFormat::Po ? TfrmMain::tr("PO files (*.po *.pot)")
+                                         : TfrmMain::tr("XLIFF files (*.xlf *.xliff)");
 }
 
 } // namespace
@@ -422,13 +422,14 @@ void TfrmMain::ExportPhrasesClick(TExchangeFormat format)
     if (!dm.ProductsList.IsOpen() || dm.ProductsList.RecordCount() == 0)
         return TMessageBox::Error(this, tr("There is no project to export: add one on the Projects page first."));
     const QString suffix = format == TExchangeFormat::Po ? QStringLiteral(".po") : QStringLiteral(".xlf");
-    const QString start = QDir(SourceFolder()).filePath(dm.ProductsList.FieldAsString(QStringLiteral("ProductName")) + suffix);
+    const QString start
+        = QDir(SourceFolder()).filePath(dm.ProductsList.FieldAsString(QStringLiteral("ProductName")) + suffix);
     const std::optional<QString> path = TOpenDialogEx::ExchangeFile(this, true, start, ExchangeFilter(format));
     if (!path)
         return;
     RunBulk([&] {
-        const int written = ExportPhrasesToFile(dm, format, dm.ProductsList.FieldAsString(QStringLiteral("id")), QString(), *path,
-                                                {QStringLiteral("en"), dm.ProjectLanguage()});
+        const int written = ExportPhrasesToFile(dm, format, dm.ProductsList.FieldAsString(QStringLiteral("id")),
+                                                QString(), *path, {QStringLiteral("en"), dm.ProjectLanguage()});
         return tr("Export: %1 phrases written to %2").arg(written).arg(*path);
     });
 }
@@ -446,7 +447,8 @@ void TfrmMain::ImportPhrasesClick(TExchangeFormat format)
         Dataset &words = dm.WordsList;
         if (words.IsEditing())
             words.Post(); // a translation typed and not posted yet goes in before the file's
-        const QString current = words.IsOpen() && words.RecordCount() > 0 ? words.FieldAsString(QStringLiteral("id")) : QString();
+        const QString current = words.IsOpen() && words.RecordCount() > 0 ? words.FieldAsString(QStringLiteral("id"))
+                                                                          : QString();
         result = ImportPhrasesFromFile(dm, format, dm.ProductsList.FieldAsString(QStringLiteral("id")), *path);
         if (words.IsOpen()) { // the grid shows what is stored now, on the same phrase
             words.Close();
@@ -461,7 +463,8 @@ void TfrmMain::ImportPhrasesClick(TExchangeFormat format)
             .arg(*path);
     });
     if (!result.notApplied.isEmpty())
-        TMessageBox::Information(this, tr("Import"), tr("These were not applied:\n%1").arg(result.notApplied.join(u'\n')));
+        TMessageBox::Information(this, tr("Import"),
+                                 tr("These were not applied:\n%1").arg(result.notApplied.join(u'\n')));
 }
 
 void TfrmMain::Importfromtranslatedfile1Click()
@@ -507,7 +510,8 @@ void TfrmMain::PurgeObsoleteClick()
 {
     Guarded([this] {
         TDM &dm = FState.DM;
-        const QString project = dm.ProductsList.IsOpen() ? dm.ProductsList.FieldAsString(QStringLiteral("id")) : QString();
+        const QString project = dm.ProductsList.IsOpen() ? dm.ProductsList.FieldAsString(QStringLiteral("id"))
+                                                         : QString();
         const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
         if (file.isEmpty())
             throw Error(tr("There are no phrases to purge: choose a project and one of its files first."));
@@ -668,8 +672,8 @@ void TfrmMain::ExecInputString(bool fromLastMatch)
     TExtractionPage *x = TabSheet2;
     const QString expression = x->edRegExpr->ExactText();
     FState.FollowProjectCodePage(); // \xNN as the project's scripts have it
-    const TTestBench::TResult result =
-        fromLastMatch ? FBench.Next(expression) : FBench.First(expression, x->edInputString->ExactText());
+    const TTestBench::TResult result = fromLastMatch ? FBench.Next(expression)
+                                                     : FBench.First(expression, x->edInputString->ExactText());
     SetMessage(result.message);
     if (result.kind != TTestBench::TResult::Found) {
         x->cbSubStrs->hide();

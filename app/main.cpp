@@ -21,7 +21,8 @@ int main(int argc, char *argv[])
 {
     if (!HasDisplay()) {
         std::fputs("lexifold: no display found (DISPLAY is not set). Start it from a desktop session, "
-                   "or under a virtual display: xvfb-run lexifold\n", stderr);
+                   "or under a virtual display: xvfb-run lexifold\n",
+                   stderr);
         return 1;
     }
     QApplication app(argc, argv);

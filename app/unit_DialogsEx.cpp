@@ -41,7 +41,8 @@ std::optional<QString> TOpenDialogEx::Execute(QWidget *parent, const QString &st
     return dialog.selectedFiles().constFirst();
 }
 
-std::optional<QString> TOpenDialogEx::ExchangeFile(QWidget *parent, bool save, const QString &start, const QString &filter)
+std::optional<QString> TOpenDialogEx::ExchangeFile(QWidget *parent, bool save, const QString &start,
+                                                   const QString &filter)
 {
     const QString title = save ? QCoreApplication::translate("lexifold::TOpenDialogEx", "Export")
                                : QCoreApplication::translate("lexifold::TOpenDialogEx", "Import");

@@ -27,20 +27,24 @@ void Fill(TDM &dm, int phrases, int stored)
     const qint64 other = dm.RunCommand("insert into ProductsList (ProductName) values ('others')").toLongLong();
     // No path: the cascade opens the phrase list without loading a file.
     const qint64 file = dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'big.php', '')",
-                                      {project}).toLongLong();
-    const qint64 otherFile = dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'o.php', '')",
-                                           {other}).toLongLong();
-    const QString insert =
-        QStringLiteral("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, ?, ?, ?, ?)");
+                                      {project})
+                            .toLongLong();
+    const qint64 otherFile
+        = dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'o.php', '')", {other})
+              .toLongLong();
+    const QString insert = QStringLiteral(
+        "insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, ?, ?, ?, ?)");
     // The other project's phrases; the first half of the current file's texts are among them,
     // in capitals, with a translation.
     for (int i = 0; i < stored - phrases; ++i) {
         const QString text = i % 2 == 0 && i / 2 < phrases / 2 ? QStringLiteral("PHRASE NUMBER %1").arg(i / 2)
-                                                          : QStringLiteral("Other phrase %1").arg(i);
-        dm.RunCommand(insert, {other, otherFile, QStringLiteral("o%1").arg(i), text, QStringLiteral("Übersetzung %1").arg(i), 2});
+                                                               : QStringLiteral("Other phrase %1").arg(i);
+        dm.RunCommand(insert, {other, otherFile, QStringLiteral("o%1").arg(i), text,
+                               QStringLiteral("Übersetzung %1").arg(i), 2});
     }
     for (int i = 0; i < phrases; ++i)
-        dm.RunCommand(insert, {project, file, QStringLiteral("t%1").arg(i), QStringLiteral("Phrase number %1").arg(i), QString(), 0});
+        dm.RunCommand(insert, {project, file, QStringLiteral("t%1").arg(i), QStringLiteral("Phrase number %1").arg(i),
+                               QString(), 0});
     transaction.Commit();
 }
 
@@ -91,9 +95,10 @@ int main(int argc, char **argv)
         const TStoredTranslations dictionary(dm.AllWords, QString());
         const qint64 buildMs = timer.elapsed();
         const qint64 held = ResidentKb() - before;
-        std::printf("dictionary memory: %lld kB for %d stored rows, %.0f bytes per stored row (the snapshot of AllWords "
-                    "and the index, both held while the command runs)\n",
-                    held, stored, held * 1024.0 / stored);
+        std::printf(
+            "dictionary memory: %lld kB for %d stored rows, %.0f bytes per stored row (the snapshot of AllWords "
+            "and the index, both held while the command runs)\n",
+            held, stored, held * 1024.0 / stored);
         timer.restart();
         int found = 0;
         for (const QString &source : sources)

@@ -84,7 +84,8 @@ int main(int argc, char *argv[])
         qFatal("the stored PHP expression is missing");
     const QString regExprId = q.value(0).toString();
     q.finish();
-    dm.RunCommand(QStringLiteral("insert into ProductsList (ProductName, SrcPath, DstPath, RegExprID) values ('bench', ?, ?, ?)"),
+    dm.RunCommand(QStringLiteral(
+                      "insert into ProductsList (ProductName, SrcPath, DstPath, RegExprID) values ('bench', ?, ?, ?)"),
                   {src, dir.filePath(QStringLiteral("dst")), regExprId});
     {
         Transaction bulk(dm, Transaction::OnError::RollBack);

@@ -55,14 +55,16 @@ void Fill(TFixture &f, int phrases, int files)
     TDM &dm = f.state.DM;
     dm.Connect(f.dir.filePath("growth.db"));
     Transaction transaction(dm, Transaction::OnError::RollBack);
-    const qint64 expression =
-        dm.RunCommand("insert into RegExpr (RegExprName, RegExpr) values ('php', ?)", {kExpression}).toLongLong();
-    f.project = dm.RunCommand("insert into ProductsList (ProductName, RegExprID) values ('current', ?)", {expression}).toLongLong();
+    const qint64 expression
+        = dm.RunCommand("insert into RegExpr (RegExprName, RegExpr) values ('php', ?)", {kExpression}).toLongLong();
+    f.project = dm.RunCommand("insert into ProductsList (ProductName, RegExprID) values ('current', ?)", {expression})
+                    .toLongLong();
     const qint64 other = dm.RunCommand("insert into ProductsList (ProductName) values ('other')").toLongLong();
-    const qint64 otherFile =
-        dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'o.php', '')", {other}).toLongLong();
-    const QString insert =
-        QStringLiteral("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, ?, ?, ?, ?)");
+    const qint64 otherFile
+        = dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'o.php', '')", {other})
+              .toLongLong();
+    const QString insert = QStringLiteral(
+        "insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, ?, ?, ?, ?)");
     for (int i = 0; i < phrases; i += 2)
         dm.RunCommand(insert, {other, otherFile, QStringLiteral("o%1").arg(i), QStringLiteral("PHRASE %1").arg(i),
                                QStringLiteral("Satz %1").arg(i), int(TPhraseState::Translated)});
@@ -71,10 +73,12 @@ void Fill(TFixture &f, int phrases, int files)
         const QString name = QStringLiteral("f%1.php").arg(file);
         Write(f.dir.filePath(name), Script(perFile, QStringLiteral("t"), QStringLiteral("Phrase")));
         const qint64 id = dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, ?, ?)",
-                                        {f.project, name, f.dir.path() + u'/'}).toLongLong();
+                                        {f.project, name, f.dir.path() + u'/'})
+                              .toLongLong();
         for (int i = 0; i < perFile; ++i)
-            dm.RunCommand(insert, {f.project, id, QStringLiteral("t%1").arg(i), QStringLiteral("Phrase %1").arg(file * perFile + i),
-                                   QString(), int(TPhraseState::Untranslated)});
+            dm.RunCommand(insert, {f.project, id, QStringLiteral("t%1").arg(i),
+                                   QStringLiteral("Phrase %1").arg(file * perFile + i), QString(),
+                                   int(TPhraseState::Untranslated)});
     }
     transaction.Commit();
 }
@@ -111,7 +115,8 @@ int main(int argc, char **argv)
     // as many new ones.
     const auto translatedCopy = [](TFixture &f, int phrases) {
         const QString path = f.dir.filePath("copy.php");
-        Write(path, Script(phrases, QStringLiteral("t"), QStringLiteral("Übersetzt")) + Script(phrases, QStringLiteral("n"), QStringLiteral("Neu")).mid(6));
+        Write(path, Script(phrases, QStringLiteral("t"), QStringLiteral("Übersetzt"))
+                        + Script(phrases, QStringLiteral("n"), QStringLiteral("Neu")).mid(6));
         return path;
     };
     struct TRow {
@@ -136,11 +141,12 @@ int main(int argc, char **argv)
             continue;
         int changed = 0;
         const qint64 small = Time([&](TFixture &f) { return row.run(f, n); }, n, row.files, changed);
-        std::printf("%-36s %10d %10lld %8.0f %8s  (%d changed)\n", row.name, n, small, double(n) / qMax<qint64>(small, 1), "", changed);
+        std::printf("%-36s %10d %10lld %8.0f %8s  (%d changed)\n", row.name, n, small,
+                    double(n) / qMax<qint64>(small, 1), "", changed);
         const qint64 large = Time([&](TFixture &f) { return row.run(f, n * factor); }, n * factor, row.files, changed);
-        std::printf("%-36s %10d %10lld %8.0f %8.1f  (%d changed; x%d rows: %.1f linear, %d quadratic)\n", row.name, n * factor,
-                    large, double(n) * factor / qMax<qint64>(large, 1), double(large) / qMax<qint64>(small, 1), changed, factor,
-                    double(factor), factor * factor);
+        std::printf("%-36s %10d %10lld %8.0f %8.1f  (%d changed; x%d rows: %.1f linear, %d quadratic)\n", row.name,
+                    n * factor, large, double(n) * factor / qMax<qint64>(large, 1),
+                    double(large) / qMax<qint64>(small, 1), changed, factor, double(factor), factor * factor);
         std::fflush(stdout);
     }
     return 0;

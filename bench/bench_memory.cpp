@@ -14,11 +14,11 @@
 
 #include <cstdio>
 #include <fcntl.h>
-#include <vector>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char **environ;
 
@@ -88,8 +88,9 @@ void Report(const char *command, const TRun &run, double fileMb, double limit)
 int Measure(const QString &dir, double fileMb)
 {
     const QStringList db{QStringLiteral("--database"), dir + QStringLiteral("/bench.db")};
-    Must(db + QStringList{"project", "add", "Big", "--src", dir + "/src", "--dst", dir + "/dst", "--mask", "*.php",
-                          "--expression", "1", "--replace", "en", "--for", "de"});
+    Must(db
+         + QStringList{"project", "add", "Big", "--src", dir + "/src", "--dst", dir + "/dst", "--mask", "*.php",
+                       "--expression", "1", "--replace", "en", "--for", "de"});
     Must(db + QStringList{"scan", "Big"});
     const TRun baseline = Must(db + QStringList{"map", "(a)"});
     const TRun extract = Must(db + QStringList{"extract", "Big"});
@@ -133,6 +134,7 @@ int main(int argc, char *argv[])
     const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
     const QByteArray folder = QFile::encodeName(dir.path());
     const QByteArray size = QByteArray::number(double(content.size()) / (1024.0 * 1024.0));
-    execl(self.constData(), self.constData(), "--measure", folder.constData(), size.constData(), static_cast<char *>(nullptr));
+    execl(self.constData(), self.constData(), "--measure", folder.constData(), size.constData(),
+          static_cast<char *>(nullptr));
     qFatal("cannot start %s again", self.constData());
 }

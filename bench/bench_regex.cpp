@@ -63,8 +63,8 @@ int main(int argc, char **argv)
         return 1;
     }
     file.close();
-    std::printf("file: %.1f MB of generated script text\npattern: %s\n",
-                double(bytes.size()) / (1024.0 * 1024.0), Pattern);
+    std::printf("file: %.1f MB of generated script text\npattern: %s\n", double(bytes.size()) / (1024.0 * 1024.0),
+                Pattern);
 
     QElapsedTimer timer; // monotonic
     timer.start();
@@ -88,8 +88,8 @@ int main(int argc, char **argv)
         if (bestNs < 0 || ns < bestNs)
             bestNs = ns;
     }
-    std::printf("TRegExpr compile+scan  best of %d: %8.1f ms  %7.1f MB/s  %d matches (group chars %lld)\n",
-                runs, double(bestNs) / 1e6, MBps(bytes.size(), bestNs), matches, checksum);
+    std::printf("TRegExpr compile+scan  best of %d: %8.1f ms  %7.1f MB/s  %d matches (group chars %lld)\n", runs,
+                double(bestNs) / 1e6, MBps(bytes.size(), bestNs), matches, checksum);
     std::printf("  (decoding the file to UTF-16 once: %.1f ms, not included)\n", double(decodeNs) / 1e6);
 
     qint64 grepBest = -1;
@@ -100,8 +100,8 @@ int main(int argc, char **argv)
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         grep.setProcessEnvironment(env);
         timer.restart();
-        grep.start(QStringLiteral("grep"), {QStringLiteral("-P"), QStringLiteral("-o"),
-                                            QString::fromLatin1(Pattern), path});
+        grep.start(QStringLiteral("grep"),
+                   {QStringLiteral("-P"), QStringLiteral("-o"), QString::fromLatin1(Pattern), path});
         if (!grep.waitForFinished(-1) || grep.exitStatus() != QProcess::NormalExit) {
             std::printf("grep -P -o could not run\n");
             return 1;
@@ -112,8 +112,8 @@ int main(int argc, char **argv)
         if (grepBest < 0 || ns < grepBest)
             grepBest = ns;
     }
-    std::printf("grep -P -o             best of %d: %8.1f ms  %7.1f MB/s  %d matches\n", runs,
-                double(grepBest) / 1e6, MBps(bytes.size(), grepBest), grepMatches);
+    std::printf("grep -P -o             best of %d: %8.1f ms  %7.1f MB/s  %d matches\n", runs, double(grepBest) / 1e6,
+                MBps(bytes.size(), grepBest), grepMatches);
     std::printf("ratio TRegExpr/grep: %.2f\n", double(grepBest) / double(bestNs));
     return 0;
 }

@@ -29,7 +29,8 @@ int main(int argc, char *argv[])
         QTemporaryDir dir;
         TWindowState state;
         state.DM.Connect(dir.filePath(QStringLiteral("scan.db")));
-        state.DM.RunCommand(QStringLiteral("insert into ProductsList (ProductName, SrcPath) values ('bench', ?)"), {root});
+        state.DM.RunCommand(QStringLiteral("insert into ProductsList (ProductName, SrcPath) values ('bench', ?)"),
+                            {root});
         state.DM.ProductsList.Open();
         state.DM.OwnView.Mask = mask;
         QElapsedTimer timer;

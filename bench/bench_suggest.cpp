@@ -28,8 +28,9 @@ namespace {
 
 QStringList Vocabulary(QRandomGenerator &random)
 {
-    static const char *syllables[] = {"ka", "lo", "mi", "ne", "ru", "sa", "ti", "vo", "ze", "pa", "qui", "dor",
-                                      "fen", "gal", "hum", "jor", "lek", "mun", "nos", "pil", "rak", "sul", "tor", "wen"};
+    static const char *syllables[] = {"ka",  "lo",  "mi",  "ne",  "ru",  "sa",  "ti",  "vo",
+                                      "ze",  "pa",  "qui", "dor", "fen", "gal", "hum", "jor",
+                                      "lek", "mun", "nos", "pil", "rak", "sul", "tor", "wen"};
     QStringList words;
     for (int i = 0; i < 6000; ++i) {
         QString w;
@@ -100,14 +101,19 @@ int main(int argc, char **argv)
     qint64 file = 0;
     {
         Transaction transaction(dm, Transaction::OnError::RollBack);
-        const qint64 old = dm.RunCommand("insert into ProductsList (ProductName, Language) values ('memory', 'de')").toLongLong();
-        const qint64 oldFile = dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'old.php', '')", {old}).toLongLong();
+        const qint64 old
+            = dm.RunCommand("insert into ProductsList (ProductName, Language) values ('memory', 'de')").toLongLong();
+        const qint64 oldFile
+            = dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'old.php', '')", {old})
+                  .toLongLong();
         const QString insert = QStringLiteral(
             "insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, ?, ?, ?, 2)");
         for (int i = 0; i < memory; ++i)
-            dm.RunCommand(insert, {old, oldFile, QStringLiteral("m%1").arg(i), sources[i], QStringLiteral("Ü ") + sources[i]});
+            dm.RunCommand(insert,
+                          {old, oldFile, QStringLiteral("m%1").arg(i), sources[i], QStringLiteral("Ü ") + sources[i]});
         project = dm.RunCommand("insert into ProductsList (ProductName, Language) values ('new', 'de')").toLongLong();
-        file = dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'new.php', '')", {project}).toLongLong();
+        file = dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'new.php', '')", {project})
+                   .toLongLong();
         transaction.Commit();
     }
     std::printf("memory of %d translated rows stored and indexed: %.1f s\n", memory, Ms(t) / 1000);
@@ -125,7 +131,8 @@ int main(int argc, char **argv)
         times << Ms(t);
     }
     std::sort(times.begin(), times.end());
-    std::printf("suggest, %lld phrases one by one: median %.2f ms, 95th percentile %.2f ms, max %.2f ms; %d of them got a suggestion\n",
+    std::printf("suggest, %lld phrases one by one: median %.2f ms, 95th percentile %.2f ms, max %.2f ms; %d of them "
+                "got a suggestion\n",
                 qlonglong(times.size()), times[times.size() / 2], times[times.size() * 95 / 100], times.last(), found);
 
     {
@@ -140,11 +147,13 @@ int main(int argc, char **argv)
     dm.ProductsList.Last(); // the cascade opens the new project's file and its phrases
     t.restart();
     const TStoredTranslations dictionary(dm.AllWords, dm.ProjectLanguage());
-    const TAutoTranslated counts = Autotranslate1Click(state, dictionary, [&](const QString &source, qint64 id) -> std::optional<QString> {
-        const QList<TSuggestion> best = Suggest(dm, {source, QStringLiteral("de"), id, 80, 1});
-        return best.isEmpty() ? std::nullopt : std::make_optional(best.first().translation);
-    });
-    std::printf("auto-translate --fuzzy 80 of %d phrases: %.2f s (%d exact, %d fuzzy)\n", phrases, Ms(t) / 1000, counts.exact, counts.fuzzy);
+    const TAutoTranslated counts
+        = Autotranslate1Click(state, dictionary, [&](const QString &source, qint64 id) -> std::optional<QString> {
+              const QList<TSuggestion> best = Suggest(dm, {source, QStringLiteral("de"), id, 80, 1});
+              return best.isEmpty() ? std::nullopt : std::make_optional(best.first().translation);
+          });
+    std::printf("auto-translate --fuzzy 80 of %d phrases: %.2f s (%d exact, %d fuzzy)\n", phrases, Ms(t) / 1000,
+                counts.exact, counts.fuzzy);
 
     if (!poDir.isEmpty()) {
         QDir().mkpath(poDir);

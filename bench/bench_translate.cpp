@@ -26,8 +26,14 @@ void Write(const QString &path, const QByteArray &bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-QString English(int i) { return QStringLiteral("Text number %1 with some words, it\\'s fine").arg(i); }
-QString German(int i) { return QStringLiteral("Text Nummer %1 mit einigen Wörtern, es ist gut").arg(i); }
+QString English(int i)
+{
+    return QStringLiteral("Text number %1 with some words, it\\'s fine").arg(i);
+}
+QString German(int i)
+{
+    return QStringLiteral("Text Nummer %1 mit einigen Wörtern, es ist gut").arg(i);
+}
 
 } // namespace
 

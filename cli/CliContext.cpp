@@ -33,16 +33,17 @@ void TCliContext::Open()
     }
 }
 
-std::unique_ptr<TArguments> TCliContext::Parse(const QString &usage, const QString &description, const QStringList &args,
-                                               const QList<QCommandLineOption> &options, int minPositional, int maxPositional,
-                                               const QStringList &argumentHelp)
+std::unique_ptr<TArguments> TCliContext::Parse(const QString &usage, const QString &description,
+                                               const QStringList &args, const QList<QCommandLineOption> &options,
+                                               int minPositional, int maxPositional, const QStringList &argumentHelp)
 {
     auto parsed = std::make_unique<TArguments>();
     QCommandLineParser &parser = parsed->parser;
     parser.setApplicationDescription(description);
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions(options);
-    const QCommandLineOption json(QStringLiteral("json"), TCliText::tr("Prints a JSON array instead of tab-separated lines."));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  TCliText::tr("Prints a JSON array instead of tab-separated lines."));
     if (Listing)
         parser.addOption(json);
     const QCommandLineOption help(QStringLiteral("help"), TCliText::tr("Shows this help."));
@@ -54,7 +55,8 @@ std::unique_ptr<TArguments> TCliContext::Parse(const QString &usage, const QStri
     if (parser.isSet(help)) {
         // The arguments are listed here rather than by the parser, which would break their
         // names at the width of the longest option.
-        QString text = TCliText::tr("Usage: lexifold-cli %1 [options]\n").arg(usage) + parser.helpText().section(u'\n', 1);
+        QString text = TCliText::tr("Usage: lexifold-cli %1 [options]\n").arg(usage)
+                       + parser.helpText().section(u'\n', 1);
         if (!text.endsWith(u'\n'))
             text += u'\n';
         text += ArgumentsHelp(arguments, argumentHelp);
@@ -105,7 +107,8 @@ void TCliContext::SelectFile(const QString &fileId)
             return;
         }
     }
-    throw Error(TCliText::tr("The project has no file with the id \"%1\" (see: lexifold-cli files PROJECT)").arg(fileId));
+    throw Error(
+        TCliText::tr("The project has no file with the id \"%1\" (see: lexifold-cli files PROJECT)").arg(fileId));
 }
 
 void TCliContext::SelectPhrase(const QString &phraseId)
@@ -131,7 +134,6 @@ QStringList TCliContext::FileIds()
         ids << files.Value(row, idColumn).toString();
     return ids;
 }
-
 
 void TCliContext::Print(const QString &text)
 {

@@ -28,14 +28,17 @@ using TFileCommand = std::function<QList<int>(TWindowState &)>;
 // message says which files are done.
 int ForFiles(TCliContext &ctx, const QString &usage, const QString &description, const QStringList &argv,
              const std::function<TFileCommand(TWindowState &, const TArguments &)> &begin,
-             const QList<QCommandLineOption> &options = {}, const std::function<QStringList(const TArguments &)> &columns = {})
+             const QList<QCommandLineOption> &options = {},
+             const std::function<QStringList(const TArguments &)> &columns = {})
 {
-    QList<QCommandLineOption> all{{QStringLiteral("file"), TCliText::tr("Only this file of the project."), QStringLiteral("FILE-ID")}};
+    QList<QCommandLineOption> all{
+        {QStringLiteral("file"), TCliText::tr("Only this file of the project."), QStringLiteral("FILE-ID")}};
     all << options;
     auto args = ctx.Parse(usage, description, argv, all, 1, 1, {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
-    const QStringList files = args->Has(QStringLiteral("file")) ? QStringList{args->Value(QStringLiteral("file"))} : ctx.FileIds();
+    const QStringList files = args->Has(QStringLiteral("file")) ? QStringList{args->Value(QStringLiteral("file"))}
+                                                                : ctx.FileIds();
     Transaction transaction(ctx.DM(), Transaction::OnError::Keep);
     QList<int> changed;
     int done = 0;
@@ -55,7 +58,7 @@ int ForFiles(TCliContext &ctx, const QString &usage, const QString &description,
         const QString name = ctx.DM().FileName.IsOpen() ? ctx.DM().CurrentFilePath() : QString();
         throw Error(e.message()
                     + TCliText::tr("\n%1 stopped at file %2 of %3 (id %4%5); the files before it are done and stored, "
-                                     "and so are the changes made to this file before the error.")
+                                   "and so are the changes made to this file before the error.")
                           .arg(usage.section(u' ', 0, 0))
                           .arg(done + 1)
                           .arg(files.size())
@@ -82,7 +85,8 @@ int WithScript(TCliContext &ctx, const QString &usage, const QString &descriptio
                const QStringList &argv, int (*command)(TWindowState &, const std::optional<QString> &))
 {
     auto args = ctx.Parse(usage, description, argv,
-                          {{QStringLiteral("file"), TCliText::tr("The file of the project whose phrases change."), QStringLiteral("FILE-ID")}},
+                          {{QStringLiteral("file"), TCliText::tr("The file of the project whose phrases change."),
+                            QStringLiteral("FILE-ID")}},
                           2, 2, {ProjectArgumentHelp(), scriptHelp});
     if (!args->Has(QStringLiteral("file")))
         throw UsageError(TCliText::tr("%1 needs --file FILE-ID").arg(usage.section(u' ', 0, 0)));
@@ -99,7 +103,7 @@ int ExtractCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("extract PROJECT"),
                           TCliText::tr("Extracts the phrases of every file of the project with its stored expression "
-                                         "(\"Extract Phrases\"); prints the number of phrases added."),
+                                       "(\"Extract Phrases\"); prints the number of phrases added."),
                           argv, {}, 1, 1, {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
@@ -121,58 +125,68 @@ int ExtractCommand(TCliContext &ctx, const QStringList &argv)
 int ImportTranslationsCommand(TCliContext &ctx, const QStringList &argv)
 {
     return WithScript(ctx, QStringLiteral("import-translations PROJECT TRANSLATED-FILE"),
-                      TCliText::tr("Takes the translations of one file's phrases from an already translated copy, matched by "
-                                     "token (\"Import to dictionary...\"); prints the number of phrases changed."),
-                      TCliText::tr("The translated copy of the file, read with the project's expression."), argv, Importfromtranslatedfile1Click);
+                      TCliText::tr(
+                          "Takes the translations of one file's phrases from an already translated copy, matched by "
+                          "token (\"Import to dictionary...\"); prints the number of phrases changed."),
+                      TCliText::tr("The translated copy of the file, read with the project's expression."), argv,
+                      Importfromtranslatedfile1Click);
 }
 
 int AddNewPhrasesCommand(TCliContext &ctx, const QStringList &argv)
 {
     return WithScript(ctx, QStringLiteral("add-new-phrases PROJECT NEWER-FILE"),
-                      TCliText::tr("Adds the phrases of a newer version of one file whose tokens the file does not list yet "
-                                     "(\"Add new phrases from file...\"); prints the number of phrases added."),
-                      TCliText::tr("The newer version of the file, read with the project's expression."), argv, AddnewphrasesfromfileClick);
+                      TCliText::tr(
+                          "Adds the phrases of a newer version of one file whose tokens the file does not list yet "
+                          "(\"Add new phrases from file...\"); prints the number of phrases added."),
+                      TCliText::tr("The newer version of the file, read with the project's expression."), argv,
+                      AddnewphrasesfromfileClick);
 }
 
 int AutoTranslateCommand(TCliContext &ctx, const QStringList &argv)
 {
-    return ForFiles(ctx, QStringLiteral("auto-translate PROJECT"),
-                    TCliText::tr("Fills translations from every stored phrase with the same source text (\"Auto translate\"); "
-                                   "prints the number of phrases changed."),
-                    argv,
-                    [](TWindowState &state, const TArguments &args) -> TFileCommand {
-                        // One dictionary for every file of the run.
-                        const auto dictionary = std::make_shared<const TStoredTranslations>(state.DM.AllWords, state.DM.ProjectLanguage());
-                        if (!args.Has(QStringLiteral("fuzzy")))
-                            return [dictionary](TWindowState &s) { return QList<int>{Autotranslate1Click(s, *dictionary)}; };
-                        bool ok = false;
-                        const int minScore = args.Value(QStringLiteral("fuzzy")).toInt(&ok);
-                        if (!ok || minScore < 1 || minScore > 100)
-                            throw UsageError(TCliText::tr("--fuzzy needs a score from 1 to 100, not \"%1\"").arg(args.Value(QStringLiteral("fuzzy"))));
-                        const QString language = state.DM.ProjectLanguage();
-                        return [dictionary, minScore, language](TWindowState &s) {
-                            const TFuzzyLookup lookup = [&s, minScore, language](const QString &source, qint64 id) -> std::optional<QString> {
-                                const QList<TSuggestion> best = Suggest(s.DM, {source, language, id, minScore, 1});
-                                return best.isEmpty() ? std::nullopt : std::make_optional(best.first().translation);
-                            };
-                            const TAutoTranslated counts = Autotranslate1Click(s, *dictionary, lookup);
-                            return QList<int>{counts.exact, counts.fuzzy};
-                        };
-                    },
-                    {{QStringLiteral("fuzzy"),
-                      TCliText::tr("Then fills each phrase still untranslated from the best suggestion of the translation memory "
-                                     "scoring at least SCORE (1-100), to be reviewed; prints how many were exact and how many fuzzy."),
-                      QStringLiteral("SCORE")}},
-                    [](const TArguments &args) {
-                        return args.Has(QStringLiteral("fuzzy")) ? QStringList{QStringLiteral("exact"), QStringLiteral("fuzzy")} : QStringList();
-                    });
+    return ForFiles(
+        ctx, QStringLiteral("auto-translate PROJECT"),
+        TCliText::tr("Fills translations from every stored phrase with the same source text (\"Auto translate\"); "
+                     "prints the number of phrases changed."),
+        argv,
+        [](TWindowState &state, const TArguments &args) -> TFileCommand {
+            // One dictionary for every file of the run.
+            const auto dictionary = std::make_shared<const TStoredTranslations>(state.DM.AllWords,
+                                                                                state.DM.ProjectLanguage());
+            if (!args.Has(QStringLiteral("fuzzy")))
+                return [dictionary](TWindowState &s) { return QList<int>{Autotranslate1Click(s, *dictionary)}; };
+            bool ok = false;
+            const int minScore = args.Value(QStringLiteral("fuzzy")).toInt(&ok);
+            if (!ok || minScore < 1 || minScore > 100)
+                throw UsageError(TCliText::tr("--fuzzy needs a score from 1 to 100, not \"%1\"")
+                                     .arg(args.Value(QStringLiteral("fuzzy"))));
+            const QString language = state.DM.ProjectLanguage();
+            return [dictionary, minScore, language](TWindowState &s) {
+                const TFuzzyLookup lookup = [&s, minScore, language](const QString &source,
+                                                                     qint64 id) -> std::optional<QString> {
+                    const QList<TSuggestion> best = Suggest(s.DM, {source, language, id, minScore, 1});
+                    return best.isEmpty() ? std::nullopt : std::make_optional(best.first().translation);
+                };
+                const TAutoTranslated counts = Autotranslate1Click(s, *dictionary, lookup);
+                return QList<int>{counts.exact, counts.fuzzy};
+            };
+        },
+        {{QStringLiteral("fuzzy"),
+          TCliText::tr(
+              "Then fills each phrase still untranslated from the best suggestion of the translation memory "
+              "scoring at least SCORE (1-100), to be reviewed; prints how many were exact and how many fuzzy."),
+          QStringLiteral("SCORE")}},
+        [](const TArguments &args) {
+            return args.Has(QStringLiteral("fuzzy")) ? QStringList{QStringLiteral("exact"), QStringLiteral("fuzzy")}
+                                                     : QStringList();
+        });
 }
 
 int FillGapsCommand(TCliContext &ctx, const QStringList &argv)
 {
     return ForFiles(ctx, QStringLiteral("fill-gaps PROJECT"),
                     TCliText::tr("Gives each untranslated phrase its own source text (\"Fill the gaps\"); "
-                                   "prints the number of phrases changed."),
+                                 "prints the number of phrases changed."),
                     argv, [](TWindowState &, const TArguments &) -> TFileCommand {
                         return [](TWindowState &s) { return QList<int>{Fillthegaps1Click(s)}; };
                     });

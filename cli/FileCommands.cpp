@@ -22,15 +22,20 @@ struct TScanOption {
     const char *help;
 };
 const TScanOption scanOptions[] = {
-    {"no-subfolders", TOptionsKind::okIncludeSubfolder, QT_TRANSLATE_NOOP("TCliText", "Without \"Include Subfolders\".")},
-    {"no-readonly", TOptionsKind::okLookForReadOnlyFile, QT_TRANSLATE_NOOP("TCliText", "Without \"Look for ReadOnly Files\".")},
-    {"no-hidden", TOptionsKind::okLookForHiddenFile, QT_TRANSLATE_NOOP("TCliText", "Without \"Look for Hidden Files\".")},
-    {"no-system", TOptionsKind::okLookForSystemFile, QT_TRANSLATE_NOOP("TCliText", "Without \"Look For System Files\".")},
-    {"no-directories", TOptionsKind::okLookForDirectory, QT_TRANSLATE_NOOP("TCliText", "Without \"Look For Directorys\".")},
-    {"no-archive", TOptionsKind::okLookForArchiveFile, QT_TRANSLATE_NOOP("TCliText", "Without \"Look For Archive Files\".")},
+    {"no-subfolders", TOptionsKind::okIncludeSubfolder,
+     QT_TRANSLATE_NOOP("TCliText", "Without \"Include Subfolders\".")},
+    {"no-readonly", TOptionsKind::okLookForReadOnlyFile,
+     QT_TRANSLATE_NOOP("TCliText", "Without \"Look for ReadOnly Files\".")},
+    {"no-hidden", TOptionsKind::okLookForHiddenFile,
+     QT_TRANSLATE_NOOP("TCliText", "Without \"Look for Hidden Files\".")},
+    {"no-system", TOptionsKind::okLookForSystemFile,
+     QT_TRANSLATE_NOOP("TCliText", "Without \"Look For System Files\".")},
+    {"no-directories", TOptionsKind::okLookForDirectory,
+     QT_TRANSLATE_NOOP("TCliText", "Without \"Look For Directorys\".")},
+    {"no-archive", TOptionsKind::okLookForArchiveFile,
+     QT_TRANSLATE_NOOP("TCliText", "Without \"Look For Archive Files\".")},
     {"no-any", TOptionsKind::okLookForAnyFile, QT_TRANSLATE_NOOP("TCliText", "Without \"Look For Any Files\".")},
 };
-
 
 // A function, not a constant: its help is translated once main() has chosen the language.
 QCommandLineOption FileOption()
@@ -42,13 +47,14 @@ QCommandLineOption FileOption()
 
 int ScanCommand(TCliContext &ctx, const QStringList &argv)
 {
-    QList<QCommandLineOption> options{{QStringLiteral("mask"), TCliText::tr("The mask for this scan (default: the project's)."),
+    QList<QCommandLineOption> options{{QStringLiteral("mask"),
+                                       TCliText::tr("The mask for this scan (default: the project's)."),
                                        QStringLiteral("MASK")}};
     for (const TScanOption &o : scanOptions)
         options.append(QCommandLineOption(QLatin1String(o.option), TCliText::tr(o.help)));
     auto args = ctx.Parse(QStringLiteral("scan PROJECT"),
-                          TCliText::tr("Adds the files of the project's source folder to its file list."), argv, options, 1, 1,
-                          {ProjectArgumentHelp()});
+                          TCliText::tr("Adds the files of the project's source folder to its file list."), argv,
+                          options, 1, 1, {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     TOptions set = TEasyFileSearch::AllOptions();
@@ -73,8 +79,9 @@ int FilesCommand(TCliContext &ctx, const QStringList &argv)
                           {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
-    QSqlQuery query = ctx.DM().Select(QStringLiteral("select id, FilePath, FileName from FileName where ProductID=? order by id"),
-                             {ctx.DM().ProductsList.FieldAsString(QStringLiteral("id"))});
+    QSqlQuery query = ctx.DM().Select(QStringLiteral(
+                                          "select id, FilePath, FileName from FileName where ProductID=? order by id"),
+                                      {ctx.DM().ProductsList.FieldAsString(QStringLiteral("id"))});
     TTable table({"id", "path", "name"});
     while (query.next())
         table.AddRow({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
@@ -85,20 +92,24 @@ int FilesCommand(TCliContext &ctx, const QStringList &argv)
 int PhrasesCommand(TCliContext &ctx, const QStringList &argv)
 {
     const QCommandLineOption changed(QStringLiteral("changed"),
-                                     TCliText::tr("Only phrases whose source text changed since their translation, with the "
-                                                    "source before and the changes marked [-removed-]{+added+}."));
+                                     TCliText::tr(
+                                         "Only phrases whose source text changed since their translation, with the "
+                                         "source before and the changes marked [-removed-]{+added+}."));
     const QCommandLineOption obsolete(QStringLiteral("obsolete"),
-                                      TCliText::tr("Only obsolete phrases (no longer in their file; see purge-obsolete)."));
+                                      TCliText::tr(
+                                          "Only obsolete phrases (no longer in their file; see purge-obsolete)."));
     auto args = ctx.Parse(QStringLiteral("phrases PROJECT"),
-                          TCliText::tr("Lists the project's phrases (or one file's), each with its state: untranslated, "
-                                         "needs-review or translated. Obsolete phrases are listed only with --obsolete."),
+                          TCliText::tr(
+                              "Lists the project's phrases (or one file's), each with its state: untranslated, "
+                              "needs-review or translated. Obsolete phrases are listed only with --obsolete."),
                           argv, {FileOption(), changed, obsolete}, 1, 1, {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     const bool listChanged = args->Has(QStringLiteral("changed"));
     QString sql = QStringLiteral("select id, FileNameID, Token, SrcWord, DstWord, State, coalesce(PrevSrcWord, '')"
                                  " from vwWordsList where ProductID=? and Obsolete=?");
-    QVariantList values{ctx.DM().ProductsList.FieldAsString(QStringLiteral("id")), args->Has(QStringLiteral("obsolete")) ? 1 : 0};
+    QVariantList values{ctx.DM().ProductsList.FieldAsString(QStringLiteral("id")),
+                        args->Has(QStringLiteral("obsolete")) ? 1 : 0};
     if (args->Has(QStringLiteral("file"))) {
         sql += QStringLiteral(" and FileNameID=?");
         values << args->Value(QStringLiteral("file"));
@@ -109,7 +120,8 @@ int PhrasesCommand(TCliContext &ctx, const QStringList &argv)
     // "fits": whether the translation reads back in its file ("" without a translation, or
     // where the file no longer holds the phrase).
     TProjectFit fit(ctx.State);
-    TTable table(listChanged ? QStringList{"id", "file", "token", "previous source", "source", "changes", "translation", "state", "fits"}
+    TTable table(listChanged ? QStringList{"id", "file", "token", "previous source", "source", "changes", "translation",
+                                           "state", "fits"}
                              : QStringList{"id", "file", "token", "source", "translation", "state", "fits"});
     while (query.next()) {
         const QString source = query.value(3).toString();
@@ -122,8 +134,10 @@ int PhrasesCommand(TCliContext &ctx, const QStringList &argv)
             row << source;
         }
         const QString translation = query.value(4).toString();
-        const std::optional<bool> fits = fit.Fits(query.value(1).toLongLong(), query.value(2).toString(), source, translation);
-        table.AddRow(row << translation << state << (fits ? (*fits ? QStringLiteral("yes") : QStringLiteral("no")) : QString()));
+        const std::optional<bool> fits = fit.Fits(query.value(1).toLongLong(), query.value(2).toString(), source,
+                                                  translation);
+        table.AddRow(row << translation << state
+                         << (fits ? (*fits ? QStringLiteral("yes") : QStringLiteral("no")) : QString()));
     }
     ctx.Print(table.Text(ctx.Json));
     return 0;
@@ -131,17 +145,20 @@ int PhrasesCommand(TCliContext &ctx, const QStringList &argv)
 
 int SetTranslationCommand(TCliContext &ctx, const QStringList &argv)
 {
-    auto args = ctx.Parse(QStringLiteral("set-translation PHRASE-ID TEXT"),
-                          TCliText::tr("Sets one phrase's translation; it is then translated (with --review: needs review). A "
-                                         "translation that does not fit its file is stored as given, with a warning."),
-                          argv,
-                          {{QStringLiteral("review"), TCliText::tr("The translation still needs review.")},
-                           {QStringLiteral("escape"),
-                            TCliText::tr("Escape for the file: where the text does not fit and the expression's escaping rule makes "
-                                           "it fit, store it escaped (a text that fits is stored as it is).")}},
-                          2, 2,
-                          {TCliText::tr("The phrase's id (see: phrases PROJECT)."),
-                           TCliText::tr("The translation, exactly as it is to be written.")});
+    auto args
+        = ctx.Parse(QStringLiteral("set-translation PHRASE-ID TEXT"),
+                    TCliText::tr(
+                        "Sets one phrase's translation; it is then translated (with --review: needs review). A "
+                        "translation that does not fit its file is stored as given, with a warning."),
+                    argv,
+                    {{QStringLiteral("review"), TCliText::tr("The translation still needs review.")},
+                     {QStringLiteral("escape"),
+                      TCliText::tr(
+                          "Escape for the file: where the text does not fit and the expression's escaping rule makes "
+                          "it fit, store it escaped (a text that fits is stored as it is).")}},
+                    2, 2,
+                    {TCliText::tr("The phrase's id (see: phrases PROJECT)."),
+                     TCliText::tr("The translation, exactly as it is to be written.")});
     ctx.Open();
     ctx.SelectPhrase(args->positional[0]);
     Dataset &phrases = ctx.DM().WordsList;
@@ -164,8 +181,9 @@ int SetTranslationCommand(TCliContext &ctx, const QStringList &argv)
 
 int DeletePhrasesCommand(TCliContext &ctx, const QStringList &argv)
 {
-    auto args = ctx.Parse(QStringLiteral("delete-phrases PROJECT"), TCliText::tr("Deletes all phrases of one file (\"Delete all\")."),
-                          argv, {FileOption()}, 1, 1, {ProjectArgumentHelp()});
+    auto args = ctx.Parse(QStringLiteral("delete-phrases PROJECT"),
+                          TCliText::tr("Deletes all phrases of one file (\"Delete all\")."), argv, {FileOption()}, 1, 1,
+                          {ProjectArgumentHelp()});
     if (!args->Has(QStringLiteral("file")))
         throw UsageError(TCliText::tr("%1 needs --file FILE-ID").arg(QStringLiteral("delete-phrases")));
     ctx.Open();

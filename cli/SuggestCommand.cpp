@@ -15,7 +15,11 @@ int Number(const TArguments &args, const QString &option, int low, int high)
     bool ok = false;
     const int value = args.Value(option).toInt(&ok);
     if (!ok || value < low || value > high)
-        throw UsageError(TCliText::tr("--%1 needs a number from %2 to %3, not \"%4\"").arg(option).arg(low).arg(high).arg(args.Value(option)));
+        throw UsageError(TCliText::tr("--%1 needs a number from %2 to %3, not \"%4\"")
+                             .arg(option)
+                             .arg(low)
+                             .arg(high)
+                             .arg(args.Value(option)));
     return value;
 }
 
@@ -24,21 +28,26 @@ int Number(const TArguments &args, const QString &option, int low, int high)
 int SuggestCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(QStringLiteral("suggest PHRASE-ID"),
-                          TCliText::tr("Lists the translation memory's best suggestions for a phrase: translated phrases of the "
-                                         "projects of its language and imported memory units whose source text is alike, with "
-                                         "their score (0-100). A suggestion changed to the phrase's numbers or placeholders is "
-                                         "marked adapted."),
+                          TCliText::tr(
+                              "Lists the translation memory's best suggestions for a phrase: translated phrases of the "
+                              "projects of its language and imported memory units whose source text is alike, with "
+                              "their score (0-100). A suggestion changed to the phrase's numbers or placeholders is "
+                              "marked adapted."),
                           argv,
-                          {{QStringLiteral("min"), TCliText::tr("The lowest score listed (default 75)."), QStringLiteral("SCORE"), QStringLiteral("75")},
-                           {QStringLiteral("limit"), TCliText::tr("How many are listed at most (default 3)."), QStringLiteral("COUNT"), QStringLiteral("3")}},
+                          {{QStringLiteral("min"), TCliText::tr("The lowest score listed (default 75)."),
+                            QStringLiteral("SCORE"), QStringLiteral("75")},
+                           {QStringLiteral("limit"), TCliText::tr("How many are listed at most (default 3)."),
+                            QStringLiteral("COUNT"), QStringLiteral("3")}},
                           1, 1, {TCliText::tr("The phrase's id (see: phrases PROJECT).")});
     const int minScore = Number(*args, QStringLiteral("min"), 0, 100);
     const int limit = Number(*args, QStringLiteral("limit"), 1, 1000);
     ctx.Open();
     ctx.SelectPhrase(args->positional[0]);
     Dataset &words = ctx.DM().WordsList;
-    const QList<TSuggestion> suggestions = Suggest(ctx.DM(), {words.FieldAsString(QStringLiteral("SrcWord")), ctx.DM().ProjectLanguage(),
-                                                              words.FieldAsString(QStringLiteral("id")).toLongLong(), minScore, limit});
+    const QList<TSuggestion> suggestions = Suggest(ctx.DM(), {words.FieldAsString(QStringLiteral("SrcWord")),
+                                                              ctx.DM().ProjectLanguage(),
+                                                              words.FieldAsString(QStringLiteral("id")).toLongLong(),
+                                                              minScore, limit});
     TTable table({"score", "source", "translation", "project", "file", "token", "adapted"});
     for (const TSuggestion &s : suggestions)
         table.AddRow({QString::number(s.score), s.source, s.translation, s.project, s.file, s.token,

@@ -18,13 +18,16 @@ int TranslateCommand(TCliContext &ctx, const QStringList &argv)
 {
     auto args = ctx.Parse(
         QStringLiteral("translate PROJECT"),
-        TCliText::tr("Translates one file (--file) or every file of the project. --save writes each into the destination "
-                       "folder and prints its path (a file without phrases is written unchanged); --stdout prints one file's "
-                       "translated text (the default for a project of one file). A file whose translation does not read back as its "
-                       "phrases is not written; the others are, and the command exits 2."),
+        TCliText::tr(
+            "Translates one file (--file) or every file of the project. --save writes each into the destination "
+            "folder and prints its path (a file without phrases is written unchanged); --stdout prints one file's "
+            "translated text (the default for a project of one file). A file whose translation does not read back as "
+            "its "
+            "phrases is not written; the others are, and the command exits 2."),
         argv,
         {{QStringLiteral("file"), TCliText::tr("Only this file of the project."), QStringLiteral("FILE-ID")},
-         {QStringLiteral("no-token"), TCliText::tr("Find phrases by their text, not by their token (\"Use token\" off).")},
+         {QStringLiteral("no-token"),
+          TCliText::tr("Find phrases by their text, not by their token (\"Use token\" off).")},
          {QStringLiteral("save"), TCliText::tr("Write the translated files into the destination folder.")},
          {QStringLiteral("stdout"), TCliText::tr("Print the translated text of one file.")}},
         1, 1, {ProjectArgumentHelp()});
@@ -33,10 +36,13 @@ int TranslateCommand(TCliContext &ctx, const QStringList &argv)
         throw UsageError(TCliText::tr("translate takes --save or --stdout, not both"));
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
-    const QStringList files = args->Has(QStringLiteral("file")) ? QStringList{args->Value(QStringLiteral("file"))} : ctx.FileIds();
+    const QStringList files = args->Has(QStringLiteral("file")) ? QStringList{args->Value(QStringLiteral("file"))}
+                                                                : ctx.FileIds();
     if (!save && files.size() != 1)
-        throw UsageError(files.isEmpty() ? TCliText::tr("the project has no files to translate (see: lexifold-cli scan)")
-                                         : TCliText::tr("translate --stdout takes one file: name it with --file FILE-ID, or use --save"));
+        throw UsageError(
+            files.isEmpty()
+                ? TCliText::tr("the project has no files to translate (see: lexifold-cli scan)")
+                : TCliText::tr("translate --stdout takes one file: name it with --file FILE-ID, or use --save"));
     ctx.View.UseTokenChecked = !args->Has(QStringLiteral("no-token"));
     // The files of a --save run are written as they are translated and renamed into place
     // together at the end, after one wait for the disk.

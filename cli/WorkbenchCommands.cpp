@@ -15,9 +15,11 @@ namespace lexifold {
 
 int MapCommand(TCliContext &ctx, const QStringList &argv)
 {
-    auto args = ctx.Parse(QStringLiteral("map EXPRESSION"),
-                          TCliText::tr("Prints the bracket diagnostic (empty when balanced), then one line per group: caption, start, length."),
-                          argv, {}, 1, 1, {TCliText::tr("The expression to read.")});
+    auto args = ctx.Parse(
+        QStringLiteral("map EXPRESSION"),
+        TCliText::tr(
+            "Prints the bracket diagnostic (empty when balanced), then one line per group: caption, start, length."),
+        argv, {}, 1, 1, {TCliText::tr("The expression to read.")});
     TSubExprMap map;
     const int code = BuildSubExprMap(args->positional[0], map);
     QString out = SubExprDiagnostic(code, false) + u'\n';
@@ -30,19 +32,20 @@ int MapCommand(TCliContext &ctx, const QStringList &argv)
 
 int TryCommand(TCliContext &ctx, const QStringList &argv)
 {
-    auto args = ctx.Parse(QStringLiteral("try EXPRESSION [SAMPLE-FILE]"),
-                          TCliText::tr("Tries an expression on a sample file (or standard input): the first match, or every match with --all."),
-                          argv,
-                          {{QStringLiteral("all"), TCliText::tr("Goes on with Next until nothing more is found.")},
-                           {QStringLiteral("encoding"),
-                            TCliText::tr("Reads the sample as a project of this legacy code page reads its scripts: "
-                                           "when it is not valid UTF-8, in this code page; and \\xNN (NN 80 or more) in "
-                                           "the expression stands for the character that byte is in it. Without it a "
-                                           "sample that is not UTF-8 is read as windows-1252 and \\xNN is U+00NN."),
-                            QStringLiteral("NAME")}},
-                          1, 2,
-                          {TCliText::tr("The expression to try."),
-                           TCliText::tr("The sample to search; standard input when left out.")});
+    auto args = ctx.Parse(
+        QStringLiteral("try EXPRESSION [SAMPLE-FILE]"),
+        TCliText::tr(
+            "Tries an expression on a sample file (or standard input): the first match, or every match with --all."),
+        argv,
+        {{QStringLiteral("all"), TCliText::tr("Goes on with Next until nothing more is found.")},
+         {QStringLiteral("encoding"),
+          TCliText::tr("Reads the sample as a project of this legacy code page reads its scripts: "
+                       "when it is not valid UTF-8, in this code page; and \\xNN (NN 80 or more) in "
+                       "the expression stands for the character that byte is in it. Without it a "
+                       "sample that is not UTF-8 is read as windows-1252 and \\xNN is U+00NN."),
+          QStringLiteral("NAME")}},
+        1, 2,
+        {TCliText::tr("The expression to try."), TCliText::tr("The sample to search; standard input when left out.")});
     const QString expression = args->positional[0];
     const QString encoding = args->Value(QStringLiteral("encoding")).trimmed();
     ctx.State.FRegExpr.SetHighBytes(CodePageHighBytes(encoding));

@@ -36,7 +36,11 @@ public:
     void SetSourceText(const QString &text) override;
     void SelectSource(int start, int length) override;
     QString TranslationText() const override { return Translation; }
-    void SetTranslationText(const QString &text) override { Translation = text; TranslationCaret = 0; }
+    void SetTranslationText(const QString &text) override
+    {
+        Translation = text;
+        TranslationCaret = 0;
+    }
     void SetTranslationCaret(int position) override { TranslationCaret = position; }
     QString MaskText() const override { return Mask; }
     void SetMaskText(const QString &text) override;
@@ -47,7 +51,11 @@ public:
     bool MainPageActive() const override { return MainPage; }
     unsigned SearchOptions() const override { return Options; }
     void SetMessage(const QString &text) override { Message = text; }
-    void SetProgressRange(int minimum, int maximum) override { ProgressMinimum = minimum; ProgressMaximum = maximum; }
+    void SetProgressRange(int minimum, int maximum) override
+    {
+        ProgressMinimum = minimum;
+        ProgressMaximum = maximum;
+    }
     void SetProgress(int position) override { Progress = position; }
     void ProcessEvents() override {}
 

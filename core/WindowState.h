@@ -38,7 +38,6 @@ public:
 
 private:
     QString m_codePage; // the code page the engine's \xNN follows
-
 };
 
 } // namespace lexifold

@@ -31,8 +31,8 @@ const char *const kExpressions[][2] = {
 };
 const char *const kTokens[] = {"a", "ab", "key", "title", "x", "b", ""};
 const char *const kPhrases[] = {"x", "ab", "a b", "", "key", "it\\'s", "title", "\xc3\xa9t\xc3\xa9"};
-const char *const kWords[] = {"a", "ab", "key", "title", "x", "it\\'s", "=", ";", "'", "\"", ":", "(", " ", "\n",
-                              "\r\n", "<a>", "</a>", "$l['", "']", "b", "\xc3\xa9", "\\"};
+const char *const kWords[] = {"a", "ab", "key", "title", "x",   "it\\'s", "=",    ";",  "'", "\"",       ":",
+                              "(", " ",  "\n",  "\r\n",  "<a>", "</a>",   "$l['", "']", "b", "\xc3\xa9", "\\"};
 
 class TBytes {
 public:
@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString text;
     for (int n = bytes.Next() % 40; n > 0 && !bytes.Empty(); --n) {
         if (bytes.Next() & 3)
-            text += QString::fromUtf8(shape[1]).arg(bytes.Pick(kTokens, std::size(kTokens)), bytes.Pick(kPhrases, std::size(kPhrases)));
+            text += QString::fromUtf8(shape[1]).arg(bytes.Pick(kTokens, std::size(kTokens)),
+                                                    bytes.Pick(kPhrases, std::size(kPhrases)));
         else
             text += bytes.Words(2);
     }

@@ -1,13 +1,13 @@
 #include "commands/Dictionary.h"
 
-#include "Error.h"
 #include "CommandProgress.h"
+#include "Error.h"
 #include "WindowState.h"
+#include "commands/Extraction.h"
 #include "data/PhraseState.h"
 #include "data/Transaction.h"
 #include "translate/StoredTranslations.h"
 #include "translate/TokenMatcher.h"
-#include "commands/Extraction.h"
 
 #include <QHash>
 
@@ -125,7 +125,8 @@ int Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictiona
     return Autotranslate1Click(state, dictionary, TFuzzyLookup()).exact;
 }
 
-TAutoTranslated Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictionary, const TFuzzyLookup &fuzzy)
+TAutoTranslated Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictionary,
+                                    const TFuzzyLookup &fuzzy)
 {
     TDM &dm = state.DM;
     Dataset &words = dm.WordsList;
@@ -149,7 +150,8 @@ TAutoTranslated Autotranslate1Click(TWindowState &state, const TStoredTranslatio
                     words.Edit();
                 changed.exact += PostTranslation(words, *translation, TPhraseState::NeedsReview);
             } else if (fuzzy && phraseState == TPhraseState::Untranslated) {
-                if (const std::optional<QString> suggestion = fuzzy(source, words.FieldAsString(QStringLiteral("id")).toLongLong())) {
+                if (const std::optional<QString> suggestion
+                    = fuzzy(source, words.FieldAsString(QStringLiteral("id")).toLongLong())) {
                     if (!words.IsEditing())
                         words.Edit();
                     changed.fuzzy += PostTranslation(words, *suggestion, TPhraseState::NeedsReview);

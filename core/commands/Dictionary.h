@@ -40,7 +40,8 @@ struct TAutoTranslated {
 
 /// "Auto translate" with the fuzzy memory: as above, and then each phrase still untranslated
 /// takes what `fuzzy` offers, as needs review.
-TAutoTranslated Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictionary, const TFuzzyLookup &fuzzy);
+TAutoTranslated Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictionary,
+                                    const TFuzzyLookup &fuzzy);
 
 /// "Fill the gaps": gives each phrase without translation its own source text, to be reviewed;
 /// returns the number of translations changed.

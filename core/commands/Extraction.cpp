@@ -1,7 +1,7 @@
 #include "commands/Extraction.h"
 
-#include "Error.h"
 #include "CommandProgress.h"
+#include "Error.h"
 #include "WindowState.h"
 #include "data/BulkInsert.h"
 #include "data/Transaction.h"
@@ -21,8 +21,10 @@ namespace {
 QList<TStoredPhrase> StoredPhrases(TDM &dm, const QString &fileId)
 {
     QList<TStoredPhrase> stored;
-    QSqlQuery query = dm.Select(
-        QStringLiteral("select id, Token, SrcWord, DstWord, Obsolete from WordsList where FileNameID=? order by id"), {fileId});
+    QSqlQuery query
+        = dm.Select(QStringLiteral(
+                        "select id, Token, SrcWord, DstWord, Obsolete from WordsList where FileNameID=? order by id"),
+                    {fileId});
     while (query.next())
         stored.append({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
                        query.value(3).toString(), query.value(4).toInt() != 0});
@@ -55,10 +57,10 @@ class TBulkPhraseRows {
 public:
     explicit TBulkPhraseRows(TDM &dm)
         : m_rows(dm.Conn, QStringLiteral("WordsList"),
-                 {QStringLiteral("ProductID"), QStringLiteral("SrcWord"), QStringLiteral("DstWord"), QStringLiteral("FileNameID"),
-                  QStringLiteral("Token"), phrase_fields::State, phrase_fields::PrevSrcWord, phrase_fields::Obsolete})
-    {
-    }
+                 {QStringLiteral("ProductID"), QStringLiteral("SrcWord"), QStringLiteral("DstWord"),
+                  QStringLiteral("FileNameID"), QStringLiteral("Token"), phrase_fields::State,
+                  phrase_fields::PrevSrcWord, phrase_fields::Obsolete})
+    {}
     void Add(qint64 project, qint64 file, const TNewPhrase &phrase)
     {
         m_rows.AddInteger(project);
@@ -111,13 +113,15 @@ public:
     void Report(TMainView &view) const
     {
         if (!m_skipped.isEmpty())
-            view.SetMessage(QStringLiteral("Extract Phrases skipped what is no regular file: ") + m_skipped.join(QStringLiteral(", ")));
+            view.SetMessage(QStringLiteral("Extract Phrases skipped what is no regular file: ")
+                            + m_skipped.join(QStringLiteral(", ")));
         if (m_failed.size() == 1)
             throw Error(m_failed.first());
         if (!m_failed.isEmpty())
-            throw Error(QStringLiteral("Extract Phrases could not take %1 files; the phrases of the others are stored:\n")
-                            .arg(m_failed.size())
-                        + Listed(m_failed));
+            throw Error(
+                QStringLiteral("Extract Phrases could not take %1 files; the phrases of the others are stored:\n")
+                    .arg(m_failed.size())
+                + Listed(m_failed));
     }
 
 private:
@@ -181,7 +185,8 @@ int ExtractCurrentFile(TWindowState &state, TLeftOutFiles &leftOut, TBulkPhraseR
 {
     TDM &dm = state.DM;
     TPhrasePairList pairs;
-    const QString path = dm.FileName.FieldAsString(QStringLiteral("FilePath")) + dm.FileName.FieldAsString(QStringLiteral("FileName"));
+    const QString path = dm.FileName.FieldAsString(QStringLiteral("FilePath"))
+                         + dm.FileName.FieldAsString(QStringLiteral("FileName"));
     QString error;
     bool searched = false;
     // The text the cascade has just loaded is searched, so a large file is held once.
@@ -199,7 +204,8 @@ int ExtractCurrentFile(TWindowState &state, TLeftOutFiles &leftOut, TBulkPhraseR
         return 0;
     // A search that failed, or found nothing (perhaps the wrong expression), is no proof
     // that the file's other phrases are gone.
-    const TExtractionPlan plan = PlanExtraction(StoredPhrases(dm, dm.FileName.FieldAsString(QStringLiteral("id"))), pairs, searched);
+    const TExtractionPlan plan = PlanExtraction(StoredPhrases(dm, dm.FileName.FieldAsString(QStringLiteral("id"))),
+                                                pairs, searched);
     const qint64 project = dm.ProductsList.FieldAsInteger(QStringLiteral("id"));
     const qint64 file = dm.FileName.FieldAsInteger(QStringLiteral("id"));
     for (const TNewPhrase &phrase : plan.Added) {

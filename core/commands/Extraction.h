@@ -12,8 +12,7 @@ class TWindowState;
 /// in the message line and raises nothing (an engine error is shown as "Error: \"...\"").
 /// False when an engine error ended the search before the end of the text; its message then
 /// goes to *error when given.
-bool CollectPhrasePairs(TWindowState &state, const QString &text, TPhrasePairList &pairs,
-                        QString *error = nullptr);
+bool CollectPhrasePairs(TWindowState &state, const QString &text, TPhrasePairList &pairs, QString *error = nullptr);
 
 /// Reads the file as the source view shows it, assigns the expression editor's text and
 /// collects its pairs; "Cannot open file <path>" (an EUnreadableFile) when it cannot be read.

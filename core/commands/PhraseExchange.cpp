@@ -8,9 +8,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QHash>
 #include <QMultiHash>
+#include <QSaveFile>
 
 namespace lexifold {
 
@@ -176,8 +176,8 @@ void WriteExchangeFile(const QString &path, const QByteArray &bytes)
         throw Error(QStringLiteral("%1: %2").arg(path, file.errorString()));
 }
 
-int ExportPhrasesToFile(TDM &dm, TExchangeFormat format, const QString &projectId, const QString &fileId, const QString &path,
-                        const TExchangeLanguages &languages)
+int ExportPhrasesToFile(TDM &dm, TExchangeFormat format, const QString &projectId, const QString &fileId,
+                        const QString &path, const TExchangeLanguages &languages)
 {
     const TExchangeUnits units = ExportPhrases(dm, projectId, fileId);
     QSqlQuery project = dm.Select(QStringLiteral("select ProductName from ProductsList where id=?"), {projectId});
@@ -190,7 +190,8 @@ int ExportPhrasesToFile(TDM &dm, TExchangeFormat format, const QString &projectI
 TImportResult ImportPhrasesFromFile(TDM &dm, TExchangeFormat format, const QString &projectId, const QString &path)
 {
     const QByteArray bytes = ReadExchangeFile(path);
-    return ImportPhrases(dm, projectId, format == TExchangeFormat::Po ? ReadPo(bytes, path).units : ReadXliff(bytes, path));
+    return ImportPhrases(dm, projectId,
+                         format == TExchangeFormat::Po ? ReadPo(bytes, path).units : ReadXliff(bytes, path));
 }
 
 } // namespace lexifold

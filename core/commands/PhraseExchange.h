@@ -40,8 +40,8 @@ struct TExchangeLanguages {
 
 /// Writes the project's phrases (or one file's) to `path` in the format, whole or not at all;
 /// returns how many phrases it holds. Errors name the file.
-int ExportPhrasesToFile(TDM &dm, TExchangeFormat format, const QString &projectId, const QString &fileId, const QString &path,
-                        const TExchangeLanguages &languages);
+int ExportPhrasesToFile(TDM &dm, TExchangeFormat format, const QString &projectId, const QString &fileId,
+                        const QString &path, const TExchangeLanguages &languages);
 
 /// Reads `path` in the format and imports its units (see ImportPhrases).
 TImportResult ImportPhrasesFromFile(TDM &dm, TExchangeFormat format, const QString &projectId, const QString &path);

@@ -1,7 +1,7 @@
 #include "commands/ScanCommand.h"
 
-#include "Error.h"
 #include "CommandProgress.h"
+#include "Error.h"
 #include "WindowState.h"
 #include "data/BulkInsert.h"
 #include "data/IntegerText.h"
@@ -33,10 +33,9 @@ QSet<TListedFile> ListedFiles(TDM &dm, const QString &project)
 class TBulkFileRows {
 public:
     explicit TBulkFileRows(TDM &dm)
-        : m_dm(dm), m_rows(dm.Conn, QStringLiteral("FileName"), {QStringLiteral("ProductID"), QStringLiteral("FileName"),
-                                                                 QStringLiteral("FilePath")})
-    {
-    }
+        : m_dm(dm), m_rows(dm.Conn, QStringLiteral("FileName"),
+                           {QStringLiteral("ProductID"), QStringLiteral("FileName"), QStringLiteral("FilePath")})
+    {}
     void Add(qint64 project, const TFileInformations &found)
     {
         m_rows.AddInteger(project);
@@ -91,7 +90,8 @@ TScanResult Button4Click(TWindowState &state)
     const QString root = dm.ProductsList.FieldAsString(QStringLiteral("SrcPath"));
     // An empty root would walk whatever the current folder happens to be.
     if (root.trimmed().isEmpty())
-        throw Error(QStringLiteral("The project has no source folder: choose one with the \"...\" button beside \"Src path:\"."));
+        throw Error(QStringLiteral(
+            "The project has no source folder: choose one with the \"...\" button beside \"Src path:\"."));
     search.SetRootPath(root);
     // Translated copies written below the source folder are not sources.
     search.SetExcludedFolder(dm.ProductsList.FieldAsString(QStringLiteral("DstPath")).trimmed());
@@ -142,9 +142,11 @@ QString ScanMessage(const TScanResult &result)
         return QString::number(n) + u' ' + QLatin1String(n == 1 ? one : many);
     };
     QString message = QStringLiteral("Scan: %1 and %2 added")
-                          .arg(count(result.FilesAdded, "file", "files"), count(result.FoldersAdded, "folder", "folders"));
+                          .arg(count(result.FilesAdded, "file", "files"),
+                               count(result.FoldersAdded, "folder", "folders"));
     if (!result.SkippedNames.isEmpty())
-        message += QStringLiteral("; skipped, for names that are no valid UTF-8: ") + result.SkippedNames.join(QStringLiteral(", "));
+        message += QStringLiteral("; skipped, for names that are no valid UTF-8: ")
+                   + result.SkippedNames.join(QStringLiteral(", "));
     if (!result.FailedFolder.isEmpty())
         message += QStringLiteral("; stopped at %1, which cannot be listed").arg(result.FailedFolder);
     return message;

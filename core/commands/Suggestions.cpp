@@ -44,7 +44,8 @@ QList<qint64> Candidates(TDM &dm, const QString &source)
     const QStringList words = SearchWords(source);
     if (words.isEmpty()) {
         // Too short for the trigram index: only texts equal but for letter case.
-        QSqlQuery exact = dm.Select(QStringLiteral("select rowid from MemoryIndex where lower(SrcWord) = lower(?) limit ?"),
+        QSqlQuery exact = dm.Select(QStringLiteral(
+                                        "select rowid from MemoryIndex where lower(SrcWord) = lower(?) limit ?"),
                                     {source, kCandidates});
         while (exact.next())
             rowids << exact.value(0).toLongLong();
@@ -108,9 +109,10 @@ QList<TSuggestion> Suggest(TDM &dm, const TSuggestionQuery &query)
         found << s;
     };
     if (!phraseIds.isEmpty()) {
-        QString sql = QStringLiteral("select w.id, w.SrcWord, w.DstWord, p.ProductName, f.FileName, w.Token from WordsList w"
-                                     " join ProductsList p on p.id = w.ProductID left join FileName f on f.id = w.FileNameID"
-                                     " where w.State = 2 and w.Obsolete = 0 and w.id in (")
+        QString sql = QStringLiteral(
+                          "select w.id, w.SrcWord, w.DstWord, p.ProductName, f.FileName, w.Token from WordsList w"
+                          " join ProductsList p on p.id = w.ProductID left join FileName f on f.id = w.FileNameID"
+                          " where w.State = 2 and w.Obsolete = 0 and w.id in (")
                       + InList(phraseIds) + u')';
         QVariantList values;
         if (!query.language.isEmpty()) {
@@ -130,7 +132,8 @@ QList<TSuggestion> Suggest(TDM &dm, const TSuggestionQuery &query)
         }
     }
     if (!unitIds.isEmpty()) {
-        QString sql = QStringLiteral("select id, SrcWord, DstWord, Origin from TranslationMemory where id in (") + InList(unitIds) + u')';
+        QString sql = QStringLiteral("select id, SrcWord, DstWord, Origin from TranslationMemory where id in (")
+                      + InList(unitIds) + u')';
         QVariantList values;
         if (!query.language.isEmpty()) {
             sql += QStringLiteral(" and lower(DstLang) = lower(?)");

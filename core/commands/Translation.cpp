@@ -79,7 +79,8 @@ QList<TWrittenPhrase> WrittenPhrases(TDM &dm)
     QList<TWrittenPhrase> phrases;
     QSqlQuery query = dm.Select(QStringLiteral("select Token, SrcWord, DstWord, State from WordsList"
                                                " where ProductID=? and FileNameID=? and Obsolete=0 order by id"),
-                                {dm.ProductsList.FieldAsString(QStringLiteral("id")), dm.FileName.FieldAsString(QStringLiteral("id"))});
+                                {dm.ProductsList.FieldAsString(QStringLiteral("id")),
+                                 dm.FileName.FieldAsString(QStringLiteral("id"))});
     while (query.next()) {
         const QString srcWord = query.value(1).toString();
         phrases.append({query.value(0).toString(), srcWord,
@@ -100,8 +101,9 @@ void ReadBackTranslation(TWindowState &state, const QString &fileName)
     const QString expression = view.ExpressionText();
     const QList<TReadPair> source = ReadPairs(state.FRegExpr, expression, view.SourceText());
     const QList<TReadPair> translated = ReadPairs(state.FRegExpr, expression, view.TranslationText());
-    const QList<TReadBackProblem> problems = ReadBackProblems(source, translated, view.TranslationText(), WrittenPhrases(state.DM), view.UseToken(),
-                         ExpressionEscaping(state.DM));
+    const QList<TReadBackProblem> problems = ReadBackProblems(source, translated, view.TranslationText(),
+                                                              WrittenPhrases(state.DM), view.UseToken(),
+                                                              ExpressionEscaping(state.DM));
     if (!problems.isEmpty())
         throw TReadBackError(fileName, problems);
 }
@@ -139,8 +141,8 @@ void TranslateScriptOrFail(TWindowState &state)
     for (int i = 0; i < n; ++i) {
         view.ProcessEvents();
         const QString srcWord = phrases.FieldAsString(QStringLiteral("SrcWord"));
-        const QString translation =
-            PhraseTranslation(srcWord, phrases.FieldAsString(QStringLiteral("DstWord")), CurrentPhraseState(phrases));
+        const QString translation = PhraseTranslation(srcWord, phrases.FieldAsString(QStringLiteral("DstWord")),
+                                                      CurrentPhraseState(phrases));
         text.Replace(state, srcWord, translation, phrases.FieldAsString(QStringLiteral("Token")), view.UseToken());
         view.SetProgress(i);
         phrases.Next();
@@ -166,8 +168,8 @@ void TranslateScript(TWindowState &state)
     }
 }
 
-QString ReplacePhrase(TWindowState &state, const QString &text, const QString &srcWord,
-                      const QString &translation, const QString &token, bool useToken)
+QString ReplacePhrase(TWindowState &state, const QString &text, const QString &srcWord, const QString &translation,
+                      const QString &token, bool useToken)
 {
     QString result = text;
     const QString pattern = BuildTranslationPattern(state.View().ExpressionText(), EscapePhrase(token),
@@ -204,10 +206,12 @@ QString SaveTranslated(TWindowState &state)
         throw Error(QStringLiteral("There is no translation of %1 to save: translate it first (\"Translate\").")
                         .arg(dm.FileName.FieldAsString(QStringLiteral("FileName"))));
     const Dataset &project = dm.ProductsList;
-    const QString path = TranslatedFilePath(
-        dm.FileName.FieldAsString(QStringLiteral("FilePath")), dm.FileName.FieldAsString(QStringLiteral("FileName")),
-        project.FieldAsString(QStringLiteral("SrcPath")), project.FieldAsString(QStringLiteral("DstPath")),
-        project.FieldAsString(QStringLiteral("ReplaceWord")), project.FieldAsString(QStringLiteral("ForWord")));
+    const QString path = TranslatedFilePath(dm.FileName.FieldAsString(QStringLiteral("FilePath")),
+                                            dm.FileName.FieldAsString(QStringLiteral("FileName")),
+                                            project.FieldAsString(QStringLiteral("SrcPath")),
+                                            project.FieldAsString(QStringLiteral("DstPath")),
+                                            project.FieldAsString(QStringLiteral("ReplaceWord")),
+                                            project.FieldAsString(QStringLiteral("ForWord")));
     TScriptEncoding encoding = dm.SourceEncoding;
     // A pure-ASCII source reads as UTF-8, but a project that names its code page wants its
     // translations in that code page.

@@ -22,8 +22,8 @@ void TranslateScriptOrFail(TWindowState &state);
 /// The text with group 2 of every match of the phrase's pattern (BuildTranslationPattern), left
 /// to right, replaced by the translation with its line breaks written as the place's own (see
 /// FitLineBreaks); text a replacement inserted is not searched again.
-QString ReplacePhrase(TWindowState &state, const QString &text, const QString &srcWord,
-                      const QString &translation, const QString &token, bool useToken);
+QString ReplacePhrase(TWindowState &state, const QString &text, const QString &srcWord, const QString &translation,
+                      const QString &token, bool useToken);
 
 /// Reads the translation view back with the expression and raises a TReadBackError, naming
 /// fileName, unless it gives the source view's tokens in order, each with its source phrase or

@@ -87,7 +87,10 @@ void TBulkInsert::EndRow()
 {
     const qsizetype columns = m_columns.size();
     if (m_values.size() % columns != 0)
-        throw Error(QStringLiteral("%1: a row of %2 values for %3 columns").arg(m_table).arg(m_values.size() % columns).arg(columns));
+        throw Error(QStringLiteral("%1: a row of %2 values for %3 columns")
+                        .arg(m_table)
+                        .arg(m_values.size() % columns)
+                        .arg(columns));
     if (m_values.size() == kRowsPerStatement * columns)
         Write(kRowsPerStatement);
 }
@@ -112,7 +115,8 @@ void TBulkInsert::Write(int rows)
             break;
         case TValue::Kind::Text:
             // The texts stay in m_values until the statement has run: no copy is needed.
-            result = sqlite3_bind_text16(statement, position, value.text.utf16(), int(value.text.size() * 2), SQLITE_STATIC);
+            result = sqlite3_bind_text16(statement, position, value.text.utf16(), int(value.text.size() * 2),
+                                         SQLITE_STATIC);
             break;
         case TValue::Kind::Null:
             result = sqlite3_bind_null(statement, position);

@@ -74,7 +74,8 @@ void TDM::FileNameAfterScroll()
         // Obsolete phrases no longer occur in the file: listed by the command line only.
         WordsList.Close();
         WordsList.SetSQL(QStringLiteral("select * from vwWordsList where (ProductID=") + project
-                         + QStringLiteral(") and (FileNameID=") + file + QStringLiteral(") and (Obsolete=0) order by id"));
+                         + QStringLiteral(") and (FileNameID=") + file
+                         + QStringLiteral(") and (Obsolete=0) order by id"));
         WordsList.Open();
     }
     // The translation view belongs to the file it was made from.
@@ -86,7 +87,7 @@ void TDM::FileNameAfterScroll()
     if (path.isEmpty())
         return;
     View->SetSourceText(QString()); // the old text goes before the new one is read
-    UnreadFileId = file; // until its text is in the view, so nothing takes the empty view for it
+    UnreadFileId = file;            // until its text is in the view, so nothing takes the empty view for it
     const TScriptFile script = ReadScriptFile(path, ProjectEncoding());
     UnreadFileId.clear();
     SourceEncoding = script.FEncoding;
@@ -101,8 +102,8 @@ void TDM::WordsListAfterScroll()
     if (FBusy)
         return;
     if (View->MainPageActive() && LocatePhrase)
-        LocatePhrase(WordsList.FieldAsString(QStringLiteral("Token")), WordsList.FieldAsString(QStringLiteral("SrcWord")),
-                     View->UseToken());
+        LocatePhrase(WordsList.FieldAsString(QStringLiteral("Token")),
+                     WordsList.FieldAsString(QStringLiteral("SrcWord")), View->UseToken());
 }
 
 void TDM::StoreFileMask()

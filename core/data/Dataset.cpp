@@ -37,8 +37,7 @@ QString ValueText(const QVariant &value)
 
 Dataset::Dataset(QString name, QSqlDatabase db, QObject *parent)
     : QObject(parent), m_name(std::move(name)), m_db(std::move(db))
-{
-}
+{}
 
 void Dataset::Fail(const QString &message) const
 {
@@ -344,7 +343,8 @@ void Dataset::Insert()
     const int at = m_current < 0 ? 0 : m_current;
     QList<QVariant> blank;
     for (int i = 0; i < m_fields.size(); ++i)
-        blank.append(m_integerField[i] ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(QMetaType::fromType<QString>()));
+        blank.append(m_integerField[i] ? QVariant(QMetaType::fromType<qlonglong>())
+                                       : QVariant(QMetaType::fromType<QString>()));
     m_rows.insert(at, blank);
     m_current = at;
     m_eof = false;
@@ -499,9 +499,10 @@ void Dataset::WriteRow(QList<QVariant> &row)
     }
     if (!insert && columns.isEmpty())
         return;
-    const QString sql = insert ? QStringLiteral("insert into %1 (%2) values (%3)")
-                                     .arg(m_table, columns.join(u", "), QStringList(columns.size(), QStringLiteral("?")).join(u", "))
-                               : QStringLiteral("update %1 set %2=? where id=?").arg(m_table, columns.join(QStringLiteral("=?, ")));
+    const QString sql
+        = insert ? QStringLiteral("insert into %1 (%2) values (%3)")
+                       .arg(m_table, columns.join(u", "), QStringList(columns.size(), QStringLiteral("?")).join(u", "))
+                 : QStringLiteral("update %1 set %2=? where id=?").arg(m_table, columns.join(QStringLiteral("=?, ")));
     if (!insert)
         values.append(row[idColumn]);
     QSqlQuery &query = PreparedWrite(sql);

@@ -131,8 +131,8 @@ private:
     QStringList m_fields;
     QList<bool> m_integerField;
     QHash<QString, QSqlQuery> m_writeQueries; // prepared at their first use after an open
-    QHash<QString, int> m_fieldIndex; // lower-case name -> column
-    QHash<QString, int> m_exactFieldIndex; // name as the store spells it -> column
+    QHash<QString, int> m_fieldIndex;         // lower-case name -> column
+    QHash<QString, int> m_exactFieldIndex;    // name as the store spells it -> column
     QList<QList<QVariant>> m_rows;
     int m_current = -1;
     bool m_eof = false;

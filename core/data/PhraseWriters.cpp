@@ -27,8 +27,9 @@ qlonglong StoredNumber(const Dataset &phrases, const QString &field)
 
 QVariant StoredPrevSource(const Dataset &phrases)
 {
-    const QString text = phrases.HasField(phrase_fields::PrevSrcWord) ? phrases.FieldAsString(phrase_fields::PrevSrcWord)
-                                                                      : QString();
+    const QString text = phrases.HasField(phrase_fields::PrevSrcWord)
+                             ? phrases.FieldAsString(phrase_fields::PrevSrcWord)
+                             : QString();
     return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
 }
 
@@ -56,15 +57,18 @@ void TDM::WordsListAfterPost()
         UpdateStoredPhrase(id, project.toLongLong(), file.toLongLong());
         return;
     }
-    const QVariantList values = {project.toLongLong(), StoredText(WordsList, QStringLiteral("SrcWord")),
-                                 StoredText(WordsList, QStringLiteral("DstWord")), file.toLongLong(),
+    const QVariantList values = {project.toLongLong(),
+                                 StoredText(WordsList, QStringLiteral("SrcWord")),
+                                 StoredText(WordsList, QStringLiteral("DstWord")),
+                                 file.toLongLong(),
                                  StoredText(WordsList, QStringLiteral("Token")),
                                  StoredNumber(WordsList, phrase_fields::State),
                                  StoredPrevSource(WordsList),
                                  StoredNumber(WordsList, phrase_fields::Obsolete)};
     const QVariant newId = RunCommand(
-        QStringLiteral("insert into WordsList (ProductID, SrcWord, DstWord, FileNameID, Token, State, PrevSrcWord, Obsolete)"
-                       " values (?, ?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "insert into WordsList (ProductID, SrcWord, DstWord, FileNameID, Token, State, PrevSrcWord, Obsolete)"
+            " values (?, ?, ?, ?, ?, ?, ?, ?)"),
         values);
     // The list learns the new row's id at once, so a further edit updates it and a delete
     // removes it from the store.
@@ -103,7 +107,8 @@ void TDM::UpdateStoredPhrase(const QString &id, qlonglong project, qlonglong fil
         write(QStringLiteral("FileNameID"), file);
     if (columns.isEmpty())
         return;
-    RunCommand(QStringLiteral("update WordsList set ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" where id=?"),
+    RunCommand(QStringLiteral("update WordsList set ") + columns.join(QStringLiteral(", "))
+                   + QStringLiteral(" where id=?"),
                values + QVariantList{id});
 }
 
@@ -137,4 +142,3 @@ void TDM::Deleteall1Click()
 }
 
 } // namespace lexifold
-

@@ -83,7 +83,8 @@ const QList<QStringList> &Migrations()
             "alter table WordsList add column Obsolete integer not null default 0",
             "alter table WordsList add column PrevSrcWord text",
             "alter table ProductsList add column Language text",
-            "update WordsList set State = 2 where DstWord is not SrcWord and trim(DstWord, " + BlankCharacters() + ") <> ''",
+            "update WordsList set State = 2 where DstWord is not SrcWord and trim(DstWord, " + BlankCharacters()
+                + ") <> ''",
             "drop view vwWordsList",
             "create view vwWordsList as select w.id as id, w.ProductID as ProductID,"
             " w.FileNameID as FileNameID, w.Token as Token, w.SrcWord as SrcWord,"
@@ -115,15 +116,19 @@ const QList<QStringList> &Migrations()
         {
             "create virtual table MemoryIndex using fts5(SrcWord, tokenize='trigram')",
             "create virtual table MemoryVocabulary using fts5vocab(MemoryIndex, 'row')",
-            "insert into MemoryIndex(rowid, SrcWord) select id, SrcWord from WordsList where State = 2 and Obsolete = 0",
+            "insert into MemoryIndex(rowid, SrcWord) select id, SrcWord from WordsList where State = 2 and Obsolete = "
+            "0",
             "insert into MemoryIndex(rowid, SrcWord) select -id, SrcWord from TranslationMemory",
-            "create trigger MemoryIndexPhraseInsert after insert on WordsList when new.State = 2 and new.Obsolete = 0 begin"
+            "create trigger MemoryIndexPhraseInsert after insert on WordsList when new.State = 2 and new.Obsolete = 0 "
+            "begin"
             " insert into MemoryIndex(rowid, SrcWord) values (new.id, new.SrcWord); end",
             "create trigger MemoryIndexPhraseUpdate after update of State, Obsolete, SrcWord on WordsList"
             " when (old.State = 2 and old.Obsolete = 0) or (new.State = 2 and new.Obsolete = 0) begin"
             " delete from MemoryIndex where rowid = old.id;"
-            " insert into MemoryIndex(rowid, SrcWord) select new.id, new.SrcWord where new.State = 2 and new.Obsolete = 0; end",
-            "create trigger MemoryIndexPhraseDelete after delete on WordsList when old.State = 2 and old.Obsolete = 0 begin"
+            " insert into MemoryIndex(rowid, SrcWord) select new.id, new.SrcWord where new.State = 2 and new.Obsolete "
+            "= 0; end",
+            "create trigger MemoryIndexPhraseDelete after delete on WordsList when old.State = 2 and old.Obsolete = 0 "
+            "begin"
             " delete from MemoryIndex where rowid = old.id; end",
             "create trigger MemoryIndexUnitInsert after insert on TranslationMemory begin"
             " insert into MemoryIndex(rowid, SrcWord) values (-new.id, new.SrcWord); end",
@@ -190,8 +195,11 @@ void EnsureSchema(QSqlDatabase &db, int targetVersion)
     const int stored = StoredVersion(db);
     const int current = targetVersion < 0 ? CurrentSchemaVersion() : qMin(targetVersion, CurrentSchemaVersion());
     if (stored > CurrentSchemaVersion())
-        throw Error(QStringLiteral("The database %1 was written by a newer version of Lexifold (schema %2; this one knows %3).")
-                        .arg(DatabaseFileName(db)).arg(stored).arg(CurrentSchemaVersion()));
+        throw Error(
+            QStringLiteral("The database %1 was written by a newer version of Lexifold (schema %2; this one knows %3).")
+                .arg(DatabaseFileName(db))
+                .arg(stored)
+                .arg(CurrentSchemaVersion()));
     for (int version = stored; version < current; ++version) {
         if (!db.transaction())
             throw StoreError(db, db.lastError());

@@ -9,8 +9,8 @@
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 #include <QSqlError>
+#include <QUrl>
 #include <unistd.h>
 
 namespace lexifold {
@@ -31,15 +31,11 @@ TDM::ConnectionName::~ConnectionName()
 }
 
 TDM::TDM(QObject *parent)
-    : QObject(parent),
-      m_connectionName{NewConnectionName()},
+    : QObject(parent), m_connectionName{NewConnectionName()},
       Conn(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName.name)),
-      ProductsList(QStringLiteral("ProductsList"), Conn),
-      WordsList(QStringLiteral("WordsList"), Conn),
-      DstWordList(QStringLiteral("DstWordList"), Conn),
-      FileName(QStringLiteral("FileName"), Conn),
-      Search(QStringLiteral("Search"), Conn),
-      AllWords(QStringLiteral("AllWords"), Conn),
+      ProductsList(QStringLiteral("ProductsList"), Conn), WordsList(QStringLiteral("WordsList"), Conn),
+      DstWordList(QStringLiteral("DstWordList"), Conn), FileName(QStringLiteral("FileName"), Conn),
+      Search(QStringLiteral("Search"), Conn), AllWords(QStringLiteral("AllWords"), Conn),
       RegExpr(QStringLiteral("RegExpr"), Conn)
 {
     ProductsList.SetSQL(QStringLiteral("select * from ProductsList"));
@@ -165,7 +161,9 @@ void TDM::ReloadStored()
     for (Dataset *d : {&WordsList, &FileName, &Search, &RegExpr, &ProductsList})
         if (d->IsOpen())
             d->Cancel();
-    const auto currentId = [](const Dataset &d) { return d.IsOpen() ? d.FieldAsString(QStringLiteral("id")) : QString(); };
+    const auto currentId = [](const Dataset &d) {
+        return d.IsOpen() ? d.FieldAsString(QStringLiteral("id")) : QString();
+    };
     const QString project = currentId(ProductsList);
     const QString file = currentId(FileName);
     const QString phrase = currentId(WordsList);

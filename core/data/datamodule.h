@@ -30,7 +30,6 @@ private:
     } m_connectionName;
 
 public:
-
     /// Opens (creating or upgrading) the database file. Raises an Error with the driver's text.
     void Connect(const QString &databasePath);
     bool Connected() const { return Conn.isOpen(); }
@@ -131,8 +130,8 @@ private:
 
     bool m_projectInserting = false;
     std::optional<QString> m_pendingMask; // typed for a project not posted yet
-    bool m_busyBeforeWrite = false; // FBusy as a phrase write found it
-    int m_transactionDepth = 0; // nesting of Transaction objects
+    bool m_busyBeforeWrite = false;       // FBusy as a phrase write found it
+    int m_transactionDepth = 0;           // nesting of Transaction objects
     QHash<QString, QSqlQuery> m_commands; // prepared statements, one per statement text
 };
 

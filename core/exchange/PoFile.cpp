@@ -27,16 +27,35 @@ QString Escape(const QString &text)
     out.reserve(text.size() + 8);
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '"': out += QLatin1String("\\\""); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\t': out += QLatin1String("\\t"); break;
-        case '\a': out += QLatin1String("\\a"); break;
-        case '\b': out += QLatin1String("\\b"); break;
-        case '\f': out += QLatin1String("\\f"); break;
-        case '\v': out += QLatin1String("\\v"); break;
-        default: out += c;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '\a':
+            out += QLatin1String("\\a");
+            break;
+        case '\b':
+            out += QLatin1String("\\b");
+            break;
+        case '\f':
+            out += QLatin1String("\\f");
+            break;
+        case '\v':
+            out += QLatin1String("\\v");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -104,11 +123,14 @@ struct Message {
 QString HeaderText(const TPoHeader &header)
 {
     QString text;
-    text += QStringLiteral("Project-Id-Version: %1\n").arg(header.project.isEmpty() ? QStringLiteral("PACKAGE") : header.project);
+    text += QStringLiteral("Project-Id-Version: %1\n")
+                .arg(header.project.isEmpty() ? QStringLiteral("PACKAGE") : header.project);
     // The fields gettext's msgfmt --check asks for; this tool stands in for a named translator.
-    text += QStringLiteral("PO-Revision-Date: %1+0000\n").arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    text += QStringLiteral("PO-Revision-Date: %1+0000\n")
+                .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
     text += QStringLiteral("Last-Translator: Lexifold\n");
-    text += QStringLiteral("Language-Team: %1\n").arg(header.language.isEmpty() ? QStringLiteral("none") : header.language);
+    text += QStringLiteral("Language-Team: %1\n")
+                .arg(header.language.isEmpty() ? QStringLiteral("none") : header.language);
     text += QStringLiteral("Language: %1\n").arg(header.language);
     text += QStringLiteral("MIME-Version: 1.0\n");
     text += QStringLiteral("Content-Type: text/plain; charset=UTF-8\n");
@@ -134,7 +156,8 @@ void WriteMessage(QString &out, const Message &m, const QString &context)
                     m.unit.previousSource);
     WriteString(out, prefix, QStringLiteral("msgctxt"), context);
     WriteString(out, prefix, QStringLiteral("msgid"), m.unit.source);
-    WriteString(out, prefix, QStringLiteral("msgstr"), m.unit.state == TPhraseState::Untranslated ? QString() : m.unit.translation);
+    WriteString(out, prefix, QStringLiteral("msgstr"),
+                m.unit.state == TPhraseState::Untranslated ? QString() : m.unit.translation);
 }
 
 } // namespace
@@ -146,8 +169,12 @@ QByteArray WritePo(const TExchangeUnits &units, const TPoHeader &header)
     QList<Message> messages;
     QHash<QString, int> byPhrase;
     for (const TExchangeUnit &unit : units) {
-        const QString key = QStringList{unit.token, unit.source, unit.translation, QString::number(int(unit.state)),
-                                        unit.obsolete ? QStringLiteral("o") : QString(), unit.previousSource}
+        const QString key = QStringList{unit.token,
+                                        unit.source,
+                                        unit.translation,
+                                        QString::number(int(unit.state)),
+                                        unit.obsolete ? QStringLiteral("o") : QString(),
+                                        unit.previousSource}
                                 .join(QChar(0));
         const auto found = byPhrase.constFind(key);
         if (found != byPhrase.cend()) {
@@ -176,7 +203,8 @@ QByteArray WritePo(const TExchangeUnits &units, const TPoHeader &header)
 
 std::optional<std::pair<QString, qint64>> PoContextWithId(const QString &context)
 {
-    static const QRegularExpression withId(QStringLiteral("\\A(.*) #([0-9]+)\\z"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression withId(QStringLiteral("\\A(.*) #([0-9]+)\\z"),
+                                           QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = withId.match(context);
     if (!match.hasMatch())
         return std::nullopt;
@@ -235,21 +263,44 @@ private:
                 Fail(line, QStringLiteral("the string ends in a lone backslash"));
             const QChar e = body[i];
             switch (e.unicode()) {
-            case 'n': out += u'\n'; break;
-            case 't': out += u'\t'; break;
-            case 'r': out += u'\r'; break;
-            case 'a': out += u'\a'; break;
-            case 'b': out += u'\b'; break;
-            case 'f': out += u'\f'; break;
-            case 'v': out += u'\v'; break;
-            case '\\': out += u'\\'; break;
-            case '"': out += u'"'; break;
-            case '\'': out += u'\''; break;
-            case '?': out += u'?'; break;
+            case 'n':
+                out += u'\n';
+                break;
+            case 't':
+                out += u'\t';
+                break;
+            case 'r':
+                out += u'\r';
+                break;
+            case 'a':
+                out += u'\a';
+                break;
+            case 'b':
+                out += u'\b';
+                break;
+            case 'f':
+                out += u'\f';
+                break;
+            case 'v':
+                out += u'\v';
+                break;
+            case '\\':
+                out += u'\\';
+                break;
+            case '"':
+                out += u'"';
+                break;
+            case '\'':
+                out += u'\'';
+                break;
+            case '?':
+                out += u'?';
+                break;
             case 'x': {
                 int n = 0;
                 int digits = 0;
-                while (i + 1 < body.size() && digits < 2 && isxdigit(body[i + 1].unicode() & 0x7f) && body[i + 1].unicode() < 128) {
+                while (i + 1 < body.size() && digits < 2 && isxdigit(body[i + 1].unicode() & 0x7f)
+                       && body[i + 1].unicode() < 128) {
                     n = n * 16 + QString(body[++i]).toInt(nullptr, 16);
                     ++digits;
                 }
@@ -426,7 +477,8 @@ TPoCatalog ReadPo(const QByteArray &bytes, const QString &name)
     const QByteArray charset = Charset(bytes);
     QStringDecoder decoder(charset.constData());
     if (!decoder.isValid())
-        throw Error(QStringLiteral("%1: the charset \"%2\" of its header is not known").arg(name, QString::fromLatin1(charset)));
+        throw Error(
+            QStringLiteral("%1: the charset \"%2\" of its header is not known").arg(name, QString::fromLatin1(charset)));
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
         throw Error(QStringLiteral("%1: the file is not valid %2").arg(name, QString::fromLatin1(charset)));

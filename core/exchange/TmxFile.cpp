@@ -45,7 +45,9 @@ QByteArray WriteTmx(const TMemoryUnits &units, const QString &sourceLanguage, co
         ++number;
         for (const QString *text : {&unit.source, &unit.translation, &unit.origin}) {
             if (FirstNonXmlCharacter(*text) >= 0)
-                throw Error(QStringLiteral("Unit %1 (%2): a character of it cannot be written to XML").arg(number).arg(unit.source));
+                throw Error(QStringLiteral("Unit %1 (%2): a character of it cannot be written to XML")
+                                .arg(number)
+                                .arg(unit.source));
         }
         xml.writeStartElement(QStringLiteral("tu"));
         if (!unit.origin.isEmpty()) {
@@ -112,7 +114,8 @@ TMemoryUnits ReadTmx(const QByteArray &bytes, const QString &name)
                 }
             }
             const qsizetype target = source == 0 ? 1 : 0;
-            units.append({variants[source].first, variants[target].first, variants[source].second, variants[target].second, origin});
+            units.append({variants[source].first, variants[target].first, variants[source].second,
+                          variants[target].second, origin});
         }
     }
     if (xml.hasError())

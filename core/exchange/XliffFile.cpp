@@ -15,7 +15,8 @@ const QString kNamespace = QStringLiteral("urn:oasis:names:tc:xliff:document:1.2
 
 QString StateName(TPhraseState state)
 {
-    return state == TPhraseState::Translated ? QStringLiteral("translated") : QStringLiteral("needs-review-translation");
+    return state == TPhraseState::Translated ? QStringLiteral("translated")
+                                             : QStringLiteral("needs-review-translation");
 }
 
 // XLIFF 1.2 knows ten states; those a person has signed for count as translated, the
@@ -81,7 +82,8 @@ QByteArray WriteXliff(const TExchangeUnits &units, const TXliffLanguages &langua
             xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
             WriteTextElement(xml, QStringLiteral("source"), unit->source);
             if (unit->state != TPhraseState::Untranslated)
-                WriteTextElement(xml, QStringLiteral("target"), unit->translation, {QStringLiteral("state"), StateName(unit->state)});
+                WriteTextElement(xml, QStringLiteral("target"), unit->translation,
+                                 {QStringLiteral("state"), StateName(unit->state)});
             xml.writeEndElement();
         }
         xml.writeEndElement();

@@ -16,7 +16,8 @@ qsizetype FirstNonXmlCharacter(const QString &text)
     return -1;
 }
 
-void WriteTextElement(QXmlStreamWriter &xml, const QString &name, const QString &text, const std::pair<QString, QString> &attribute)
+void WriteTextElement(QXmlStreamWriter &xml, const QString &name, const QString &text,
+                      const std::pair<QString, QString> &attribute)
 {
     xml.writeStartElement(name);
     if (!attribute.first.isEmpty())

@@ -10,14 +10,14 @@ namespace {
 // Numbers and placeholders, then runs of anything else.
 const QRegularExpression &Variable()
 {
-    static const QRegularExpression variable(QStringLiteral(
-        "%(?:\\d+\\$)?[-+ 0#]*\\d*(?:\\.\\d+)?[hlLqjzt]*[diouxXeEfFgGcsp]" // printf
-        "|%%"
-        "|\\{\\w*\\}"            // {0}, {name}
-        "|%\\w+%"                // %name%
-        "|(?<![\\w:]):[A-Za-z_]\\w*" // :name
-        "|\\$\\d+"               // $1
-        "|(?<![\\w.])\\d+(?:[.,]\\d+)*(?![\\w])")); // numbers
+    static const QRegularExpression variable(
+        QStringLiteral("%(?:\\d+\\$)?[-+ 0#]*\\d*(?:\\.\\d+)?[hlLqjzt]*[diouxXeEfFgGcsp]" // printf
+                       "|%%"
+                       "|\\{\\w*\\}"                               // {0}, {name}
+                       "|%\\w+%"                                   // %name%
+                       "|(?<![\\w:]):[A-Za-z_]\\w*"                // :name
+                       "|\\$\\d+"                                  // $1
+                       "|(?<![\\w.])\\d+(?:[.,]\\d+)*(?![\\w])")); // numbers
     return variable;
 }
 
@@ -42,7 +42,8 @@ Pieces Split(const QString &s)
 
 } // namespace
 
-std::optional<QString> AdaptTranslation(const QString &rememberedSource, const QString &translation, const QString &newSource)
+std::optional<QString> AdaptTranslation(const QString &rememberedSource, const QString &translation,
+                                        const QString &newSource)
 {
     const Pieces before = Split(rememberedSource);
     const Pieces after = Split(newSource);

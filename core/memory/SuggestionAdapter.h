@@ -10,6 +10,7 @@ namespace lexifold {
 /// %name%, $1): each one that changed is changed in the translation too. Nothing when the
 /// texts differ in anything else, or a changed number or placeholder does not occur exactly
 /// once in the translation.
-std::optional<QString> AdaptTranslation(const QString &rememberedSource, const QString &translation, const QString &newSource);
+std::optional<QString> AdaptTranslation(const QString &rememberedSource, const QString &translation,
+                                        const QString &newSource);
 
 } // namespace lexifold

@@ -34,7 +34,8 @@ public:
     };
 
     ERegExpr(QString message, int errorCode, int compilerErrorPos)
-        : Error(std::move(message)), m_code(errorCode), m_pos(compilerErrorPos) {}
+        : Error(std::move(message)), m_code(errorCode), m_pos(compilerErrorPos)
+    {}
 
     /// One of Code.
     int ErrorCode() const { return m_code; }
@@ -44,14 +45,12 @@ public:
     /// The syntax error with its position appended, as the engine reports it.
     static ERegExpr Syntax(const QString &text, int errorCode, int pos)
     {
-        return ERegExpr(text + QStringLiteral(" (pos ") + QString::number(pos) + QLatin1Char(')'),
-                        errorCode, pos);
+        return ERegExpr(text + QStringLiteral(" (pos ") + QString::number(pos) + QLatin1Char(')'), errorCode, pos);
     }
     /// A continuation asked for when there is no search to continue.
     static ERegExpr NextWithoutExec()
     {
-        return ERegExpr(QStringLiteral("TRegExpr(exec): ExecNext Without Exec[Pos]"),
-                        ExecNextWithoutExec, 0);
+        return ERegExpr(QStringLiteral("TRegExpr(exec): ExecNext Without Exec[Pos]"), ExecNextWithoutExec, 0);
     }
 
 private:

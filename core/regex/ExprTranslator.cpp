@@ -63,8 +63,7 @@ TTranslation TExprTranslator::Translate(const QString &expression, const QString
 
 TExprTranslator::TExprTranslator(const QString &expression, int knownGroups, const QString &highBytes)
     : E(expression), N(int(expression.size())), FKnownGroups(knownGroups), FHighBytes(highBytes)
-{
-}
+{}
 
 void TExprTranslator::Fail(const char *text, int code, int pos) const
 {
@@ -168,8 +167,7 @@ char32_t TExprTranslator::ReadCodePoint()
         return QChar::surrogateToUcs4(c, E[p - 1]);
     }
     if (c.isSurrogate())
-        Fail("TRegExpr(comp): Invalid Character (a lone UTF-16 surrogate)",
-             ERegExpr::InvalidCharacter, p + 1);
+        Fail("TRegExpr(comp): Invalid Character (a lone UTF-16 surrogate)", ERegExpr::InvalidCharacter, p + 1);
     ++p;
     return c.unicode();
 }
@@ -236,13 +234,28 @@ void TExprTranslator::ParseSwitches()
         if (c >= u'A' && c <= u'Z')
             c = char16_t(c - u'A' + u'a');
         switch (c) {
-        case u'-': on = false; break;
-        case u'i': flags.i = on; namesI = true; break;
-        case u'm': flags.m = on; break;
-        case u's': flags.s = on; break;
-        case u'g': flags.g = on; break;
-        case u'r': flags.r = on; break;
-        case u'x': flags.x = on; break;
+        case u'-':
+            on = false;
+            break;
+        case u'i':
+            flags.i = on;
+            namesI = true;
+            break;
+        case u'm':
+            flags.m = on;
+            break;
+        case u's':
+            flags.s = on;
+            break;
+        case u'g':
+            flags.g = on;
+            break;
+        case u'r':
+            flags.r = on;
+            break;
+        case u'x':
+            flags.x = on;
+            break;
         default:
             Fail("TRegExpr(comp): Unrecognized Modifier", ERegExpr::UnrecognizedModifier, q + 1);
         }
@@ -270,8 +283,7 @@ char32_t TExprTranslator::ReadHex()
                 Fail("TRegExpr(comp): Bad Hex Code", ERegExpr::BadHexCode, p + 1);
             value = value * 16 + d;
             if (value > 0xFF)
-                Fail("TRegExpr(comp): Hex Code Is Too Big (at most \\x{FF})", ERegExpr::HexCodeTooBig,
-                     p + 1);
+                Fail("TRegExpr(comp): Hex Code Is Too Big (at most \\x{FF})", ERegExpr::HexCodeTooBig, p + 1);
         }
         if (p >= N || digits == 0)
             Fail("TRegExpr(comp): Bad Hex Code", ERegExpr::BadHexCode, p >= N ? N : p + 1);
@@ -309,13 +321,26 @@ char32_t TExprTranslator::ReadEscapedChar()
         return ByteChar(char32_t(FLastByte), at + 1);
     }
     switch (E[p].unicode()) {
-    case u't': ++p; return U'\t';
-    case u'n': ++p; return U'\n';
-    case u'r': ++p; return U'\r';
-    case u'f': ++p; return U'\f';
-    case u'a': ++p; return 0x07;
-    case u'e': ++p; return 0x1B;
-    default: return ReadCodePoint(); // any other character stands for itself
+    case u't':
+        ++p;
+        return U'\t';
+    case u'n':
+        ++p;
+        return U'\n';
+    case u'r':
+        ++p;
+        return U'\r';
+    case u'f':
+        ++p;
+        return U'\f';
+    case u'a':
+        ++p;
+        return 0x07;
+    case u'e':
+        ++p;
+        return 0x1B;
+    default:
+        return ReadCodePoint(); // any other character stands for itself
     }
 }
 
@@ -325,7 +350,10 @@ void TExprTranslator::ParseEscape()
         Fail("TRegExpr(comp): Trailing \\", ERegExpr::TrailingBackslash, N);
     const QChar c = E[p + 1];
     switch (c.unicode()) {
-    case u'd': case u'D': case u'w': case u'W':
+    case u'd':
+    case u'D':
+    case u'w':
+    case u'W':
         p += 2;
         EmitAtom(QLatin1Char('\\') + c);
         return;
@@ -337,7 +365,10 @@ void TExprTranslator::ParseEscape()
         p += 2;
         EmitAtom(NonSpaceClass);
         return;
-    case u'b': case u'B': case u'A': case u'Z':
+    case u'b':
+    case u'B':
+    case u'A':
+    case u'Z':
         p += 2;
         Emit(c == u'Z' ? QStringLiteral("\\z") : QLatin1Char('\\') + c);
         FCanQuantify = FAfterQuantifier = FAtStart = false;
@@ -401,8 +432,7 @@ void TExprTranslator::AppendRange(QString &out, char32_t first, char32_t last)
             return;
         }
         if (first == CyrLowerFirst && last == CyrUpperLast) {
-            out += SetChar(CyrUpperFirst) + u'-' + SetChar(CyrLowerLast) + SetChar(CyrUpperYo)
-                   + SetChar(CyrLowerYo);
+            out += SetChar(CyrUpperFirst) + u'-' + SetChar(CyrLowerLast) + SetChar(CyrUpperYo) + SetChar(CyrLowerYo);
             return;
         }
     }

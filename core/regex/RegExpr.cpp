@@ -94,8 +94,7 @@ const TRegExpr::TCompiled &TRegExpr::Compiled()
     if (FCompiled)
         return *FCompiled;
     if (FExpression.isEmpty())
-        throw ERegExpr(QStringLiteral("TRegExpr(exec): Not Assigned Expression Property"),
-                       ERegExpr::NoExpression, 0);
+        throw ERegExpr(QStringLiteral("TRegExpr(exec): Not Assigned Expression Property"), ERegExpr::NoExpression, 0);
     const TTranslation t = TExprTranslator::Translate(FExpression, FHighBytes);
 
     auto compiled = std::make_unique<TCompiled>();
@@ -112,8 +111,8 @@ const TRegExpr::TCompiled &TRegExpr::Compiled()
         // at the place of the expression that produced it.
         const int pos = offset < PCRE2_SIZE(t.SourcePos.size()) ? t.SourcePos[qsizetype(offset)]
                                                                 : int(FExpression.size());
-        throw ERegExpr::Syntax(QStringLiteral("TRegExpr(comp): ") + Pcre2Message(error),
-                               ERegExpr::PatternRejected, qMax(pos, 1));
+        throw ERegExpr::Syntax(QStringLiteral("TRegExpr(comp): ") + Pcre2Message(error), ERegExpr::PatternRejected,
+                               qMax(pos, 1));
     }
     compiled->matchData = pcre2_match_data_create_from_pattern(compiled->code, nullptr);
     compiled->anchored = t.Anchored;
@@ -144,8 +143,7 @@ bool TRegExpr::Exec(const QString &input)
 bool TRegExpr::ExecPos(int pos)
 {
     if (pos < 1)
-        throw ERegExpr(QStringLiteral("TRegExpr(exec): Offset Must Be Greater Than 0"),
-                       ERegExpr::OffsetBelowOne, 0);
+        throw ERegExpr(QStringLiteral("TRegExpr(exec): Offset Must Be Greater Than 0"), ERegExpr::OffsetBelowOne, 0);
     return Search(pos - 1);
 }
 
@@ -173,16 +171,15 @@ bool TRegExpr::Search(int from)
         pcre2_jit_compile(c.code, PCRE2_JIT_COMPLETE);
         FCompiled->jitDone = true;
     }
-    const int rc = pcre2_match(c.code, Units(FInput), PCRE2_SIZE(FInputEnd), PCRE2_SIZE(from), 0,
-                               c.matchData, FMatchSetup->context);
+    const int rc = pcre2_match(c.code, Units(FInput), PCRE2_SIZE(FInputEnd), PCRE2_SIZE(from), 0, c.matchData,
+                               FMatchSetup->context);
     return TakeMatch(rc, c);
 }
 
 TRegExpr::TRangeResult TRegExpr::ExecRange(const QString &input, int from, int lastStart, bool moreFollows)
 {
     if (from < 1)
-        throw ERegExpr(QStringLiteral("TRegExpr(exec): Offset Must Be Greater Than 0"),
-                       ERegExpr::OffsetBelowOne, 0);
+        throw ERegExpr(QStringLiteral("TRegExpr(exec): Offset Must Be Greater Than 0"), ERegExpr::OffsetBelowOne, 0);
     SetInputString(input);
     const TCompiled &c = Compiled();
     FState = TState::NotFound;

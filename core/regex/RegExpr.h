@@ -15,7 +15,7 @@ namespace lexifold {
 inline int NextCharIndex(QStringView text, int index)
 {
     return index + 1 < text.size() && text[index].isHighSurrogate() && text[index + 1].isLowSurrogate() ? index + 2
-                                                                                                      : index + 1;
+                                                                                                        : index + 1;
 }
 
 /// The expression engine: the workbench's expression language over PCRE2 (16-bit, UTF, JIT).

@@ -8,8 +8,8 @@ namespace lexifold {
 class EMaskError : public Error {
 public:
     EMaskError(const QString &mask, int position)
-        : Error(QStringLiteral("'%1' is an invalid mask at (%2)").arg(mask).arg(position)),
-          m_position(position) {}
+        : Error(QStringLiteral("'%1' is an invalid mask at (%2)").arg(mask).arg(position)), m_position(position)
+    {}
     int position() const noexcept { return m_position; }
 
 private:

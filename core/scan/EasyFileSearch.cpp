@@ -14,10 +14,13 @@ TEasyFileSearch::TEasyFileSearch()
 
 const std::array<TOptionsKind, 7> &TEasyFileSearch::OptionKinds()
 {
-    static constexpr std::array<TOptionsKind, 7> kinds{
-        TOptionsKind::okIncludeSubfolder,  TOptionsKind::okLookForReadOnlyFile, TOptionsKind::okLookForHiddenFile,
-        TOptionsKind::okLookForSystemFile, TOptionsKind::okLookForDirectory,    TOptionsKind::okLookForArchiveFile,
-        TOptionsKind::okLookForAnyFile};
+    static constexpr std::array<TOptionsKind, 7> kinds{TOptionsKind::okIncludeSubfolder,
+                                                       TOptionsKind::okLookForReadOnlyFile,
+                                                       TOptionsKind::okLookForHiddenFile,
+                                                       TOptionsKind::okLookForSystemFile,
+                                                       TOptionsKind::okLookForDirectory,
+                                                       TOptionsKind::okLookForArchiveFile,
+                                                       TOptionsKind::okLookForAnyFile};
     return kinds;
 }
 

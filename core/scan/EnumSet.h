@@ -7,7 +7,7 @@
 namespace lexifold {
 
 /// A set of members of a small enumeration; bit i holds the member whose value is i.
-template <typename Enum>
+template<typename Enum>
 class TEnumSet {
 public:
     constexpr TEnumSet() = default;

@@ -47,14 +47,14 @@ TFileMask::TFileMask(const QString &mask)
             m_items.push_back(std::move(item));
         }
     }
-    countItem(length);  // the end of the name is an item too
+    countItem(length); // the end of the name is an item too
 }
 
 TFileMask::Item TFileMask::ParseSet(const QString &mask, qsizetype &pos)
 {
     const qsizetype length = mask.size();
     Item item(Kind::Set);
-    ++pos;  // past "["
+    ++pos; // past "["
     if (pos < length && mask.at(pos) == u'!') {
         item.negated = true;
         ++pos;
@@ -117,8 +117,7 @@ bool TFileMask::Matches(QStringView name) const
         if (item < itemCount && m_items[size_t(item)].kind == Kind::Star) {
             starItem = item++;
             starAt = at;
-        } else if (item < itemCount
-                   && ItemMatches(m_items[size_t(item)], UpperAscii(name.at(at).unicode()))) {
+        } else if (item < itemCount && ItemMatches(m_items[size_t(item)], UpperAscii(name.at(at).unicode()))) {
             ++item;
             ++at;
         } else if (starItem >= 0) {

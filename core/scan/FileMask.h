@@ -27,14 +27,14 @@ private:
         explicit Item(Kind itemKind) : kind(itemKind) {}
         Kind kind;
         bool negated = false;
-        char16_t literal = 0;                                 // upper-case form
-        std::vector<std::pair<char16_t, char16_t>> ranges;    // inclusive, upper-case bounds
+        char16_t literal = 0;                              // upper-case form
+        std::vector<std::pair<char16_t, char16_t>> ranges; // inclusive, upper-case bounds
     };
 
     static bool ItemMatches(const Item &item, char16_t upper);
     static Item ParseSet(const QString &mask, qsizetype &pos);
 
-    std::vector<Item> m_items;  // adjacent stars already folded into one
+    std::vector<Item> m_items; // adjacent stars already folded into one
 };
 
 } // namespace lexifold

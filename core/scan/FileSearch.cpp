@@ -27,7 +27,8 @@ namespace {
 QDateTime LocalTime(const struct statx_timestamp &t, const QTimeZone &zone)
 {
     const qint64 ms = qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-    return zone.isValid() ? QDateTime::fromMSecsSinceEpoch(ms, zone) : QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
+    return zone.isValid() ? QDateTime::fromMSecsSinceEpoch(ms, zone)
+                          : QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
 }
 
 bool DayMatches(QDate day, QDate first, QDate second, TDateFilterKind kind)
@@ -98,28 +99,27 @@ struct TFileSearch::WalkState {
     explicit WalkState(const QString &filter) : mask(filter), anyFolderName(filter == u"*.*") {}
 
     TFileMask mask;
-    bool anyFolderName;  // "*.*" reports every folder, dot or not
+    bool anyFolderName; // "*.*" reports every folder, dot or not
     quint32 wanted = 0;
-    bool needStatus = true;  // every reported entry's status is read
+    bool needStatus = true; // every reported entry's status is read
     QDate firstDay;
     QDate secondDay;
     // The system zone converts without re-reading the zone file for every time, as
     // Qt::LocalTime does; it is the same local time.
     QTimeZone zone = QTimeZone::systemTimeZone();
     std::deque<QString> queue;
-    std::set<std::pair<dev_t, ino_t>> queuedFolders;  // a folder reached again through a link is not walked again
+    std::set<std::pair<dev_t, ino_t>> queuedFolders; // a folder reached again through a link is not walked again
     std::optional<std::pair<dev_t, ino_t>> excludedFolder;
     TStatistics stats;
 };
 
 TFileSearch::TFileSearch()
     : DateFilterFirstDate(QDateTime::currentDateTime()), DateFilterSecondDate(DateFilterFirstDate)
-{
-}
+{}
 
 bool TFileSearch::Execute()
 {
-    WalkState walk(Filter);  // an invalid mask throws here, before anything is listed
+    WalkState walk(Filter); // an invalid mask throws here, before anything is listed
     m_failedFolder.clear();
     m_skippedNames.clear();
     walk.wanted = WantedAttributes();
@@ -176,7 +176,7 @@ bool TFileSearch::ListFolder(const QString &folder, WalkState &walk)
         errno = 0;
         const dirent *entry = readdir(dir.get());
         if (!entry)
-            return errno == 0;  // a listing that breaks off midway must not pass as complete
+            return errno == 0; // a listing that breaks off midway must not pass as complete
         if (IsDotOrDotDot(entry->d_name))
             continue;
         if (!IsValidUtf8(entry->d_name)) {
@@ -191,7 +191,7 @@ bool TFileSearch::ListFolder(const QString &folder, WalkState &walk)
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             haveStatus = StatEntry(dirFd, entry->d_name, status);
             if (!haveStatus)
-                continue;  // vanished since the listing
+                continue; // vanished since the listing
             isFolder = S_ISDIR(status.stx_mode);
         }
         if (isFolder && walk.excludedFolder) {
@@ -205,8 +205,7 @@ bool TFileSearch::ListFolder(const QString &folder, WalkState &walk)
             if (!haveStatus)
                 haveStatus = StatEntry(dirFd, entry->d_name, status);
             // Without a status the folder is queued anyway, so that its listing reports the fault.
-            if (!haveStatus
-                || walk.queuedFolders.emplace(FolderIdentity(status)).second)
+            if (!haveStatus || walk.queuedFolders.emplace(FolderIdentity(status)).second)
                 walk.queue.push_back(path + name);
         }
 
@@ -223,7 +222,8 @@ bool TFileSearch::ListFolder(const QString &folder, WalkState &walk)
             if (!okLookForAnyFile && (info.Attr & walk.wanted) == 0)
                 continue;
             info.Size = isFolder ? 0 : qint64(status.stx_size);
-            info.CreationTime = LocalTime((status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_ctime, walk.zone);
+            info.CreationTime = LocalTime((status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_ctime,
+                                          walk.zone);
             info.LastAccessTime = LocalTime(status.stx_atime, walk.zone);
             info.LastWriteTime = LocalTime(status.stx_mtime, walk.zone);
             if (!PassesDateFilter(info, walk) || !PassesSizeFilter(info))

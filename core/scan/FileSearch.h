@@ -40,19 +40,19 @@ inline constexpr quint32 Archive = 0x20;
 
 /// One reported folder entry.
 struct TFileInformations {
-    QString Name;            // without folder
-    QString Path;            // the folder holding it, always ending with "/"
-    quint32 Attr = 0;        // FileAttr bits
-    qint64 Size = 0;         // bytes; 0 for folders
-    QDateTime CreationTime;  // local time (the system zone); birth time where recorded, else status change
+    QString Name;           // without folder
+    QString Path;           // the folder holding it, always ending with "/"
+    quint32 Attr = 0;       // FileAttr bits
+    qint64 Size = 0;        // bytes; 0 for folders
+    QDateTime CreationTime; // local time (the system zone); birth time where recorded, else status change
     QDateTime LastAccessTime;
     QDateTime LastWriteTime;
 };
 
 /// The counters of one walk.
 struct TStatistics {
-    qint32 FilesFound = 0;    // reported entries that are not folders
-    qint32 FoldersFound = 0;  // reported folder entries
+    qint32 FilesFound = 0;   // reported entries that are not folders
+    qint32 FoldersFound = 0; // reported folder entries
     quint32 ElapsedMs = 0;
 };
 

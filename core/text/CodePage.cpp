@@ -48,15 +48,13 @@ QString DecodeWith(const QByteArray &codePage, QByteArrayView bytes, bool *error
 
 } // namespace
 
-Error UnencodableCharacter(QStringView text, qsizetype position, const QString &encoding,
-                           const QString &fileName)
+Error UnencodableCharacter(QStringView text, qsizetype position, const QString &encoding, const QString &fileName)
 {
     const char32_t code = CodePointAt(text, position);
     const QString shown = text.mid(position, CodePointLength(text, position)).toString();
     return Error(QStringLiteral("Cannot write file %1: the character \"%2\" (U+%3) at line %4 "
                                 "cannot be written in %5.")
-                     .arg(fileName, shown,
-                          QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper())
+                     .arg(fileName, shown, QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper())
                      .arg(LineOf(text, position))
                      .arg(encoding));
 }
@@ -66,8 +64,7 @@ std::shared_ptr<const TCodePage> TCodePage::Find(const QString &name)
     // Building a table costs a few thousand decoder calls; every file of a project reuses it.
     static QMutex mutex;
     static QHash<QString, std::shared_ptr<const TCodePage>> cache;
-    const QString key = name.trimmed().isEmpty() ? QString::fromLatin1(kDefaultCodePage)
-                                                 : name.trimmed();
+    const QString key = name.trimmed().isEmpty() ? QString::fromLatin1(kDefaultCodePage) : name.trimmed();
     QMutexLocker lock(&mutex);
     auto found = cache.constFind(key);
     if (found != cache.constEnd())
@@ -94,8 +91,7 @@ void TCodePage::BuildByteTable()
         const char c = char(byte);
         bool error = false;
         decoded[byte] = DecodeWith(latin, QByteArrayView(&c, 1), &error);
-        defined[byte] = !error && decoded[byte].size() == 1
-                        && !decoded[byte][0].isSurrogate()
+        defined[byte] = !error && decoded[byte].size() == 1 && !decoded[byte][0].isSurrogate()
                         && decoded[byte][0] != QChar(QChar::ReplacementCharacter);
     }
 
@@ -182,8 +178,7 @@ QByteArray TCodePage::Encode(QStringView text, const QString &fileName) const
         if (single.hasError())
             throw UnencodableCharacter(text, i, m_name, fileName);
     }
-    throw Error(QStringLiteral("Cannot write file %1: its text cannot be written in %2.")
-                    .arg(fileName, m_name));
+    throw Error(QStringLiteral("Cannot write file %1: its text cannot be written in %2.").arg(fileName, m_name));
 }
 
 void TCodePage::CheckEncodable(QStringView text, const QString &fileName) const
@@ -214,12 +209,10 @@ void TCodePage::EncodeTo(QStringView text, const QString &fileName,
 QStringList LegacyCodePages()
 {
     static const char *const candidates[] = {
-        "windows-1250", "windows-1251", "windows-1252", "windows-1253", "windows-1254",
-        "windows-1255", "windows-1256", "windows-1257", "windows-1258", "windows-874",
-        "ISO-8859-1",   "ISO-8859-2",   "ISO-8859-5",   "ISO-8859-7",   "ISO-8859-9",
-        "ISO-8859-15",  "KOI8-R",       "KOI8-U",       "CP866",        "CP850",
-        "Shift_JIS",    "EUC-JP",       "GBK",          "GB18030",      "Big5",
-        "EUC-KR",
+        "windows-1250", "windows-1251", "windows-1252", "windows-1253", "windows-1254", "windows-1255", "windows-1256",
+        "windows-1257", "windows-1258", "windows-874",  "ISO-8859-1",   "ISO-8859-2",   "ISO-8859-5",   "ISO-8859-7",
+        "ISO-8859-9",   "ISO-8859-15",  "KOI8-R",       "KOI8-U",       "CP866",        "CP850",        "Shift_JIS",
+        "EUC-JP",       "GBK",          "GB18030",      "Big5",         "EUC-KR",
     };
     QStringList names;
     for (const char *name : candidates) {

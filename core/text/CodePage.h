@@ -36,8 +36,7 @@ public:
     /// Raises the Error that Encode would raise for the text, if any.
     void CheckEncodable(QStringView text, const QString &fileName) const;
     /// The bytes of a text that CheckEncodable passed, handed to the sink in pieces.
-    void EncodeTo(QStringView text, const QString &fileName,
-                  const std::function<void(const QByteArray &)> &sink) const;
+    void EncodeTo(QStringView text, const QString &fileName, const std::function<void(const QByteArray &)> &sink) const;
 
 private:
     explicit TCodePage(QString name);
@@ -53,7 +52,6 @@ private:
 QStringList LegacyCodePages();
 
 /// The error for a character of a text that the named encoding cannot hold in that file.
-Error UnencodableCharacter(QStringView text, qsizetype position, const QString &encoding,
-                           const QString &fileName);
+Error UnencodableCharacter(QStringView text, qsizetype position, const QString &encoding, const QString &fileName);
 
 } // namespace lexifold

@@ -145,10 +145,8 @@ int OpenRegularFile(const QString &path)
 
 EUnreadableFile TooLarge(const QString &path, qint64 size, const QString &why)
 {
-    return EUnreadableFile(QStringLiteral("Cannot read file %1: at %2 MB it is %3.")
-                     .arg(path)
-                     .arg(double(size) / 1e6, 0, 'f', 0)
-                     .arg(why));
+    return EUnreadableFile(
+        QStringLiteral("Cannot read file %1: at %2 MB it is %3.").arg(path).arg(double(size) / 1e6, 0, 'f', 0).arg(why));
 }
 
 // Where a piece of UTF-8 may be cut without cutting a character: before a lead byte at the end
@@ -202,14 +200,13 @@ std::optional<QString> ReadUtf8(QFile &file, qint64 size, bool &bom)
 
 // A folder keeps the plain message it always had.
 ENotRegularFile::ENotRegularFile(const QString &path, const QString &kind)
-    : EUnreadableFile(kind == u"a folder" ? "Cannot open file " + path
-                                           : QStringLiteral("Cannot open file %1: it is %2, not a regular file").arg(path, kind)),
+    : EUnreadableFile(kind == u"a folder"
+                          ? "Cannot open file " + path
+                          : QStringLiteral("Cannot open file %1: it is %2, not a regular file").arg(path, kind)),
       m_path(path), m_kind(kind)
-{
-}
+{}
 
-TScriptFile DecodeScript(const QByteArray &bytes, const QString &legacyCodePage,
-                         const QString &fileName)
+TScriptFile DecodeScript(const QByteArray &bytes, const QString &legacyCodePage, const QString &fileName)
 {
     // Looked up even for UTF-8 files, so a misspelt project setting shows at once.
     const auto codePage = TCodePage::Find(legacyCodePage);
@@ -275,8 +272,7 @@ TScriptFile ReadScriptFile(const QString &path, const QString &legacyCodePage)
     }
 }
 
-QByteArray EncodeScript(const QString &text, const TScriptEncoding &encoding,
-                        const QString &fileName)
+QByteArray EncodeScript(const QString &text, const TScriptEncoding &encoding, const QString &fileName)
 {
     CheckEncodable(text, encoding, fileName);
     QByteArray bytes;

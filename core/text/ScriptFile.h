@@ -12,9 +12,9 @@ enum class TUtf16 : quint8 { None, LittleEndian, BigEndian };
 
 /// How a script file's text turns back into its bytes.
 struct TScriptEncoding {
-    bool FUtf8 = true;   ///< valid UTF-8 (plain ASCII included); otherwise FUtf16 or FCodePage was used
-    bool FBom = false;   ///< a byte order mark stood first (always, for UTF-16); it is not part of the text
-    QString FCodePage;   ///< the legacy code page the file was read with when neither UTF-8 nor UTF-16
+    bool FUtf8 = true;            ///< valid UTF-8 (plain ASCII included); otherwise FUtf16 or FCodePage was used
+    bool FBom = false;            ///< a byte order mark stood first (always, for UTF-16); it is not part of the text
+    QString FCodePage;            ///< the legacy code page the file was read with when neither UTF-8 nor UTF-16
     TUtf16 FUtf16 = TUtf16::None; ///< UTF-16 in this byte order, recognised by its byte order mark
 };
 
@@ -47,8 +47,7 @@ private:
 
 /// Decodes a file's bytes: valid UTF-8 as UTF-8, UTF-16 after its byte order mark, anything else
 /// with the legacy code page (empty means windows-1252). fileName only names the file in error messages.
-TScriptFile DecodeScript(const QByteArray &bytes, const QString &legacyCodePage,
-                         const QString &fileName);
+TScriptFile DecodeScript(const QByteArray &bytes, const QString &legacyCodePage, const QString &fileName);
 
 /// Reads a script file whole. Every failure is an EUnreadableFile naming the file: "Cannot open
 /// file <path>" when it cannot be opened, ENotRegularFile (without opening it) when it is no
@@ -57,8 +56,7 @@ TScriptFile ReadScriptFile(const QString &path, const QString &legacyCodePage);
 
 /// The bytes of a text in the given encoding; an Error naming the character and the file
 /// when the encoding cannot hold it. Unchanged text gives back the bytes it was read from.
-QByteArray EncodeScript(const QString &text, const TScriptEncoding &encoding,
-                        const QString &fileName);
+QByteArray EncodeScript(const QString &text, const TScriptEncoding &encoding, const QString &fileName);
 
 /// Encodes the text and writes it atomically, piece by piece, so no second copy of a large file
 /// is held; on any error nothing is written.

@@ -37,8 +37,8 @@ bool Overlap(const TSubExprEntry &a, const TSubExprEntry &b)
 
 } // namespace
 
-QString BuildPhrasePattern(const QString &expression, const QString &tokenLiteral,
-                           const QString &phraseLiteral, bool useToken)
+QString BuildPhrasePattern(const QString &expression, const QString &tokenLiteral, const QString &phraseLiteral,
+                           bool useToken)
 {
     TSubExprMap map;
     BuildSubExprMap(expression, map);

@@ -11,8 +11,8 @@ QString EscapePhrase(const QString &text);
 /// The expression with group 1 (useToken) or group 2 replaced by a group holding the given,
 /// already escaped literal; unchanged when the expression has no group. Raises an Error when
 /// the group to replace does not exist.
-QString BuildPhrasePattern(const QString &expression, const QString &tokenLiteral,
-                           const QString &phraseLiteral, bool useToken);
+QString BuildPhrasePattern(const QString &expression, const QString &tokenLiteral, const QString &phraseLiteral,
+                           bool useToken);
 
 /// The pattern a translation run replaces one phrase by, and where its pinned group stands.
 struct TPhrasePattern {

@@ -13,9 +13,9 @@ namespace lexifold {
 
 namespace {
 
-constexpr int kRun = 3;          // characters per filtered run
-constexpr int kSpill = 256;      // a chunk's filter also covers this much of what follows it
-constexpr int kTarget = 2048;    // chunk size after a split
+constexpr int kRun = 3;       // characters per filtered run
+constexpr int kSpill = 256;   // a chunk's filter also covers this much of what follows it
+constexpr int kTarget = 2048; // chunk size after a split
 constexpr int kMaxChunk = 4096;
 constexpr int kMinChunk = kSpill; // so a chunk's spill always lies in the next chunk
 constexpr int kBucketBits = 15;   // the index has 2^kBucketBits rows of chunk bits
@@ -301,8 +301,7 @@ int TPhraseReplacer::ContextStart(int occurrence, int floor, const TPinnedContex
 bool TPhraseReplacer::Accepts(const QString &pattern, int pinnedStart, const QString &literal,
                               const QString &translation)
 {
-    return !literal.isEmpty() && !translation.contains(QChar(0))
-           && AnalyzePinnedContext(pattern, pinnedStart).Bounded;
+    return !literal.isEmpty() && !translation.contains(QChar(0)) && AnalyzePinnedContext(pattern, pinnedStart).Bounded;
 }
 
 bool TPhraseReplacer::Replace(TRegExpr &engine, const QString &pattern, int pinnedStart, const QString &literal,
@@ -318,10 +317,10 @@ bool TPhraseReplacer::Replace(TRegExpr &engine, const QString &pattern, int pinn
 
     const std::vector<int> occurrences = Occurrences(literal);
     const TTextSlice slice = [this](int from, int to) { return Slice(from, to); };
-    int resume = 0;       // where the sequential search would go on
-    int tried = -1;       // every start up to here is known not to match
-    int shift = 0;        // how far the replacements so far moved the later text
-    int editedUpTo = 0;   // in positions before the replacements: text up to here is gone
+    int resume = 0;     // where the sequential search would go on
+    int tried = -1;     // every start up to here is known not to match
+    int shift = 0;      // how far the replacements so far moved the later text
+    int editedUpTo = 0; // in positions before the replacements: text up to here is gone
     for (size_t k = 0; k < occurrences.size();) {
         if (occurrences[k] < editedUpTo) {
             ++k;
@@ -337,9 +336,8 @@ bool TPhraseReplacer::Replace(TRegExpr &engine, const QString &pattern, int pinn
         for (;;) {
             const int windowStart = qMax(0, from - 1); // one character before, for \b
             const int windowEnd = qMin(m_length, occurrence + int(literal.size()) + extra);
-            const TRegExpr::TRangeResult found
-                = engine.ExecRange(Slice(windowStart, windowEnd), from - windowStart + 1,
-                                   occurrence - windowStart + 1, windowEnd < m_length);
+            const TRegExpr::TRangeResult found = engine.ExecRange(Slice(windowStart, windowEnd), from - windowStart + 1,
+                                                                  occurrence - windowStart + 1, windowEnd < m_length);
             if (found == TRegExpr::TRangeResult::NeedsMore) {
                 extra *= 4;
                 continue;

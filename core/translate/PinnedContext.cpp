@@ -10,12 +10,18 @@ namespace {
 // Characters that commonly delimit entries of a script: a count bound on one of them keeps
 // the search near the literal even when the context's length is unbounded.
 constexpr std::array<char16_t, 16> kDelimiters = {u'\n', u'\r', u'\'', u'"', u';', u'=', u',', u':',
-                                                  u'[', u']', u'(', u')', u'{', u'}', u'<', u'>'};
+                                                  u'[',  u']',  u'(',  u')', u'{', u'}', u'<', u'>'};
 constexpr int kInf = INT_MAX;
 constexpr int kChars = int(kDelimiters.size());
 
-int Add(int a, int b) { return a == kInf || b == kInf ? kInf : a + b; }
-int Mul(int a, int times) { return a == 0 || times == 0 ? 0 : (a == kInf || times == kInf ? kInf : a * times); }
+int Add(int a, int b)
+{
+    return a == kInf || b == kInf ? kInf : a + b;
+}
+int Mul(int a, int times)
+{
+    return a == 0 || times == 0 ? 0 : (a == kInf || times == kInf ? kInf : a * times);
+}
 
 struct TStats {
     int Length = 0;
@@ -52,8 +58,14 @@ struct TUnsupported {};
 
 using TCharSet = std::array<bool, kChars>; // which delimiters one character can be
 
-bool IsWord(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }
-bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+bool IsWord(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+}
+bool IsSpace(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
 
 class TParser {
 public:
@@ -216,7 +228,12 @@ private:
             }
             return inner;
         }
-        case u'^': case u'$': case u'*': case u'+': case u'?': case u'{':
+        case u'^':
+        case u'$':
+        case u'*':
+        case u'+':
+        case u'?':
+        case u'{':
             throw TUnsupported{};
         case u'.':
             ++i;
@@ -240,15 +257,26 @@ private:
         const char16_t e = P[i + 1].unicode();
         i += 2;
         switch (e) {
-        case u'd': return CharAtom(TCharSet{}, 1);
-        case u'D': return CharAtom(Where([](char16_t c) { return c >= u'0' && c <= u'9'; }, true), 2);
-        case u'w': return CharAtom(Where(IsWord, false), 1);
-        case u'W': return CharAtom(Where(IsWord, true), 2);
-        case u's': return CharAtom(Where(IsSpace, false), 1);
-        case u'S': return CharAtom(Where(IsSpace, true), 2);
-        case u'b': case u'B': return TNode{};
-        case u'A': case u'Z': throw TUnsupported{};
-        default: break;
+        case u'd':
+            return CharAtom(TCharSet{}, 1);
+        case u'D':
+            return CharAtom(Where([](char16_t c) { return c >= u'0' && c <= u'9'; }, true), 2);
+        case u'w':
+            return CharAtom(Where(IsWord, false), 1);
+        case u'W':
+            return CharAtom(Where(IsWord, true), 2);
+        case u's':
+            return CharAtom(Where(IsSpace, false), 1);
+        case u'S':
+            return CharAtom(Where(IsSpace, true), 2);
+        case u'b':
+        case u'B':
+            return TNode{};
+        case u'A':
+        case u'Z':
+            throw TUnsupported{};
+        default:
+            break;
         }
         if (e >= u'1' && e <= u'9') { // a back-reference can be anything
             TNode n;
@@ -267,12 +295,18 @@ private:
         const char16_t e = P[i + 1].unicode();
         i += 2;
         switch (e) {
-        case u't': return u'\t';
-        case u'n': return u'\n';
-        case u'r': return u'\r';
-        case u'f': return u'\f';
-        case u'a': return 7;
-        case u'e': return 27;
+        case u't':
+            return u'\t';
+        case u'n':
+            return u'\n';
+        case u'r':
+            return u'\r';
+        case u'f':
+            return u'\f';
+        case u'a':
+            return 7;
+        case u'e':
+            return 27;
         case u'x': {
             int value = 0;
             if (i < N && P[i] == u'{') {
@@ -287,7 +321,8 @@ private:
             }
             return char16_t(value);
         }
-        default: return e;
+        default:
+            return e;
         }
     }
 
@@ -315,10 +350,23 @@ private:
                 bool (*cls)(char16_t) = nullptr;
                 bool clsNegate = false;
                 switch (e) {
-                case u'd': case u'D': cls = [](char16_t c) { return c >= u'0' && c <= u'9'; }; clsNegate = e == u'D'; break;
-                case u'w': case u'W': cls = IsWord; clsNegate = e == u'W'; break;
-                case u's': case u'S': cls = IsSpace; clsNegate = e == u'S'; break;
-                default: break;
+                case u'd':
+                case u'D':
+                    cls = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+                    clsNegate = e == u'D';
+                    break;
+                case u'w':
+                case u'W':
+                    cls = IsWord;
+                    clsNegate = e == u'W';
+                    break;
+                case u's':
+                case u'S':
+                    cls = IsSpace;
+                    clsNegate = e == u'S';
+                    break;
+                default:
+                    break;
                 }
                 if (cls) {
                     i += 2;

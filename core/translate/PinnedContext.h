@@ -13,8 +13,8 @@ struct TPinnedContext {
         QChar Char;
         int Limit; // the most copies of Char the context can hold
     };
-    bool Bounded = false;     ///< false: the context can be anything, search the whole text
-    int MaxLength = -1;       ///< -1: no length bound (then CharLimits bound it)
+    bool Bounded = false; ///< false: the context can be anything, search the whole text
+    int MaxLength = -1;   ///< -1: no length bound (then CharLimits bound it)
     QList<TCharLimit> CharLimits;
 };
 

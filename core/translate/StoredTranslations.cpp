@@ -18,10 +18,12 @@ TStoredTranslations::TStoredTranslations(Dataset &allWords, const QString &langu
 {
     // The dataset's own statement has no id, so no order to take the first row by.
     m_allWords.Close();
-    QString sql = QStringLiteral("select w.id, w.SrcWord, w.DstWord from WordsList w where w.State = %1 and w.Obsolete = 0")
+    QString sql = QStringLiteral(
+                      "select w.id, w.SrcWord, w.DstWord from WordsList w where w.State = %1 and w.Obsolete = 0")
                       .arg(int(TPhraseState::Translated));
     if (!language.isEmpty())
-        sql += QStringLiteral(" and w.ProductID in (select p.id from ProductsList p where lower(p.Language) = lower(:language))");
+        sql += QStringLiteral(
+            " and w.ProductID in (select p.id from ProductsList p where lower(p.Language) = lower(:language))");
     m_allWords.SetSQL(sql + QStringLiteral(" order by w.id"));
     if (!language.isEmpty())
         m_allWords.BindValue(QStringLiteral(":language"), language);

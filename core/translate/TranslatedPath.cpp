@@ -64,9 +64,10 @@ QString TranslatedFilePath(const QString &filePath, const QString &fileName, con
     const QString source = QFileInfo(QDir::fromNativeSeparators(filePath + fileName)).absoluteFilePath();
     // Outside the source folder the name is taken as it stands, so a name such as "../x" is
     // still seen to lead out of the destination folder.
-    QString relative = !srcPath.trimmed().isEmpty() && IsInsideFolder(source, srcPath)
-                           ? QDir(QFileInfo(QDir::fromNativeSeparators(srcPath)).absoluteFilePath()).relativeFilePath(source)
-                           : QDir::fromNativeSeparators(fileName);
+    QString relative
+        = !srcPath.trimmed().isEmpty() && IsInsideFolder(source, srcPath)
+              ? QDir(QFileInfo(QDir::fromNativeSeparators(srcPath)).absoluteFilePath()).relativeFilePath(source)
+              : QDir::fromNativeSeparators(fileName);
     // Folder-per-language layouts (lang/en/x.php) name the language in a folder, not the file.
     if (!replaceWord.isEmpty() && !forWord.isEmpty())
         relative.replace(replaceWord, forWord, Qt::CaseInsensitive);

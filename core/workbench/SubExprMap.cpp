@@ -5,8 +5,8 @@ namespace lexifold {
 namespace {
 
 struct TOpen {
-    int entry; // -1 for the constructs that nest like groups but are not numbered
-    int start; // 1-based
+    int entry;           // -1 for the constructs that nest like groups but are not numbered
+    int start;           // 1-based
     bool extendedSyntax; // as it stood at the "(": a switch inside the group ends with it
 };
 
@@ -120,10 +120,10 @@ QString SubExprDiagnostic(int code, bool showPosition)
         return QString();
     if (code == -1)
         return QStringLiteral("Not enough \")\"");
-    const QString text = code < -1 ? QStringLiteral("No \"]\" found for \"[\"")
-                                   : QStringLiteral("Unexpected \")\"");
-    return text + (showPosition ? QStringLiteral(" at pos ") + QString::number(SubExprDiagnosticPos(code))
-                                : QStringLiteral(". Doubleclick here!"));
+    const QString text = code < -1 ? QStringLiteral("No \"]\" found for \"[\"") : QStringLiteral("Unexpected \")\"");
+    return text
+           + (showPosition ? QStringLiteral(" at pos ") + QString::number(SubExprDiagnosticPos(code))
+                           : QStringLiteral(". Doubleclick here!"));
 }
 
 int SubExprDiagnosticPos(int code)

@@ -20,7 +20,7 @@ public:
     };
     struct TResult {
         enum Kind { Found, NotFound, Failed } kind;
-        QString message; // the message-line text
+        QString message;        // the message-line text
         QList<TSubMatch> items; // group 0 to the highest that took part; empty unless Found
     };
 

@@ -21,7 +21,10 @@ class tst_Cascade : public QObject {
     int m_translations = 0;
 
     TPlainView &View() { return m_dm->OwnView; }
-    qint64 Add(const QString &sql, const QVariantList &values = {}) { return m_dm->RunCommand(sql, values).toLongLong(); }
+    qint64 Add(const QString &sql, const QVariantList &values = {})
+    {
+        return m_dm->RunCommand(sql, values).toLongLong();
+    }
     int Count(const QString &sql)
     {
         QSqlQuery q(m_dm->Conn);
@@ -32,7 +35,10 @@ class tst_Cascade : public QObject {
         QSqlQuery q(m_dm->Conn);
         return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
     }
-    QString WriteFile(const QString &name, const QByteArray &bytes) { return test::WriteFile(m_dir->filePath(name), bytes); }
+    QString WriteFile(const QString &name, const QByteArray &bytes)
+    {
+        return test::WriteFile(m_dir->filePath(name), bytes);
+    }
     qint64 AddFile(qint64 project, const QString &name, const QByteArray &content)
     {
         WriteFile(name, content);
@@ -113,11 +119,13 @@ private slots:
 
     void expressionOfTheProject_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("regExprId");
         QTest::addColumn<QString>("current");
         QTest::newRow("valid") << "second" << "second"; // the id of the row named so
         QTest::newRow("empty") << "" << "first";
         QTest::newRow("deleted") << "99" << "first";
+        // clang-format on
     }
     void expressionOfTheProject()
     {
@@ -265,7 +273,8 @@ private slots:
         m_dm->RegExpr.Insert();
         m_dm->RegExpr.SetFieldAsString("RegExpr", "(\\w+)=(.*)");
         m_dm->RegExpr.Post();
-        QCOMPARE(Scalar(QString("select RegExprID from ProductsList where id=%1").arg(p)), m_dm->RegExpr.FieldAsString("id"));
+        QCOMPARE(Scalar(QString("select RegExprID from ProductsList where id=%1").arg(p)),
+                 m_dm->RegExpr.FieldAsString("id"));
     }
 
     // The phrase writers.
@@ -283,7 +292,8 @@ private slots:
         QVERIFY(!m_dm->FBusy);
         QCOMPARE(Scalar("select SrcWord from WordsList"), QString("Don't say \"no\"; drop table x;--"));
         QCOMPARE(Count("select count(*) from WordsList where DstWord = ''"), 1); // the empty text, not null
-        QCOMPARE(Scalar("select ProductID || '/' || FileNameID from WordsList"), QString("%1/%2").arg(p).arg(m_dm->FileName.FieldAsString("id")));
+        QCOMPARE(Scalar("select ProductID || '/' || FileNameID from WordsList"),
+                 QString("%1/%2").arg(p).arg(m_dm->FileName.FieldAsString("id")));
     }
 
     void insertedPhraseCanBeEditedAndDeleted()
@@ -320,7 +330,8 @@ private slots:
         w.SetFieldAsString("DstWord", "translated");
         w.Post();
         QCOMPARE(Count("select count(*) from WordsList"), 1);
-        QCOMPARE(Scalar(QString("select Token || SrcWord || DstWord from WordsList where id=%1").arg(id)), QString("tstranslated"));
+        QCOMPARE(Scalar(QString("select Token || SrcWord || DstWord from WordsList where id=%1").arg(id)),
+                 QString("tstranslated"));
     }
 
     void failingStatementStillClearsBusy()
@@ -357,6 +368,7 @@ private slots:
     // the database is disconnected: nothing typed is lost.
     void pendingEditIsPostedFirst_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("typed");  // the dataset and field typed into
         QTest::addColumn<QString>("then");   // what the user does next
         QTest::addColumn<QString>("stored"); // the statement that reads the typed value back
@@ -369,6 +381,7 @@ private slots:
         QTest::newRow("expression, another project") << "RegExpr.RegExpr" << "another project" << expression;
         QTest::newRow("expression, disconnect") << "RegExpr.RegExpr" << "disconnect" << expression;
         QTest::newRow("description, disconnect") << "ProductsList.Description" << "disconnect" << description;
+        // clang-format on
     }
     void pendingEditIsPostedFirst()
     {
@@ -419,10 +432,12 @@ private slots:
     // the project current before is never touched.
     void maskTypedDuringAnInsert_data()
     {
+        // clang-format off
         QTest::addColumn<bool>("post");
         QTest::addColumn<QString>("rows"); // every Search row: project name=mask
         QTest::newRow("posted") << true << "old=*.php;new=*.txt";
         QTest::newRow("cancelled") << false << "old=*.php";
+        // clang-format on
     }
     void maskTypedDuringAnInsert()
     {
@@ -451,6 +466,7 @@ private slots:
     // other one wrote after the row was read keeps its value.
     void postKeepsWhatAnotherConnectionWrote_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("dataset");
         QTest::addColumn<QString>("edited");   // the field edited here
         QTest::addColumn<QString>("other");    // the statement of the other connection
@@ -462,6 +478,7 @@ private slots:
                                  << "select ProductName || '|' || Description from ProductsList" << "typed|from the other";
         QTest::newRow("expression") << "RegExpr" << "Description" << "update RegExpr set RegExpr='from the other'"
                                     << "select Description || '|' || RegExpr from RegExpr" << "typed|from the other";
+        // clang-format on
     }
     void postKeepsWhatAnotherConnectionWrote()
     {
@@ -482,7 +499,9 @@ private slots:
             QVERIFY2(q.exec(other), qPrintable(q.lastError().text()));
         }
         QSqlDatabase::removeDatabase("other");
-        Dataset &d = dataset == "WordsList" ? m_dm->WordsList : dataset == "RegExpr" ? m_dm->RegExpr : m_dm->ProductsList;
+        Dataset &d = dataset == "WordsList" ? m_dm->WordsList
+                     : dataset == "RegExpr" ? m_dm->RegExpr
+                                            : m_dm->ProductsList;
         d.Edit();
         d.SetFieldAsString(edited, "typed");
         d.Post();

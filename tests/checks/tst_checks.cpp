@@ -54,11 +54,13 @@ private slots:
 
     void doesNotFit_data()
     {
+        // clang-format off
         QTest::addColumn<int>("fits"); // -1: could not be tried
         QTest::addColumn<QString>("detail");
         QTest::newRow("fits") << 1 << "";
         QTest::newRow("does not") << 0 << "the file would not read back the translation as its phrase";
         QTest::newRow("not tried") << -1 << "";
+        // clang-format on
     }
     void doesNotFit()
     {
@@ -71,6 +73,7 @@ private slots:
 
     void placeholders_data()
     {
+        // clang-format off
         AddColumns();
         QTest::newRow("same") << "Hello %s, %d new"
                               << "Hallo %s, %d neu"
@@ -117,6 +120,7 @@ private slots:
         QTest::newRow("blank translation") << "%s"
                                            << ""
                                            << "";
+        // clang-format on
     }
     void placeholders()
     {
@@ -128,6 +132,7 @@ private slots:
 
     void tags_data()
     {
+        // clang-format off
         AddColumns();
         QTest::newRow("same") << "Click <b>here</b>"
                               << "Klicken Sie <b>hier</b>"
@@ -156,6 +161,7 @@ private slots:
         QTest::newRow("less than in prose") << "a < b"
                                             << "a < b, c > d"
                                             << "";
+        // clang-format on
     }
     void tags()
     {
@@ -167,6 +173,7 @@ private slots:
 
     void whitespace_data()
     {
+        // clang-format off
         AddColumns();
         QTest::newRow("same") << " a b "
                               << " x y "
@@ -195,6 +202,7 @@ private slots:
         QTest::newRow("blank translation") << " a"
                                            << ""
                                            << "";
+        // clang-format on
     }
     void whitespace()
     {
@@ -206,6 +214,7 @@ private slots:
 
     void endPunctuation_data()
     {
+        // clang-format off
         AddColumns();
         QTest::newRow("both") << "Done."
                               << "Fertig."
@@ -234,6 +243,7 @@ private slots:
         QTest::newRow("neither") << "Open"
                                  << "Öffnen"
                                  << "";
+        // clang-format on
     }
     void endPunctuation()
     {
@@ -245,6 +255,7 @@ private slots:
 
     void untranslated_data()
     {
+        // clang-format off
         AddColumns();
         QTest::addColumn<bool>("meantAsIs");
         QTest::newRow("translated") << "Open"
@@ -268,6 +279,7 @@ private slots:
         QTest::newRow("blank, meant so") << " "
                                          << " "
                                          << "" << true;
+        // clang-format on
     }
     void untranslated()
     {
@@ -280,6 +292,7 @@ private slots:
 
     void length_data()
     {
+        // clang-format off
         AddColumns();
         QTest::newRow("close") << "Save the file"
                                << "Datei speichern"
@@ -294,6 +307,7 @@ private slots:
                                       << "Speichern Sie die Datei"
                                       << "";
         QTest::newRow("three times is allowed") << "0123456789" << QString(30, u'x') << "";
+        // clang-format on
     }
     void length()
     {

@@ -6,11 +6,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/stat.h>
 #include <csignal>
 #include <grp.h>
-#include <unistd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // lexifold-cli end to end: the real binary on fixture folders and a temporary database.
 class tst_Cli : public QObject {
@@ -36,7 +36,8 @@ class tst_Cli : public QObject {
         process.setWorkingDirectory(m_dir->path());
         if (childSetup)
             process.setChildProcessModifier(childSetup);
-        process.start(QStringLiteral(LEXIFOLD_CLI), QStringList{"--database", database.isEmpty() ? Path("cli.db") : database} + args);
+        process.start(QStringLiteral(LEXIFOLD_CLI),
+                      QStringList{"--database", database.isEmpty() ? Path("cli.db") : database} + args);
         process.write(input);
         process.closeWriteChannel();
         if (!process.waitForFinished(60000))
@@ -59,7 +60,8 @@ class tst_Cli : public QObject {
         Write("src/en.txt", "title=Hello;\nbye=Good bye;\n");
         Write("src/more/help.txt", "help=Help;\n");
         m_expression = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"}).trimmed();
-        Ok({"project", "add", "Demo", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt", "--expression", m_expression});
+        Ok({"project", "add", "Demo", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt", "--expression",
+            m_expression});
         Ok({"scan", "Demo"});
     }
 
@@ -69,12 +71,14 @@ private slots:
 
     void mapPrintsDiagnosticAndGroups_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("expected");
         QTest::newRow("balanced") << "a(b)c" << "\n$0: a(b)c\t1\t5\n$1: b\t2\t3\n";
         QTest::newRow("one outer group") << "(ab)" << "\n$0: ab\t1\t4\n";
         QTest::newRow("unclosed") << "(a" << "Not enough \")\"\n$0: (a\t1\t2\n$1: \t0\t0\n";
         QTest::newRow("unexpected") << "a)b" << "Unexpected \")\". Doubleclick here!\n$0: a)b\t1\t3\n";
+        // clang-format on
     }
     void mapPrintsDiagnosticAndGroups()
     {
@@ -100,7 +104,8 @@ private slots:
                  QString::fromUtf8("$0 [3 - 10]: =Привет;\n$1 [4 - 9]: Привет\n"));
         // Without it the sample is windows-1252 and the range U+00C0 to U+00FF.
         QCOMPARE(Ok({"try", "=([\\xC0-\\xFF]+);", Path("ru.txt")}),
-                 QString::fromUtf8("$0 [3 - 10]: =\u00CF\u00F0\u00E8\u00E2\u00E5\u00F2;\n$1 [4 - 9]: \u00CF\u00F0\u00E8\u00E2\u00E5\u00F2\n"));
+                 QString::fromUtf8("$0 [3 - 10]: =\u00CF\u00F0\u00E8\u00E2\u00E5\u00F2;\n$1 [4 - 9]: "
+                                   "\u00CF\u00F0\u00E8\u00E2\u00E5\u00F2\n"));
     }
 
     void tryExitStatus()
@@ -112,11 +117,13 @@ private slots:
         const Result bad = Run({"try", "a(b"}, "abc");
         QCOMPARE(bad.status, 2);
         QVERIFY2(bad.err.startsWith("lexifold-cli: Error: \"TRegExpr(comp): "), qPrintable(bad.err));
-        QCOMPARE(Run({"try", "a", Path("missing.txt")}).err, "lexifold-cli: Cannot open file " + Path("missing.txt") + "\n");
+        QCOMPARE(Run({"try", "a", Path("missing.txt")}).err,
+                 "lexifold-cli: Cannot open file " + Path("missing.txt") + "\n");
     }
 
     void usageErrorsAndFailures_data()
     {
+        // clang-format off
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
         QTest::newRow("no command") << QStringList{} << "Usage: lexifold-cli";
@@ -135,6 +142,7 @@ private slots:
                                                                   << "lexifold-cli: --json is an option of the listing commands only";
         QTest::newRow("json after a command that lists nothing") << QStringList{"set-translation", "1", "x", "--json"}
                                                                  << "lexifold-cli: Unknown option 'json'";
+        // clang-format on
     }
     void usageErrorsAndFailures()
     {
@@ -169,7 +177,8 @@ private slots:
             QCOMPARE(help.status, 0);
             const QString usagePrefix = "Usage: lexifold-cli " + command;
             QVERIFY2(help.out.startsWith(usagePrefix), qPrintable(help.out));
-            const QStringList names = help.out.section('\n', 0, 0).mid(usagePrefix.size()).split(' ', Qt::SkipEmptyParts);
+            const QStringList names
+                = help.out.section('\n', 0, 0).mid(usagePrefix.size()).split(' ', Qt::SkipEmptyParts);
             QCOMPARE(names.last(), QString("[options]"));
             const QString section = help.out.section("\nArguments:\n", 1);
             QStringList listed;
@@ -188,14 +197,15 @@ private slots:
     {
         const QString help = Ok({"project", "add", "--help"});
         QVERIFY2(!help.contains("default windows-1252"), qPrintable(help));
-        QVERIFY2(help.simplified().contains("a plain-ASCII script counts as UTF-8: its translation is written in UTF-8"),
+        QVERIFY2(help.simplified().contains(
+                     "a plain-ASCII script counts as UTF-8: its translation is written in UTF-8"),
                  qPrintable(help));
         Write("src/en.txt", "title=Hello;\n");
         const QString expression = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"}).trimmed();
         for (const QString &encoding : {QString(), QString("windows-1252")}) {
             const QString name = encoding.isEmpty() ? "Default" : "Named";
-            QStringList add{"project", "add", name, "--src", Path("src"), "--dst", Path(name), "--mask", "*.txt",
-                            "--expression", expression};
+            QStringList add{"project",  "add",    name,    "--src",        Path("src"), "--dst",
+                            Path(name), "--mask", "*.txt", "--expression", expression};
             if (!encoding.isEmpty())
                 add << "--encoding" << encoding;
             Ok(add);
@@ -212,13 +222,16 @@ private slots:
 
     void projectsAndListings()
     {
-        const QString expression = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);", "--description", "key=value;\tlines"}).trimmed();
+        const QString expression
+            = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);", "--description", "key=value;\tlines"}).trimmed();
         QVERIFY(!expression.isEmpty());
-        QCOMPARE(Ok({"project", "add", "Demo", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt", "--expression", expression,
-                     "--encoding", "windows-1251"}),
+        QCOMPARE(Ok({"project", "add", "Demo", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt",
+                     "--expression", expression, "--encoding", "windows-1251"}),
                  QString("1\n"));
-        QCOMPARE(Ok({"project", "list"}), QString("id\tname\tsource\tdestination\tmask\texpression\tencoding\tlanguage\n"
-                                                  "1\tDemo\t%1\t%2\t*.txt\t%3\twindows-1251\t\n").arg(Path("src"), Path("dst"), expression));
+        QCOMPARE(Ok({"project", "list"}),
+                 QString("id\tname\tsource\tdestination\tmask\texpression\tencoding\tlanguage\n"
+                         "1\tDemo\t%1\t%2\t*.txt\t%3\twindows-1251\t\n")
+                     .arg(Path("src"), Path("dst"), expression));
         Ok({"project", "set", "Demo", "--mask", "*.inc", "--name", "Renamed", "--language", "pt_br"});
         const QJsonArray projects = QJsonDocument::fromJson(Ok({"--json", "project", "list"}).toUtf8()).array();
         QCOMPARE(projects.size(), 1);
@@ -241,12 +254,14 @@ private slots:
     // A bulk command whose commit fails says so and exits 2; nothing it did is listed as stored.
     void failedCommitExitsTwo_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("listing");   // the listing that shows what the command stores
         QTest::addColumn<int>("rows");          // its rows after the failure
         QTest::newRow("scan") << "scan" << "files" << 0;
         QTest::newRow("extract") << "extract" << "phrases" << 0;
         QTest::newRow("fill-gaps") << "fill-gaps" << "phrases" << 3000; // none with a translation
+        // clang-format on
     }
     void failedCommitExitsTwo()
     {
@@ -287,6 +302,7 @@ private slots:
     // Root may write whatever the permissions say, so the program then runs as nobody.
     void readOnlyDatabase_data()
     {
+        // clang-format off
         QTest::addColumn<QFile::Permissions>("folder");
         QTest::addColumn<QFile::Permissions>("file");
         const QFile::Permissions read = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
@@ -294,6 +310,7 @@ private slots:
         const QFile::Permissions enter = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
         QTest::newRow("folder") << (read | enter) << (read | write);
         QTest::newRow("file") << (read | write | enter) << read;
+        // clang-format on
     }
     void readOnlyDatabase()
     {
@@ -302,7 +319,8 @@ private slots:
         const QString database = Path("ro/lexifold.db");
         QVERIFY(QDir().mkpath(Path("ro")));
         QCOMPARE(Run({"project", "add", "Demo"}, {}, {}, database).status, 0);
-        QVERIFY(QFile::setPermissions(m_dir->path(), QFile::permissions(m_dir->path()) | QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(m_dir->path(),
+                                      QFile::permissions(m_dir->path()) | QFile::ReadOther | QFile::ExeOther));
         QVERIFY(QFile::setPermissions(database, file));
         QVERIFY(QFile::setPermissions(Path("ro"), folder));
         const auto nobody = [] {
@@ -314,9 +332,10 @@ private slots:
         QVERIFY2(list.out.contains("\tDemo\t"), qPrintable(list.out));
         const Result add = Run({"project", "add", "Other"}, {}, nobody, database);
         QCOMPARE(add.status, 2);
-        QCOMPARE(add.err, "lexifold-cli: " + database
-                              + ": attempt to write a readonly database: the file or its folder can only be read, so nothing "
-                                "can be changed\n");
+        QCOMPARE(add.err,
+                 "lexifold-cli: " + database
+                     + ": attempt to write a readonly database: the file or its folder can only be read, so nothing "
+                       "can be changed\n");
         QVERIFY(QFile::setPermissions(Path("ro"), folder | QFile::WriteOwner)); // so the folder can be removed
     }
 
@@ -352,26 +371,35 @@ private slots:
         QCOMPARE(extract.status, 0);
         QCOMPARE(extract.out, QString("3\n"));
         QCOMPARE(Ok({"extract", "Demo"}), QString("0\n")); // a re-run adds no copies
-        QCOMPARE(Ok({"phrases", "Demo"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\tfits\n"
-                                                  "1\t1\ttitle\tHello\t\tuntranslated\t\n2\t1\tbye\tGood bye\t\tuntranslated\t\n"
-                                                  "3\t2\thelp\tHelp\t\tuntranslated\t\n"));
+        QCOMPARE(Ok({"phrases", "Demo"}),
+                 QString("id\tfile\ttoken\tsource\ttranslation\tstate\tfits\n"
+                         "1\t1\ttitle\tHello\t\tuntranslated\t\n2\t1\tbye\tGood bye\t\tuntranslated\t\n"
+                         "3\t2\thelp\tHelp\t\tuntranslated\t\n"));
         QCOMPARE(Ok({"set-translation", "2", "Auf Wiedersehen"}), QString());
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2), QString("2\t1\tbye\tGood bye\tAuf Wiedersehen\ttranslated\tyes"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2),
+                 QString("2\t1\tbye\tGood bye\tAuf Wiedersehen\ttranslated\tyes"));
         // A translation that ends the match early is stored, with a warning, and listed as not fitting.
         const Result cut = Run({"set-translation", "2", "Auf; Wiedersehen"});
         QCOMPARE(cut.status, 0);
-        QCOMPARE(cut.err, QString("lexifold-cli: phrase 2: the translation does not fit the file (see: lexifold-cli check)\n"));
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2), QString("2\t1\tbye\tGood bye\tAuf; Wiedersehen\ttranslated\tno"));
+        QCOMPARE(cut.err,
+                 QString("lexifold-cli: phrase 2: the translation does not fit the file (see: lexifold-cli check)\n"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2),
+                 QString("2\t1\tbye\tGood bye\tAuf; Wiedersehen\ttranslated\tno"));
         QCOMPARE(Ok({"set-translation", "2", "Auf Wiedersehen"}), QString());
         QCOMPARE(Ok({"set-translation", "1", "Hallo?", "--review"}), QString());
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(1), QString("1\t1\ttitle\tHello\tHallo?\tneeds-review\tyes"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(1),
+                 QString("1\t1\ttitle\tHello\tHallo?\tneeds-review\tyes"));
         QCOMPARE(Run({"set-translation", "99", "x"}).status, 2);
         // After "--" every word is an argument, "--json" too.
         QCOMPARE(Ok({"set-translation", "1", "--review", "--", "--json"}), QString());
-        QCOMPARE(QJsonDocument::fromJson(Ok({"phrases", "Demo", "--json"}).toUtf8()).array()[0].toObject()["translation"].toString(),
+        QCOMPARE(QJsonDocument::fromJson(Ok({"phrases", "Demo", "--json"}).toUtf8())
+                     .array()[0]
+                     .toObject()["translation"]
+                     .toString(),
                  QString("--json"));
         QCOMPARE(Ok({"fill-gaps", "Demo", "--file", "2"}), QString("1\n"));
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1), QString("3\t2\thelp\tHelp\tHelp\tneeds-review\tyes"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1),
+                 QString("3\t2\thelp\tHelp\tHelp\tneeds-review\tyes"));
         // Reviewed: the copied source is what the translation should be.
         QCOMPARE(Ok({"set-state", "translated", "3", "1"}), QString("2\n"));
         QCOMPARE(Ok({"set-state", "translated", "3"}), QString("0\n"));
@@ -380,13 +408,15 @@ private slots:
         for (const QJsonValue &phrase : listed)
             QCOMPARE(phrase.toObject()["state"].toString(), QString("translated"));
         QCOMPARE(Ok({"set-state", "untranslated", "2"}), QString("1\n"));
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2), QString("2\t1\tbye\tGood bye\tAuf Wiedersehen\tuntranslated\tyes"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2),
+                 QString("2\t1\tbye\tGood bye\tAuf Wiedersehen\tuntranslated\tyes"));
         const Result badState = Run({"set-state", "fuzzy", "1"});
         QCOMPARE(badState.status, 2);
         QVERIFY2(badState.err.contains("\"fuzzy\" is no state"), qPrintable(badState.err));
         QCOMPARE(Run({"set-state", "translated", "99"}).status, 2);
         QCOMPARE(Ok({"delete-phrases", "Demo", "--file", "2"}), QString());
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\tfits\n"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}),
+                 QString("id\tfile\ttoken\tsource\ttranslation\tstate\tfits\n"));
     }
 
     void importAutoTranslateAndNewPhrases()
@@ -401,7 +431,8 @@ private slots:
         Ok({"scan", "Other"});
         Ok({"extract", "Other"});
         QCOMPARE(Ok({"auto-translate", "Other"}), QString("1\n"));
-        QCOMPARE(Ok({"phrases", "Other"}).split('\n').value(1).section('\t', 2), QString("greeting\thello\tHallo\tneeds-review\tyes"));
+        QCOMPARE(Ok({"phrases", "Other"}).split('\n').value(1).section('\t', 2),
+                 QString("greeting\thello\tHallo\tneeds-review\tyes"));
         Write("newer.txt", "title=Hello;\nbye=Good bye;\nnew=Brand new;\n");
         QCOMPARE(Ok({"add-new-phrases", "Demo", "--file", "1", Path("newer.txt")}), QString("1\n"));
         QVERIFY(Ok({"phrases", "Demo", "--file", "1"}).contains("\tnew\tBrand new\t\tuntranslated\t\n"));
@@ -425,16 +456,20 @@ private slots:
         QVERIFY2(r.err.contains("Cannot open file") && r.err.contains("auto-translate stopped at file 2 of 2 (id 2, ")
                      && r.err.contains("the files before it are done and stored"),
                  qPrintable(r.err));
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(1), QString("1\t1\ttitle\tHello\tHallo\tneeds-review\tyes"));
-        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1), QString("3\t2\thelp\tHelp\t\tuntranslated\t"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(1),
+                 QString("1\t1\ttitle\tHello\tHallo\tneeds-review\tyes"));
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1),
+                 QString("3\t2\thelp\tHelp\t\tuntranslated\t"));
     }
 
     void killedSaveLeavesEachFileOldOrNew_data()
     {
+        // clang-format off
         QTest::addColumn<int>("killAfterMs"); // -1: the run is not killed
         for (const int ms : {0, 100, 300, 700, 1500})
             QTest::newRow(qPrintable(QString("killed after %1 ms").arg(ms))) << ms;
         QTest::newRow("not killed") << -1;
+        // clang-format on
     }
     // However a save run ends, each destination file is either as it was or wholly new.
     void killedSaveLeavesEachFileOldOrNew()
@@ -442,13 +477,16 @@ private slots:
         QFETCH(int, killAfterMs);
         const int files = 400;
         const auto oldText = [](int i) { return QByteArray("old copy of file ") + QByteArray::number(i) + '\n'; };
-        const auto newText = [](int i) { return QByteArray("title=Hello ") + QByteArray::number(i) + ";\nbye=Good bye;\n"; };
+        const auto newText = [](int i) {
+            return QByteArray("title=Hello ") + QByteArray::number(i) + ";\nbye=Good bye;\n";
+        };
         for (int i = 0; i < files; ++i) {
             Write(QString("src/f%1.txt").arg(i), newText(i)); // no translations: the copy is the source
             Write(QString("dst/f%1.txt").arg(i), oldText(i));
         }
         const QString expression = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"}).trimmed();
-        Ok({"project", "add", "P", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt", "--expression", expression});
+        Ok({"project", "add", "P", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt", "--expression",
+            expression});
         Ok({"scan", "P"});
 
         QProcess process;
@@ -461,7 +499,8 @@ private slots:
         int renewed = 0;
         for (int i = 0; i < files; ++i) {
             const QByteArray bytes = Read(QString("dst/f%1.txt").arg(i));
-            QVERIFY2(bytes == oldText(i) || bytes == newText(i), qPrintable(QString("f%1.txt: %2").arg(i).arg(QString(bytes))));
+            QVERIFY2(bytes == oldText(i) || bytes == newText(i),
+                     qPrintable(QString("f%1.txt: %2").arg(i).arg(QString(bytes))));
             renewed += bytes == newText(i);
         }
         qInfo("%d of %d files new", renewed, files);
@@ -480,13 +519,15 @@ private slots:
         Write("src/en.txt", "title=Hello;\nbye=Good bye, friend;\n");
         Write("src/more/help.txt", "assist=Help;\n");
         QCOMPARE(Ok({"extract", "Demo"}), QString("2\n"));
-        QCOMPARE(Ok({"phrases", "Demo", "--changed"}),
-                 QString("id\tfile\ttoken\tprevious source\tsource\tchanges\ttranslation\tstate\tfits\n"
-                         "4\t1\tbye\tGood bye\tGood bye, friend\tGood bye{+, friend+}\tAuf Wiedersehen\tneeds-review\tyes\n"));
+        QCOMPARE(
+            Ok({"phrases", "Demo", "--changed"}),
+            QString(
+                "id\tfile\ttoken\tprevious source\tsource\tchanges\ttranslation\tstate\tfits\n"
+                "4\t1\tbye\tGood bye\tGood bye, friend\tGood bye{+, friend+}\tAuf Wiedersehen\tneeds-review\tyes\n"));
         // An obsolete phrase is no longer in its file: whether it fits is not known.
         QCOMPARE(Ok({"phrases", "Demo", "--obsolete"}), QString("id\tfile\ttoken\tsource\ttranslation\tstate\tfits\n"
-                                                             "2\t1\tbye\tGood bye\tAuf Wiedersehen\ttranslated\t\n"
-                                                             "3\t2\thelp\tHelp\t\tuntranslated\t\n"));
+                                                                "2\t1\tbye\tGood bye\tAuf Wiedersehen\ttranslated\t\n"
+                                                                "3\t2\thelp\tHelp\t\tuntranslated\t\n"));
         QCOMPARE(Ok({"phrases", "Demo"}).count('\n'), 4); // the header and the three live phrases
         QCOMPARE(Ok({"purge-obsolete", "Demo", "--file", "2"}), QString("1\n"));
         QCOMPARE(Ok({"purge-obsolete", "Demo"}), QString("1\n"));
@@ -501,7 +542,8 @@ private slots:
         Ok({"extract", "Demo"});
         Ok({"set-translation", "1", "Hallo"});
         QCOMPARE(Ok({"translate", "Demo", "--file", "1"}), QString("title=Hallo;\nbye=Good bye;\n"));
-        QCOMPARE(Ok({"translate", "Demo", "--save"}), QString("%1\n%2\n").arg(Path("dst/de.txt"), Path("dst/more/help.txt")));
+        QCOMPARE(Ok({"translate", "Demo", "--save"}),
+                 QString("%1\n%2\n").arg(Path("dst/de.txt"), Path("dst/more/help.txt")));
         QCOMPARE(Read("dst/de.txt"), QByteArray("title=Hallo;\nbye=Good bye;\n"));
         QCOMPARE(Read("dst/more/help.txt"), Read("src/more/help.txt")); // no translation: written unchanged
         // By phrase text instead of token: every "Hello" in the expression's context changes.
@@ -527,7 +569,8 @@ private slots:
         const Result r = Run({"extract", "Demo"});
         QCOMPARE(r.status, 2);
         QCOMPARE(r.out, QString());
-        QVERIFY2(r.err.contains("The expression failed on " + Path("src/en.txt") + ": TRegExpr(comp): "), qPrintable(r.err));
+        QVERIFY2(r.err.contains("The expression failed on " + Path("src/en.txt") + ": TRegExpr(comp): "),
+                 qPrintable(r.err));
     }
 
     // A file larger than the memory the program may take is named; the files after it are stored.
@@ -545,12 +588,14 @@ private slots:
         Ok({"scan", "Demo"});
         QProcess process;
         process.setWorkingDirectory(m_dir->path());
-        process.start("/bin/sh", {"-c", "ulimit -v 1500000 && exec \"$0\" --database cli.db extract Demo", LEXIFOLD_CLI});
+        process.start("/bin/sh",
+                      {"-c", "ulimit -v 1500000 && exec \"$0\" --database cli.db extract Demo", LEXIFOLD_CLI});
         QVERIFY(process.waitForFinished(120000));
         const QString err = QString::fromUtf8(process.readAllStandardError());
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 2);
-        QVERIFY2(err.contains("Cannot read file " + Path("src/big.txt") + ": at 1074 MB it is too large to be held in memory."),
+        QVERIFY2(err.contains("Cannot read file " + Path("src/big.txt")
+                              + ": at 1074 MB it is too large to be held in memory."),
                  qPrintable(err));
         QCOMPARE(Ok({"phrases", "Demo"}).count('\n'), 5); // the header and all four phrases of the other files
     }
@@ -562,7 +607,8 @@ private slots:
         QVERIFY(QDir().mkpath(Path("src")));
         QCOMPARE(mkfifo(QFile::encodeName(Path("src/fifo.txt")).constData(), 0600), 0);
         const QString pairs = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"}).trimmed();
-        Ok({"project", "add", "Demo", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt", "--expression", pairs});
+        Ok({"project", "add", "Demo", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt", "--expression",
+            pairs});
         Ok({"scan", "Demo"});
         Write("src/en.txt", "title=Hello;\n");
         Ok({"scan", "Demo"}); // listed second
@@ -574,7 +620,8 @@ private slots:
         const Result translate = Run({"translate", "Demo", "--save"});
         QCOMPARE(translate.status, 0);
         QCOMPARE(translate.out, Path("dst/en.txt") + "\n");
-        QVERIFY2(translate.err.contains("translate skipped " + Path("src/fifo.txt") + " (a FIFO)"), qPrintable(translate.err));
+        QVERIFY2(translate.err.contains("translate skipped " + Path("src/fifo.txt") + " (a FIFO)"),
+                 qPrintable(translate.err));
         QCOMPARE(Read("dst/en.txt"), QByteArray("title=Hallo;\n"));
     }
 
@@ -582,7 +629,8 @@ private slots:
     {
         Write("src/line\nbreak.txt", "k=v;\n");
         const QString pairs = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"}).trimmed();
-        Ok({"project", "add", "Odd", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt", "--expression", pairs});
+        Ok({"project", "add", "Odd", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt", "--expression",
+            pairs});
         Ok({"scan", "Odd"});
         QCOMPARE(Ok({"translate", "Odd", "--save"}), Path("dst/line") + "\\nbreak.txt\n");
         QCOMPARE(Read("dst/line\nbreak.txt"), QByteArray("k=v;\n"));
@@ -591,8 +639,8 @@ private slots:
     void relativeFoldersAreTakenFromTheCurrentFolder()
     {
         Write("site/lang/en.php", "<?php\n$lang['title'] = 'Welcome';\n");
-        QCOMPARE(Ok({"project", "add", "Site", "--src", "site", "--dst", "site-de", "--mask", "*.php", "--expression", "1",
-                     "--replace", "en", "--for", "de"}),
+        QCOMPARE(Ok({"project", "add", "Site", "--src", "site", "--dst", "site-de", "--mask", "*.php", "--expression",
+                     "1", "--replace", "en", "--for", "de"}),
                  QString("1\n"));
         QVERIFY(Ok({"project", "list"}).contains("\t" + Path("site") + "\t" + Path("site-de") + "\t"));
         Ok({"scan", "Site"});
@@ -616,12 +664,14 @@ private slots:
         Ok({"set-translation", "3", "Help"});
         const Result found = Run({"check", "Demo"});
         QCOMPARE(found.status, 1);
-        QCOMPARE(found.out, QString("id\tfile\ttoken\tcheck\tdetail\n"
-                                    "1\t1\ttitle\tdoes not fit\tthe file would not read back the translation as its phrase\n"
-                                    "1\t1\ttitle\tend punctuation\tthe translation ends in \".\", the source does not\n"));
+        QCOMPARE(found.out,
+                 QString("id\tfile\ttoken\tcheck\tdetail\n"
+                         "1\t1\ttitle\tdoes not fit\tthe file would not read back the translation as its phrase\n"
+                         "1\t1\ttitle\tend punctuation\tthe translation ends in \".\", the source does not\n"));
         // Help for Help set as translated is meant so; still to review, it is untranslated.
         Ok({"set-translation", "3", "Help", "--review"});
-        const QJsonArray problems = QJsonDocument::fromJson(Run({"check", "Demo", "--file", "2", "--json"}).out.toUtf8()).array();
+        const QJsonArray problems
+            = QJsonDocument::fromJson(Run({"check", "Demo", "--file", "2", "--json"}).out.toUtf8()).array();
         QCOMPARE(problems.size(), 1);
         const QJsonObject problem = problems[0].toObject();
         QCOMPARE(problem.keys(), QStringList({"check", "detail", "file", "id", "token"}));
@@ -649,7 +699,8 @@ private slots:
         const Result refused = Run({"translate", "Site", "--save"});
         QCOMPARE(refused.status, 2);
         QCOMPARE(refused.out, Path("out/lang/en/b.php") + "\n");
-        QVERIFY2(refused.err.contains("a.php was not written") && refused.err.contains("line 2, token \"user\": not read back")
+        QVERIFY2(refused.err.contains("a.php was not written")
+                     && refused.err.contains("line 2, token \"user\": not read back")
                      && refused.err.contains("'L'utilisateur'"),
                  qPrintable(refused.err));
         QCOMPARE(Read("out/lang/en/a.php"), QByteArray("<missing>"));
@@ -660,7 +711,8 @@ private slots:
         QCOMPARE(Run({"set-translation", "1", "L'utilisateur", "--escape"}).err, QString());
         QCOMPARE(Run({"set-translation", "2", "Se d\\'connecter", "--escape"}).err, QString());
         QCOMPARE(Ok({"phrases", "Site", "--file", "1"}).section('\n', 1, 2),
-                 QString("1\t1\tuser\tUser\tL\\\\'utilisateur\ttranslated\tyes\n2\t1\tout\tLog out\tSe d\\\\'connecter\ttranslated\tyes"));
+                 QString("1\t1\tuser\tUser\tL\\\\'utilisateur\ttranslated\tyes\n2\t1\tout\tLog out\tSe "
+                         "d\\\\'connecter\ttranslated\tyes"));
         QCOMPARE(Ok({"translate", "Site", "--file", "1"}),
                  QString("<?php\n$lang['user'] = 'L\\'utilisateur';\n$lang['out'] = 'Se d\\'connecter';\n"));
     }

@@ -71,6 +71,7 @@ private slots:
 
     void isIntegerText_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("expected");
         QTest::newRow("plain") << "12" << true;
@@ -94,6 +95,7 @@ private slots:
         QTest::newRow("hex") << "$1F" << false;
         QTest::newRow("exponent") << "1e3" << false;
         QTest::newRow("sign then blank") << "- 1" << false;
+        // clang-format on
     }
     void isIntegerText()
     {
@@ -126,7 +128,8 @@ private slots:
         d.Next();
         d.Next(); // on the last record: mark set, AfterScroll once more for the same record
         d.Next(); // mark already set: no AfterScroll
-        QCOMPARE(t.Take(), QStringList({"BeforeScroll", "AfterScroll:b", "BeforeScroll", "AfterScroll:b", "BeforeScroll"}));
+        QCOMPARE(t.Take(),
+                 QStringList({"BeforeScroll", "AfterScroll:b", "BeforeScroll", "AfterScroll:b", "BeforeScroll"}));
         QVERIFY(d.Eof());
         d.First();
         QVERIFY(!d.Eof());
@@ -189,7 +192,8 @@ private slots:
         d.Last();
         QStringList seen;
         connect(&d, &Dataset::RowRemoved, this, [&] {
-            seen << (d.CurrentRow() < d.RecordCount() ? d.FieldAsString("RegExprName") : QStringLiteral("<past the end>"));
+            seen << (d.CurrentRow() < d.RecordCount() ? d.FieldAsString("RegExprName")
+                                                      : QStringLiteral("<past the end>"));
         });
         d.Delete();
         QCOMPARE(seen, QStringList({"a"}));
@@ -245,7 +249,8 @@ private slots:
         AddExpressions({"a"});
         m_dm->RegExpr.Open();
         m_dm->ProductsList.Open();
-        QCOMPARE(ErrorOf([&] { m_dm->Search.Edit(); }), QString("Search: Cannot perform this operation on a closed dataset"));
+        QCOMPARE(ErrorOf([&] { m_dm->Search.Edit(); }),
+                 QString("Search: Cannot perform this operation on a closed dataset"));
         QCOMPARE(ErrorOf([&] { m_dm->RegExpr.FieldAsString("Nope"); }), QString("RegExpr: Field 'Nope' not found"));
         QCOMPARE(ErrorOf([&] { m_dm->RegExpr.Post(); }), QString("RegExpr: Dataset not in edit or insert mode"));
         QCOMPARE(ErrorOf([&] { m_dm->RegExpr.SetFieldAsString("RegExprName", "x"); }),
@@ -323,8 +328,10 @@ private slots:
         m_dm->RunCommand("insert into Search (ProductID, FileExt) values (1, '*.php')");
         m_dm->RunCommand("insert into FileName (ProductID, FileName, FilePath) values (1, 'a.php', '/x/')");
         m_dm->RunCommand("insert into FileName (ProductID, FileName, FilePath) values (1, 'b.php', '/x/')");
-        m_dm->RunCommand("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (1, 1, 't', 's', '')");
-        m_dm->RunCommand("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (1, 2, 'u', 'v', '')");
+        m_dm->RunCommand(
+            "insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (1, 1, 't', 's', '')");
+        m_dm->RunCommand(
+            "insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (1, 2, 'u', 'v', '')");
         m_dm->RunCommand("delete from FileName where id=1");
         QCOMPARE(Count(*m_dm, "select count(*) from WordsList"), 1);
         m_dm->RunCommand("delete from ProductsList where id=1");
@@ -342,9 +349,8 @@ private slots:
         Dataset view("View", m_dm->Conn);
         view.SetSQL("select * from vwWordsList order by id");
         view.Open();
-        QCOMPARE(view.FieldNames(),
-                 QStringList({"id", "ProductID", "FileNameID", "Token", "SrcWord", "DstWord", "FileName", "State", "Obsolete",
-                              "PrevSrcWord"}));
+        QCOMPARE(view.FieldNames(), QStringList({"id", "ProductID", "FileNameID", "Token", "SrcWord", "DstWord",
+                                                 "FileName", "State", "Obsolete", "PrevSrcWord"}));
         QCOMPARE(view.RecordCount(), 2);
         QCOMPARE(view.FieldAsString("FileName"), QString("a.php"));
         view.Next();
@@ -394,11 +400,13 @@ private slots:
     // stored, and adds the either-quotes PHP row either way.
     void libraryRowsAreMendedOnlyWhereUnchanged_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("userEdit"); // a statement run on the old file; "" for none
         QTest::addColumn<bool>("mended");
         QTest::newRow("as stored") << "" << true;
         QTest::newRow("description changed") << "update RegExpr set Description='mine' where id=4" << false;
         QTest::newRow("expression changed") << "update RegExpr set RegExpr=RegExpr || ' ' where id=4" << false;
+        // clang-format on
     }
     void libraryRowsAreMendedOnlyWhereUnchanged()
     {
@@ -414,7 +422,8 @@ private slots:
             EnsureSchema(db, 3);
             QSqlQuery q(db);
             QVERIFY(userEdit.isEmpty() || q.exec(userEdit));
-            QVERIFY(q.exec("select RegExprName || '|' || RegExpr || '|' || Description from RegExpr where id=4") && q.next());
+            QVERIFY(q.exec("select RegExprName || '|' || RegExpr || '|' || Description from RegExpr where id=4")
+                    && q.next());
             before = q.value(0).toString();
             db.close();
         }
@@ -422,7 +431,8 @@ private slots:
         TDM dm;
         dm.Connect(path);
         QSqlQuery q(dm.Conn);
-        QVERIFY(q.exec("select RegExprName || '|' || RegExpr || '|' || Description from RegExpr where id=4") && q.next());
+        QVERIFY(q.exec("select RegExprName || '|' || RegExpr || '|' || Description from RegExpr where id=4")
+                && q.next());
         const QString after = q.value(0).toString();
         QCOMPARE(after != before, mended);
         QCOMPARE(after.section('|', 0, 0), QString("Key=value lines (.properties, .ini)"));
@@ -440,13 +450,15 @@ private slots:
         d.Open();
         d.Append();
         QStringList heard;
-        connect(&d, &Dataset::RowRemoved, this, [&] { heard << QString::number(d.CurrentRow()) + ":" + d.FieldAsString("RegExprName"); });
+        connect(&d, &Dataset::RowRemoved, this,
+                [&] { heard << QString::number(d.CurrentRow()) + ":" + d.FieldAsString("RegExprName"); });
         d.Cancel();
         QCOMPARE(heard, QStringList{"1:b"});
     }
 
     void transactionEnds_data()
     {
+        // clang-format off
         QTest::addColumn<Transaction::OnError>("onError");
         QTest::addColumn<Ending>("ending");
         QTest::addColumn<int>("stored");
@@ -465,6 +477,7 @@ private slots:
         // The command's own error is raised; the failed commit is not kept quiet either.
         QTest::newRow("error, keep, commit fails") << keep << Ending::ErrorAndCommitFails << 0 << "the command failed" << full;
         QTest::newRow("error, roll back, no commit") << rollBack << Ending::ErrorAndCommitFails << 0 << "the command failed" << "";
+        // clang-format on
     }
     void transactionEnds()
     {
@@ -480,7 +493,8 @@ private slots:
             Transaction transaction(*m_dm, onError);
             // More than a few pages, so the commit must write past the limit.
             for (int i = 0; i < 400; ++i)
-                m_dm->RunCommand("insert into RegExpr (RegExprName, RegExpr) values (?, ?)", {QString::number(i), QString(500, 'x')});
+                m_dm->RunCommand("insert into RegExpr (RegExprName, RegExpr) values (?, ?)",
+                                 {QString::number(i), QString(500, 'x')});
             if (ending == Ending::CommitFails || ending == Ending::ErrorAndCommitFails)
                 limit.emplace(16 * 1024);
             if (ending == Ending::Error || ending == Ending::ErrorAndCommitFails)
@@ -540,8 +554,9 @@ private slots:
             QSqlQuery q(other);
             QVERIFY(q.exec("begin immediate"));
             QVERIFY(q.exec("insert into RegExpr (RegExprName) values ('other')"));
-            QCOMPARE(ErrorOf([&] { m_dm->RunCommand("insert into RegExpr (RegExprName) values ('mine')"); }),
-                     path + ": database is locked: another Lexifold process is writing it; try again when it has finished");
+            QCOMPARE(
+                ErrorOf([&] { m_dm->RunCommand("insert into RegExpr (RegExprName) values ('mine')"); }),
+                path + ": database is locked: another Lexifold process is writing it; try again when it has finished");
             QVERIFY(q.exec("rollback"));
         }
         QSqlDatabase::removeDatabase("other");

@@ -27,14 +27,21 @@ class tst_Dictionary : public QObject {
     int m_postsWithControlsLive = 0;
 
     TDM &DM() { return m_state->DM; }
-    qint64 Add(const QString &sql, const QVariantList &values = {}) { return DM().RunCommand(sql, values).toLongLong(); }
+    qint64 Add(const QString &sql, const QVariantList &values = {})
+    {
+        return DM().RunCommand(sql, values).toLongLong();
+    }
     QString DatabasePath() const { return m_dir->filePath("dictionary.db"); }
 
-    QString WriteFile(const QString &name, const QByteArray &bytes) { return test::WriteFile(m_dir->filePath(name), bytes); }
+    QString WriteFile(const QString &name, const QByteArray &bytes)
+    {
+        return test::WriteFile(m_dir->filePath(name), bytes);
+    }
     qint64 AddFile(qint64 project, const QString &name, const QByteArray &content)
     {
         WriteFile(name, content);
-        return Add("insert into FileName (ProductID, FileName, FilePath) values (?, ?, ?)", {project, name, m_dir->path() + "/"});
+        return Add("insert into FileName (ProductID, FileName, FilePath) values (?, ?, ?)",
+                   {project, name, m_dir->path() + "/"});
     }
     // Without a state named, a row stands as an older database's row stands after its upgrade:
     // translated when its translation is not blank and differs from its source.
@@ -45,8 +52,9 @@ class tst_Dictionary : public QObject {
         const TPhraseState stored = state.isEmpty()
                                         ? (translated ? TPhraseState::Translated : TPhraseState::Untranslated)
                                         : PhraseStateFromName(state).value();
-        return Add("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, ?, ?, ?, ?)",
-                   {project, file, token, src, dst, int(stored)});
+        return Add(
+            "insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, ?, ?, ?, ?)",
+            {project, file, token, src, dst, int(stored)});
     }
     // Rows as "c|source|translation[|state]" (the current file, Shop) or
     // "o|source|translation[|state]" (Forum), stored in the order given, so in id order.
@@ -191,8 +199,8 @@ private slots:
         DM().Connect(DatabasePath());
         m_posts = 0;
         m_postsWithControlsLive = 0;
-        const qint64 expression =
-            Add("insert into RegExpr (RegExprName, RegExpr) values ('php', ?)", {R"(\$lang\['([^']*)'\]\s*=\s*'([^']*)';)"});
+        const qint64 expression = Add("insert into RegExpr (RegExprName, RegExpr) values ('php', ?)",
+                                      {R"(\$lang\['([^']*)'\]\s*=\s*'([^']*)';)"});
         m_shop = Add("insert into ProductsList (ProductName, RegExprID) values ('Shop', ?)", {expression});
         m_forum = Add("insert into ProductsList (ProductName, RegExprID) values ('Forum', ?)", {expression});
         m_shopFile = AddFile(m_shop, "shop.php", "<?php\n");
@@ -206,6 +214,7 @@ private slots:
 
     void autoTranslate_data()
     {
+        // clang-format off
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<int>("changed");
@@ -237,6 +246,7 @@ private slots:
             << QStringList{"o|Space| |translated", "c|space|"} << QStringList{" "} << 1 << 1;
         QTest::newRow("letters beyond ASCII compared without case")
             << QStringList{"o|ÜBER|über-de", "c|über|"} << QStringList{"über-de"} << 1 << 1;
+        // clang-format on
     }
     void autoTranslate() { RunTranslationCase(AutoTranslate); }
 
@@ -270,6 +280,7 @@ private slots:
 
     void fillTheGaps_data()
     {
+        // clang-format off
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<int>("changed");
@@ -284,6 +295,7 @@ private slots:
             << QStringList{"c||", "c|Beta|"} << QStringList{"", "Beta"} << 1 << 2;
         QTest::newRow("other projects untouched")
             << QStringList{"o|Alpha|", "c|Alpha|x"} << QStringList{"x"} << 0 << 0;
+        // clang-format on
     }
     void fillTheGaps() { RunTranslationCase(FillTheGaps); }
 
@@ -299,6 +311,7 @@ private slots:
 
     void cascadeDuringTheWalk_data()
     {
+        // clang-format off
         QTest::addColumn<int>("command");
         QTest::addColumn<QStringList>("file");
         QTest::addColumn<QStringList>("located");
@@ -310,6 +323,7 @@ private slots:
         QTest::newRow("import") << int(Import) << QStringList{"t3=Abbrechen", "t2=Unbekannt"} << QStringList{"t2|Unknown"};
         QTest::newRow("add new phrases") << int(AddNew) << QStringList{"n1=New", "t2=Unknown", "n2=Newer"}
                                          << QStringList{"n2|Newer"};
+        // clang-format on
     }
     void cascadeDuringTheWalk()
     {
@@ -354,6 +368,7 @@ private slots:
 
     void importFromTranslatedFile_data()
     {
+        // clang-format off
         QTest::addColumn<QStringList>("phrases");
         QTest::addColumn<QStringList>("file");
         QTest::addColumn<QStringList>("expected");
@@ -380,6 +395,7 @@ private slots:
             << QStringList{"In Ordnung", "Nein"} << 1;
         QTest::newRow("a file without matches changes nothing")
             << QStringList{"ok|OK|Okay"} << QStringList{} << QStringList{"Okay"} << 0;
+        // clang-format on
     }
     void importFromTranslatedFile()
     {
@@ -418,6 +434,7 @@ private slots:
 
     void addNewPhrasesFromFile_data()
     {
+        // clang-format off
         QTest::addColumn<QStringList>("phrases");
         QTest::addColumn<QStringList>("file");
         QTest::addColumn<QStringList>("tokens");
@@ -440,6 +457,7 @@ private slots:
             << QStringList{"dateformatY", "dateformaty", "CART", "cart"} << QStringList{"Y", "y", "Cart", "cart"} << 3;
         QTest::newRow("a token holding =") << QStringList{} << QStringList{"<a href=\"x\">go</a>=Go"}
                                            << QStringList{"<a href=\"x\">go</a>"} << QStringList{"Go"} << 1;
+        // clang-format on
     }
     void addNewPhrasesFromFile()
     {
@@ -469,10 +487,7 @@ private slots:
         VerifyClosingSteps();
     }
 
-    void cancelledDialog_data()
-    {
-        CommandRows({Import, AddNew});
-    }
+    void cancelledDialog_data() { CommandRows({Import, AddNew}); }
     void cancelledDialog()
     {
         QFETCH(int, command);
@@ -492,10 +507,7 @@ private slots:
         QVERIFY(!DM().WordsList.ControlsDisabled());
     }
 
-    void unreadableFile_data()
-    {
-        CommandRows({Import, AddNew});
-    }
+    void unreadableFile_data() { CommandRows({Import, AddNew}); }
     void unreadableFile()
     {
         QFETCH(int, command);
@@ -509,6 +521,7 @@ private slots:
 
     void errorInTheMiddle_data()
     {
+        // clang-format off
         QTest::addColumn<int>("command");
         QTest::addColumn<QStringList>("file");
         QTest::addColumn<QStringList>("translations");
@@ -518,6 +531,7 @@ private slots:
                                 << QStringList{"t4=uno", "t5=", "t6="};
         QTest::newRow("add new phrases") << int(AddNew) << QStringList{"n1=new", "n2=boom", "n3=newer"}
                                          << QStringList{"t4=", "t5=", "t6=", "n1="};
+        // clang-format on
     }
     void errorInTheMiddle()
     {
@@ -539,6 +553,7 @@ private slots:
     // was made by people, a new phrase has no translation yet.
     void statesAfterEachCommand_data()
     {
+        // clang-format off
         QTest::addColumn<int>("command");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QStringList>("file");
@@ -555,6 +570,7 @@ private slots:
         QTest::newRow("add new phrases are untranslated")
             << int(AddNew) << QStringList{"c|One|Eins"} << QStringList{"t1=One", "n1=New"}
             << QStringList{"t1=translated", "n1=untranslated"};
+        // clang-format on
     }
     void statesAfterEachCommand()
     {
@@ -579,11 +595,13 @@ private slots:
     // without a language takes every project's, as before languages existed.
     void autoTranslateKeepsToTheLanguage_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("shopLanguage");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("same language, other letter case") << "de" << QStringList{"Abbrechen"};
         QTest::newRow("another language") << "fr" << QStringList{""};
         QTest::newRow("no language: every project, first in id order") << "" << QStringList{"Annuler"};
+        // clang-format on
     }
     void autoTranslateKeepsToTheLanguage()
     {
@@ -601,15 +619,13 @@ private slots:
         QCOMPARE(Stored(m_shop, "DstWord"), expected);
     }
 
-    void withoutPhraseList_data()
-    {
-        CommandRows({AutoTranslate, FillTheGaps, Import, AddNew});
-    }
+    void withoutPhraseList_data() { CommandRows({AutoTranslate, FillTheGaps, Import, AddNew}); }
     void withoutPhraseList()
     {
         QFETCH(int, command);
         // No project has been chosen yet, so there is no phrase list.
-        QCOMPARE(ErrorOf(command, WriteScript("other.php", {"a=b"})), QString("There are no phrases to work on: choose a project and one of its files first."));
+        QCOMPARE(ErrorOf(command, WriteScript("other.php", {"a=b"})),
+                 QString("There are no phrases to work on: choose a project and one of its files first."));
         QVERIFY(!DM().FBusy);
         QVERIFY(!DM().WordsList.ControlsDisabled());
         QVERIFY(!DM().AllWords.IsOpen());

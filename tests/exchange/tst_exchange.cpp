@@ -56,8 +56,8 @@ QString Run(const QString &program, const QStringList &args, int *exitCode)
     return QString::fromUtf8(p.readAll());
 }
 
-#define REQUIRE_TOOL(tool)                                                                       \
-    if (QStandardPaths::findExecutable(QStringLiteral(tool)).isEmpty())                          \
+#define REQUIRE_TOOL(tool) \
+    if (QStandardPaths::findExecutable(QStringLiteral(tool)).isEmpty()) \
         QSKIP(tool " is not installed (./setup.sh installs it)");
 
 } // namespace
@@ -90,7 +90,8 @@ static TExchangeUnits Awkward()
 {
     TExchangeUnit obsolete = Unit(9, "lang/en.php", "gone", "Old text", "Alter Text");
     obsolete.obsolete = true;
-    TExchangeUnit changed = Unit(10, "lang/en.php", "save", "Save the files", "Dateien speichern", TPhraseState::NeedsReview);
+    TExchangeUnit changed = Unit(10, "lang/en.php", "save", "Save the files", "Dateien speichern",
+                                 TPhraseState::NeedsReview);
     changed.previousSource = QStringLiteral("Save the file");
     return {
         Unit(1, "lang/en.php", "title", "Welcome", "Willkommen"),
@@ -111,12 +112,14 @@ static TExchangeUnits Awkward()
 
 void tst_Exchange::poRoundTrip_data()
 {
+    // clang-format off
     QTest::addColumn<TExchangeUnits>("units");
     QTest::newRow("awkward texts") << Awkward();
     QTest::newRow("empty") << TExchangeUnits{};
     QTest::newRow("cyrillic and emoji") << TExchangeUnits{Unit(1, "a.json", "hello", "Привет 😀", "Hallo 😀")};
     QTest::newRow("same token, other translations")
         << TExchangeUnits{Unit(1, "a.php", "save", "Save", "Speichern"), Unit(2, "b.php", "save", "Save", "Sichern")};
+    // clang-format on
 }
 
 void tst_Exchange::poRoundTrip()
@@ -147,7 +150,8 @@ void tst_Exchange::poRoundTrip()
 void tst_Exchange::poMergesRepeatedPhrases()
 {
     const QByteArray po = WritePo({Unit(1, "a.php", "ok", "OK", "OK"), Unit(2, "b.php", "ok", "OK", "OK"),
-                                   Unit(3, "a.php", "save", "Save", "Speichern"), Unit(4, "b.php", "save", "Save", "Sichern")},
+                                   Unit(3, "a.php", "save", "Save", "Speichern"),
+                                   Unit(4, "b.php", "save", "Save", "Sichern")},
                                   {});
     QCOMPARE(po.count("msgctxt \"ok\""), 1);
     QVERIFY(po.contains("#: a.php\n#: b.php\nmsgctxt \"ok\""));
@@ -155,7 +159,8 @@ void tst_Exchange::poMergesRepeatedPhrases()
     QVERIFY(po.contains("msgctxt \"save #4\"\nmsgid \"Save\"\nmsgstr \"Sichern\""));
     const TPoCatalog read = ReadPo(po, QStringLiteral("x.po"));
     QCOMPARE(read.units.size(), 4); // one unit per reference
-    QCOMPARE(PoContextWithId(QStringLiteral("save #4")), std::make_optional(std::make_pair(QStringLiteral("save"), qint64(4))));
+    QCOMPARE(PoContextWithId(QStringLiteral("save #4")),
+             std::make_optional(std::make_pair(QStringLiteral("save"), qint64(4))));
     QCOMPARE(PoContextWithId(QStringLiteral("save")), std::nullopt);
 }
 
@@ -197,6 +202,7 @@ void tst_Exchange::poReadsWhatGettextWrites()
 
 void tst_Exchange::poErrorsNameTheLine_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("po");
     QTest::addColumn<QString>("error");
     QTest::newRow("unknown escape") << QByteArray("msgctxt \"a\"\nmsgid \"x\\q\"\nmsgstr \"\"\n")
@@ -208,6 +214,7 @@ void tst_Exchange::poErrorsNameTheLine_data()
                                 << QStringLiteral("bad.po:4: this line is not part of the PO format: hello");
     QTest::newRow("unknown charset") << QByteArray("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=NOPE-9\\n\"\n")
                                      << QStringLiteral("bad.po: the charset \"NOPE-9\" of its header is not known");
+    // clang-format on
 }
 
 void tst_Exchange::poErrorsNameTheLine()
@@ -220,9 +227,12 @@ void tst_Exchange::poErrorsNameTheLine()
 void tst_Exchange::poPassesMsgfmtAndMsgcat()
 {
     REQUIRE_TOOL("msgfmt");
-    const QString path = WriteFile(m_dir.filePath("check.po"), WritePo(Awkward(), {QStringLiteral("Demo"), QStringLiteral("de")}));
+    const QString path = WriteFile(m_dir.filePath("check.po"),
+                                   WritePo(Awkward(), {QStringLiteral("Demo"), QStringLiteral("de")}));
     int status = -1;
-    const QString msgfmt = Run(QStringLiteral("msgfmt"), {QStringLiteral("--check"), QStringLiteral("-o"), QStringLiteral("/dev/null"), path}, &status);
+    const QString msgfmt = Run(QStringLiteral("msgfmt"),
+                               {QStringLiteral("--check"), QStringLiteral("-o"), QStringLiteral("/dev/null"), path},
+                               &status);
     QVERIFY2(status == 0 && !msgfmt.contains(QLatin1String("warning")), qPrintable(msgfmt));
 
     const QString catted = m_dir.filePath("catted.po");
@@ -234,7 +244,8 @@ void tst_Exchange::poPassesMsgfmtAndMsgcat()
 void tst_Exchange::translateToolkitReadsOurFiles()
 {
     REQUIRE_TOOL("po2xliff");
-    const QString po = WriteFile(m_dir.filePath("tk.po"), WritePo(Awkward(), {QStringLiteral("Demo"), QStringLiteral("de")}));
+    const QString po = WriteFile(m_dir.filePath("tk.po"),
+                                 WritePo(Awkward(), {QStringLiteral("Demo"), QStringLiteral("de")}));
     const QString xlf = m_dir.filePath("tk.xlf");
     int status = -1;
     QString out = Run(QStringLiteral("po2xliff"), {po, xlf}, &status);
@@ -245,7 +256,8 @@ void tst_Exchange::translateToolkitReadsOurFiles()
     QVERIFY2(status == 0 && !out.contains(QLatin1String("Error")), qPrintable(out));
 
     // Our own XLIFF, read by the toolkit's XLIFF reader.
-    const QString ours = WriteFile(m_dir.filePath("ours.xlf"), WriteXliff(Awkward(), {QStringLiteral("en"), QStringLiteral("de")}));
+    const QString ours = WriteFile(m_dir.filePath("ours.xlf"),
+                                   WriteXliff(Awkward(), {QStringLiteral("en"), QStringLiteral("de")}));
     out = Run(QStringLiteral("xliff2po"), {ours, m_dir.filePath("ours.po")}, &status);
     QVERIFY2(status == 0 && !out.contains(QLatin1String("Error")), qPrintable(out));
     QVERIFY(ReadFile(m_dir.filePath("ours.po")).contains("msgstr \"Willkommen\""));
@@ -265,14 +277,18 @@ void tst_Exchange::xliffRoundTrip()
     }
     // Units come back grouped by file, in the order the files first appear.
     std::stable_sort(expected.begin(), expected.end(), [&](const TExchangeUnit &a, const TExchangeUnit &b) {
-        auto rank = [&](const QString &f) { return std::find_if(units.begin(), units.end(), [&](auto &u) { return u.file == f; }) - units.begin(); };
+        auto rank = [&](const QString &f) {
+            return std::find_if(units.begin(), units.end(), [&](auto &u) { return u.file == f; }) - units.begin();
+        };
         return rank(a.file) < rank(b.file);
     });
     QCOMPARE(ReadXliff(xliff, QStringLiteral("x.xlf")), expected);
     QVERIFY(xliff.contains("state=\"needs-review-translation\""));
     QCOMPARE(ErrorOf([] { ReadXliff("<xliff version=\"2.0\"/>", QStringLiteral("v2.xlf")); }),
              QStringLiteral("v2.xlf:1: only XLIFF version 1.2 is read"));
-    QVERIFY(ErrorOf([] { ReadXliff("<xliff version=\"1.2\"><file>", QStringLiteral("cut.xlf")); }).startsWith(QLatin1String("cut.xlf:1: ")));
+    QVERIFY(ErrorOf([] {
+                ReadXliff("<xliff version=\"1.2\"><file>", QStringLiteral("cut.xlf"));
+            }).startsWith(QLatin1String("cut.xlf:1: ")));
 }
 
 void tst_Exchange::xliffValidatesAgainstSchema()
@@ -280,12 +296,15 @@ void tst_Exchange::xliffValidatesAgainstSchema()
     REQUIRE_TOOL("xmllint");
     const QString schema = QFINDTESTDATA("xliff-core-1.2-subset.xsd");
     QVERIFY(!schema.isEmpty());
-    const QString path = WriteFile(m_dir.filePath("valid.xlf"), WriteXliff(Awkward(), {QStringLiteral("en"), QStringLiteral("de")}));
+    const QString path = WriteFile(m_dir.filePath("valid.xlf"),
+                                   WriteXliff(Awkward(), {QStringLiteral("en"), QStringLiteral("de")}));
     int status = -1;
-    const QString out = Run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"), schema, path}, &status);
+    const QString out = Run(QStringLiteral("xmllint"),
+                            {QStringLiteral("--noout"), QStringLiteral("--schema"), schema, path}, &status);
     QVERIFY2(status == 0, qPrintable(out));
     // The schema is no rubber stamp: a state XLIFF 1.2 does not know is refused.
-    const QString bad = WriteFile(m_dir.filePath("bad.xlf"), ReadFile(path).replace("state=\"translated\"", "state=\"done\""));
+    const QString bad = WriteFile(m_dir.filePath("bad.xlf"),
+                                  ReadFile(path).replace("state=\"translated\"", "state=\"done\""));
     Run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"), schema, bad}, &status);
     QVERIFY(status != 0);
 }
@@ -303,9 +322,10 @@ void tst_Exchange::tmxRoundTrip()
     const QByteArray tmx = WriteTmx(units, QStringLiteral("en"), QStringLiteral("de"));
     QCOMPARE(ReadTmx(tmx, QStringLiteral("m.tmx")), units);
     // A unit written by another tool, target first, in TMX 1.1's lang attribute.
-    const QByteArray other = "<tmx version=\"1.4\"><header srclang=\"en-US\"/><body>"
-                             "<tu><tuv lang=\"fr\"><seg>Bonjour</seg></tuv><tuv xml:lang=\"en-US\"><seg>Hello</seg></tuv></tu>"
-                             "<tu><tuv xml:lang=\"en-US\"><seg>Alone</seg></tuv></tu></body></tmx>";
+    const QByteArray other
+        = "<tmx version=\"1.4\"><header srclang=\"en-US\"/><body>"
+          "<tu><tuv lang=\"fr\"><seg>Bonjour</seg></tuv><tuv xml:lang=\"en-US\"><seg>Hello</seg></tuv></tu>"
+          "<tu><tuv xml:lang=\"en-US\"><seg>Alone</seg></tuv></tu></body></tmx>";
     QCOMPARE(ReadTmx(other, QStringLiteral("o.tmx")), (TMemoryUnits{{"en-US", "fr", "Hello", "Bonjour", ""}}));
 }
 
@@ -321,7 +341,8 @@ CliResult Cli(const QString &dir, const QStringList &args)
 {
     QProcess p;
     p.setWorkingDirectory(dir);
-    p.start(QStringLiteral(LEXIFOLD_CLI), QStringList{QStringLiteral("--database"), dir + QStringLiteral("/x.db")} + args);
+    p.start(QStringLiteral(LEXIFOLD_CLI),
+            QStringList{QStringLiteral("--database"), dir + QStringLiteral("/x.db")} + args);
     if (!p.waitForFinished(60000))
         return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -333,8 +354,8 @@ void MakeProject(const QString &dir)
     WriteFile(dir + "/src/a.txt", "title=Hello;\nbye=Good bye;\nok=OK;\n");
     WriteFile(dir + "/src/sub/b.txt", "ok=OK;\nlines=One\\nTwo;\n");
     const QString expression = Cli(dir, {"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"}).out.trimmed();
-    Cli(dir, {"project", "add", "Demo", "--src", dir + "/src", "--dst", dir + "/dst", "--mask", "*.txt", "--expression", expression,
-              "--language", "de"});
+    Cli(dir, {"project", "add", "Demo", "--src", dir + "/src", "--dst", dir + "/dst", "--mask", "*.txt", "--expression",
+              expression, "--language", "de"});
     Cli(dir, {"scan", "Demo"});
     Cli(dir, {"extract", "Demo"});
     Cli(dir, {"set-translation", "1", "Hallo"});
@@ -347,9 +368,11 @@ void MakeProject(const QString &dir)
 
 void tst_Exchange::storeRoundTrips_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("format");
     QTest::newRow("PO") << "po";
     QTest::newRow("XLIFF") << "xliff";
+    // clang-format on
 }
 
 void tst_Exchange::storeRoundTrips()
@@ -372,7 +395,8 @@ void tst_Exchange::storeRoundTrips()
     // A translator's work comes back: a new translation and a review done.
     QByteArray bytes = ReadFile(file);
     if (format == "po") {
-        bytes.replace("msgid \"Good bye\"\nmsgstr", "msgid \"Good bye\"\nmsgstr \"Auf Wiedersehen\"\n#").replace("#, fuzzy\n", "");
+        bytes.replace("msgid \"Good bye\"\nmsgstr", "msgid \"Good bye\"\nmsgstr \"Auf Wiedersehen\"\n#")
+            .replace("#, fuzzy\n", "");
     } else {
         bytes.replace(">Tschüss</target>", ">Auf Wiedersehen</target>").replace("needs-review-translation", "translated");
     }
@@ -393,7 +417,8 @@ void tst_Exchange::importReportsChangedSources()
     WriteFile(po, ReadFile(po).replace("msgid \"Hello\"\nmsgstr \"Hallo\"", "msgid \"Hello!\"\nmsgstr \"Hallo!\""));
     const CliResult r = Cli(dir.path(), {"import-po", "Demo", po});
     QCOMPARE(r.status, 1);
-    QVERIFY2(r.err.contains("Not applied: a.txt: title: the source text changed since the export (\"Hello!\", now \"Hello\")"),
+    QVERIFY2(r.err.contains(
+                 "Not applied: a.txt: title: the source text changed since the export (\"Hello!\", now \"Hello\")"),
              qPrintable(r.err));
     QVERIFY(Cli(dir.path(), {"phrases", "Demo"}).out.contains("title\tHello\tHallo\t"));
     QCOMPARE(Cli(dir.path(), {"import-po", "Demo", dir.filePath("missing.po")}).status, 2);

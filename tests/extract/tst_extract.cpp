@@ -32,8 +32,14 @@ class tst_Extract : public QObject {
 
     TPlainView &View() { return m_state->DM.OwnView; }
     TDM &DM() { return m_state->DM; }
-    qint64 Add(const QString &sql, const QVariantList &values = {}) { return DM().RunCommand(sql, values).toLongLong(); }
-    QString WriteFile(const QString &name, const QByteArray &bytes) { return test::WriteFile(m_dir->filePath(name), bytes); }
+    qint64 Add(const QString &sql, const QVariantList &values = {})
+    {
+        return DM().RunCommand(sql, values).toLongLong();
+    }
+    QString WriteFile(const QString &name, const QByteArray &bytes)
+    {
+        return test::WriteFile(m_dir->filePath(name), bytes);
+    }
     qint64 AddFile(const QString &name, const QByteArray &content)
     {
         WriteFile(name, content);
@@ -100,6 +106,7 @@ private slots:
 
     void collectPairs_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("pairs");
@@ -119,6 +126,7 @@ private slots:
                                           << "Error: \"TRegExpr(exec): Not Assigned Expression Property\"";
         QTest::newRow("syntax error") << "(\\w+" << "a=1;" << QStringList{}
                                       << "Error: \"TRegExpr(comp): ParseReg Unmatched () (pos 4)\"";
+        // clang-format on
     }
     void collectPairs()
     {
@@ -161,6 +169,7 @@ private slots:
 
     void libraryExpressions_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("sample");
         QTest::addColumn<QStringList>("pairs");
@@ -183,6 +192,7 @@ private slots:
             << QStringList{"title=Welcome", "quote=Don't \\\"stop\\\"\\n", "mixed=It's", "esc=It\\'s"};
         QTest::newRow("json") << "JSON or JavaScript strings" << "messages.json"
                               << QStringList{"title=Welcome", "quote=Say \\\"hi\\\"", "inner=Deep"};
+        // clang-format on
     }
     void libraryExpressions()
     {
@@ -240,7 +250,8 @@ private slots:
         dm.Connect(root + "extract.db");
         const qint64 project = dm.RunCommand("insert into ProductsList (ProductName) values ('p')").toLongLong();
         for (const QString name : {"a.php", "b.php", "c.php"})
-            dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, ?, ?)", {project, name, root});
+            dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, ?, ?)",
+                          {project, name, root});
         QStringList outcome;
         for (const QByteArrayList &files : runs) {
             for (int i = 0; i < files.size(); ++i) {
@@ -264,7 +275,10 @@ private slots:
                         values << list->FieldNames()[column] + "=" + list->Value(row, column).toString();
                     outcome << list->Name() + " " + values.join(' ');
                 }
-                outcome << QString("%1 current %2, state %3").arg(list->Name()).arg(list->CurrentRow()).arg(int(list->GetState()));
+                outcome << QString("%1 current %2, state %3")
+                               .arg(list->Name())
+                               .arg(list->CurrentRow())
+                               .arg(int(list->GetState()));
             }
             outcome << QString("busy %1").arg(dm.FBusy);
         }
@@ -282,6 +296,7 @@ private slots:
 
     void bulkAndDatasetPathsAgree_data()
     {
+        // clang-format off
         QTest::addColumn<QList<QByteArrayList>>("runs");
         const QByteArrayList first{"a=x;b=y;a=x;", "k=1=2;", "none"};
         QTest::newRow("a fresh project") << QList<QByteArrayList>{first};
@@ -293,6 +308,7 @@ private slots:
         for (int i = 0; i < 130; ++i)
             many += "t" + QByteArray::number(i) + "=phrase " + QByteArray::number(i) + ";";
         QTest::newRow("more rows than one statement holds") << QList<QByteArrayList>{{many, many, "x=y;"}};
+        // clang-format on
     }
     // Rows written in bulk leave the store, both lists and the views as posting each row
     // through the phrase list does.
@@ -311,7 +327,8 @@ private slots:
     void tokenHoldingEqualsIsKeptWhole()
     {
         const qint64 f = AddFile("eq.php", "[a=b]=c;");
-        const qint64 templates = AddFile("templates.php", "<?php return ['<a href=\"x\">go</a>' => 'Xx', 'k' => 'a=b'];");
+        const qint64 templates = AddFile("templates.php",
+                                         "<?php return ['<a href=\"x\">go</a>' => 'Xx', 'k' => 'a=b'];");
         OpenProject("(?:\\[|')([^\\]']*)(?:\\]=|' => ')([^;']*)");
         QCOMPARE(Button5Click(*m_state), 3);
         QCOMPARE(Rows(f), QStringList({"a=b|c"}));
@@ -328,6 +345,7 @@ private slots:
 
     void rerunStoresOnlyNewPairs_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QByteArray>("after");
@@ -343,6 +361,7 @@ private slots:
                                              << QStringList{"a|x", "a|X"};
         QTest::newRow("translated rows kept") << QByteArray() << QStringList{"a", "x", "X1"} << QByteArray("a=x;b=y;")
                                               << 1 << QStringList{"a|x|X1", "b|y"};
+        // clang-format on
     }
     void rerunStoresOnlyNewPairs()
     {
@@ -383,9 +402,11 @@ private slots:
         // Searched file by file as before, but the command fails, naming the files.
         const QString error = ErrorOf([&] { Button5Click(*m_state); });
         QVERIFY2(error.startsWith("Extract Phrases could not take 2 files; the phrases of the others are stored:\n"
-                                  "The expression failed on " + m_dir->filePath("one.php") + ": TRegExpr(comp): "),
+                                  "The expression failed on "
+                                  + m_dir->filePath("one.php") + ": TRegExpr(comp): "),
                  qPrintable(error));
-        QVERIFY2(error.contains("\nThe expression failed on " + m_dir->filePath("two.php") + ": TRegExpr(comp): "), qPrintable(error));
+        QVERIFY2(error.contains("\nThe expression failed on " + m_dir->filePath("two.php") + ": TRegExpr(comp): "),
+                 qPrintable(error));
         QVERIFY(View().Message.startsWith("Error: \"TRegExpr(comp): "));
         QCOMPARE(Rows(f1), QStringList());
         QCOMPARE(Rows(f2), QStringList());
@@ -400,14 +421,16 @@ private slots:
         QVERIFY(QFile::link("/dev/zero", m_dir->filePath("zero.php")));
         QVERIFY(QDir(m_dir->path()).mkdir("sub"));
         for (const char *name : {"fifo.php", "zero.php", "sub"})
-            Add("insert into FileName (ProductID, FileName, FilePath) values (?, ?, ?)", {m_project, name, m_dir->path() + "/"});
+            Add("insert into FileName (ProductID, FileName, FilePath) values (?, ?, ?)",
+                {m_project, name, m_dir->path() + "/"});
         const qint64 c = AddFile("c.php", "c=z;");
         OpenProject("(\\w+)=([^;]*);");
         QCOMPARE(ErrorOf([&] { QCOMPARE(Button5Click(*m_state), 2); }), QString("<no error>"));
         QCOMPARE(Rows(a), QStringList({"a|x"}));
         QCOMPARE(Rows(c), QStringList({"c|z"}));
         QCOMPARE(View().Message, QString("Extract Phrases skipped what is no regular file: %1/fifo.php (a FIFO), "
-                                         "%1/zero.php (a device), %1/sub (a folder)").arg(m_dir->path()));
+                                         "%1/zero.php (a device), %1/sub (a folder)")
+                                     .arg(m_dir->path()));
     }
 
     // A search that stops at the engine's limit fails the command and names its file; the
@@ -428,9 +451,11 @@ private slots:
     // Extraction finds the phrases of a UTF-16 file as of any other.
     void utf16FileIsSearched_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("little endian") << QByteArrayLiteral("\xFF\xFE" "a\0=\0\x1F\x04;\0");
         QTest::newRow("big endian") << QByteArrayLiteral("\xFE\xFF\0a\0=\x04\x1F\0;");
+        // clang-format on
     }
     void utf16FileIsSearched()
     {

@@ -68,7 +68,10 @@ class tst_Gui : public QObject {
         return test::WriteFile(m_dir->filePath(relative), bytes);
     }
     static QByteArray ReadFile(const QString &path) { return test::ReadFile(path); }
-    qint64 Sql(const QString &sql, const QVariantList &values = {}) { return DM().RunCommand(sql, values).toLongLong(); }
+    qint64 Sql(const QString &sql, const QVariantList &values = {})
+    {
+        return DM().RunCommand(sql, values).toLongLong();
+    }
     QString Scalar(const QString &sql)
     {
         QSqlQuery q(DM().Conn);
@@ -81,7 +84,10 @@ class tst_Gui : public QObject {
                 return a;
         qFatal("no action %s", qPrintable(text));
     }
-    void Click(TDBNavigator *navigator, const QString &button) { QTest::mouseClick(navigator->Button(button), Qt::LeftButton); }
+    void Click(TDBNavigator *navigator, const QString &button)
+    {
+        QTest::mouseClick(navigator->Button(button), Qt::LeftButton);
+    }
     // Types into a grid cell through its in-place editor and commits with Return.
     void TypeInCell(TDBGrid *grid, int gridRow, int column, const QString &text)
     {
@@ -121,11 +127,13 @@ class tst_Gui : public QObject {
     {
         Sql("delete from RegExpr"); // the examples a new database starts with
         const qint64 regExpr = Sql("insert into RegExpr (RegExprName, RegExpr) values ('php', ?)", {expression});
-        const qint64 project = Sql("insert into ProductsList (ProductName, SrcPath, DstPath, RegExprID) values ('Demo', ?, ?, ?)",
-                                   {m_dir->filePath("src") + "/", m_dir->filePath("dst") + "/", regExpr});
+        const qint64 project
+            = Sql("insert into ProductsList (ProductName, SrcPath, DstPath, RegExprID) values ('Demo', ?, ?, ?)",
+                  {m_dir->filePath("src") + "/", m_dir->filePath("dst") + "/", regExpr});
         for (const auto &[name, bytes] : files) {
             WriteFile("src/" + name, bytes);
-            Sql("insert into FileName (ProductID, FileName, FilePath) values (?, ?, ?)", {project, name, m_dir->filePath("src") + "/"});
+            Sql("insert into FileName (ProductID, FileName, FilePath) values (?, ?, ?)",
+                {project, name, m_dir->filePath("src") + "/"});
         }
         DM().ProductsList.Close();
         DM().ProductsList.Open();
@@ -187,7 +195,8 @@ private slots:
             QVERIFY2(!keys.contains(a->shortcut()), qPrintable(a->shortcut().toString()));
             keys.insert(a->shortcut());
         }
-        for (QWidget *widget : {static_cast<QWidget *>(M()->cxGridClassMembersParams), static_cast<QWidget *>(m_w->frmEdit)}) {
+        for (QWidget *widget :
+             {static_cast<QWidget *>(M()->cxGridClassMembersParams), static_cast<QWidget *>(m_w->frmEdit)}) {
             QSet<QKeySequence> here = keys;
             for (QAction *a : widget->actions())
                 for (const QKeySequence &key : a->shortcuts()) {
@@ -228,7 +237,8 @@ private slots:
         TOpenDialogEx::QueueAnswer(m_dir->filePath("dst") + "/");
         QTest::mouseClick(P()->Button1, Qt::LeftButton);
         QTest::mouseClick(P()->Button2, Qt::LeftButton);
-        QCOMPARE(TOpenDialogEx::TakeAsked(), (QStringList{"Select source files path", "Select destination files path"}));
+        QCOMPARE(TOpenDialogEx::TakeAsked(),
+                 (QStringList{"Select source files path", "Select destination files path"}));
         QCOMPARE(Scalar("select ProductName || '|' || SrcPath || '|' || DstPath from ProductsList"),
                  "Demo|" + m_dir->filePath("src") + "/|" + m_dir->filePath("dst") + "/");
 
@@ -244,10 +254,12 @@ private slots:
         QTest::keyClicks(X()->edRegExpr, phpExpression);
         Click(X()->DBNavigator3, "Post");
         QCOMPARE(Scalar("select RegExpr from RegExpr where RegExprName = 'php'"), phpExpression);
-        QCOMPARE(Scalar("select RegExprID from ProductsList"), Scalar("select id from RegExpr where RegExprName = 'php'"));
+        QCOMPARE(Scalar("select RegExprID from ProductsList"),
+                 Scalar("select id from RegExpr where RegExprName = 'php'"));
 
         Action("Extract Phrases")->trigger();
-        QCOMPARE(Scalar("select group_concat(Token || '=' || SrcWord, ';') from WordsList"), QStringLiteral("hi=Hello;bye=Goodbye"));
+        QCOMPARE(Scalar("select group_concat(Token || '=' || SrcWord, ';') from WordsList"),
+                 QStringLiteral("hi=Hello;bye=Goodbye"));
 
         m_w->PageControl->setCurrentWidget(M());
         ChooseGridRow(P()->cxGrid3, 0);
@@ -257,14 +269,16 @@ private slots:
             const int row = int(GridColumn(phrases, 1).indexOf(QString::fromLatin1(line).section('\'', 1, 1)));
             ChooseGridRow(phrases, row);
             QCOMPARE(Selected(M()->mSrcScript), QString::fromLatin1(line));
-            QCOMPARE(M()->mSrcScript->ExactSelStart(), int(QString::fromLatin1(script).indexOf(QString::fromLatin1(line))));
+            QCOMPARE(M()->mSrcScript->ExactSelStart(),
+                     int(QString::fromLatin1(script).indexOf(QString::fromLatin1(line))));
             QCOMPARE(M()->mSrcScript->textCursor().selectedText(), QString::fromLatin1(line));
         }
         // The grid keeps its rows sorted by translation, so each row is looked up by its token.
         TypeInCell(phrases, int(GridColumn(phrases, 1).indexOf("hi")), 3, "Hallo");
         TypeInCell(phrases, int(GridColumn(phrases, 1).indexOf("bye")), 3, "Tschuss");
         ChooseGridRow(phrases, int(GridColumn(phrases, 1).indexOf("hi"))); // leaving the edited record posts it
-        QCOMPARE(Scalar("select group_concat(DstWord, ';') from WordsList order by id"), QStringLiteral("Hallo;Tschuss"));
+        QCOMPARE(Scalar("select group_concat(DstWord, ';') from WordsList order by id"),
+                 QStringLiteral("Hallo;Tschuss"));
 
         QTest::mouseClick(M()->SpeedButton4, Qt::LeftButton);
         const QByteArray translated = "<?php\r\n$lang['hi'] = 'Hallo';\r\n$lang['bye'] = 'Tschuss';\r\n";
@@ -429,6 +443,7 @@ private:
 
 void tst_Gui::viewPositionsFollowTheExactText_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("usualLineEnd");
 
@@ -436,6 +451,7 @@ void tst_Gui::viewPositionsFollowTheExactText_data()
     QTest::newRow("CR LF") << "one\r\ntwo\r\nthree target\r\n" << "\r\n";
     QTest::newRow("CR") << "one\rtwo\rthree target" << "\r";
     QTest::newRow("mixed, CR LF most") << "one\r\ntwo\nx\r\nthree\r\ntarget end" << "\r\n";
+    // clang-format on
 }
 
 // The core reports positions in the file's exact text; the view must mark the same characters.
@@ -471,6 +487,7 @@ void tst_Gui::viewPositionsFollowTheExactText()
 
 void tst_Gui::findNextWalksEveryOccurrence_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("findText");
     QTest::addColumn<int>("caret");
     QTest::addColumn<QList<int>>("positions");
@@ -480,6 +497,7 @@ void tst_Gui::findNextWalksEveryOccurrence_data()
     QTest::newRow("caret in the middle starts at the top") << "bar" << 12 << QList<int>{4, 9, 18, 21};
     QTest::newRow("letter case counts") << "foo" << 0 << QList<int>{13};
     QTest::newRow("no match in another case") << "BAR" << 0 << QList<int>{};
+    // clang-format on
 }
 
 void tst_Gui::findNextWalksEveryOccurrence()
@@ -521,11 +539,13 @@ void tst_Gui::findSwitchesToTheMainPage()
 
 void tst_Gui::phraseEditor_data()
 {
+    // clang-format off
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("stored");
 
     QTest::newRow("Ok posts") << true << "Bonjour";
     QTest::newRow("Cancel leaves it as stored") << false << "";
+    // clang-format on
 }
 
 void tst_Gui::phraseEditor()
@@ -571,6 +591,7 @@ void tst_Gui::phraseEditorOkOnClosedList()
 
 void tst_Gui::testBench_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("sample");
     QTest::addColumn<QString>("presses"); // F = First, N = Next
@@ -590,6 +611,7 @@ void tst_Gui::testBench_data()
                                           << "Regexpr. not found in string." << false;
     QTest::newRow("next before any search") << "a" << "a" << "N" << QStringList{}
                                             << "Error: \"TRegExpr(exec): ExecNext Without Exec[Pos]\"" << false;
+    // clang-format on
 }
 
 void tst_Gui::testBench()
@@ -675,6 +697,7 @@ void tst_Gui::benchFileKeepsLineEnds()
 
 void tst_Gui::expressionEditor_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("prefix"); // typed at the start afterwards, leaving the caret there
     QTest::addColumn<QStringList>("items");
@@ -693,6 +716,7 @@ void tst_Gui::expressionEditor_data()
                                 << "Unexpected \")\" at pos 2" << -1 << ")";
     QTest::newRow("open set") << "x[ab" << "" << QStringList{"$0: x[ab"} << "No \"]\" found for \"[\". Doubleclick here!"
                               << -1 << "No \"]\" found for \"[\" at pos 2" << -1 << "[";
+    // clang-format on
 }
 
 void tst_Gui::expressionEditor()
@@ -733,6 +757,7 @@ void tst_Gui::expressionEditor()
 
 void tst_Gui::navigatorConfirmations_data()
 {
+    // clang-format off
     QTest::addColumn<int>("navigator"); // projects, files, expressions, phrases
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QString>("table");
@@ -746,6 +771,7 @@ void tst_Gui::navigatorConfirmations_data()
     QTest::newRow("expression, yes") << 2 << true << "RegExpr" << true << 0;
     QTest::newRow("expression, no") << 2 << false << "RegExpr" << true << 1;
     QTest::newRow("phrase, never asked") << 3 << false << "WordsList" << false << 0;
+    // clang-format on
 }
 
 void tst_Gui::navigatorConfirmations()
@@ -800,7 +826,8 @@ void tst_Gui::maskBoxStoresOnlyChanges()
     QCOMPARE(P()->cbFileExt->currentText(), QStringLiteral("*.txt"));
     P()->cbFileExt->setFocus();
     P()->cbFileExt->setCurrentIndex(P()->cbFileExt->findText("*.asp")); // chosen from the list
-    QCOMPARE(Scalar(QStringLiteral("select group_concat(FileExt, ';') from (select FileExt from Search order by ProductID)")),
+    QCOMPARE(Scalar(QStringLiteral(
+                 "select group_concat(FileExt, ';') from (select FileExt from Search order by ProductID)")),
              QStringLiteral("*.php;*.asp"));
     QCOMPARE(TMessageBox::TakeShown(), QStringList());
 }
@@ -870,8 +897,8 @@ void tst_Gui::datasetModelKeepsItsContract()
 
 void tst_Gui::popupMenuOnEveryGrid()
 {
-    const std::pair<TDBGrid *, QWidget *> grids[] = {
-        {P()->cxGrid2, P()}, {P()->cxGrid3, P()}, {X()->cxGrid1, X()}, {M()->cxGridClassMembersParams, M()}};
+    const std::pair<TDBGrid *, QWidget *> grids[]
+        = {{P()->cxGrid2, P()}, {P()->cxGrid3, P()}, {X()->cxGrid1, X()}, {M()->cxGridClassMembersParams, M()}};
     for (const auto &[grid, page] : grids) {
         m_w->PageControl->setCurrentWidget(page);
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), grid->viewport()->mapToGlobal(QPoint(5, 5)));
@@ -882,14 +909,15 @@ void tst_Gui::popupMenuOnEveryGrid()
     QStringList items;
     for (QAction *a : m_w->PopupMenu1->actions())
         items << a->text();
-    QCOMPARE(items, (QStringList{"Delete all", "Import to dictionary...", "Add new phrases from file...", "Fill the gaps",
-                                 "Edit phrases", "Escape for the file", "", "Accept and next unfinished", "Copy source to translation",
-                                 "Previous unfinished", "Next unfinished", "Needs review", "Mark reviewed",
-                                 "Purge obsolete phrases"}));
+    QCOMPARE(items, (QStringList{"Delete all", "Import to dictionary...", "Add new phrases from file...",
+                                 "Fill the gaps", "Edit phrases", "Escape for the file", "",
+                                 "Accept and next unfinished", "Copy source to translation", "Previous unfinished",
+                                 "Next unfinished", "Needs review", "Mark reviewed", "Purge obsolete phrases"}));
 }
 
 void tst_Gui::popupMenuCommands_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("item");
     QTest::addColumn<QByteArray>("chosenFile"); // empty: the dialog is cancelled
     QTest::addColumn<QString>("query");
@@ -909,6 +937,7 @@ void tst_Gui::popupMenuCommands_data()
                                      << QByteArray("$lang['hello'] = 'x'; $lang['new'] = 'New one';")
                                      << "select group_concat(Token || '=' || SrcWord, ';') from WordsList"
                                      << "hello=hello text;bye=bye text;new=New one" << QStringList();
+    // clang-format on
 }
 
 void tst_Gui::popupMenuCommands()
@@ -920,7 +949,8 @@ void tst_Gui::popupMenuCommands()
     QFETCH(QStringList, asked);
     ProjectWithPhrases({{"hello", ""}, {"bye", "Tot ziens"}});
     TMessageBox::SetNextAnswer(true);
-    TOpenDialogEx::QueueAnswer(chosenFile.isEmpty() ? std::nullopt : std::optional<QString>(WriteFile("chosen.php", chosenFile)));
+    TOpenDialogEx::QueueAnswer(chosenFile.isEmpty() ? std::nullopt
+                                                    : std::optional<QString>(WriteFile("chosen.php", chosenFile)));
     m_w->PageControl->setCurrentWidget(M());
     for (QAction *a : m_w->PopupMenu1->actions())
         if (a->text() == item)
@@ -933,6 +963,7 @@ void tst_Gui::popupMenuCommands()
 // row stood, so the view stays where it was while the sort moves the edited row away.
 void tst_Gui::enterPostsAndMovesOn_data()
 {
+    // clang-format off
     QTest::addColumn<int>("gridRow"); // the row edited
     QTest::addColumn<int>("nextRow"); // the grid row of the one current afterwards
 
@@ -940,6 +971,7 @@ void tst_Gui::enterPostsAndMovesOn_data()
     QTest::newRow("one further down") << 40 << 40;
     // A translated one corrected: on to the first unfinished, at the top.
     QTest::newRow("a translated one") << 250 << 0;
+    // clang-format on
 }
 
 void tst_Gui::enterPostsAndMovesOn()
@@ -1021,6 +1053,7 @@ void tst_Gui::bulkCommandTakesTheOpenCellEditorFirst()
 
 void tst_Gui::phraseEditorKeys_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("keys"); // text, with | Tab, ~ Ctrl+Tab, / Shift+Enter, = Enter, + Ctrl+Enter
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("accepted");
@@ -1035,6 +1068,7 @@ void tst_Gui::phraseEditorKeys_data()
                                                    << "a\tb\nc" << true;
     QTest::newRow("no Ok key: nothing stored") << "Bon|"
                                                << "" << false;
+    // clang-format on
 }
 
 void tst_Gui::phraseEditorKeys()
@@ -1079,6 +1113,7 @@ void tst_Gui::phraseEditorKeys()
 
 void tst_Gui::bulkCommandsKeepTheSortOrder_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("item");
     QTest::addColumn<QByteArray>("chosenFile");
 
@@ -1094,6 +1129,7 @@ void tst_Gui::bulkCommandsKeepTheSortOrder_data()
     QTest::newRow("Import to dictionary") << "Import to dictionary..." << translated;
     QTest::newRow("Fill the gaps") << "Fill the gaps" << QByteArray();
     QTest::newRow("Add new phrases") << "Add new phrases from file..." << added;
+    // clang-format on
 }
 
 // The grid's header says it is sorted by translation; that holds after a bulk command on a few
@@ -1118,10 +1154,12 @@ void tst_Gui::bulkCommandsKeepTheSortOrder()
 
 void tst_Gui::tabFollowsTheLayout_data()
 {
+    // clang-format off
     QTest::addColumn<int>("page");
     QTest::newRow("Projects") << 0;
     QTest::newRow("Phrases Exatraction") << 1;
     QTest::newRow("Main") << 2;
+    // clang-format on
 }
 
 // Tab goes through a page top to bottom and left to right; a grid's navigator follows its grid.
@@ -1133,15 +1171,16 @@ void tst_Gui::tabFollowsTheLayout()
     if (page == 0) {
         order = {P()->cxGrid2,       P()->DBNavigator2,  P()->cxDBMemo1,     P()->cxDBMemo3,     P()->cxDBTextEdit1,
                  P()->Button1,       P()->cxDBTextEdit2, P()->Button2,       P()->cxDBTextEdit3, P()->cxDBTextEdit4,
-                 P()->cbEncoding,    P()->edLanguage,    P()->cbFileExt,     P()->CheckBoxes[0], P()->CheckBoxes[3], P()->CheckBoxes[1],
-                 P()->CheckBoxes[4], P()->CheckBoxes[2], P()->CheckBoxes[5], P()->CheckBoxes[6], P()->Button4,
-                 P()->cxGrid3,       P()->DBNavigator4};
+                 P()->cbEncoding,    P()->edLanguage,    P()->cbFileExt,     P()->CheckBoxes[0], P()->CheckBoxes[3],
+                 P()->CheckBoxes[1], P()->CheckBoxes[4], P()->CheckBoxes[2], P()->CheckBoxes[5], P()->CheckBoxes[6],
+                 P()->Button4,       P()->cxGrid3,       P()->DBNavigator4};
     } else if (page == 1) {
         order = {X()->cxGrid1,   X()->DBNavigator3, X()->edRegExpr,    X()->cxDBMemo2,    X()->cbSubExprs,
                  X()->cbSubStrs, X()->SpeedButton1, X()->SpeedButton2, X()->SpeedButton3, X()->edInputString};
     } else {
-        order = {M()->chbUseToken, M()->SpeedButton4,  M()->DBNavigator1, M()->cbStateFilter, M()->GridFind,
-                 M()->cxGridClassMembersParams, M()->mSrcScript, M()->mDstScript};
+        order = {M()->chbUseToken,   M()->SpeedButton4, M()->DBNavigator1,
+                 M()->cbStateFilter, M()->GridFind,     M()->cxGridClassMembersParams,
+                 M()->mSrcScript,    M()->mDstScript};
     }
     m_w->PageControl->setCurrentIndex(page);
     X()->cbSubStrs->show(); // hidden until the bench has found something
@@ -1152,7 +1191,8 @@ void tst_Gui::tabFollowsTheLayout()
         const bool tabStop = (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(pageWidget) && w->isEnabled()
                              && !w->focusProxy() && !qobject_cast<QAbstractScrollArea *>(w->parentWidget());
         if (tabStop && !stops.contains(w) && !(w->parentWidget() && stops.contains(w->parentWidget())))
-            QFAIL(qPrintable(QStringLiteral("%1 \"%2\" is not in the tab order").arg(w->metaObject()->className(), w->objectName())));
+            QFAIL(qPrintable(
+                QStringLiteral("%1 \"%2\" is not in the tab order").arg(w->metaObject()->className(), w->objectName())));
     }
     stops.first()->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), stops.first());
@@ -1182,6 +1222,7 @@ void tst_Gui::tabLeavesTheProjectGrid()
 
 void tst_Gui::bulkCommandsTellWhatTheyDid_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("action");
     QTest::addColumn<QByteArray>("chosenFile");
     QTest::addColumn<QString>("message"); // %1: the chosen file
@@ -1199,6 +1240,7 @@ void tst_Gui::bulkCommandsTellWhatTheyDid_data()
                              << "Added 3 phrases from %1" << true;
     QTest::newRow("Delete all") << "Delete all" << QByteArray() << "Deleted 3 phrases of d.php (Ctrl+Z undoes)"
                                 << false;
+    // clang-format on
 }
 
 // Every bulk command runs under the wait cursor, moves the progress bar, and then says in the
@@ -1323,6 +1365,7 @@ void tst_Gui::findInSourceMovesTheGrid()
 
 void tst_Gui::gridFindBox_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("presses");    // N: Enter, P: Shift+Enter
     QTest::addColumn<QStringList>("tokens"); // current after typing, then after each press
@@ -1342,6 +1385,7 @@ void tst_Gui::gridFindBox_data()
     // "n" finds "Tot ziens" on the way; a text no row shows leaves the row where it was.
     QTest::newRow("not there") << "nothing"
                                << "N" << QStringList{"bye", "bye"} << false;
+    // clang-format on
 }
 
 void tst_Gui::gridFindBox()
@@ -1380,6 +1424,7 @@ void tst_Gui::navigatorFollowsTheGridOrder()
 
 void tst_Gui::askBeforeWholeFileCommands_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("action");
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QString>("question");
@@ -1391,6 +1436,7 @@ void tst_Gui::askBeforeWholeFileCommands_data()
     QTest::newRow("Auto translate, yes") << "Auto translate" << true << a << "hello=Hallo;bye=";
     QTest::newRow("Delete all, no") << "Delete all" << false << d << "hello=;bye=";
     QTest::newRow("Delete all, yes") << "Delete all" << true << d << "";
+    // clang-format on
 }
 
 void tst_Gui::askBeforeWholeFileCommands()
@@ -1574,12 +1620,14 @@ void tst_Gui::fileListColumnsFitAtMinimumSize()
 // File > Exit while something typed is not posted yet: it is stored before the window closes.
 void tst_Gui::closingStoresWhatWasTyped_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("editor");
     QTest::addColumn<QString>("stored");
     QTest::newRow("Description") << "Description"
                                  << "select Description from ProductsList";
     QTest::newRow("Reg Expression") << "Reg Expression"
                                     << "select RegExpr from RegExpr";
+    // clang-format on
 }
 
 void tst_Gui::closingStoresWhatWasTyped()

@@ -1,12 +1,12 @@
 // The translation memory and the exchange files in the window: suggestions beside the
 // current phrase taken with Ctrl+1..3, and File > Export / Import.
 
-#include "TestSupport.h"
 #include "DBGrid.h"
 #include "ElidedLabel.h"
 #include "MainPage.h"
 #include "MessageBox.h"
 #include "SuggestionPanel.h"
+#include "TestSupport.h"
 #include "data/PhraseState.h"
 #include "editphrases.h"
 #include "lexifoldcode.h"
@@ -29,7 +29,10 @@ class tst_GuiMemory : public QObject {
     std::unique_ptr<TfrmMain> m_w;
 
     TDM &DM() { return m_w->State().DM; }
-    qint64 Sql(const QString &sql, const QVariantList &values = {}) { return DM().RunCommand(sql, values).toLongLong(); }
+    qint64 Sql(const QString &sql, const QVariantList &values = {})
+    {
+        return DM().RunCommand(sql, values).toLongLong();
+    }
     QString Scalar(const QString &sql)
     {
         QSqlQuery q(DM().Conn);
@@ -50,17 +53,24 @@ class tst_GuiMemory : public QObject {
         const qint64 regExpr = Sql("insert into RegExpr (RegExprName, RegExpr) values ('php', ?)",
                                    {QStringLiteral(R"(\$lang\['(\w+)'\]\s*=\s*'([^']*)')")});
         const qint64 old = Sql("insert into ProductsList (ProductName, Language) values ('Old', 'de')");
-        const qint64 oldFile = Sql("insert into FileName (ProductID, FileName, FilePath) values (?, 'old.php', '')", {old});
-        Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, 'save', 'Save the file',"
+        const qint64 oldFile = Sql("insert into FileName (ProductID, FileName, FilePath) values (?, 'old.php', '')",
+                                   {old});
+        Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, 'save', 'Save "
+            "the file',"
             " 'Datei speichern', 2)",
             {old, oldFile});
-        const qint64 demo = Sql("insert into ProductsList (ProductName, SrcPath, DstPath, RegExprID, Language) values ('Demo', ?, ?, ?, 'de')",
+        const qint64 demo = Sql("insert into ProductsList (ProductName, SrcPath, DstPath, RegExprID, Language) values "
+                                "('Demo', ?, ?, ?, 'de')",
                                 {m_dir->filePath("src") + "/", m_dir->filePath("dst") + "/", regExpr});
-        test::WriteFile(m_dir->filePath("src/en.php"), "<?php\n$lang['save'] = 'Save the files';\n$lang['open'] = 'Open';\n");
-        const qint64 file = Sql("insert into FileName (ProductID, FileName, FilePath) values (?, 'en.php', ?)", {demo, m_dir->filePath("src") + "/"});
-        Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, 'save', 'Save the files', '', 0)",
+        test::WriteFile(m_dir->filePath("src/en.php"),
+                        "<?php\n$lang['save'] = 'Save the files';\n$lang['open'] = 'Open';\n");
+        const qint64 file = Sql("insert into FileName (ProductID, FileName, FilePath) values (?, 'en.php', ?)",
+                                {demo, m_dir->filePath("src") + "/"});
+        Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, 'save', 'Save "
+            "the files', '', 0)",
             {demo, file});
-        Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, 'open', 'Open', '', 0)",
+        Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, 'open', "
+            "'Open', '', 0)",
             {demo, file});
         DM().ProductsList.Close();
         DM().ProductsList.Open();
@@ -147,7 +157,8 @@ private slots:
         QTRY_VERIFY(QFile::exists(po));
         QVERIFY(test::ReadFile(po).contains("#: en.php\nmsgctxt \"open\"\nmsgid \"Open\"\nmsgstr \"Öffnen\""));
 
-        test::WriteFile(po, test::ReadFile(po).replace("msgid \"Save the files\"\nmsgstr \"\"", "msgid \"Save the files\"\nmsgstr \"Dateien speichern\""));
+        test::WriteFile(po, test::ReadFile(po).replace("msgid \"Save the files\"\nmsgstr \"\"",
+                                                       "msgid \"Save the files\"\nmsgstr \"Dateien speichern\""));
         TOpenDialogEx::QueueAnswer(po);
         Action("Import from PO...")->trigger();
         QTRY_COMPARE(Scalar("select DstWord || '|' || State from WordsList where SrcWord = 'Save the files'"),

@@ -1,5 +1,5 @@
-#include "TestSupport.h"
 #include "InterfaceLanguage.h"
+#include "TestSupport.h"
 #include "lexifoldcode.h"
 
 #include <QAbstractButton>
@@ -26,6 +26,7 @@ private slots:
 
     void languageOption_data()
     {
+        // clang-format off
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("expected");
         QTest::newRow("absent") << QStringList{"lexifold", "--database", "x.db"} << QString();
@@ -34,6 +35,7 @@ private slots:
         QTest::newRow("no value") << QStringList{"lexifold", "--lang"} << "--lang needs a language, e.g. --lang de";
         QTest::newRow("empty joined") << QStringList{"lexifold", "--lang="} << "--lang needs a language, e.g. --lang de";
         QTest::newRow("program name is no option") << QStringList{"--lang"} << QString();
+        // clang-format on
     }
     void languageOption()
     {
@@ -46,6 +48,7 @@ private slots:
 
     void installsTheLanguage_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("fileMenu");
         QTest::newRow("German") << "de" << "Datei";
@@ -53,6 +56,7 @@ private slots:
         QTest::newRow("BCP 47 spelling") << "de-CH" << "Datei";
         QTest::newRow("English") << "en" << "File";
         QTest::newRow("English of a country") << "en_GB" << "File";
+        // clang-format on
     }
     void installsTheLanguage()
     {
@@ -109,6 +113,7 @@ private slots:
     // lexifold-cli speaks the system's language unless --lang says otherwise.
     void commandLineFollowsTheSystemLanguage_data()
     {
+        // clang-format off
         QTest::addColumn<QStringList>("environment");
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
@@ -121,6 +126,7 @@ private slots:
         QTest::newRow("C locale") << QStringList{"LANG=C"} << QStringList{"--database"} << english;
         QTest::newRow("--lang over the system") << QStringList{"LANGUAGE=de"} << QStringList{"--lang", "en", "--database"} << english;
         QTest::newRow("--lang= over the system") << QStringList{"LANG=C"} << QStringList{"--lang=de", "--database"} << german;
+        // clang-format on
     }
     void commandLineFollowsTheSystemLanguage()
     {
@@ -159,8 +165,11 @@ private slots:
             for (const QString &line : Cli(QStringList{"--lang", "en"} + words + QStringList{"--help"}).split(u'\n')) {
                 // An option or argument name alone on its line, or with a description that
                 // goes on below it, is a name.
-                const bool name = QRegularExpression(QStringLiteral("^\\s*(-[-\\w]+( <[-A-Z]+>)?|[-A-Z.]+)\\s*$")).match(line).hasMatch();
-                const bool prose = line.trimmed().contains(u' ') && line.contains(QRegularExpression(QStringLiteral("[a-z]{2}")));
+                const bool name = QRegularExpression(QStringLiteral("^\\s*(-[-\\w]+( <[-A-Z]+>)?|[-A-Z.]+)\\s*$"))
+                                      .match(line)
+                                      .hasMatch();
+                const bool prose = line.trimmed().contains(u' ')
+                                   && line.contains(QRegularExpression(QStringLiteral("[a-z]{2}")));
                 if (prose && !name && german.contains(line))
                     untranslated.append(command + ": " + line.trimmed());
             }

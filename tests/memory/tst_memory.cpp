@@ -46,8 +46,17 @@ public:
         WriteFile(m_dir.filePath(name + "/" + name + ".txt"), pairs);
         if (m_expression.isEmpty())
             m_expression = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"}).trimmed();
-        QStringList add{"project", "add", name, "--src", m_dir.filePath(name), "--dst", m_dir.filePath(name + "-out"), "--mask",
-                        "*.txt", "--expression", m_expression};
+        QStringList add{"project",
+                        "add",
+                        name,
+                        "--src",
+                        m_dir.filePath(name),
+                        "--dst",
+                        m_dir.filePath(name + "-out"),
+                        "--mask",
+                        "*.txt",
+                        "--expression",
+                        m_expression};
         if (!language.isEmpty())
             add << "--language" << language;
         Ok(add);
@@ -73,6 +82,7 @@ class tst_Memory : public QObject {
 private slots:
     void scores_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<int>("score");
@@ -83,6 +93,7 @@ private slots:
         QTest::newRow("a word more") << "Save the file" << "Save the new file" << 75;
         QTest::newRow("other words") << "Save the file" << "Open a window" << 6;
         QTest::newRow("empty and text") << "" << "Save" << 0;
+        // clang-format on
     }
     void scores()
     {
@@ -95,6 +106,7 @@ private slots:
 
     void adaptsNumbersAndPlaceholders_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("rememberedSource");
         QTest::addColumn<QString>("translation");
         QTest::addColumn<QString>("newSource");
@@ -109,6 +121,7 @@ private slots:
         QTest::newRow("equal") << "You have 3 files" << "Sie haben 3 Dateien" << "You have 3 files" << "-";
         QTest::newRow("number twice in translation") << "3 files" << "3 Dateien (3)" << "4 files" << "-";
         QTest::newRow("number missing in translation") << "3 files" << "drei Dateien" << "4 files" << "-";
+        // clang-format on
     }
     void adaptsNumbersAndPlaceholders()
     {
@@ -146,7 +159,8 @@ private slots:
         store.Ok({"set-translation", "7", "Die Datei speichern"});
         s = store.Suggest("5");
         QCOMPARE(s.size(), 2);
-        QCOMPARE(s[0].toObject()["translation"].toString(), QStringLiteral("Datei speichern")); // equal scores: the older row first
+        QCOMPARE(s[0].toObject()["translation"].toString(),
+                 QStringLiteral("Datei speichern")); // equal scores: the older row first
         store.Ok({"set-state", "untranslated", "1"});
         s = store.Suggest("5");
         QCOMPARE(s.size(), 1);
@@ -166,7 +180,8 @@ private slots:
                                        "<tu><tuv xml:lang=\"en\"><seg>You have 3 files</seg></tuv>"
                                        "<tuv xml:lang=\"fr\"><seg>Vous avez 3 fichiers</seg></tuv></tu></body></tmx>");
         QCOMPARE(store.Ok({"import-tmx", store.Path("m.tmx")}), QStringLiteral("2\n"));
-        QCOMPARE(store.Ok({"import-tmx", store.Path("m.tmx")}), QStringLiteral("0\n")); // units held already are not added twice
+        QCOMPARE(store.Ok({"import-tmx", store.Path("m.tmx")}),
+                 QStringLiteral("0\n")); // units held already are not added twice
         const QJsonArray s = store.Suggest("1");
         QCOMPARE(s.size(), 1);
         QCOMPARE(s[0].toObject()["translation"].toString(), QStringLiteral("Sie haben 12 Dateien"));

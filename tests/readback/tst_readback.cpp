@@ -60,6 +60,7 @@ private slots:
 
     void escapeText_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("rule");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("escaped");
@@ -139,6 +140,7 @@ private slots:
         QTest::newRow("xml: unclosed tag") << "xml"
                                            << "a <b"
                                            << "a &lt;b";
+        // clang-format on
     }
     void escapeText()
     {
@@ -161,6 +163,7 @@ private slots:
 
     void libraryRules_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("rule");
         QTest::newRow("php single") << kPhpSingle << "backslash:'\\";
@@ -169,6 +172,7 @@ private slots:
                                     << "backslash:'\\";
         QTest::newRow("properties") << kProperties << "properties";
         QTest::newRow("json") << kJson << "json";
+        // clang-format on
     }
     void libraryRules()
     {
@@ -202,6 +206,7 @@ private slots:
 
     void fits_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("library");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("token");
@@ -252,6 +257,7 @@ private slots:
         QTest::newRow("properties: plain") << kProperties << properties << "b"
                                            << "Log out"
                                            << "x = y" << true << "-";
+        // clang-format on
     }
     void fits()
     {
@@ -274,11 +280,13 @@ private slots:
 
     void fitsWithoutRuleOnTheExpressionAlone_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("translation");
         QTest::addColumn<bool>("fits");
         QTest::newRow("plain") << "Y" << true;
         QTest::newRow("ends the match early") << "Y;Z" << false;
         QTest::newRow("empty") << "" << true;
+        // clang-format on
     }
     void fitsWithoutRuleOnTheExpressionAlone()
     {
@@ -294,6 +302,7 @@ private slots:
 
     void readBackProblems_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("translated");
@@ -330,6 +339,7 @@ private slots:
         QTest::newRow("no token group: same") << "()'([^']*)'"
                                               << "'x'\r\n'y'"
                                               << "'X'\r\n'y'" << false << QStringList();
+        // clang-format on
     }
     void readBackProblems()
     {
@@ -372,6 +382,7 @@ private slots:
     // is written; escaped, the file is written.
     void saveRefusesWhatDoesNotReadBack_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("translation");
         QTest::addColumn<QString>("written"); // "" when refused
         QTest::newRow("quote") << "L'utilisateur"
@@ -382,6 +393,7 @@ private slots:
                                             << "";
         QTest::newRow("identity") << ""
                                   << "<?php\r\n$lang['a'] = 'User';\r\n$lang['b'] = 'Log out';\r\n";
+        // clang-format on
     }
     void saveRefusesWhatDoesNotReadBack()
     {

@@ -6,8 +6,8 @@
 #include <QtTest>
 
 using lexifold::ERegExpr;
-using lexifold::TRegExpr;
 using lexifold::TExprTranslator;
+using lexifold::TRegExpr;
 using lexifold::TSubExprMap;
 
 namespace {
@@ -72,6 +72,7 @@ private slots:
 
 void tst_Regex::conformance_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("spans");
@@ -275,6 +276,7 @@ void tst_Regex::conformance_data()
                                               << S("1:7 2:2 6:1");
     QTest::newRow("(?x) ends with its group") << S("((?x)a b)#(c)") << S("ab#c") << S("1:4 1:2 4:1");
     QTest::newRow("(?x) comment in its group") << S("((?x)a#(b)\n)(c)") << S("ac") << S("1:2 1:1 2:1");
+    // clang-format on
 }
 
 void tst_Regex::conformance()
@@ -315,6 +317,7 @@ void tst_Regex::subExprMapAgreesWithEngine()
 
 void tst_Regex::hexInALegacyCodePage_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("codePage"); // the project's; "" for none
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("input");
@@ -330,6 +333,7 @@ void tst_Regex::hexInALegacyCodePage_data()
     QTest::newRow("UTF-8: U+00NN") << S("UTF-8") << S(R"([\xC0-\xFF]+)") << S("Привет") << S("none");
     QTest::newRow("Shift_JIS: a lead byte alone") << S("Shift_JIS") << S(R"(\x82)") << S("a") << S("error");
     QTest::newRow("Shift_JIS: a byte of its own") << S("Shift_JIS") << S(R"(\xB1)") << S("ｱ") << S("1:1");
+    // clang-format on
 }
 
 void tst_Regex::hexInALegacyCodePage()
@@ -352,6 +356,7 @@ void tst_Regex::hexInALegacyCodePage()
 
 void tst_Regex::searchRule_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("input");
     QTest::addColumn<int>("from");
@@ -371,6 +376,7 @@ void tst_Regex::searchRule_data()
     QTest::newRow("^ is the input start") << S("^a") << S("aa") << 2 << S("");
     QTest::newRow("lookbehind sees before the start") << S("(?<=a)b") << S("ab") << 2 << S("2:1");
     QTest::newRow("NUL ends ExecNext too") << S("b") << WithNul(u"b\0b", 3) << 1 << S("1:1");
+    // clang-format on
 }
 
 void tst_Regex::searchRule()
@@ -415,6 +421,7 @@ void tst_Regex::groupTexts()
 
 void tst_Regex::syntaxErrors_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("code");
@@ -486,6 +493,7 @@ void tst_Regex::syntaxErrors_data()
     QTest::newRow("lone surrogate") << S("a") + QChar(0xD800) + S("b")
                                     << S("TRegExpr(comp): Invalid Character (a lone UTF-16 surrogate)")
                                     << int(ERegExpr::InvalidCharacter) << 2;
+    // clang-format on
 }
 
 void tst_Regex::syntaxErrors()
@@ -517,10 +525,10 @@ void tst_Regex::searchErrors()
         }
         return QStringLiteral("no error");
     };
-    const QString noExpression = QStringLiteral("TRegExpr(exec): Not Assigned Expression Property/%1/0")
-                                     .arg(int(ERegExpr::NoExpression));
-    const QString withoutExec = QStringLiteral("TRegExpr(exec): ExecNext Without Exec[Pos]/%1/0")
-                                    .arg(int(ERegExpr::ExecNextWithoutExec));
+    const QString noExpression
+        = QStringLiteral("TRegExpr(exec): Not Assigned Expression Property/%1/0").arg(int(ERegExpr::NoExpression));
+    const QString withoutExec
+        = QStringLiteral("TRegExpr(exec): ExecNext Without Exec[Pos]/%1/0").arg(int(ERegExpr::ExecNextWithoutExec));
     QCOMPARE(messageOf([&] { re.Exec(S("a")); }), noExpression);
     QCOMPARE(messageOf([&] { re.ExecPos(1); }), noExpression);
     re.SetExpression(S("a"));
@@ -606,6 +614,7 @@ void tst_Regex::invalidUtf16Input()
 
 void tst_Regex::execRange_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("input");
     QTest::addColumn<int>("from");
@@ -624,6 +633,7 @@ void tst_Regex::execRange_data()
     QTest::newRow("cut match may go on") << S("a\\d+;") << S("a12") << 1 << 1 << true << S("needs more") << 0 << 0;
     QTest::newRow("cut match at the text end") << S("a\\d+;") << S("a12") << 1 << 1 << false << S("not found") << 0 << 0;
     QTest::newRow("complete before the end") << S("a\\d;") << S("a1;a") << 1 << 1 << true << S("found") << 1 << 3;
+    // clang-format on
 }
 
 void tst_Regex::execRange()

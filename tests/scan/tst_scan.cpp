@@ -40,7 +40,7 @@ void MakeTree(const QString &root, const QStringList &entries)
 struct Recorder {
     explicit Recorder(QString rootPath) : root(std::move(rootPath)) {}
 
-    QString root;  // with trailing "/"; reported names are made relative to it
+    QString root; // with trailing "/"; reported names are made relative to it
     QStringList reported;
     QHash<QString, TFileInformations> byName;
     QStringList folders;
@@ -133,6 +133,7 @@ private slots:
 
 void tst_Scan::maskMatches_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("matches");
@@ -170,6 +171,7 @@ void tst_Scan::maskMatches_data()
     QTest::newRow("non-ASCII exact") << "\u00e4*" << "\u00e4pfel" << true;
     QTest::newRow("thirty starred items are allowed") << StarredLetters(30) << QString(30, u'A') << true;
     QTest::newRow("empty mask") << "" << "a" << false;
+    // clang-format on
 }
 
 void tst_Scan::maskMatches()
@@ -182,6 +184,7 @@ void tst_Scan::maskMatches()
 
 void tst_Scan::maskErrors_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("mask");
     QTest::addColumn<int>("position");
 
@@ -195,6 +198,7 @@ void tst_Scan::maskErrors_data()
     QTest::newRow("dash first in negated set") << "[!-a]" << 3;
     QTest::newRow("31 starred letters") << StarredLetters(31) << 62;
     QTest::newRow("30 starred letters and a closing star") << StarredLetters(30) + u'*' << 62;
+    // clang-format on
 }
 
 void tst_Scan::maskErrors()
@@ -212,6 +216,7 @@ void tst_Scan::maskErrors()
 
 void tst_Scan::attributes_data()
 {
+    // clang-format off
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("writable");
@@ -226,6 +231,7 @@ void tst_Scan::attributes_data()
     QTest::newRow("pipe") << int(S_IFIFO | 0644) << "p" << true << quint32(0x04);
     QTest::newRow("device") << int(S_IFCHR | 0666) << "null" << true << quint32(0x04);
     QTest::newRow("dangling link") << int(S_IFLNK | 0777) << ".gone" << true << quint32(0x06);
+    // clang-format on
 }
 
 void tst_Scan::attributes()
@@ -251,6 +257,7 @@ static QString MakeStandardTree(const QTemporaryDir &dir)
 
 void tst_Scan::walkReports_data()
 {
+    // clang-format off
     QTest::addColumn<Options>("options");
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QStringList>("expected");
@@ -286,6 +293,7 @@ void tst_Scan::walkReports_data()
         << Options{TOptionsKind::okIncludeSubfolder, TOptionsKind::okLookForSystemFile} << "*"
         << QStringList{"pipe"};
     QTest::newRow("no option at all") << Options{TOptionsKind::okIncludeSubfolder} << "*" << QStringList{};
+    // clang-format on
 }
 
 void tst_Scan::walkReports()
@@ -370,10 +378,12 @@ void tst_Scan::rootWithoutTrailingSeparator()
 
 void tst_Scan::missingRoot_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("relativeRoot");
     QTest::newRow("missing folder") << "nowhere";
     QTest::newRow("missing folder with separator") << "nowhere/";
     QTest::newRow("a file, not a folder") << "file.txt";
+    // clang-format on
 }
 
 void tst_Scan::missingRoot()
@@ -441,7 +451,7 @@ void tst_Scan::linkLoopsAreWalkedOnce()
     const QString outside = dir.path() + QStringLiteral("/outside");
     MakeTree(root, {"sub/", "sub/in.txt"});
     MakeTree(outside, {"out.txt"});
-    QVERIFY(QFile::link(root, root + QStringLiteral("sub/back")));   // back to the root
+    QVERIFY(QFile::link(root, root + QStringLiteral("sub/back"))); // back to the root
     QVERIFY(QFile::link(QStringLiteral("."), root + QStringLiteral("sub/self")));
     QVERIFY(QFile::link(outside, root + QStringLiteral("ext1")));
     QVERIFY(QFile::link(outside, root + QStringLiteral("ext2")));
@@ -506,7 +516,12 @@ void tst_Scan::namesThatAreNoTextAreSkipped()
     const int file = ::open((raw + "caf\xE9.txt").constData(), O_WRONLY | O_CREAT, 0644);
     QVERIFY(file >= 0);
     ::close(file);
-    QCOMPARE(::mkdir((raw + "bad\xFF" "dir").constData(), 0755), 0);
+    QCOMPARE(::mkdir((raw
+                      + "bad\xFF"
+                        "dir")
+                         .constData(),
+                     0755),
+             0);
     QVERIFY(QFile(root + QStringLiteral("bad")).open(QIODevice::WriteOnly)); // a plain name beside them
 
     TFileSearch search;
@@ -569,7 +584,7 @@ void tst_Scan::sizesAndEmptyFiles()
     QVERIFY(search.Execute());
     const QDateTime reported = recorder.byName["five.txt"].LastWriteTime;
     QCOMPARE(reported, written);
-    QCOMPARE(reported.date(), written.date());  // the local wall clock, not UTC
+    QCOMPARE(reported.date(), written.date()); // the local wall clock, not UTC
     QCOMPARE(reported.time(), written.time());
 }
 
@@ -606,6 +621,7 @@ void tst_Scan::largeFileSizeIsNotTruncated()
 
 void tst_Scan::withoutStatusTheSameEntries_data()
 {
+    // clang-format off
     QTest::addColumn<Options>("options");
     QTest::addColumn<bool>("onSize");
     QTest::addColumn<bool>("onDate");
@@ -616,6 +632,7 @@ void tst_Scan::withoutStatusTheSameEntries_data()
                                       << false << false;
     QTest::newRow("size filter") << AllOptions << true << false;
     QTest::newRow("date filter") << AllOptions << false << true;
+    // clang-format on
 }
 
 // A walk that reads no status unless a filter needs it reports the same entries, each of the
@@ -673,6 +690,7 @@ void tst_Scan::withoutStatusTheSameEntries()
 
 void tst_Scan::sizeFilter_data()
 {
+    // clang-format off
     QTest::addColumn<TSizeFilterKind>("kind");
     QTest::addColumn<qint64>("bound");
     QTest::addColumn<QStringList>("expected");
@@ -686,6 +704,7 @@ void tst_Scan::sizeFilter_data()
     QTest::newRow("at least 0: everything") << bigger << qint64(0)
                                             << QStringList{"empty.txt", "one.txt", "sub", "ten.txt"};
     QTest::newRow("at least 11: nothing") << bigger << qint64(11) << QStringList{};
+    // clang-format on
 }
 
 void tst_Scan::sizeFilter()
@@ -710,6 +729,7 @@ void tst_Scan::sizeFilter()
 
 void tst_Scan::dateFilter_data()
 {
+    // clang-format off
     QTest::addColumn<TDateFilterAccessKind>("access");
     QTest::addColumn<TDateFilterKind>("kind");
     QTest::addColumn<QDateTime>("first");
@@ -740,6 +760,7 @@ void tst_Scan::dateFilter_data()
     QTest::newRow("any time, by access") << A::dfakAnyFiles << K::dfkSame << at(2021, 6, 1) << none << QStringList{"old.txt"};
     QTest::newRow("any time, by write") << A::dfakAnyFiles << K::dfkBefore << at(2020, 12, 31) << none << QStringList{"old.txt"};
     QTest::newRow("any time, none matches") << A::dfakAnyFiles << K::dfkBefore << at(2019, 1, 1) << none << QStringList{};
+    // clang-format on
 }
 
 void tst_Scan::dateFilter()
@@ -838,6 +859,7 @@ void tst_Scan::componentDefaults()
 
 void tst_Scan::componentCopiesSettings_data()
 {
+    // clang-format off
     QTest::addColumn<quint32>("optionBits");
     QTest::addColumn<quint32>("filterBits");
     QTest::addColumn<QStringList>("expected");
@@ -849,6 +871,7 @@ void tst_Scan::componentCopiesSettings_data()
     QTest::newRow("archive only") << 0x21u << 0u << QStringList{"empty.txt", "full.txt", "sub/in.txt"};
     QTest::newRow("size filter on") << 127u << 2u << QStringList{"empty.txt", "sub"};
     QTest::newRow("date filter on") << 127u << 1u << QStringList{};
+    // clang-format on
 }
 
 void tst_Scan::componentCopiesSettings()

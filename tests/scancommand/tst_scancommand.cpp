@@ -94,7 +94,11 @@ private slots:
         QStringList outcome;
         for (int run = 0; run < 2; ++run) {
             const TScanResult result = Button4Click(state);
-            outcome << QString("scan %1: %2 files, %3 folders, %4").arg(run).arg(result.FilesAdded).arg(result.FoldersAdded).arg(dm.OwnView.Message);
+            outcome << QString("scan %1: %2 files, %3 folders, %4")
+                           .arg(run)
+                           .arg(result.FilesAdded)
+                           .arg(result.FoldersAdded)
+                           .arg(dm.OwnView.Message);
             Dataset &files = dm.FileName;
             for (int row = 0; row < files.RecordCount(); ++row) {
                 QStringList values;
@@ -102,25 +106,35 @@ private slots:
                     values << files.FieldNames()[column] + "=" + files.Value(row, column).toString();
                 outcome << "listed " + values.join(' ');
             }
-            outcome << QString("current file row %1 of %2, state %3").arg(files.CurrentRow()).arg(files.RecordCount()).arg(int(files.GetState()));
-            outcome << QString("phrase list open %1, scrolls %2, source '%3'").arg(dm.WordsList.IsOpen()).arg(scrolls).arg(dm.OwnView.Source);
+            outcome << QString("current file row %1 of %2, state %3")
+                           .arg(files.CurrentRow())
+                           .arg(files.RecordCount())
+                           .arg(int(files.GetState()));
+            outcome << QString("phrase list open %1, scrolls %2, source '%3'")
+                           .arg(dm.WordsList.IsOpen())
+                           .arg(scrolls)
+                           .arg(dm.OwnView.Source);
             Touch("sub/later.php");
             Touch("sub/later-folder/x.txt");
         }
         QSqlQuery q(dm.Conn);
         q.exec("select id, ProductID, FileName, FilePath from FileName order by id");
         while (q.next())
-            outcome << QString("stored %1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString());
+            outcome << QString("stored %1 %2 %3 %4")
+                           .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                q.value(3).toString());
         return outcome;
     }
 
     void bulkAndDatasetPathsAgree_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("mask");
         QTest::addColumn<unsigned>("options");
         QTest::newRow("files in every folder") << "*.php" << 127u;
         QTest::newRow("folders as rows too") << "*.*" << 127u;
         QTest::newRow("top folder only") << "*" << (127u & ~1u);
+        // clang-format on
     }
     // Rows written in bulk leave the store, the file list and the cascade as posting each
     // row through the file list does.
@@ -161,6 +175,7 @@ private slots:
     // Translated copies saved below the source folder must not come back as sources.
     void destinationBelowTheSourceIsLeftOut_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("dst"); // "@src" stands for the source folder
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QStringList>("rows");
@@ -172,6 +187,7 @@ private slots:
                                        << QStringList({"/B.PHP", "/a.php", "/sub/c.php", "/sub/deeper/d.php"});
         QTest::newRow("missing") << "@src/out" << "*.php"
                                  << QStringList({"/B.PHP", "/a.php", "/sub/c.php", "/sub/deeper/d.php"});
+        // clang-format on
     }
     void destinationBelowTheSourceIsLeftOut()
     {
@@ -196,8 +212,8 @@ private slots:
         const TScanResult result = Button4Click(*m_state);
         QCOMPARE(Rows(), QStringList({"/B.PHP", "/a.php", "/sub/c.php", "/sub/deeper/d.php"}));
         QCOMPARE(result.SkippedNames, QStringList({m_src + "/caf\\xE9.php"}));
-        QCOMPARE(View().Message, "Scan: 4 files and 0 folders added; skipped, for names that are no valid UTF-8: " + m_src
-                                     + "/caf\\xE9.php");
+        QCOMPARE(View().Message, "Scan: 4 files and 0 folders added; skipped, for names that are no valid UTF-8: "
+                                     + m_src + "/caf\\xE9.php");
     }
 
     void unpostedProjectWalksButStoresNothing()
@@ -240,7 +256,8 @@ private slots:
         DM().ProductsList.Post();
         const TScanResult result = Button4Click(*m_state);
         QCOMPARE(result.FailedFolder, m_dir->filePath("missing"));
-        QCOMPARE(View().Message, "Scan: 0 files and 0 folders added; stopped at " + m_dir->filePath("missing") + ", which cannot be listed");
+        QCOMPARE(View().Message, "Scan: 0 files and 0 folders added; stopped at " + m_dir->filePath("missing")
+                                     + ", which cannot be listed");
     }
 };
 

@@ -118,6 +118,7 @@ private slots:
     // not blank and differs from the source, untranslated otherwise.
     void olderDatabaseGetsStates_data()
     {
+        // clang-format off
         QTest::addColumn<QVariant>("src");
         QTest::addColumn<QVariant>("dst");
         QTest::addColumn<QString>("state");
@@ -129,6 +130,7 @@ private slots:
         QTest::newRow("differs only in case") << QVariant("ok") << QVariant("OK") << "translated";
         QTest::newRow("padded source text") << QVariant("OK") << QVariant(" OK") << "translated";
         QTest::newRow("null source") << QVariant() << QVariant("Etwas") << "translated";
+        // clang-format on
     }
     void olderDatabaseGetsStates()
     {
@@ -168,6 +170,7 @@ private slots:
     // the state it was in decide the stored state.
     void postsSetTheState_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("dst");      // the translation typed; "<none>" for no change
         QTest::addColumn<QString>("setState"); // the state set explicitly, "" for none
@@ -223,6 +226,7 @@ private slots:
                                                << ""
                                                << "needs-review"
                                                << "old";
+        // clang-format on
     }
     void postsSetTheState()
     {
@@ -269,6 +273,7 @@ private slots:
     // a blank one still counts as missing.
     void translatedBlankIsWrittenAsItStands_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("dst");
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("expected");
@@ -276,6 +281,7 @@ private slots:
         QTest::newRow("blank, untranslated") << " " << int(TPhraseState::Untranslated) << "$l['sep'] = ',';";
         QTest::newRow("blank, needs review") << " " << int(TPhraseState::NeedsReview) << "$l['sep'] = ',';";
         QTest::newRow("empty, translated") << "" << int(TPhraseState::Translated) << "$l['sep'] = '';";
+        // clang-format on
     }
     void translatedBlankIsWrittenAsItStands()
     {
@@ -300,6 +306,7 @@ private slots:
     // "-id" for a row made obsolete, "^id" for one back.
     void planExtraction_data()
     {
+        // clang-format off
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QStringList>("pairs");
         QTest::addColumn<bool>("complete");
@@ -327,6 +334,7 @@ private slots:
         QTest::newRow("a pair twice where one row holds it")
             << QStringList{"1|t|One|Eins"} << QStringList{"t=One", "t=One"} << true
             << QStringList{"+t|One||untranslated|"};
+        // clang-format on
     }
     void planExtraction()
     {
@@ -423,10 +431,12 @@ private slots:
     // A search that fails part-way, or finds nothing, is no sign that the file's phrases went.
     void failedSearchMakesNothingObsolete_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("error"); // how the command ends
         QTest::newRow("expression error") << "(unclosed" << "The expression failed on ";
         QTest::newRow("nothing found") << "nomatch(x)(y)" << "<no error>";
+        // clang-format on
     }
     void failedSearchMakesNothingObsolete()
     {
@@ -451,6 +461,7 @@ private slots:
 
     void wordDifferences_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("marked");
@@ -475,6 +486,7 @@ private slots:
         QTest::newRow("letters beyond ASCII are words") << "Größe ändern"
                                                         << "Größe setzen"
                                                         << "Größe [-ändern-]{+setzen+}";
+        // clang-format on
     }
     void wordDifferences()
     {
@@ -498,6 +510,7 @@ private slots:
 
     void sourceWords_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("words");
         QTest::newRow("empty") << "" << 0;
@@ -509,6 +522,7 @@ private slots:
         QTest::newRow("numbers") << "Page 2 of 10" << 4;
         QTest::newRow("no-break space parts words") << "10\u00a0MB" << 2;
         QTest::newRow("letters beyond ASCII") << "Größe ändern" << 2;
+        // clang-format on
     }
     void sourceWords()
     {
@@ -535,6 +549,7 @@ private slots:
 
     void stateNames_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("state"); // -1: no state
         QTest::newRow("untranslated") << "untranslated" << 0;
@@ -542,6 +557,7 @@ private slots:
         QTest::newRow("translated, other case, padded") << " Translated " << 2;
         QTest::newRow("fuzzy is no name of ours") << "fuzzy" << -1;
         QTest::newRow("empty") << "" << -1;
+        // clang-format on
     }
     void stateNames()
     {
@@ -555,6 +571,7 @@ private slots:
 
     void languageTags_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected"); // "!" for an error
         QTest::newRow("language") << "de"
@@ -591,6 +608,7 @@ private slots:
                                       << "!";
         QTest::newRow("empty extension") << "de-u"
                                          << "!";
+        // clang-format on
     }
     void languageTags()
     {

@@ -74,6 +74,7 @@ private:
 
 void tst_Text::roundTrip_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("codePage");
     QTest::addColumn<QString>("text");
@@ -133,6 +134,7 @@ void tst_Text::roundTrip_data()
     QTest::newRow("\"ÿþ\" and a lone surrogate is no utf-16") << QByteArrayLiteral("\xFF\xFE\x00\xD8") << ""
                                                             << QStringLiteral("ÿþ\u0000Ø") << false << false
                                                             << "windows-1252";
+    // clang-format on
 }
 
 void tst_Text::roundTrip()
@@ -160,12 +162,14 @@ void tst_Text::roundTrip()
 
 void tst_Text::everyByteRoundTrips_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("codePage");
     for (const char *name : {"windows-1250", "windows-1251", "windows-1252", "windows-1253",
                              "windows-1254", "windows-1255", "windows-1256", "windows-1257",
                              "windows-1258", "windows-874", "ISO-8859-1", "ISO-8859-2",
                              "ISO-8859-5", "ISO-8859-7", "ISO-8859-15", "KOI8-R", "CP866"})
         QTest::newRow(name) << QString::fromLatin1(name);
+    // clang-format on
 }
 
 void tst_Text::everyByteRoundTrips()
@@ -183,6 +187,7 @@ void tst_Text::everyByteRoundTrips()
 
 void tst_Text::changedTextIsEncoded_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("utf8");
     QTest::addColumn<bool>("bom");
@@ -195,6 +200,7 @@ void tst_Text::changedTextIsEncoded_data()
                                        << QByteArray("5 \x80");
     QTest::newRow("utf8 BOM") << QStringLiteral("ä") << true << true << "" << QByteArray("\xEF\xBB\xBF\xC3\xA4");
     QTest::newRow("utf8") << QStringLiteral("ä\n") << true << false << "" << QByteArray("\xC3\xA4\n");
+    // clang-format on
 }
 
 void tst_Text::changedTextIsEncoded()
@@ -209,6 +215,7 @@ void tst_Text::changedTextIsEncoded()
 
 void tst_Text::unencodableCharacter_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("utf8");
     QTest::addColumn<QString>("codePage");
@@ -224,6 +231,7 @@ void tst_Text::unencodableCharacter_data()
                                          << QStringLiteral("\"é\" (U+00E9) at line 1");
     QTest::newRow("lone surrogate in utf8") << QString(QChar(0xD800)) << true << ""
                                             << QStringLiteral("(U+D800) at line 1");
+    // clang-format on
 }
 
 void tst_Text::unencodableCharacter()
@@ -261,6 +269,7 @@ void tst_Text::multiByteFileThatWouldChangeIsRefused()
 
 void tst_Text::utf16KeepsItsByteOrder_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("byteOrder");
     QTest::addColumn<QByteArray>("changed"); // after "a" became "Ä€"
@@ -268,6 +277,7 @@ void tst_Text::utf16KeepsItsByteOrder_data()
                                    << QByteArrayLiteral("\xFF\xFEk\0=\0\xC4\0\xAC\x20");
     QTest::newRow("big endian") << QByteArrayLiteral("\xFE\xFF\0k\0=\0a") << int(TUtf16::BigEndian)
                                 << QByteArrayLiteral("\xFE\xFF\0k\0=\0\xC4\x20\xAC");
+    // clang-format on
 }
 
 void tst_Text::utf16KeepsItsByteOrder()
@@ -285,6 +295,7 @@ void tst_Text::utf16KeepsItsByteOrder()
 // must come out as reading the file whole gives them.
 void tst_Text::largeFileReadsAsAWhole_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     const QByteArray piece(4 << 20, 'a');
     QTest::newRow("two-byte character across pieces") << piece.left(piece.size() - 1) + "\xC3\xA9" + "b";
@@ -292,6 +303,7 @@ void tst_Text::largeFileReadsAsAWhole_data()
     QTest::newRow("BOM and three pieces") << "\xEF\xBB\xBF" + piece + piece + "\xE2\x82\xAC";
     QTest::newRow("invalid byte in the second piece") << piece + "caf\xE9";
     QTest::newRow("cut sequence at the very end") << piece + "\xE2\x82";
+    // clang-format on
 }
 
 void tst_Text::largeFileReadsAsAWhole()
@@ -311,11 +323,13 @@ void tst_Text::largeFileReadsAsAWhole()
 // A FIFO would make the reader wait for a writer, a device may never end: neither is opened.
 void tst_Text::onlyRegularFilesAreRead_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind");
     QTest::newRow("FIFO") << "fifo.php" << "a FIFO";
     QTest::newRow("link to a FIFO") << "to-fifo.php" << "a FIFO";
     QTest::newRow("link to a device") << "to-null.php" << "a device";
+    // clang-format on
 }
 
 void tst_Text::onlyRegularFilesAreRead()
@@ -337,9 +351,11 @@ void tst_Text::onlyRegularFilesAreRead()
 
 void tst_Text::unopenableFile_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("name");
     QTest::newRow("missing") << "no/such/file.php";
     QTest::newRow("folder") << "a-folder";
+    // clang-format on
 }
 
 void tst_Text::unopenableFile()
@@ -352,16 +368,17 @@ void tst_Text::unopenableFile()
 
 void tst_Text::unknownCodePage_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("legacy file") << QByteArray("caf\xE9");
     QTest::newRow("utf8 file") << QByteArray("plain");
+    // clang-format on
 }
 
 void tst_Text::unknownCodePage()
 {
     QFETCH(QByteArray, bytes);
-    QCOMPARE(ErrorOf([&] { DecodeScript(bytes, "windows-9999", "x.php"); }),
-             "Unknown code page \"windows-9999\".");
+    QCOMPARE(ErrorOf([&] { DecodeScript(bytes, "windows-9999", "x.php"); }), "Unknown code page \"windows-9999\".");
 }
 
 void tst_Text::writeCreatesFolders()
@@ -385,6 +402,7 @@ void tst_Text::writeFailureIsClear()
 
 void tst_Text::isInsideFolder_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("inside");
     QTest::newRow("plain") << "dest/a.php" << true;
@@ -396,6 +414,7 @@ void tst_Text::isInsideFolder_data()
     QTest::newRow("folder itself") << "dest" << false;
     QTest::newRow("folder with slash") << "dest/" << false;
     QTest::newRow("longer sibling name") << "dest2/a.php" << false;
+    // clang-format on
 }
 
 void tst_Text::isInsideFolder()
@@ -409,9 +428,8 @@ void tst_Text::isInsideFolder()
 void tst_Text::legacyCodePagesAreUsable()
 {
     const QStringList names = LegacyCodePages();
-    for (const char *expected : {"windows-1250", "windows-1251", "windows-1252", "windows-1258",
-                                 "ISO-8859-1", "ISO-8859-15", "KOI8-R", "CP866", "Shift_JIS", "GBK",
-                                 "Big5", "EUC-KR"})
+    for (const char *expected : {"windows-1250", "windows-1251", "windows-1252", "windows-1258", "ISO-8859-1",
+                                 "ISO-8859-15", "KOI8-R", "CP866", "Shift_JIS", "GBK", "Big5", "EUC-KR"})
         QVERIFY2(names.contains(expected), expected);
     for (const QString &name : names) {
         const TScriptFile file = DecodeScript(QByteArray("key=\xA4\xA4\r\n"), name, "x.ini");
@@ -420,14 +438,14 @@ void tst_Text::legacyCodePagesAreUsable()
     }
 }
 
-
 namespace {
 
 // Every entry of a folder tree, hidden ones included, relative to the root.
 QStringList Entries(const QString &root)
 {
     QStringList names;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         names << QDir(root).relativeFilePath(it.next());
     names.sort();

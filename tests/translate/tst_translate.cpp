@@ -56,8 +56,7 @@ public:
               if (!m_ended.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_done; }))
                   qFatal("%s did not end within %d s: it keeps finding the same match", what, seconds);
           })
-    {
-    }
+    {}
     ~TWatchdog()
     {
         {
@@ -92,13 +91,18 @@ class tst_Translate : public QObject {
     TDM &DM() { return m_state->DM; }
     QString Src() const { return m_dir->filePath("src"); }
     QString Dst() const { return m_dir->filePath("dst"); }
-    qint64 Add(const QString &sql, const QVariantList &values = {}) { return DM().RunCommand(sql, values).toLongLong(); }
+    qint64 Add(const QString &sql, const QVariantList &values = {})
+    {
+        return DM().RunCommand(sql, values).toLongLong();
+    }
     // A file of the project in a folder below the source folder ("" = the source folder itself).
-    qint64 AddFile(const QString &folder, const QString &name, const QByteArray &content, const QList<TPhrase> &phrases = {})
+    qint64 AddFile(const QString &folder, const QString &name, const QByteArray &content,
+                   const QList<TPhrase> &phrases = {})
     {
         const QString dir = folder.isEmpty() ? Src() + "/" : Src() + "/" + folder + "/";
         WriteFile(dir + name, content);
-        const qint64 file = Add("insert into FileName (ProductID, FileName, FilePath) values (?, ?, ?)", {m_project, name, dir});
+        const qint64 file = Add("insert into FileName (ProductID, FileName, FilePath) values (?, ?, ?)",
+                                {m_project, name, dir});
         for (const TPhrase &p : phrases)
             Add("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (?, ?, ?, ?, ?)",
                 {m_project, file, p.token, p.src, p.dst});
@@ -127,12 +131,14 @@ private slots:
 
     void escapePhrase_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("escaped");
         QTest::newRow("all metacharacters") << "$()*+-.?[\\]^{|}" << "\\$\\(\\)\\*\\+\\-\\.\\?\\[\\\\\\]\\^\\{\\|\\}";
         QTest::newRow("others unchanged") << "a/b #c d\r\n\t=;'\"" << "a/b #c d\r\n\t=;'\"";
         QTest::newRow("empty") << "" << "";
         QTest::newRow("worked example") << "Hello (world)?" << "Hello \\(world\\)\\?";
+        // clang-format on
     }
     void escapePhrase()
     {
@@ -143,6 +149,7 @@ private slots:
 
     void buildPhrasePattern_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("token");
         QTest::addColumn<QString>("phrase");
@@ -157,6 +164,7 @@ private slots:
         QTest::newRow("no group") << "\\w+=\\w+" << "a" << "b" << true << "\\w+=\\w+";
         QTest::newRow("one group, token") << "(\\w+)=" << "a" << "b" << true << "(a)=";
         QTest::newRow("empty phrase") << kKeyValue << "a" << "" << false << "(\\w+)=();";
+        // clang-format on
     }
     void buildPhrasePattern()
     {
@@ -176,9 +184,11 @@ private slots:
 
     void workedPatternsMatchTheScript_data()
     {
+        // clang-format off
         QTest::addColumn<bool>("useToken");
         QTest::newRow("token") << true;
         QTest::newRow("phrase") << false;
+        // clang-format on
     }
     void workedPatternsMatchTheScript()
     {
@@ -194,6 +204,7 @@ private slots:
 
     void locatePhrase_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("token");
@@ -213,6 +224,7 @@ private slots:
         QTest::newRow("empty token") << kKeyValue << "a=x;" << "" << "x" << false << -1 << 0;
         QTest::newRow("empty expression") << "" << "a=x;" << "a" << "x" << true << -1 << 0;
         QTest::newRow("no group selects first match") << "\\w+=" << "a=x;b=y;" << "b" << "y" << true << 0 << 2;
+        // clang-format on
     }
     void locatePhrase()
     {
@@ -257,6 +269,7 @@ private slots:
 
     void replacePhrase_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("token");
@@ -291,6 +304,7 @@ private slots:
             << kKeyValue << "a=x;" << "a" << "x" << "1\n2" << true << "a=1\n2;";
         QTest::newRow("empty expression") << "" << "a=x;" << "a" << "x" << "X" << true << "a=x;";
         QTest::newRow("no match") << kKeyValue << "a=x;" << "b" << "x" << "X" << true << "a=x;";
+        // clang-format on
     }
     void replacePhrase()
     {
@@ -309,6 +323,7 @@ private slots:
     // the text as it was: the search goes on one character further, and later matches still count.
     void emptyGroupAtTheStartOfAMatchMovesOn_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("token");
@@ -330,6 +345,7 @@ private slots:
                                                          << "\nb\n=\nc\n;";
         QTest::newRow("inserted before the pinned phrase") << "((\\d*)(\\w+))" << "ab;ab" << "" << "ab" << false << "9"
                                                            << true << "9ab;9ab";
+        // clang-format on
     }
     void emptyGroupAtTheStartOfAMatchMovesOn()
     {
@@ -344,7 +360,8 @@ private slots:
         View().Expression = expression;
         const TWatchdog watchdog(10, "A phrase replacement");
         QCOMPARE(ReplacePhrase(*m_state, text, src, translation, token, useToken), result);
-        const TPhrasePattern built = BuildTranslationPattern(expression, EscapePhrase(token), EscapePhrase(src), useToken);
+        const TPhrasePattern built = BuildTranslationPattern(expression, EscapePhrase(token), EscapePhrase(src),
+                                                             useToken);
         const QString &pattern = built.Pattern;
         const int pinned = built.PinnedStart;
         const QString &literal = useToken ? token : src;
@@ -358,10 +375,12 @@ private slots:
 
     void workedExample_data()
     {
+        // clang-format off
         QTest::addColumn<bool>("useToken");
         QTest::addColumn<QStringList>("steps");
         QTest::newRow("use token") << true << QStringList{"a=X1;b=y;a=z;", "a=X1;b=y;a=z;", "a=X1;b=y;a=Z1;"};
         QTest::newRow("use phrase") << false << QStringList{"a=X1;b=y;a=z;", "a=X1;b=y;a=z;", "a=X1;b=y;a=Z1;"};
+        // clang-format on
     }
     void workedExample()
     {
@@ -388,6 +407,7 @@ private slots:
 
     void pinnedContext_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<bool>("useToken");
         QTest::addColumn<bool>("bounded");
@@ -405,6 +425,7 @@ private slots:
         QTest::newRow("literal in an alternative") << "(\\w+)=(\\w*)|z" << true << false << -1 << "";
         QTest::newRow("switches") << "(?i)(\\w+)=(\\w*)" << true << false << -1 << "";
         QTest::newRow("back-reference") << "'(\\w+)\\1'(\\w*)" << false << false << -1 << "";
+        // clang-format on
     }
     void pinnedContext()
     {
@@ -430,6 +451,7 @@ private slots:
     // long enough to span many chunks, with phrases, translations and tokens that overlap.
     void replacerMatchesTheSequentialSearch_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("expression");
         QTest::addColumn<bool>("fast"); // the pattern lets the replacer work
         QTest::newRow("php array") << "\\$lang\\['([^'\\\\]*)'\\]\\s*=\\s*'(([^'\\\\]|\\\\.)*)';" << true;
@@ -438,6 +460,7 @@ private slots:
         QTest::newRow("bounded length") << "\\['(.{1,6})'\\] = '(.{0,12})'" << true;
         QTest::newRow("greedy to the last quote") << "\\['([^']*)'\\] = '(.*)';" << true;
         QTest::newRow("unbounded context") << ".*?(\\w+)=([^;]*);" << false;
+        // clang-format on
     }
     void replacerMatchesTheSequentialSearch()
     {
@@ -470,8 +493,8 @@ private slots:
                 // Now and then a translation longer than a chunk, to grow and split chunks.
                 const QString translation = random.bounded(30) == 0 ? QString(3000, u'-') : Words(random, 5);
                 text = ReplacePhrase(*m_state, text, src, translation, token, useToken);
-                const TPhrasePattern built
-                    = BuildTranslationPattern(expression, EscapePhrase(token), EscapePhrase(src), useToken);
+                const TPhrasePattern built = BuildTranslationPattern(expression, EscapePhrase(token), EscapePhrase(src),
+                                                                     useToken);
                 const QString &pattern = built.Pattern;
                 const int pinned = built.PinnedStart;
                 const QString &literal = useToken ? token : src;
@@ -481,7 +504,11 @@ private slots:
                 else
                     replacer.SetText(ReplacePhrase(*m_state, replacer.Text(), src, translation, token, useToken));
                 if (replacer.Text() != text)
-                    QFAIL(qPrintable(QString("seed %1, phrase %2 ('%3', '%4', use token %5) differs").arg(seed).arg(phrase).arg(token, src).arg(useToken)));
+                    QFAIL(qPrintable(QString("seed %1, phrase %2 ('%3', '%4', use token %5) differs")
+                                         .arg(seed)
+                                         .arg(phrase)
+                                         .arg(token, src)
+                                         .arg(useToken)));
             }
             QVERIFY(text != source);
             QCOMPARE(accepted > 0, fast);
@@ -492,6 +519,7 @@ private slots:
     // as it was, byte for byte.
     void duplicateKeyKeepsEachText_data()
     {
+        // clang-format off
         QTest::addColumn<QList<TPhrase>>("phrases");
         QTest::addColumn<QByteArray>("saved");
         const QByteArray source = "<?php\r\n$m['k']='one'; $m['k']='two';\r\n$m['k']='one';\r\n";
@@ -506,6 +534,7 @@ private slots:
         QTest::newRow("line breaks as the file's")
             << QList<TPhrase>{{"k", "two", "zwei\ndrei"}}
             << QByteArray("<?php\r\n$m['k']='one'; $m['k']='zwei\r\ndrei';\r\n$m['k']='one';\r\n");
+        // clang-format on
     }
     void duplicateKeyKeepsEachText()
     {
@@ -602,6 +631,7 @@ private slots:
 
     void translatedFilePath_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("filePath");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("replaceWord");
@@ -620,6 +650,7 @@ private slots:
         QTest::newRow("no replacement without ReplaceWord") << "/s/" << "en.php" << "" << "de" << "en.php";
         QTest::newRow("name leading out") << "/elsewhere/" << "../x.php" << "" << "" << "The file name \"../x.php\" leads outside";
         QTest::newRow("name leading out from inside") << "/s/" << "../../x.php" << "" << "" << "The file name \"../../x.php\"";
+        // clang-format on
     }
     void translatedFilePath()
     {
@@ -629,7 +660,8 @@ private slots:
         QFETCH(QString, forWord);
         QFETCH(QString, target);
         QString result;
-        const QString error = ErrorOf([&] { result = TranslatedFilePath(filePath, fileName, "/s", "/d/en", replaceWord, forWord); });
+        const QString error = ErrorOf(
+            [&] { result = TranslatedFilePath(filePath, fileName, "/s", "/d/en", replaceWord, forWord); });
         if (target.startsWith("The file name"))
             QVERIFY2(error.startsWith(target), qPrintable(error));
         else
@@ -640,6 +672,7 @@ private slots:
     // of it is refused and named. "@out" stands for a folder outside, "@dst" for the destination.
     void linksInsideTheDestination_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("link");   // below the destination folder
         QTest::addColumn<QString>("target"); // what it points to
         QTest::addColumn<QString>("error");  // empty when saving is allowed
@@ -651,6 +684,7 @@ private slots:
                                                         << "@dst/lang/de.php is a link to @out/new.php, outside";
         QTest::newRow("folder link inside the destination") << "lang" << "@dst/real" << "";
         QTest::newRow("link to the destination itself") << "lang" << "@dst" << "";
+        // clang-format on
     }
     void linksInsideTheDestination()
     {
@@ -687,7 +721,8 @@ private slots:
         Open(kKeyValue);
         TranslateScript(*m_state);
         const QString error = ErrorOf([&] { SaveTranslated(*m_state); });
-        QVERIFY2(error.startsWith("The translation of " + Src() + "/en.php would be written over that file itself"), qPrintable(error));
+        QVERIFY2(error.startsWith("The translation of " + Src() + "/en.php would be written over that file itself"),
+                 qPrintable(error));
         QCOMPARE(ReadFile(Src() + "/en.php"), QByteArray("a=x;"));
         // With a replacement word the copy gets a name of its own beside the source.
         DM().ProductsList.Close();
@@ -710,7 +745,7 @@ private slots:
         QCOMPARE(View().Translation, QString("a=X;"));
         Choose(b);
         QCOMPARE(View().Translation, QString()); // the view no longer shows a.php's translation
-        View().Translation = "a=X;";              // nor does whatever it holds count as b.php's
+        View().Translation = "a=X;";             // nor does whatever it holds count as b.php's
         const QString error = ErrorOf([&] { SaveTranslated(*m_state); });
         QVERIFY2(error.startsWith("There is no translation of b.php to save"), qPrintable(error));
         QVERIFY(!QFile::exists(Dst() + "/b.php"));
@@ -731,7 +766,9 @@ private slots:
         View().AutosaveChecked = true;
         View().Expression = kKeyValue;
         QCOMPARE(ErrorOf([&] { DM().ProductsList.Open(); }), "Cannot open file " + Src() + "/a.php");
-        QVERIFY2(ErrorOf([&] { TranslateScriptOrFail(*m_state); }).endsWith("a.php could not be read, so there is nothing to translate."),
+        QVERIFY2(ErrorOf([&] {
+                     TranslateScriptOrFail(*m_state);
+                 }).endsWith("a.php could not be read, so there is nothing to translate."),
                  "translated");
         QVERIFY(ErrorOf([&] { TranslateCurrentFile(*m_state); }).startsWith("There is no translation of a.php to save"));
         QCOMPARE(ReadFile(Dst() + "/a.php"), QByteArray("a=X; translated before"));
@@ -746,12 +783,14 @@ private slots:
 
     void roundTripsByteForByte_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("encoding");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("utf-8") << "" << QByteArray("a=x;\nb=\xC3\xA9t\xC3\xA9;\n");
         QTest::newRow("utf-8 with bom") << "" << QByteArray("\xEF\xBB\xBF" "a=x;\r\nb=\xE2\x82\xAC;\r\n");
         QTest::newRow("cr lf and lone cr") << "" << QByteArray("a=x;\r\n\rb=y;\r\n");
         QTest::newRow("windows-1251") << "windows-1251" << QByteArray("a=\xCF\xF0\xE8;\r\nb=\xE2\xE5\xF2;\r\n");
+        // clang-format on
     }
     void roundTripsByteForByte()
     {

@@ -133,6 +133,7 @@ private slots:
 
     void filterShowsOneState_data()
     {
+        // clang-format off
         QTest::addColumn<int>("choice");
         QTest::addColumn<QStringList>("tokens");
         QTest::newRow("all") << 0 << QStringList{"t1", "t4", "t3", "t2"};
@@ -141,6 +142,7 @@ private slots:
         QTest::newRow("translated") << 3 << QStringList{"t3"};
         // No translation (t1, t4); a question mark the source does not end with (t2).
         QTest::newRow("with problems") << 4 << QStringList{"t1", "t4", "t2"};
+        // clang-format on
     }
     void filterShowsOneState()
     {

@@ -11,12 +11,14 @@ class tst_Utils : public QObject {
 private slots:
     void versionText_data()
     {
+        // clang-format off
         QTest::addColumn<QList<unsigned>>("parts");
         QTest::addColumn<QString>("text");
         QTest::newRow("build only") << QList<unsigned>{0, 0, 0, 975} << "0.975";
         QTest::newRow("minor and release hidden") << QList<unsigned>{1, 2, 3, 4} << "1.4";
         QTest::newRow("zero build") << QList<unsigned>{2, 0, 0, 0} << "2.0";
         QTest::newRow("16-bit parts") << QList<unsigned>{65535, 1, 1, 65535} << "65535.65535";
+        // clang-format on
     }
     void versionText()
     {

@@ -57,6 +57,7 @@ private slots:
 
 void tst_Workbench::subExprMap_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("expression");
     QTest::addColumn<bool>("extended");
     QTest::addColumn<int>("code");
@@ -120,6 +121,7 @@ void tst_Workbench::subExprMap_data()
                                               << QStringList{S("1,11:((?x)a)#(b)"), S("1,7:(?x)a"), S("9,3:b")};
     QTest::newRow("(?-x) ends with its group") << S("(?:(?-x)#(a))#(b)") << true << 0
                                                << QStringList{S("1,17:(?:(?-x)#(a))#(b)"), S("10,3:a")};
+    // clang-format on
 }
 
 void tst_Workbench::subExprMap()
@@ -151,6 +153,7 @@ void tst_Workbench::longExpression()
 
 void tst_Workbench::diagnostic_data()
 {
+    // clang-format off
     QTest::addColumn<int>("code");
     QTest::addColumn<bool>("showPosition");
     QTest::addColumn<QString>("text");
@@ -163,6 +166,7 @@ void tst_Workbench::diagnostic_data()
     QTest::newRow("unexpected ), with position") << 2 << true << S("Unexpected \")\" at pos 2") << 2;
     QTest::newRow("no ]") << -3 << false << S("No \"]\" found for \"[\". Doubleclick here!") << 2;
     QTest::newRow("no ], with position") << -3 << true << S("No \"]\" found for \"[\" at pos 2") << 2;
+    // clang-format on
 }
 
 void tst_Workbench::diagnostic()
@@ -187,6 +191,7 @@ void tst_Workbench::captions()
 
 void tst_Workbench::atCaret_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("expression");
     QTest::addColumn<int>("caret");
     QTest::addColumn<int>("index");
@@ -201,6 +206,7 @@ void tst_Workbench::atCaret_data()
     QTest::newRow("between the groups") << S("(a)|(b)") << 3 << 0;
     QTest::newRow("nested") << S("x(a(b))") << 4 << 2;
     QTest::newRow("never-closed group encloses nothing") << S("(a") << 1 << 0;
+    // clang-format on
 }
 
 void tst_Workbench::atCaret()
@@ -238,6 +244,7 @@ void tst_Workbench::selection()
 
 void tst_Workbench::bench_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("sample");
     QTest::addColumn<QStringList>("outcomes"); // "First", then one per "Next"
@@ -262,6 +269,7 @@ void tst_Workbench::bench_data()
                        S("Error: \"TRegExpr(exec): ExecNext Without Exec[Pos]\"")};
     QTest::newRow("empty expression")
         << QString() << S("ab") << QStringList{S("Error: \"TRegExpr(exec): Not Assigned Expression Property\"")};
+    // clang-format on
 }
 
 void tst_Workbench::bench()
@@ -327,8 +335,8 @@ void tst_Workbench::benchStepsOverPairs()
     TRegExpr engine;
     TTestBench bench(engine);
     QStringList starts;
-    for (TTestBench::TResult r = bench.First(S("x*"), S("😀a")); r.kind == TTestBench::TResult::Found && starts.size() < 5;
-         r = bench.Next(S("x*")))
+    for (TTestBench::TResult r = bench.First(S("x*"), S("😀a"));
+         r.kind == TTestBench::TResult::Found && starts.size() < 5; r = bench.Next(S("x*")))
         starts << QString::number(r.items[0].Start);
     QCOMPARE(starts.join(u' '), S("1 3"));
 }
