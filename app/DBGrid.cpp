@@ -150,6 +150,9 @@ bool TDBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
     // The editor's cell, kept through sorting: by the time an editor commits, the current
     // cell may already be another one.
     m_editIndex = index;
+    // What the editor shows is what its post is checked against, though another client's
+    // change of the row arrives while it is open.
+    GetDataset().HoldRow(m_proxy->mapToSource(index).row());
     return true;
 }
 
@@ -173,6 +176,7 @@ void TDBGrid::commitData(QWidget *editor)
 void TDBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     QTableView::closeEditor(editor, hint);
+    GetDataset().HoldRow(-1);
     if (hint != QAbstractItemDelegate::SubmitModelCache)
         return;
     // Enter: the record is stored at once. The next keys go to a row the user sees: the next

@@ -41,7 +41,8 @@ void TUndoFieldEdit::Write(const QString &text)
         return;
     }
     if (IsPhraseField(m_field)) // the field names a column of ours, never the user's text
-        m_dm.RunCommand(QStringLiteral("update WordsList set %1=? where id=?").arg(m_field), {text, m_id});
+        m_dm.RunCommand(QStringLiteral("update WordsList set %1=?, Changes=Changes+1 where id=?").arg(m_field),
+                        {text, m_id});
 }
 
 } // namespace lexifold

@@ -1,6 +1,7 @@
 #include "lexifoldcode.h"
 
 #include "BuildInfo.h"
+#include "ChangedElsewhereBox.h"
 #include "DBGrid.h"
 #include "ElidedLabel.h"
 #include "Error.h"
@@ -66,6 +67,7 @@ TfrmMain::~TfrmMain()
     delete FindDialog;
     delete takeCentralWidget();
     FState.DM.View = &FState.DM.OwnView;
+    FState.DM.ChooseOnChange = nullptr;
 }
 
 void TfrmMain::FormCreate()
@@ -86,6 +88,11 @@ void TfrmMain::FormCreate()
     PageControl->addTab(TabSheet3, tr("Main"));
     setCentralWidget(PageControl);
 
+    // A phrase someone else changed meanwhile: the user chooses; a command run is refused, as
+    // a box in its midst would hold the store's write lock while it waits.
+    dm.ChooseOnChange = [this](const EChangedElsewhere &change) {
+        return m_inCommand ? TChangeChoice::Refuse : TChangedElsewhereBox::Choose(this, change);
+    };
     frmEdit = new TfrmEdit(dm, this);
     Checks = new TFileChecks(FState, TabSheet3->cxGridClassMembersParams, TMainPage::colId, this);
     frmEdit->FitsTyped = [this](const QString &typed) { return Checks->FitsCurrent(typed); };

@@ -6,6 +6,7 @@
 #include "Table.h"
 #include "commands/PhraseFit.h"
 #include "commands/ScanCommand.h"
+#include "data/EChangedElsewhere.h"
 #include "data/PhraseState.h"
 #include "text/TextDiff.h"
 
@@ -149,13 +150,19 @@ int SetTranslationCommand(TCliContext &ctx, const QStringList &argv)
         = ctx.Parse(QStringLiteral("set-translation PHRASE-ID TEXT"),
                     TCliText::tr(
                         "Sets one phrase's translation; it is then translated (with --review: needs review). A "
-                        "translation that does not fit its file is stored as given, with a warning."),
+                        "translation that does not fit its file is stored as given, with a warning. A phrase another "
+                        "client wrote between the read and the write is left as that client stored it: its "
+                        "translation is printed and the exit status is 2."),
                     argv,
                     {{QStringLiteral("review"), TCliText::tr("The translation still needs review.")},
                      {QStringLiteral("escape"),
                       TCliText::tr(
                           "Escape for the file: where the text does not fit and the expression's escaping rule makes "
-                          "it fit, store it escaped (a text that fits is stored as it is).")}},
+                          "it fit, store it escaped (a text that fits is stored as it is).")},
+                     {QStringLiteral("expect"),
+                      TCliText::tr("Write only if the stored translation is still OLD (as the script read it); "
+                                   "otherwise store nothing, print the stored translation and exit with status 2."),
+                      QStringLiteral("OLD")}},
                     2, 2,
                     {TCliText::tr("The phrase's id (see: phrases PROJECT)."),
                      TCliText::tr("The translation, exactly as it is to be written.")});
@@ -163,6 +170,14 @@ int SetTranslationCommand(TCliContext &ctx, const QStringList &argv)
     ctx.SelectPhrase(args->positional[0]);
     Dataset &phrases = ctx.DM().WordsList;
     QString translation = args->positional[1];
+    const auto refuse = [&ctx](const EChangedElsewhere &change) {
+        ctx.Print(change.Theirs + u'\n');
+        ctx.PrintError(change.message());
+        return 2;
+    };
+    const QString stored = phrases.FieldAsString(QStringLiteral("DstWord"));
+    if (args->Has(QStringLiteral("expect")) && stored != args->Value(QStringLiteral("expect")))
+        return refuse(EChangedElsewhere(phrases.FieldAsInteger(QStringLiteral("id")), stored, translation));
     TProjectFit fit(ctx.State);
     const qint64 file = phrases.FieldAsString(QStringLiteral("FileNameID")).toLongLong();
     const QString token = phrases.FieldAsString(QStringLiteral("Token"));
@@ -172,7 +187,12 @@ int SetTranslationCommand(TCliContext &ctx, const QStringList &argv)
     phrases.Edit();
     phrases.SetFieldAsString(QStringLiteral("DstWord"), translation);
     SetPhraseState(phrases, args->Has(QStringLiteral("review")) ? TPhraseState::NeedsReview : TPhraseState::Translated);
-    phrases.Post();
+    try {
+        // Checked again by the write itself: another client may write between the read and it.
+        phrases.Post();
+    } catch (const EChangedElsewhere &change) {
+        return refuse(change);
+    }
     if (fit.Fits(file, token, srcWord, translation) == false)
         ctx.PrintError(TCliText::tr("phrase %1: the translation does not fit the file (see: lexifold-cli check)")
                            .arg(phrases.FieldAsString(QStringLiteral("id"))));

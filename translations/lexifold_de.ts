@@ -328,10 +328,6 @@ Argumente:
         <translation>Listet die Phrasen des Projekts (oder einer Datei) auf, jede mit ihrem Zustand: untranslated, needs-review oder translated. Veraltete Phrasen erscheinen nur mit --obsolete.</translation>
     </message>
     <message>
-        <source>Sets one phrase&apos;s translation; it is then translated (with --review: needs review). A translation that does not fit its file is stored as given, with a warning.</source>
-        <translation>Setzt die Übersetzung einer Phrase; sie ist dann übersetzt (mit --review: zu prüfen). Eine Übersetzung, die nicht in ihre Datei passt, wird wie angegeben gespeichert, mit einer Warnung.</translation>
-    </message>
-    <message>
         <source>The translation still needs review.</source>
         <translation>Die Übersetzung muss noch geprüft werden.</translation>
     </message>
@@ -613,6 +609,14 @@ Befehle:
         <source>Reads the sample as a project of this legacy code page reads its scripts: when it is not valid UTF-8, in this code page; and \xNN (NN 80 or more) in the expression stands for the character that byte is in it. Without it a sample that is not UTF-8 is read as windows-1252 and \xNN is U+00NN.</source>
         <translation>Liest die Probe, wie ein Projekt dieser alten Codepage seine Skripte liest: wenn sie kein gültiges UTF-8 ist, in dieser Codepage; und \xNN (NN ab 80) im Ausdruck steht für das Zeichen, das dieses Byte darin ist. Ohne sie wird eine Probe, die kein UTF-8 ist, als windows-1252 gelesen, und \xNN ist U+00NN.</translation>
     </message>
+    <message>
+        <source>Sets one phrase&apos;s translation; it is then translated (with --review: needs review). A translation that does not fit its file is stored as given, with a warning. A phrase another client wrote between the read and the write is left as that client stored it: its translation is printed and the exit status is 2.</source>
+        <translation>Setzt die Übersetzung eines Ausdrucks; er ist danach übersetzt (mit --review: zu prüfen). Eine Übersetzung, die nicht in ihre Datei passt, wird wie angegeben gespeichert, mit einer Warnung. Einen Ausdruck, den ein anderer Client zwischen dem Lesen und dem Schreiben geschrieben hat, lässt der Befehl so, wie jener ihn gespeichert hat: seine Übersetzung wird ausgegeben und der Exit-Status ist 2.</translation>
+    </message>
+    <message>
+        <source>Write only if the stored translation is still OLD (as the script read it); otherwise store nothing, print the stored translation and exit with status 2.</source>
+        <translation>Nur schreiben, wenn die gespeicherte Übersetzung noch OLD ist (wie das Skript sie gelesen hat); sonst nichts speichern, die gespeicherte Übersetzung ausgeben und mit Status 2 enden.</translation>
+    </message>
 </context>
 <context>
     <name>TUndoDeleteAll</name>
@@ -626,6 +630,29 @@ Befehle:
     <message>
         <source>edit of phrase %1</source>
         <translation>Änderung der Phrase %1</translation>
+    </message>
+</context>
+<context>
+    <name>lexifold::TChangedElsewhereBox</name>
+    <message>
+        <source>Changed by someone else since you opened it</source>
+        <translation>Von jemand anderem geändert, seit Sie es geöffnet haben</translation>
+    </message>
+    <message>
+        <source>Theirs</source>
+        <translation>Deren Fassung</translation>
+    </message>
+    <message>
+        <source>Yours</source>
+        <translation>Ihre Fassung</translation>
+    </message>
+    <message>
+        <source>Keep theirs</source>
+        <translation>Deren Fassung behalten</translation>
+    </message>
+    <message>
+        <source>Keep yours</source>
+        <translation>Ihre Fassung behalten</translation>
     </message>
 </context>
 <context>

@@ -151,7 +151,8 @@ TImportResult ImportPhrases(TDM &dm, const QString &projectId, const TExchangeUn
 
     Transaction transaction(dm, Transaction::OnError::RollBack); // all of a file or nothing
     for (const auto &[at, unit] : std::as_const(updates)) {
-        dm.RunCommand(QStringLiteral("update WordsList set DstWord=?, State=?, PrevSrcWord=? where id=?"),
+        dm.RunCommand(QStringLiteral(
+                          "update WordsList set DstWord=?, State=?, PrevSrcWord=?, Changes=Changes+1 where id=?"),
                       {unit->translation, int(unit->state),
                        unit->state == TPhraseState::NeedsReview ? QVariant(phrases[at].previousSource) : QVariant(),
                        phrases[at].id});

@@ -96,6 +96,8 @@ void Dataset::Open()
         m_exactFieldIndex.insert(record.fieldName(i), i);
     }
     m_rows.clear();
+    m_heldId.clear();
+    m_heldBack.clear();
     const int columns = record.count();
     while (query.next()) {
         QList<QVariant> row;
@@ -119,6 +121,8 @@ void Dataset::Close()
     if (m_state == State::Closed)
         return;
     m_state = State::Closed;
+    m_heldId.clear();
+    m_heldBack.clear();
     m_rows.clear();
     m_current = -1;
     m_eof = false;
@@ -313,6 +317,95 @@ void Dataset::AppendStoredRows(QSqlQuery &query)
     NotifyCurrent();
 }
 
+void Dataset::RefreshRows(const QList<qint64> &ids)
+{
+    RequireOpen();
+    if (ids.isEmpty())
+        return;
+    const int idColumn = FieldIndex(QStringLiteral("id"));
+    QStringList marks;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        marks << QStringLiteral(":refresh%1").arg(i);
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("select * from (%1) as refreshed where id in (%2)").arg(m_sql, marks.join(u", "))))
+        throw StoreError(m_db, query.lastError());
+    for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it)
+        query.bindValue(it.key(), it.value());
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        query.bindValue(marks[i], ids[i]);
+    if (!query.exec())
+        throw StoreError(m_db, query.lastError());
+    QHash<qint64, QList<QVariant>> stored;
+    const int columns = int(m_fields.size());
+    while (query.next()) {
+        QList<QVariant> row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.append(query.value(i));
+        stored.insert(row[idColumn].toLongLong(), std::move(row));
+    }
+
+    const QSet<qint64> wanted(ids.cbegin(), ids.cend());
+    // From the last row up, so that each removal leaves the rows still to be visited in place.
+    for (int row = int(m_rows.size()) - 1; row >= 0; --row) {
+        const QVariant id = m_rows[row][idColumn];
+        if (id.isNull() || !wanted.contains(id.toLongLong()))
+            continue;
+        const auto found = stored.find(id.toLongLong());
+        if ((row == m_current && IsEditing()) || id == m_heldId) {
+            if (found != stored.end())
+                stored.erase(found);
+            m_heldBack.insert(id.toLongLong());
+            continue;
+        }
+        if (found != stored.end()) {
+            if (m_rows[row] != found.value()) {
+                m_rows[row] = found.value();
+                NotifyRow(row);
+            }
+            stored.erase(found);
+        } else if (row != m_current) {
+            // The current record stays even when it is gone from the store: a post of it is
+            // refused there, not lost here without a word.
+            m_rows.removeAt(row);
+            if (row < m_current)
+                --m_current;
+            NotifyRowsMoved(false, row);
+        }
+    }
+    for (const qint64 id : ids) {
+        const auto found = stored.find(id);
+        if (found == stored.end())
+            continue;
+        m_rows.append(found.value());
+        stored.erase(found);
+        NotifyRowsMoved(true, int(m_rows.size()) - 1);
+        if (m_current < 0) {
+            m_current = 0;
+            m_eof = false;
+            NotifyCurrent();
+        }
+    }
+}
+
+void Dataset::HoldRow(int row)
+{
+    const int idColumn = FindField(QStringLiteral("id"));
+    m_heldId = idColumn >= 0 && IsOpen() ? Value(row, idColumn) : QVariant();
+    if (m_heldId.isNull() && !IsEditing())
+        RefreshHeldBack();
+}
+
+void Dataset::RefreshHeldBack()
+{
+    if (m_heldBack.isEmpty() || !IsOpen())
+        return;
+    const QList<qint64> ids(m_heldBack.cbegin(), m_heldBack.cend());
+    m_heldBack.clear();
+    RefreshRows(ids);
+}
+
 QVariant Dataset::Value(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
@@ -376,6 +469,9 @@ void Dataset::Post()
     m_modified = false;
     NotifyRow(m_current);
     Fire(AfterPost);
+    // A post that wrote nothing leaves the row as it was read; what changed meanwhile shows now.
+    if (m_heldId.isNull())
+        RefreshHeldBack();
 }
 
 void Dataset::RemoveInsertedRow()
@@ -404,6 +500,8 @@ void Dataset::Cancel()
         m_state = State::Browsing;
         m_modified = false;
         NotifyRow(m_current);
+        if (m_heldId.isNull())
+            RefreshHeldBack();
     } else if (m_state == State::Inserting) {
         Fire(BeforeScroll);
         RemoveInsertedRow();
@@ -469,6 +567,8 @@ void Dataset::LeavePendingEdit()
     } else {
         m_rows[m_current] = m_saved;
         m_state = State::Browsing;
+        if (m_heldId.isNull())
+            RefreshHeldBack();
     }
 }
 

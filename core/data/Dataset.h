@@ -92,6 +92,16 @@ public:
     /// scrolls to blank rows, which no handler acts on). Only while browsing.
     void AppendStoredRows(QSqlQuery &query);
 
+    /// Reads the rows with these ids again, as the dataset's statement gives them now: rows that
+    /// changed take the stored values, rows the statement no longer gives leave the list, rows
+    /// new to it come after the last one. The current record stays current and a record being
+    /// edited keeps its edit (its post meets whatever changed). Fires no record events.
+    void RefreshRows(const QList<qint64> &ids);
+    /// A view's cell editor is open on this row (-1: closed). A refresh leaves the row as the
+    /// editor found it, so that what is typed there is posted against the row as it was read;
+    /// what was held back is read once the row is neither held nor edited.
+    void HoldRow(int row);
+
     Event BeforeOpen, AfterOpen, BeforeScroll, AfterScroll, BeforePost, AfterPost, BeforeDelete, AfterDelete;
 
 signals:
@@ -119,6 +129,8 @@ private:
     void NotifyRow(int row);
     void NotifyRowsMoved(bool inserted, int row);
     void NotifyCurrent();
+    /// Reads the rows a refresh left because they were held or edited.
+    void RefreshHeldBack();
 
     QString m_name;
     QSqlDatabase m_db;
@@ -143,6 +155,8 @@ private:
     bool m_pendingReset = false;
     bool m_pendingCurrent = false;
     QSet<int> m_pendingRows;
+    QVariant m_heldId;       // the id of the row a view's editor holds
+    QSet<qint64> m_heldBack; // ids a refresh left for the held or edited row
 };
 
 } // namespace lexifold

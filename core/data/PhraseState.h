@@ -17,6 +17,8 @@ inline const QString State = QStringLiteral("State");
 inline const QString Obsolete = QStringLiteral("Obsolete");
 /// The source text a changed phrase had before, shown while its translation needs review.
 inline const QString PrevSrcWord = QStringLiteral("PrevSrcWord");
+/// How many times the row was written; a post checks it is still the count it read.
+inline const QString Changes = QStringLiteral("Changes");
 } // namespace phrase_fields
 
 /// "untranslated", "needs-review", "translated": the names listings and set-state use.

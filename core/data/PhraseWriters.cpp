@@ -8,6 +8,8 @@
 #include "data/PhraseState.h"
 #include "data/Transaction.h"
 
+#include <QSqlQuery>
+
 namespace lexifold {
 
 namespace {
@@ -75,7 +77,7 @@ void TDM::WordsListAfterPost()
     WordsList.SetSnapshotValue(QStringLiteral("id"), newId.toLongLong());
     WordsList.SetSnapshotValue(QStringLiteral("ProductID"), project.toLongLong());
     WordsList.SetSnapshotValue(QStringLiteral("FileNameID"), file.toLongLong());
-    for (const QString &field : {phrase_fields::State, phrase_fields::Obsolete})
+    for (const QString &field : {phrase_fields::State, phrase_fields::Obsolete, phrase_fields::Changes})
         if (WordsList.HasField(field))
             WordsList.SetSnapshotValue(field, StoredNumber(WordsList, field));
     if (WordsList.HasField(QStringLiteral("FileName")))
@@ -107,9 +109,49 @@ void TDM::UpdateStoredPhrase(const QString &id, qlonglong project, qlonglong fil
         write(QStringLiteral("FileNameID"), file);
     if (columns.isEmpty())
         return;
-    RunCommand(QStringLiteral("update WordsList set ") + columns.join(QStringLiteral(", "))
-                   + QStringLiteral(" where id=?"),
-               values + QVariantList{id});
+    // The row is written only if its counter is still the one read with it: any other writer
+    // of the row has moved it, in the same statement as its own write.
+    const bool counted = WordsList.HasField(phrase_fields::Changes);
+    qlonglong read = counted ? WordsList.FieldAsInteger(phrase_fields::Changes) : 0;
+    bool overtaken = false;
+    for (;;) {
+        const QString sql = QStringLiteral("update WordsList set ") + columns.join(QStringLiteral(", "))
+                            + QStringLiteral(", Changes=Changes+1 where id=?")
+                            + (counted ? QStringLiteral(" and Changes=?") : QString());
+        QVariantList bound = values;
+        bound << id;
+        if (counted)
+            bound << read;
+        if (RunUpdate(sql, bound) > 0)
+            break;
+        QSqlQuery stored = Select(QStringLiteral("select DstWord, Changes from WordsList where id=?"), {id});
+        if (!stored.next())
+            throw Error(QStringLiteral("Deleted by someone else since you opened it (phrase %1)").arg(id));
+        const EChangedElsewhere change(id.toLongLong(), stored.value(0).toString(),
+                                       StoredText(WordsList, QStringLiteral("DstWord")));
+        const qlonglong now = stored.value(1).toLongLong();
+        stored.finish();
+        const TChangeChoice choice = ChooseOnChange ? ChooseOnChange(change) : TChangeChoice::Refuse;
+        if (choice == TChangeChoice::Refuse)
+            throw change;
+        if (choice == TChangeChoice::KeepTheirs) {
+            WordsList.RefreshRows({id.toLongLong()});
+            return;
+        }
+        // Kept: the translation and its state as this one shows them go over the stored ones.
+        for (const QString &field : {QStringLiteral("DstWord"), phrase_fields::State}) {
+            if (!WordsList.HasField(field) || columns.contains(field + QStringLiteral("=?")))
+                continue;
+            write(field, field == phrase_fields::State ? QVariant(StoredNumber(WordsList, field))
+                                                       : QVariant(StoredText(WordsList, field)));
+        }
+        read = now;
+        overtaken = true;
+    }
+    if (overtaken)
+        WordsList.RefreshRows({id.toLongLong()}); // with what the other writer changed beside
+    else if (counted)
+        WordsList.SetSnapshotValue(phrase_fields::Changes, read + 1);
 }
 
 void TDM::WordsListBeforeDelete()

@@ -151,6 +151,18 @@ const QList<QStringList> &Migrations()
   'PHP language arrays such as $lang[''key''] = ''text''; or $lang[''key''] = "text"; key and text each in single or double quotes; the text may hold escaped quotes and \\.',
   'none'))sql",
         },
+        // 9: a change counter on every phrase row. Each write of a phrase adds one in the same
+        // statement, and a post that finds another count than it read was overtaken by another
+        // writer: it is refused instead of overwriting what that writer stored.
+        {
+            "alter table WordsList add column Changes integer not null default 0",
+            "drop view vwWordsList",
+            "create view vwWordsList as select w.id as id, w.ProductID as ProductID,"
+            " w.FileNameID as FileNameID, w.Token as Token, w.SrcWord as SrcWord,"
+            " w.DstWord as DstWord, f.FileName as FileName, w.State as State,"
+            " w.Obsolete as Obsolete, w.PrevSrcWord as PrevSrcWord, w.Changes as Changes"
+            " from WordsList w left join FileName f on f.id = w.FileNameID",
+        },
     };
     return steps;
 }

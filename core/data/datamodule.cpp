@@ -181,6 +181,22 @@ void TDM::ReloadStored()
 
 QVariant TDM::RunCommand(const QString &sql, const QVariantList &values)
 {
+    QSqlQuery &query = Execute(sql, values);
+    const QVariant id = query.lastInsertId();
+    query.finish();
+    return id;
+}
+
+int TDM::RunUpdate(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery &query = Execute(sql, values);
+    const int rows = query.numRowsAffected();
+    query.finish();
+    return rows;
+}
+
+QSqlQuery &TDM::Execute(const QString &sql, const QVariantList &values)
+{
     auto it = m_commands.find(sql);
     if (it == m_commands.end()) {
         QSqlQuery query(Conn);
@@ -196,9 +212,7 @@ QVariant TDM::RunCommand(const QString &sql, const QVariantList &values)
         query.finish();
         throw error;
     }
-    const QVariant id = query.lastInsertId();
-    query.finish();
-    return id;
+    return query;
 }
 
 QSqlQuery TDM::Select(const QString &sql, const QVariantList &values)
@@ -212,6 +226,12 @@ QSqlQuery TDM::Select(const QString &sql, const QVariantList &values)
     if (!query.exec())
         throw StoreError(Conn, query.lastError());
     return query;
+}
+
+void TDM::RefreshPhrases(const QList<qint64> &ids)
+{
+    if (WordsList.IsOpen())
+        WordsList.RefreshRows(ids);
 }
 
 bool TDM::WritesInBulk() const

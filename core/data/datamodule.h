@@ -2,6 +2,7 @@
 
 #include "PlainView.h"
 #include "data/Dataset.h"
+#include "data/EChangedElsewhere.h"
 #include "text/ScriptFile.h"
 
 #include <QHash>
@@ -46,6 +47,9 @@ public:
     /// Runs one statement on the connection with bound values and returns the id of the row it
     /// inserted (if any); raises the driver's text.
     QVariant RunCommand(const QString &sql, const QVariantList &values = {});
+    /// Runs an update or delete with bound values and returns how many rows it changed; raises
+    /// the driver's text.
+    int RunUpdate(const QString &sql, const QVariantList &values = {});
     /// Runs a query of a command's own with bound values, ready to step through its rows;
     /// raises the driver's text.
     QSqlQuery Select(const QString &sql, const QVariantList &values = {});
@@ -97,6 +101,14 @@ public:
     void Button1Click(const std::optional<QString> &folder);
     void Button2Click(const std::optional<QString> &folder);
 
+    /// Asked when a phrase's post finds that another writer changed the row since it was read
+    /// (the row's change counter moved). Unset, or answering Refuse, the post raises
+    /// EChangedElsewhere and stores nothing.
+    std::function<TChangeChoice(const EChangedElsewhere &)> ChooseOnChange;
+    /// Reads these phrases again into the phrase list, as another client changed them: a row
+    /// being edited keeps the edit, the current row stays current (see Dataset::RefreshRows).
+    void RefreshPhrases(const QList<qint64> &ids);
+
     // The phrase writers.
     void WordsListBeforePost();
     void WordsListAfterPost();
@@ -123,8 +135,11 @@ private:
     void BindEvents();
     /// Closes the datasets and the connection; pending edits are dropped.
     void CloseConnection();
-    /// Writes the changed fields of the posted phrase with this id.
+    /// Writes the changed fields of the posted phrase with this id, if its row is still as it
+    /// was read; otherwise asks ChooseOnChange.
     void UpdateStoredPhrase(const QString &id, qlonglong project, qlonglong file);
+    /// Prepares (once per statement text), binds and runs a statement; raises the driver's text.
+    QSqlQuery &Execute(const QString &sql, const QVariantList &values);
 
     friend class Transaction;
 

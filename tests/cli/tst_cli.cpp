@@ -364,6 +364,39 @@ private slots:
         QVERIFY2(scan.err.contains("stopped at " + Path("missing") + ", which cannot be listed"), qPrintable(scan.err));
     }
 
+    // A script states the translation it read: the write happens only while the store still
+    // holds it; otherwise the stored text is printed and nothing changes.
+    void setTranslationExpectingWhatItRead_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("still as read") << "Tschüs" << 0 << "" << "" << "Auf Wiedersehen";
+        QTest::newRow("changed since") << "Ciao" << 2 << "Tschüs\n" << "lexifold-cli: Changed by someone else since you opened it (phrase 2)\n" << "Tschüs";
+        QTest::newRow("empty expected, translated stored") << "" << 2 << "Tschüs\n" << "lexifold-cli: Changed by someone else since you opened it (phrase 2)\n" << "Tschüs";
+        QTest::newRow("letter case counts") << "tschüs" << 2 << "Tschüs\n" << "lexifold-cli: Changed by someone else since you opened it (phrase 2)\n" << "Tschüs";
+        // clang-format on
+    }
+    void setTranslationExpectingWhatItRead()
+    {
+        QFETCH(QString, expected);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QFETCH(QString, stored);
+        PrepareExtractedProject();
+        Ok({"extract", "Demo"});
+        Ok({"set-translation", "2", "Tschüs"});
+        const Result r = Run({"set-translation", "2", "Auf Wiedersehen", "--expect", expected});
+        QCOMPARE(r.err, err);
+        QCOMPARE(r.out, out);
+        QCOMPARE(r.status, status);
+        QCOMPARE(Ok({"phrases", "Demo", "--file", "1"}).split('\n').value(2).section('\t', 4, 4), stored);
+    }
+
     void extractAndEditPhrases()
     {
         PrepareExtractedProject();

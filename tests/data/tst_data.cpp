@@ -350,7 +350,7 @@ private slots:
         view.SetSQL("select * from vwWordsList order by id");
         view.Open();
         QCOMPARE(view.FieldNames(), QStringList({"id", "ProductID", "FileNameID", "Token", "SrcWord", "DstWord",
-                                                 "FileName", "State", "Obsolete", "PrevSrcWord"}));
+                                                 "FileName", "State", "Obsolete", "PrevSrcWord", "Changes"}));
         QCOMPARE(view.RecordCount(), 2);
         QCOMPARE(view.FieldAsString("FileName"), QString("a.php"));
         view.Next();

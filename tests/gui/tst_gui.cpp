@@ -1,3 +1,4 @@
+#include "ChangedElsewhereBox.h"
 #include "DBGrid.h"
 #include "DBNavigator.h"
 #include "ElidedLabel.h"
@@ -41,6 +42,8 @@
 #include <QtTest>
 
 using namespace lexifold;
+
+Q_DECLARE_METATYPE(lexifold::TChangeChoice)
 
 namespace {
 
@@ -364,6 +367,9 @@ private slots:
     void deleteAllIsUndone();
     void openDialogsStartInTheSourceFolder();
     void undoOfTranslationEdits();
+    void postOverAnotherClientsChangeAsks_data();
+    void postOverAnotherClientsChangeAsks();
+    void refreshKeepsTheCursorAndTheCellEditor();
     void translationColumnsShareTheWidth();
     void layoutIsRemembered();
     void markingShowsTheLineStart();
@@ -1494,6 +1500,81 @@ void tst_Gui::openDialogsStartInTheSourceFolder()
     QTest::mouseClick(X()->SpeedButton3, Qt::LeftButton);
     const QString src = m_dir->filePath("src") + "/";
     QCOMPARE(TOpenDialogEx::TakeStartFolders(), (QStringList{src, src, src}));
+}
+
+// Another client translated the phrase since this window read it: the cell's post asks which
+// text to keep, showing both, and stores only what was chosen; a box closed without a choice
+// refuses the post and the typed text stays in the grid.
+void tst_Gui::postOverAnotherClientsChangeAsks_data()
+{
+    // clang-format off
+    QTest::addColumn<TChangeChoice>("choice");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("errors");
+    QTest::newRow("keep theirs") << TChangeChoice::KeepTheirs << "Hallo" << "Hallo" << QStringList{};
+    QTest::newRow("keep yours") << TChangeChoice::KeepYours << "Servus" << "Servus" << QStringList{};
+    QTest::newRow("closed") << TChangeChoice::Refuse << "Hallo" << "Servus" << QStringList{"Changed by someone else since you opened it (phrase 1)"};
+    // clang-format on
+}
+
+void tst_Gui::postOverAnotherClientsChangeAsks()
+{
+    QFETCH(TChangeChoice, choice);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, errors);
+    ProjectWithPhrases({{"hello", ""}, {"bye", ""}});
+    m_w->PageControl->setCurrentWidget(M());
+    TDBGrid *grid = M()->cxGridClassMembersParams;
+    {
+        TDM other;
+        other.Connect(m_dir->filePath("gui.db"));
+        other.ProductsList.Open();
+        QVERIFY(other.WordsList.Locate("Token", "hello"));
+        other.WordsList.Edit();
+        other.WordsList.SetFieldAsString("DstWord", "Hallo");
+        other.WordsList.Post();
+    }
+    TChangedElsewhereBox::SetTestAnswer(choice);
+    TypeInCell(grid, int(GridColumn(grid, 1).indexOf("hello")), 3, "Servus");
+    TChangedElsewhereBox::SetTestAnswer(std::nullopt);
+    QCOMPARE(TChangedElsewhereBox::TakeShown(), QStringList{"Hallo|Servus"});
+    QCOMPARE(TMessageBox::TakeShown(), errors);
+    QCOMPARE(Scalar("select DstWord from WordsList where Token = 'hello'"), stored);
+    QCOMPARE(GridColumn(grid, 3).value(int(GridColumn(grid, 1).indexOf("hello"))), shown);
+}
+
+// Live refresh while a cell editor is open: other rows show what another client stored, the
+// current row stays current, the editor keeps what was typed, and its post is checked against
+// the row as the editor found it.
+void tst_Gui::refreshKeepsTheCursorAndTheCellEditor()
+{
+    ProjectWithPhrases({{"hello", ""}, {"bye", ""}});
+    m_w->PageControl->setCurrentWidget(M());
+    TDBGrid *grid = M()->cxGridClassMembersParams;
+    const QModelIndex cell = grid->model()->index(int(GridColumn(grid, 1).indexOf("bye")), 3);
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    QPointer<QLineEdit> editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "Tschuess");
+    Sql("update WordsList set DstWord = 'Hallo', State = 2, Changes = Changes + 1 where Token = 'hello'");
+    Sql("update WordsList set DstWord = 'Ciao', State = 2, Changes = Changes + 1 where Token = 'bye'");
+    DM().RefreshPhrases({1, 2});
+    QCOMPARE(GridColumn(grid, 3).value(int(GridColumn(grid, 1).indexOf("hello"))), QString("Hallo"));
+    QCOMPARE(CurrentToken(), QString("bye"));
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QString("Tschuess"));
+    QCOMPARE(grid->indexWidget(grid->currentIndex()), editor.data());
+    TChangedElsewhereBox::SetTestAnswer(TChangeChoice::KeepYours);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!editor || !editor->isVisible());
+    TChangedElsewhereBox::SetTestAnswer(std::nullopt);
+    QCOMPARE(TChangedElsewhereBox::TakeShown(), QStringList{"Ciao|Tschuess"});
+    QCOMPARE(Scalar("select DstWord from WordsList where Token = 'bye'"), QString("Tschuess"));
+    QCOMPARE(TMessageBox::TakeShown(), QStringList{});
 }
 
 // Ctrl+Z takes back the last translation edit, from the grid or the phrase editor.
