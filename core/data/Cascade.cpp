@@ -143,12 +143,12 @@ void TDM::StoreProjectFolder(const QString &field, const std::optional<QString> 
     ProductsList.Post();
 }
 
-void TDM::Button1Click(const std::optional<QString> &folder)
+void TDM::SetSourceFolder(const std::optional<QString> &folder)
 {
     StoreProjectFolder(QStringLiteral("SrcPath"), folder);
 }
 
-void TDM::Button2Click(const std::optional<QString> &folder)
+void TDM::SetDestinationFolder(const std::optional<QString> &folder)
 {
     StoreProjectFolder(QStringLiteral("DstPath"), folder);
 }

@@ -97,8 +97,8 @@ public:
     void StoreFileMask();
     void RegExprAfterPost();
     /// The folder buttons: the folder the picker returned, or nothing when it was cancelled.
-    void Button1Click(const std::optional<QString> &folder);
-    void Button2Click(const std::optional<QString> &folder);
+    void SetSourceFolder(const std::optional<QString> &folder);
+    void SetDestinationFolder(const std::optional<QString> &folder);
 
     // The phrase writers.
     void WordsListBeforePost();
@@ -106,7 +106,7 @@ public:
     void WordsListBeforeDelete();
     void WordsListAfterDelete();
     /// "Delete all": removes the current file's phrases from the store and the list.
-    void Deleteall1Click();
+    void DeleteFilePhrases();
 
     /// Whether the commands that add many rows (Scan, Extract Phrases) write them in bulk:
     /// the store offers a handle for it (TBulkInsert) and BulkWrites is on. Otherwise each row

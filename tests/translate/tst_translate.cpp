@@ -398,7 +398,7 @@ private slots:
         AddFile("", "f.php", "a=x;b=y;a=z;", phrases);
         View().UseTokenChecked = useToken;
         Open(kKeyValue);
-        TranslateCurrentFile(*m_state);
+        TranslateFile(*m_state);
         QCOMPARE(View().Translation, steps.last());
         QCOMPARE(View().ProgressMaximum, 2);
         QCOMPARE(View().Progress, 0);
@@ -571,10 +571,10 @@ private slots:
         View().AutosaveChecked = true;
         Open(kKeyValue);
         Choose(f1);
-        TranslateCurrentFile(*m_state);
+        TranslateFile(*m_state);
         QCOMPARE(View().Translation, QString("a=first;"));
         Choose(f2);
-        TranslateCurrentFile(*m_state);
+        TranslateFile(*m_state);
         QCOMPARE(View().Translation, QString("a=second;"));
         QCOMPARE(ReadFile(Dst() + "/one/f.php"), QByteArray("a=first;"));
         QCOMPARE(ReadFile(Dst() + "/two/f.php"), QByteArray("a=second;"));
@@ -601,7 +601,7 @@ private slots:
         View().AutosaveChecked = true;
         Open("(\\w+)=([^;]*;"); // unbalanced: every search fails
         View().Translation = "previous";
-        TranslateCurrentFile(*m_state);
+        TranslateFile(*m_state);
         QCOMPARE(View().Translation, QString("a=x;"));
         QCOMPARE(View().Progress, 0);
         QVERIFY(!DM().FBusy);
@@ -615,7 +615,7 @@ private slots:
         Open(kKeyValue);
         View().Translation = "kept";
         DM().FBusy = true;
-        TranslateCurrentFile(*m_state);
+        TranslateFile(*m_state);
         QCOMPARE(View().Translation, QString("kept"));
     }
 
@@ -770,7 +770,7 @@ private slots:
                      TranslateScriptOrFail(*m_state);
                  }).endsWith("a.php could not be read, so there is nothing to translate."),
                  "translated");
-        QVERIFY(ErrorOf([&] { TranslateCurrentFile(*m_state); }).startsWith("There is no translation of a.php to save"));
+        QVERIFY(ErrorOf([&] { TranslateFile(*m_state); }).startsWith("There is no translation of a.php to save"));
         QCOMPARE(ReadFile(Dst() + "/a.php"), QByteArray("a=X; translated before"));
     }
 
