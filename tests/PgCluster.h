@@ -179,7 +179,8 @@ private:
     static QString ServerBinaries()
     {
         QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        std::sort(versions.begin(), versions.end(), [](const QString &a, const QString &b) { return a.toInt() > b.toInt(); });
+        std::sort(versions.begin(), versions.end(),
+                  [](const QString &a, const QString &b) { return a.toInt() > b.toInt(); });
         for (const QString &version : versions) {
             const QString bin = QStringLiteral("/usr/lib/postgresql/%1/bin").arg(version);
             if (QFileInfo(bin + QStringLiteral("/initdb")).isExecutable())
@@ -228,10 +229,10 @@ private:
 
 /// Skips the test where the server's packages are missing; fails it where they are there but
 /// the cluster did not start.
-#define LEXIFOLD_REQUIRE_PG_CLUSTER()                                                                      \
-    do {                                                                                                   \
-        auto &pgCluster = ::lexifold::test::TPgCluster::Shared();                                          \
-        if (!pgCluster.MissingPackage().isEmpty())                                                         \
+#define LEXIFOLD_REQUIRE_PG_CLUSTER() \
+    do { \
+        auto &pgCluster = ::lexifold::test::TPgCluster::Shared(); \
+        if (!pgCluster.MissingPackage().isEmpty()) \
             QSKIP(qPrintable(QStringLiteral("no PostgreSQL server here: ") + pgCluster.MissingPackage())); \
-        QVERIFY2(pgCluster.Running(), qPrintable(pgCluster.Problem()));                                    \
+        QVERIFY2(pgCluster.Running(), qPrintable(pgCluster.Problem())); \
     } while (false)

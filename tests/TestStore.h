@@ -68,15 +68,15 @@ inline QSqlDatabase AddDatabase(const QString &location, const QString &connecti
 
 /// In initTestCase of a store test: on PostgreSQL, skips the program where the server's
 /// packages are missing and fails it where the cluster did not start.
-#define LEXIFOLD_REQUIRE_STORE()                   \
-    do {                                           \
-        if (::lexifold::test::OnPostgres())        \
-            LEXIFOLD_REQUIRE_PG_CLUSTER();         \
+#define LEXIFOLD_REQUIRE_STORE() \
+    do { \
+        if (::lexifold::test::OnPostgres()) \
+            LEXIFOLD_REQUIRE_PG_CLUSTER(); \
     } while (false)
 
 /// For a test of the file store's own behaviour (a file's permissions, its journal, its bytes).
-#define LEXIFOLD_SQLITE_ONLY(why)                                                  \
-    do {                                                                           \
-        if (::lexifold::test::OnPostgres())                                        \
-            QSKIP("a property of the SQLite file, not of the store: " why);        \
+#define LEXIFOLD_SQLITE_ONLY(why) \
+    do { \
+        if (::lexifold::test::OnPostgres()) \
+            QSKIP("a property of the SQLite file, not of the store: " why); \
     } while (false)
