@@ -92,9 +92,10 @@ private slots:
         dm.RunCommand(QStringLiteral("insert into ProductsList (ProductName) values ('p')"));
         // No folder: the cascade lists the file's phrases without reading a script.
         dm.RunCommand(QStringLiteral("insert into FileName (ProductID, FileName, FilePath) values (1, 'a.php', '')"));
-        for (const auto &[token, source, translation, state] :
-             {std::tuple{"open", "Open", "", 0}, {"close", "Close", "", 0}, {"save", "Save", "Sichern", 2},
-              {"save2", "Save", "", 0}})
+        for (const auto &[token, source, translation, state] : {std::tuple{"open", "Open", "", 0},
+                                                                {"close", "Close", "", 0},
+                                                                {"save", "Save", "Sichern", 2},
+                                                                {"save2", "Save", "", 0}})
             dm.RunCommand(QStringLiteral("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State)"
                                          " values (1, 1, ?, ?, ?, ?)"),
                           {token, source, translation, state});
@@ -250,7 +251,7 @@ private slots:
         if (command == "states") {
             QCOMPARE(SetPhraseStates(*theirs, {row}, TPhraseState::NeedsReview), 1);
         } else if (command == "auto-translate") {
-            QCOMPARE(Autotranslate1Click(*theirs), 1);
+            QCOMPARE(AutoTranslate(*theirs), 1);
         } else if (command == "import") {
             TExchangeUnits units = ExportPhrases(theirs->DM, "1");
             for (TExchangeUnit &unit : units)
@@ -336,7 +337,8 @@ private slots:
         QVERIFY(words.IsEditing());
         QCOMPARE(words.FieldAsString("DstWord"), QString("Schließen"));
         QCOMPARE(Refusal(words, "DstWord", "Schließen"),
-                 QString("Changed by someone else since you opened it (phrase 2) | theirs: Zumachen | yours: Schließen"));
+                 QString(
+                     "Changed by someone else since you opened it (phrase 2) | theirs: Zumachen | yours: Schließen"));
     }
 
     void refreshAddsAndRemovesRows()
@@ -349,7 +351,8 @@ private slots:
         QVERIFY(MoveToToken(words, "save"));
         const qint64 added
             = theirs->DM
-                  .RunCommand("insert into WordsList (ProductID, FileNameID, Token, SrcWord) values (1, 1, 'new', 'New')")
+                  .RunCommand(
+                      "insert into WordsList (ProductID, FileNameID, Token, SrcWord) values (1, 1, 'new', 'New')")
                   .toLongLong();
         theirs->DM.RunCommand("delete from WordsList where Token in ('open', 'close')");
         // Made obsolete: no longer in the list of live phrases.
