@@ -170,7 +170,7 @@ void TranslateScriptOrFail(TWindowState &state)
     view.SetTranslationText(text.Text());
 }
 
-void TranslateCurrentFile(TWindowState &state)
+void TranslateFile(TWindowState &state)
 {
     if (state.DM.FBusy)
         return;
