@@ -10,13 +10,12 @@ namespace lexifold {
 
 TCellFitMark::TCellFitMark(QLineEdit *editor, TFits fits)
     : QObject(editor), m_editor(editor),
-      m_sign(editor->addAction(editor->style()->standardIcon(QStyle::SP_MessageBoxWarning),
-                               QLineEdit::TrailingPosition)),
+      m_sign(
+          editor->addAction(editor->style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition)),
       m_fits(std::move(fits)), m_palette(editor->palette())
 {
     m_sign->setText(tr("Does not fit the file"));
-    m_sign->setToolTip(
-        tr("The file's expression would not read this translation back: it would break the file."));
+    m_sign->setToolTip(tr("The file's expression would not read this translation back: it would break the file."));
     connect(editor, &QLineEdit::textChanged, this, &TCellFitMark::Show);
     Show();
 }

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -40,9 +41,11 @@ TEscapingEditor::TEscapingEditor(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
+    auto *label = new QLabel(tr("Escaping:"), this);
+    label->setBuddy(m_kind);
+    layout->addWidget(label);
     layout->addWidget(m_kind);
     layout->addWidget(m_characters);
-    setFocusProxy(m_kind);
 
     connect(m_kind, &QComboBox::activated, this, &TEscapingEditor::Chosen);
     connect(m_characters, &QLineEdit::textEdited, this, &TEscapingEditor::Chosen);

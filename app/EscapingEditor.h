@@ -7,7 +7,7 @@ class QLineEdit;
 
 namespace lexifold {
 
-/// Chooses a stored expression's escaping rule: a kind, and for "Backslash before" the
+/// "Escaping:" chooses a stored expression's escaping rule: a kind, and for "Backslash before" the
 /// characters that take one. Its text is the rule as stored ("none", "backslash:'\", "json",
 /// ...); a rule still being typed (a backslash rule without characters) is not given out,
 /// so an unusable rule is never stored.

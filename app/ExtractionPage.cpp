@@ -73,7 +73,6 @@ TExtractionPage::TExtractionPage(TDM &dm, QWidget *parent) : QWidget(parent)
     auto *descriptionRow = new QHBoxLayout;
     descriptionRow->addWidget(BuddyLabel(tr("Description:"), cxDBMemo2, group));
     descriptionRow->addStretch();
-    descriptionRow->addWidget(BuddyLabel(tr("Escaping:"), edEscaping, group));
     descriptionRow->addWidget(edEscaping);
     layout->addLayout(descriptionRow, 2, 1);
     layout->addWidget(cxDBMemo2, 3, 1);

@@ -716,6 +716,10 @@ Befehle:
         <source>The characters that take a backslash, such as &apos; and \ for PHP single quotes</source>
         <translation>Die Zeichen, vor die ein Backslash kommt, etwa &apos; und \ für PHP in einfachen Anführungszeichen</translation>
     </message>
+    <message>
+        <source>Escaping:</source>
+        <translation>Maskierung:</translation>
+    </message>
 </context>
 <context>
     <name>lexifold::TExtractionPage</name>
@@ -774,10 +778,6 @@ Befehle:
     <message>
         <source>File</source>
         <translation>Datei</translation>
-    </message>
-    <message>
-        <source>Escaping:</source>
-        <translation>Maskierung:</translation>
     </message>
 </context>
 <context>
