@@ -263,7 +263,7 @@ private:
 
 } // namespace
 
-int Button5Click(TWindowState &state)
+int ExtractPhrases(TWindowState &state)
 {
     TDM &dm = state.DM;
     state.View().SetSourceText(QString());
