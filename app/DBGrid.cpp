@@ -145,6 +145,7 @@ int TDBGrid::FindRow(const QString &text, const QList<int> &columns, int from, b
 
 bool TDBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
+    const QWidget *open = index.isValid() ? indexWidget(index) : nullptr; // an editor already there
     if (!QTableView::edit(index, trigger, event))
         return false;
     // The editor's cell, kept through sorting: by the time an editor commits, the current
@@ -153,6 +154,8 @@ bool TDBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
     // What the editor shows is what its post is checked against, though another client's
     // change of the row arrives while it is open.
     GetDataset().HoldRow(m_proxy->mapToSource(index).row());
+    if (QWidget *editor = indexWidget(index); editor && editor != open)
+        emit EditorOpened(editor, m_proxy->mapToSource(index).row(), m_columns.value(index.column()).Field);
     return true;
 }
 
