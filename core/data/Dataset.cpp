@@ -385,6 +385,7 @@ void Dataset::RefreshRows(const QList<qint64> &ids)
         } else if (row != m_current) {
             // The current record stays even when it is gone from the store: a post of it is
             // refused there, not lost here without a word.
+            AnnounceRowsMoved(false, row);
             m_rows.removeAt(row);
             if (row < m_current)
                 --m_current;
@@ -395,6 +396,7 @@ void Dataset::RefreshRows(const QList<qint64> &ids)
         const auto found = stored.find(id);
         if (found == stored.end())
             continue;
+        AnnounceRowsMoved(true, int(m_rows.size()));
         m_rows.append(found.value());
         stored.erase(found);
         NotifyRowsMoved(true, int(m_rows.size()) - 1);
