@@ -339,35 +339,66 @@ void Dataset::RefreshRows(const QList<qint64> &ids)
     RequireOpen();
     if (ids.isEmpty())
         return;
-    const int idColumn = FieldIndex(QStringLiteral("id"));
+    // A long list of ids costs more to match than the statement's own rows do.
+    constexpr qsizetype kListedIds = 500;
     QStringList marks;
-    for (qsizetype i = 0; i < ids.size(); ++i)
-        marks << QStringLiteral(":refresh%1").arg(i);
+    if (ids.size() <= kListedIds)
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            marks << QStringLiteral(":refresh%1").arg(i);
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("select * from (%1) as refreshed where id in (%2)").arg(m_sql, marks.join(u", "))))
+    const QString sql
+        = marks.isEmpty()
+              ? m_sql
+              : QStringLiteral("select * from (%1) as refreshed where id in (%2)").arg(m_sql, marks.join(u", "));
+    if (!query.prepare(sql))
         throw StoreError(m_db, query.lastError());
     for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it)
         query.bindValue(it.key(), it.value());
-    for (qsizetype i = 0; i < ids.size(); ++i)
+    for (qsizetype i = 0; i < marks.size(); ++i)
         query.bindValue(marks[i], ids[i]);
     if (!query.exec())
         throw StoreError(m_db, query.lastError());
+    const QSet<qint64> wanted(ids.cbegin(), ids.cend());
+    ApplyRefresh(query, &wanted, ids);
+}
+
+void Dataset::RefreshAllRows()
+{
+    RequireOpen();
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.prepare(m_sql))
+        throw StoreError(m_db, query.lastError());
+    for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it)
+        query.bindValue(it.key(), it.value());
+    if (!query.exec())
+        throw StoreError(m_db, query.lastError());
+    ApplyRefresh(query, nullptr, {});
+}
+
+void Dataset::ApplyRefresh(QSqlQuery &query, const QSet<qint64> *wanted, const QList<qint64> &order)
+{
+    const int idColumn = FieldIndex(QStringLiteral("id"));
     QHash<qint64, QList<QVariant>> stored;
+    QList<qint64> storedOrder;
     const int columns = int(m_fields.size());
     while (query.next()) {
+        const qint64 id = query.value(idColumn).toLongLong();
+        if (wanted && !wanted->contains(id))
+            continue;
         QList<QVariant> row;
         row.reserve(columns);
         for (int i = 0; i < columns; ++i)
             row.append(query.value(i));
-        stored.insert(row[idColumn].toLongLong(), std::move(row));
+        storedOrder << id;
+        stored.insert(id, std::move(row));
     }
 
-    const QSet<qint64> wanted(ids.cbegin(), ids.cend());
     // From the last row up, so that each removal leaves the rows still to be visited in place.
     for (int row = int(m_rows.size()) - 1; row >= 0; --row) {
         const QVariant id = m_rows[row][idColumn];
-        if (id.isNull() || !wanted.contains(id.toLongLong()))
+        if (id.isNull() || (wanted && !wanted->contains(id.toLongLong())))
             continue;
         const auto found = stored.find(id.toLongLong());
         if ((row == m_current && IsEditing()) || id == m_heldId) {
@@ -392,7 +423,7 @@ void Dataset::RefreshRows(const QList<qint64> &ids)
             NotifyRowsMoved(false, row);
         }
     }
-    for (const qint64 id : ids) {
+    for (const qint64 id : wanted ? order : storedOrder) {
         const auto found = stored.find(id);
         if (found == stored.end())
             continue;

@@ -99,6 +99,8 @@ public:
     /// new to it come after the last one. The current record stays current and a record being
     /// edited keeps its edit (its post meets whatever changed). Fires no record events.
     void RefreshRows(const QList<qint64> &ids);
+    /// The same for every row the statement gives.
+    void RefreshAllRows();
     /// A view's cell editor is open on this row (-1: closed). A refresh leaves the row as the
     /// editor found it, so that what is typed there is posted against the row as it was read;
     /// what was held back is read once the row is neither held nor edited.
@@ -138,6 +140,8 @@ private:
     void NotifyRow(int row);
     void NotifyRowsMoved(bool inserted, int row);
     void NotifyCurrent();
+    /// Applies a refresh's query: of `wanted` ids only, or (null) of all.
+    void ApplyRefresh(QSqlQuery &query, const QSet<qint64> *wanted, const QList<qint64> &order);
     /// Reads the rows a refresh left because they were held or edited.
     void RefreshHeldBack();
 

@@ -143,6 +143,9 @@ public:
         return QString();
     }
 
+    // Schema step 10's triggers notify it.
+    QString PhraseChannel() const override { return QStringLiteral("lexifold_phrases"); }
+
     QString Location(const QSqlDatabase &db) const override
     {
         QUrl address;

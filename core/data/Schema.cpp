@@ -189,6 +189,29 @@ const QList<QList<TEngineSql>> &Migrations()
             " w.Obsolete as Obsolete, w.PrevSrcWord as PrevSrcWord, w.Changes as Changes"
             " from WordsList w left join FileName f on f.id = w.FileNameID",
         },
+        // 10: on a server, each statement that writes phrases announces their ids to the other
+        // clients, so their lists show the change (an empty text: too many to name, read the
+        // list again). Within the server's limit of 8000 bytes a notification.
+        {
+            {QString(), QStringLiteral(R"sql(create function WordsListAnnounce() returns trigger language plpgsql as $$
+declare ids text;
+begin
+  select string_agg(id::text, ',') into ids from WrittenRows;
+  if ids is not null then
+    perform pg_notify('lexifold_phrases', case when length(ids) <= 7900 then ids else '' end);
+  end if;
+  return null;
+end $$)sql")},
+            {QString(),
+             QStringLiteral("create trigger WordsListAnnounceInsert after insert on WordsList referencing new "
+                            "table as WrittenRows for each statement execute function WordsListAnnounce()")},
+            {QString(),
+             QStringLiteral("create trigger WordsListAnnounceUpdate after update on WordsList referencing new "
+                            "table as WrittenRows for each statement execute function WordsListAnnounce()")},
+            {QString(),
+             QStringLiteral("create trigger WordsListAnnounceDelete after delete on WordsList referencing old "
+                            "table as WrittenRows for each statement execute function WordsListAnnounce()")},
+        },
     };
     return steps;
 }

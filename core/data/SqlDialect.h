@@ -74,6 +74,9 @@ public:
     /// The store as messages name it: the file's name, or the server's address (never a
     /// password).
     virtual QString Location(const QSqlDatabase &db) const = 0;
+    /// The channel on which the store announces the ids of phrases a statement wrote, to the
+    /// other clients listening (empty: the engine announces nothing). See TDM::RefreshPhrases.
+    virtual QString PhraseChannel() const = 0;
 };
 
 /// The dialect of the engine a connection is on.

@@ -104,6 +104,9 @@ public:
         return QString();
     }
 
+    // A file has no server to pass word between its clients.
+    QString PhraseChannel() const override { return QString(); }
+
     QString Location(const QSqlDatabase &db) const override
     {
         const QString name = db.databaseName();

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QTimer>
 #include <QUrl>
 #include <unistd.h>
 
@@ -111,6 +112,7 @@ void TDM::Connect(const QString &location, const QString &password)
     try {
         DialectOf(Conn).Prepare(Conn, FReadOnly);
         EnsureSchema(Conn);
+        ListenForChanges();
     } catch (...) {
         CloseConnection();
         throw;
@@ -279,6 +281,62 @@ void TDM::RefreshPhrases(const QList<qint64> &ids)
 {
     if (WordsList.IsOpen())
         WordsList.RefreshRows(ids);
+}
+
+void TDM::RefreshAllPhrases()
+{
+    if (WordsList.IsOpen())
+        WordsList.RefreshAllRows();
+}
+
+void TDM::ListenForChanges()
+{
+    m_announced.clear();
+    m_announcedAll = false;
+    const QString channel = DialectOf(Conn).PhraseChannel();
+    if (channel.isEmpty())
+        return;
+    QSqlDriver *driver = Conn.driver();
+    if (!driver->subscribedToNotifications().contains(channel) && !driver->subscribeToNotification(channel))
+        throw StoreError(Conn, driver->lastError());
+    connect(driver, &QSqlDriver::notification, this, &TDM::PhrasesAnnounced, Qt::UniqueConnection);
+}
+
+void TDM::PhrasesAnnounced(const QString &channel, QSqlDriver::NotificationSource source, const QVariant &payload)
+{
+    // This client's own writes are in its list already.
+    if (source == QSqlDriver::SelfSource || channel != DialectOf(Conn).PhraseChannel())
+        return;
+    const QString ids = payload.toString();
+    if (ids.isEmpty())
+        m_announcedAll = true;
+    for (const QStringView id : QStringView(ids).split(u','))
+        if (const qint64 number = id.toLongLong(); number > 0)
+            m_announced.insert(number);
+    if (!std::exchange(m_refreshPending, true))
+        QTimer::singleShot(0, this, &TDM::RefreshAnnounced);
+}
+
+void TDM::RefreshAnnounced()
+{
+    m_refreshPending = false;
+    if (!Connected() || (m_announced.isEmpty() && !m_announcedAll))
+        return;
+    if (m_transactionDepth > 0 || FBusy || WordsList.ControlsDisabled()) {
+        m_refreshPending = true;
+        QTimer::singleShot(100, this, &TDM::RefreshAnnounced);
+        return;
+    }
+    const QList<qint64> ids(m_announced.cbegin(), m_announced.cend());
+    m_announced.clear();
+    try {
+        if (std::exchange(m_announcedAll, false))
+            RefreshAllPhrases();
+        else
+            RefreshPhrases(ids);
+    } catch (const Error &e) {
+        View->SetMessage(e.message()); // the list stays as it was; the next write is checked anyway
+    }
 }
 
 bool TDM::WritesInBulk() const

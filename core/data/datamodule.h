@@ -7,7 +7,9 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QVariantList>
 #include <functional>
@@ -111,6 +113,9 @@ public:
     /// Reads these phrases again into the phrase list, as another client changed them: a row
     /// being edited keeps the edit, the current row stays current (see Dataset::RefreshRows).
     void RefreshPhrases(const QList<qint64> &ids);
+    /// Reads the whole phrase list again in the same way (an announcement too long to name
+    /// its phrases).
+    void RefreshAllPhrases();
 
     // The phrase writers.
     void WordsListBeforePost();
@@ -144,6 +149,13 @@ private:
     /// Writes the changed fields of the posted phrase with this id, if its row is still as it
     /// was read; otherwise asks ChooseOnChange.
     void UpdateStoredPhrase(const QString &id, qlonglong project, qlonglong file);
+    /// On a store that announces written phrases: listens, so that the phrase list follows
+    /// what other clients write (RefreshPhrases once the event loop runs).
+    void ListenForChanges();
+    void PhrasesAnnounced(const QString &channel, QSqlDriver::NotificationSource source, const QVariant &payload);
+    /// Refreshes the phrases announced since the last time, unless a command is running (its
+    /// walk holds row numbers): then a little later.
+    void RefreshAnnounced();
     /// Prepares (once per statement text), binds and runs a statement; raises the driver's text.
     QSqlQuery &Execute(const QString &sql, const QVariantList &values);
 
@@ -154,6 +166,9 @@ private:
     bool m_busyBeforeWrite = false;       // FBusy as a phrase write found it
     int m_transactionDepth = 0;           // nesting of Transaction objects
     QHash<QString, QSqlQuery> m_commands; // prepared statements, one per statement text
+    QSet<qint64> m_announced;             // phrases other clients wrote, not refreshed yet
+    bool m_announcedAll = false;          // an announcement named too many to list
+    bool m_refreshPending = false;
 };
 
 } // namespace lexifold

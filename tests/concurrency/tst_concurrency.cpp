@@ -1,4 +1,5 @@
 #include "Error.h"
+#include "TestStore.h"
 #include "WindowState.h"
 #include "commands/Dictionary.h"
 #include "commands/PhraseExchange.h"
@@ -15,6 +16,9 @@
 #include <QtTest>
 
 using namespace lexifold;
+using lexifold::test::AddDatabase;
+using lexifold::test::OnPostgres;
+using lexifold::test::StoreLocation;
 
 Q_DECLARE_METATYPE(lexifold::TChangeChoice)
 
@@ -83,10 +87,11 @@ class tst_Concurrency : public QObject {
     }
 
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_path = m_dir->filePath(QStringLiteral("team.db"));
+        m_path = StoreLocation(m_dir->filePath(QStringLiteral("team.db")));
         TDM dm;
         dm.Connect(m_path);
         dm.RunCommand(QStringLiteral("insert into ProductsList (ProductName) values ('p')"));
@@ -291,10 +296,9 @@ private slots:
     // checked from the first post on.
     void phrasesOfAnOlderFileAreCounted()
     {
-        const QString old = m_dir->filePath(QStringLiteral("old.db"));
+        const QString old = StoreLocation(m_dir->filePath(QStringLiteral("old.db")));
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
-            db.setDatabaseName(old);
+            QSqlDatabase db = AddDatabase(old, QStringLiteral("old"));
             QVERIFY(db.open());
             EnsureSchema(db, 8);
             QSqlQuery q(db);
@@ -311,6 +315,43 @@ private slots:
         EditAndPost(theirs->DM.WordsList, "DstWord", "Texte");
         QVERIFY(Refusal(mine->DM.WordsList, "DstWord", "Textus").startsWith("Changed by someone else"));
         QCOMPARE(Stored(mine->DM, "DstWord", "t"), QString("Texte"));
+    }
+
+    // On a server the other clients' lists follow by themselves: the store announces the
+    // phrases each statement wrote, and a list reads them again once the event loop runs,
+    // leaving the cursor and a pending edit as they are.
+    void serverAnnouncesWrittenPhrases()
+    {
+        if (!OnPostgres())
+            QSKIP("a file store announces nothing; this runs in tst_concurrency_postgresql");
+        auto mine = OpenClient();
+        auto theirs = OpenClient();
+        Dataset &words = mine->DM.WordsList;
+        const int dst = int(words.FieldNames().indexOf("DstWord"));
+        const int state = int(words.FieldNames().indexOf("State"));
+        QVERIFY(MoveToToken(words, "close"));
+        words.Edit();
+        words.SetFieldAsString("DstWord", "Schließen");
+        QVERIFY(MoveToToken(theirs->DM.WordsList, "open"));
+        EditAndPost(theirs->DM.WordsList, "DstWord", "Öffnen");
+        QVERIFY(MoveToToken(theirs->DM.WordsList, "close"));
+        EditAndPost(theirs->DM.WordsList, "DstWord", "Zumachen");
+        theirs->DM.RunCommand(
+            "insert into WordsList (ProductID, FileNameID, Token, SrcWord) values (1, 1, 'new', 'New')");
+        QTRY_COMPARE(words.RecordCount(), 5);
+        QTRY_COMPARE(words.Value(0, dst).toString(), QString("Öffnen"));
+        QCOMPARE(words.CurrentRow(), 1);
+        QVERIFY(words.IsEditing());
+        QCOMPARE(words.FieldAsString("DstWord"), QString("Schließen"));
+        QVERIFY(Refusal(words, "DstWord", "Schließen").startsWith("Changed by someone else"));
+        // A command's posts, in one transaction: announced when it commits.
+        QCOMPARE(SetPhraseStates(*theirs, {0, 1, 2, 3}, TPhraseState::NeedsReview), 4);
+        QTRY_COMPARE(words.Value(3, state).toInt(), int(TPhraseState::NeedsReview));
+        // A statement that writes more phrases than an announcement can name: the list is read again.
+        theirs->DM.RunCommand("insert into WordsList (ProductID, FileNameID, Token, SrcWord)"
+                              " select 1, 1, 'bulk' || n, 'Bulk' from generate_series(1, 3000) as n");
+        QTRY_COMPARE(words.RecordCount(), 3005);
+        QCOMPARE(words.CurrentRow(), 1);
     }
 
     // Live refresh: the rows another client changed are read again; the cursor stays on its
