@@ -88,7 +88,7 @@ private:
 bool MarkObsolete(TDM &dm, const QList<qint64> &ids, bool obsolete)
 {
     for (const qint64 id : ids)
-        dm.RunCommand(TCoreText::tr("update WordsList set Obsolete=? where id=?"), {obsolete ? 1 : 0, id});
+        dm.RunCommand(QStringLiteral("update WordsList set Obsolete=? where id=?"), {obsolete ? 1 : 0, id});
     return !ids.isEmpty();
 }
 
