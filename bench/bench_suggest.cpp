@@ -148,7 +148,7 @@ int main(int argc, char **argv)
     t.restart();
     const TStoredTranslations dictionary(dm.AllWords, dm.ProjectLanguage());
     const TAutoTranslated counts
-        = Autotranslate1Click(state, dictionary, [&](const QString &source, qint64 id) -> std::optional<QString> {
+        = AutoTranslate(state, dictionary, [&](const QString &source, qint64 id) -> std::optional<QString> {
               const QList<TSuggestion> best = Suggest(dm, {source, QStringLiteral("de"), id, 80, 1});
               return best.isEmpty() ? std::nullopt : std::make_optional(best.first().translation);
           });

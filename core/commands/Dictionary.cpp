@@ -178,23 +178,22 @@ int WalkFilePairs(TWindowState &state, const std::optional<QString> &path, Walk 
 
 } // namespace
 
-int Autotranslate1Click(TWindowState &state)
+int AutoTranslate(TWindowState &state)
 {
     RequirePhraseList(state.DM);
     Transaction transaction(state.DM, Transaction::OnError::Keep);
     const TStoredTranslations dictionary(state.DM.AllWords, state.DM.ProjectLanguage());
-    const int changed = Autotranslate1Click(state, dictionary);
+    const int changed = AutoTranslate(state, dictionary);
     transaction.Commit();
     return changed;
 }
 
-int Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictionary)
+int AutoTranslate(TWindowState &state, const TStoredTranslations &dictionary)
 {
-    return Autotranslate1Click(state, dictionary, TFuzzyLookup()).exact;
+    return AutoTranslate(state, dictionary, TFuzzyLookup()).exact;
 }
 
-TAutoTranslated Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictionary,
-                                    const TFuzzyLookup &fuzzy)
+TAutoTranslated AutoTranslate(TWindowState &state, const TStoredTranslations &dictionary, const TFuzzyLookup &fuzzy)
 {
     TDM &dm = state.DM;
     Dataset &words = dm.WordsList;
@@ -228,7 +227,7 @@ TAutoTranslated Autotranslate1Click(TWindowState &state, const TStoredTranslatio
     return changed;
 }
 
-int Fillthegaps1Click(TWindowState &state)
+int FillGaps(TWindowState &state)
 {
     TDM &dm = state.DM;
     Dataset &words = dm.WordsList;
@@ -255,7 +254,7 @@ int Fillthegaps1Click(TWindowState &state)
     return changed;
 }
 
-int Importfromtranslatedfile1Click(TWindowState &state, const std::optional<QString> &path)
+int ImportTranslations(TWindowState &state, const std::optional<QString> &path)
 {
     return WalkFilePairs(state, path,
                          [&state](Dataset &words, const TPhrasePairList &pairs, TCommandProgress &progress) {
@@ -282,7 +281,7 @@ int Importfromtranslatedfile1Click(TWindowState &state, const std::optional<QStr
                          });
 }
 
-int AddnewphrasesfromfileClick(TWindowState &state, const std::optional<QString> &path)
+int AddNewPhrases(TWindowState &state, const std::optional<QString> &path)
 {
     return WalkFilePairs(state, path,
                          [&state](Dataset &words, const TPhrasePairList &pairs, TCommandProgress &progress) {

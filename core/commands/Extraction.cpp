@@ -231,7 +231,7 @@ private:
 
 } // namespace
 
-int Button5Click(TWindowState &state)
+int ExtractPhrases(TWindowState &state)
 {
     TDM &dm = state.DM;
     state.View().SetSourceText(QString());

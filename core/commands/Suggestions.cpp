@@ -1,5 +1,6 @@
 #include "commands/Suggestions.h"
 
+#include "data/SqlDialect.h"
 #include "data/datamodule.h"
 #include "memory/FuzzyScore.h"
 #include "memory/SuggestionAdapter.h"
@@ -32,11 +33,6 @@ QStringList SearchWords(const QString &source)
     return words.mid(0, kWords);
 }
 
-QString Quoted(const QString &text)
-{
-    return u'"' + QString(text).replace(u'"', QLatin1String("\"\"")) + u'"';
-}
-
 // The rowids of the candidates, those found by more of the queries first.
 QList<qint64> Candidates(TDM &dm, const QString &source)
 {
@@ -58,10 +54,10 @@ QList<qint64> Candidates(TDM &dm, const QString &source)
         QStringList terms;
         for (qsizetype i = 0; i < words.size(); ++i) {
             if (i != left || words.size() == 1)
-                terms << Quoted(words[i]);
+                terms << words[i];
         }
-        QSqlQuery match = dm.Select(QStringLiteral("select rowid from MemoryIndex where MemoryIndex match ? limit ?"),
-                                    {terms.join(QStringLiteral(" AND ")), kRowsPerQuery});
+        const TBoundSql candidates = DialectOf(dm.Conn).MemoryMatch(terms, kRowsPerQuery);
+        QSqlQuery match = dm.Select(candidates.sql, candidates.values);
         while (match.next()) {
             const qint64 rowid = match.value(0).toLongLong();
             if (!found.contains(rowid))

@@ -150,7 +150,7 @@ void TranslateScriptOrFail(TWindowState &state)
     view.SetTranslationText(text.Text());
 }
 
-void TranslateCurrentFile(TWindowState &state)
+void TranslateFile(TWindowState &state)
 {
     if (state.DM.FBusy)
         return;

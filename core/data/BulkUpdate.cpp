@@ -9,8 +9,9 @@ TBulkUpdate::TBulkUpdate(const QSqlDatabase &db, const QString &table, const QSt
 {
     if (!m_handle)
         throw Error(m_db.databaseName() + QStringLiteral(": the store offers no handle for writing rows in bulk"));
-    m_statement = PrepareOnHandle(
-        m_db, m_handle, QStringLiteral("update %1 set %2=? where id=?").arg(table, columns.join(QStringLiteral("=?, "))));
+    m_statement = PrepareOnHandle(m_db, m_handle,
+                                  QStringLiteral("update %1 set %2=? where id=?")
+                                      .arg(table, columns.join(QStringLiteral("=?, "))));
 }
 
 TBulkUpdate::~TBulkUpdate()

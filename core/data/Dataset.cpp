@@ -1,6 +1,7 @@
 #include "data/Dataset.h"
 
 #include "Error.h"
+#include "data/SqlDialect.h"
 #include "data/StoreError.h"
 
 #include <QSqlError>
@@ -50,6 +51,14 @@ void Dataset::RequireOpen() const
         Fail(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
+void Dataset::SetDatabase(const QSqlDatabase &db)
+{
+    if (m_state != State::Closed)
+        Fail(QStringLiteral("Cannot perform this operation on an open dataset"));
+    m_db = db;
+    m_writeQueries.clear();
+}
+
 void Dataset::SetSQL(const QString &sql)
 {
     if (m_state != State::Closed)
@@ -89,11 +98,13 @@ void Dataset::Open()
     m_integerField.clear();
     m_fieldIndex.clear();
     m_exactFieldIndex.clear();
+    const TSqlDialect &dialect = DialectOf(m_db);
     for (int i = 0; i < record.count(); ++i) {
-        m_fields.append(record.fieldName(i));
+        const QString name = dialect.ColumnName(record.fieldName(i));
+        m_fields.append(name);
         m_integerField.append(IsIntegerType(record.field(i).metaType()));
-        m_fieldIndex.insert(record.fieldName(i).toLower(), i);
-        m_exactFieldIndex.insert(record.fieldName(i), i);
+        m_fieldIndex.insert(name.toLower(), i);
+        m_exactFieldIndex.insert(name, i);
     }
     m_rows.clear();
     const int columns = record.count();
@@ -119,6 +130,8 @@ void Dataset::Close()
     if (m_state == State::Closed)
         return;
     m_state = State::Closed;
+    // Prepared on the connection, they go before it may close.
+    m_writeQueries.clear();
     m_rows.clear();
     m_current = -1;
     m_eof = false;
@@ -516,13 +529,14 @@ void Dataset::WriteRow(QList<QVariant> &row)
                  : QStringLiteral("update %1 set %2=? where id=?").arg(m_table, columns.join(QStringLiteral("=?, ")));
     if (!insert)
         values.append(row[idColumn]);
-    QSqlQuery &query = PreparedWrite(sql);
+    const TSqlDialect &dialect = DialectOf(m_db);
+    QSqlQuery &query = PreparedWrite(insert && idColumn >= 0 ? dialect.InsertGivingId(sql) : sql);
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values[i]);
     if (!query.exec())
         throw StoreError(m_db, query.lastError());
     if (insert && idColumn >= 0)
-        row[idColumn] = query.lastInsertId().toLongLong();
+        row[idColumn] = dialect.InsertedId(query).toLongLong();
     query.finish();
 }
 

@@ -28,6 +28,8 @@ public:
     Dataset(QString name, QSqlDatabase db, QObject *parent = nullptr);
 
     const QString &Name() const { return m_name; }
+    /// The connection it reads and writes; may be changed only while closed.
+    void SetDatabase(const QSqlDatabase &db);
     State GetState() const { return m_state; }
     bool IsOpen() const { return m_state != State::Closed; }
     bool IsEditing() const { return m_state == State::Editing || m_state == State::Inserting; }

@@ -1,8 +1,11 @@
 #include "Error.h"
+#include "TestStore.h"
 #include "TestSupport.h"
 #include "data/Dataset.h"
 #include "data/IntegerText.h"
 #include "data/Schema.h"
+#include "data/SqlDialect.h"
+#include "data/StoreError.h"
 #include "data/Transaction.h"
 #include "data/datamodule.h"
 
@@ -13,7 +16,9 @@
 #include <QtTest>
 
 using namespace lexifold;
+using lexifold::test::AddDatabase;
 using lexifold::test::ErrorOf;
+using lexifold::test::StoreLocation;
 using lexifold::test::TFileSizeLimit;
 
 namespace {
@@ -53,6 +58,24 @@ class tst_Data : public QObject {
 
     QTemporaryDir m_dir;
     std::unique_ptr<TDM> m_dm;
+    QString m_location; // of m_dm's store
+
+    // Whether the connection is outside any transaction: on the server, another client sees
+    // the rows written last.
+    bool OutsideTransaction(int rows)
+    {
+        if (!lexifold::test::OnPostgres())
+            return !m_dm->Conn.rollback() && Count(*m_dm, "select count(*) from RegExpr") == rows;
+        int seen = -1;
+        {
+            QSqlDatabase other = AddDatabase(m_location, "observer");
+            QSqlQuery q(other);
+            if (other.open() && q.exec("select count(*) from RegExpr") && q.next())
+                seen = q.value(0).toInt();
+        }
+        QSqlDatabase::removeDatabase("observer");
+        return seen == rows;
+    }
 
     void AddExpressions(const QStringList &names)
     {
@@ -61,10 +84,12 @@ class tst_Data : public QObject {
     }
 
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void init()
     {
         m_dm = std::make_unique<TDM>();
-        m_dm->Connect(m_dir.filePath(QString("t%1.db").arg(QRandomGenerator::global()->generate())));
+        m_location = StoreLocation(m_dir.filePath(QString("t%1.db").arg(QRandomGenerator::global()->generate())));
+        m_dm->Connect(m_location);
         m_dm->RunCommand("delete from RegExpr"); // the expression library of a fresh file: not wanted here
     }
     void cleanup() { m_dm.reset(); }
@@ -265,7 +290,9 @@ private slots:
 
         Dataset missing("Missing", m_dm->Conn);
         missing.SetSQL("select * from NoSuchTable");
-        QVERIFY(ErrorOf([&] { missing.Open(); }).contains("no such table"));
+        QVERIFY(ErrorOf([&] {
+                    missing.Open();
+                }).contains(lexifold::test::OnPostgres() ? "relation \"nosuchtable\" does not exist" : "no such table"));
         QVERIFY(!missing.IsOpen());
     }
 
@@ -360,25 +387,28 @@ private slots:
 
     void freshDatabaseHasEveryTable()
     {
-        const QString path = m_dir.filePath("fresh.db");
+        const QString path = StoreLocation(m_dir.filePath("fresh.db"));
         {
             TDM dm;
             dm.Connect(path);
             for (const char *table : {"ProductsList", "RegExpr", "Search", "FileName", "WordsList", "vwWordsList"})
                 QVERIFY2(Count(dm, QString("select count(*) from %1").arg(table)) >= 0, table);
-            QCOMPARE(Count(dm, "pragma user_version"), CurrentSchemaVersion());
-            QCOMPARE(Count(dm, "pragma foreign_keys"), 1);
+            QCOMPARE(DialectOf(dm.Conn).StoredVersion(dm.Conn), CurrentSchemaVersion());
+            // A phrase of a file that is not there is refused.
+            QVERIFY(!ErrorOf([&] {
+                         dm.RunCommand(
+                             "insert into WordsList (ProductID, FileNameID, SrcWord) values (12345, 54321, 'x')");
+                     }).isEmpty());
         }
-        QVERIFY(QFile::exists(path));
+        QVERIFY(lexifold::test::OnPostgres() || QFile::exists(path));
     }
 
     void olderFileIsUpgradedInPlace()
     {
-        const QString path = m_dir.filePath("old.db");
+        const QString path = StoreLocation(m_dir.filePath("old.db"));
         {
             // A file as the first released schema wrote it, with rows in it.
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old");
-            db.setDatabaseName(path);
+            QSqlDatabase db = AddDatabase(path, "old");
             QVERIFY(db.open());
             EnsureSchema(db, 1);
             QSqlQuery q(db);
@@ -389,7 +419,7 @@ private slots:
         QSqlDatabase::removeDatabase("old");
         TDM dm;
         dm.Connect(path);
-        QCOMPARE(Count(dm, "pragma user_version"), CurrentSchemaVersion());
+        QCOMPARE(DialectOf(dm.Conn).StoredVersion(dm.Conn), CurrentSchemaVersion());
         dm.ProductsList.Open();
         QCOMPARE(dm.ProductsList.FieldAsString("ProductName"), QString("kept"));
         QVERIFY(dm.ProductsList.HasField("Encoding"));
@@ -412,12 +442,11 @@ private slots:
     {
         QFETCH(QString, userEdit);
         QFETCH(bool, mended);
-        const QString path = m_dir.filePath(QString("library-%1.db").arg(QTest::currentDataTag()));
+        const QString path = StoreLocation(m_dir.filePath(QString("library-%1.db").arg(QTest::currentDataTag())));
         QString before;
         {
             // A file as the schema with the first library left it.
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "library");
-            db.setDatabaseName(path);
+            QSqlDatabase db = AddDatabase(path, "library");
             QVERIFY(db.open());
             EnsureSchema(db, 3);
             QSqlQuery q(db);
@@ -486,16 +515,24 @@ private slots:
         QFETCH(int, stored);
         QFETCH(QString, error);
         QFETCH(QString, message);
-        const QString file = m_dm->Conn.databaseName() + ": ";
+        const QString file = DatabaseFileName(m_dm->Conn) + ": ";
         m_dm->OwnView.Message.clear();
         std::optional<TFileSizeLimit> limit;
+        // A server's commit fails where a deferred constraint is broken when it comes.
+        const bool server = lexifold::test::OnPostgres();
+        if (server)
+            QVERIFY(QSqlQuery(m_dm->Conn)
+                        .exec("create table Deferred (id integer, RegExprID integer references RegExpr(id) deferrable "
+                              "initially deferred)"));
         const QString raised = ErrorOf([&] {
             Transaction transaction(*m_dm, onError);
             // More than a few pages, so the commit must write past the limit.
             for (int i = 0; i < 400; ++i)
                 m_dm->RunCommand("insert into RegExpr (RegExprName, RegExpr) values (?, ?)",
                                  {QString::number(i), QString(500, 'x')});
-            if (ending == Ending::CommitFails || ending == Ending::ErrorAndCommitFails)
+            if ((ending == Ending::CommitFails || ending == Ending::ErrorAndCommitFails) && server)
+                m_dm->RunCommand("insert into Deferred (RegExprID) values (-1)");
+            else if (ending == Ending::CommitFails || ending == Ending::ErrorAndCommitFails)
                 limit.emplace(16 * 1024);
             if (ending == Ending::Error || ending == Ending::ErrorAndCommitFails)
                 throw Error("the command failed");
@@ -512,8 +549,7 @@ private slots:
         QCOMPARE(Count(*m_dm, "select count(*) from RegExpr"), stored);
         // The connection is left outside any transaction and still writes.
         m_dm->RunCommand("insert into RegExpr (RegExprName) values ('after')");
-        QVERIFY(m_dm->Conn.rollback() == false);
-        QCOMPARE(Count(*m_dm, "select count(*) from RegExpr"), stored + 1);
+        QVERIFY(OutsideTransaction(stored + 1));
     }
 
     void innerTransactionJoinsTheOutermost()
@@ -533,6 +569,7 @@ private slots:
 
     void fileThatIsNoDatabaseReportsTheDriverText()
     {
+        LEXIFOLD_SQLITE_ONLY("a file's bytes");
         const QString path = m_dir.filePath("junk.db");
         QFile junk(path);
         QVERIFY(junk.open(QIODevice::WriteOnly));
@@ -546,6 +583,7 @@ private slots:
 
     void secondWriterIsNamed()
     {
+        LEXIFOLD_SQLITE_ONLY("a file's lock");
         const QString path = m_dm->Conn.databaseName();
         {
             QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");

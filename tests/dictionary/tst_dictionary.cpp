@@ -122,7 +122,7 @@ class tst_Dictionary : public QObject {
         QVERIFY(!DM().AllWords.IsOpen());
         QCOMPARE(DM().WordsList.GetState(), Dataset::State::Browsing);
     }
-    enum Command { AutoTranslate, FillTheGaps, Import, AddNew };
+    enum Command { AutoTranslation, FillTheGaps, Import, AddNew };
     // A table with one row per command named.
     static void CommandRows(const QList<Command> &commands)
     {
@@ -134,14 +134,14 @@ class tst_Dictionary : public QObject {
     int Run(int command, const std::optional<QString> &path = {})
     {
         switch (command) {
-        case AutoTranslate:
-            return Autotranslate1Click(*m_state);
+        case AutoTranslation:
+            return AutoTranslate(*m_state);
         case FillTheGaps:
-            return Fillthegaps1Click(*m_state);
+            return FillGaps(*m_state);
         case Import:
-            return Importfromtranslatedfile1Click(*m_state, path);
+            return ImportTranslations(*m_state, path);
         default:
-            return AddnewphrasesfromfileClick(*m_state, path);
+            return AddNewPhrases(*m_state, path);
         }
     }
     QString ErrorOf(int command, const std::optional<QString> &path = {})
@@ -309,7 +309,7 @@ private slots:
             << QStringList{"o|ÜBER|über-de", "c|über|"} << QStringList{"über-de"} << 1 << 1;
         // clang-format on
     }
-    void autoTranslate() { RunTranslationCase(AutoTranslate); }
+    void autoTranslate() { RunTranslationCase(AutoTranslation); }
 
     void autoTranslateEmptyList()
     {
@@ -321,7 +321,7 @@ private slots:
             QCOMPARE(d.RecordCount(), 1);
         };
         QCOMPARE(DM().WordsList.RecordCount(), 0);
-        QCOMPARE(Autotranslate1Click(*m_state), 0);
+        QCOMPARE(AutoTranslate(*m_state), 0);
         QCOMPARE(opened, 1);
         QCOMPARE(m_posts, 0);
         QCOMPARE(DM().WordsList.RecordCount(), 0);
@@ -333,9 +333,9 @@ private slots:
     {
         AddRows({"c|Go|"});
         Start();
-        QCOMPARE(Autotranslate1Click(*m_state), 0);
+        QCOMPARE(AutoTranslate(*m_state), 0);
         AddPhrase(m_forum, m_forumFile, "go", "GO", "Los");
-        QCOMPARE(Autotranslate1Click(*m_state), 1);
+        QCOMPARE(AutoTranslate(*m_state), 1);
         QCOMPARE(Stored(m_shop, "DstWord"), QStringList({"Los"}));
     }
 
@@ -366,7 +366,7 @@ private slots:
         Start();
         DM().WordsList.Edit();
         DM().WordsList.SetFieldAsString("DstWord", "typed");
-        QCOMPARE(Fillthegaps1Click(*m_state), 1);
+        QCOMPARE(FillGaps(*m_state), 1);
         QCOMPARE(Stored(m_shop, "DstWord"), QStringList({"typed", "Beta"}));
     }
 
@@ -379,7 +379,7 @@ private slots:
         // The cascade is held for the whole walk, the command's own posts included (each of
         // them used to end the suppression, so every later move searched the source text),
         // and runs once at the end for the row the walk left current.
-        QTest::newRow("auto translate") << int(AutoTranslate) << QStringList{} << QStringList{"t4|Other"};
+        QTest::newRow("auto translate") << int(AutoTranslation) << QStringList{} << QStringList{"t4|Other"};
         QTest::newRow("fill the gaps") << int(FillTheGaps) << QStringList{} << QStringList{"t4|Other"};
         QTest::newRow("import") << int(Import) << QStringList{"t3=Abbrechen", "t2=Unbekannt"} << QStringList{"t2|Unknown"};
         QTest::newRow("add new phrases") << int(AddNew) << QStringList{"n1=New", "t2=Unknown", "n2=Newer"}
@@ -469,7 +469,7 @@ private slots:
         const QString path = WriteScript("translated.php", file);
         Start();
 
-        QCOMPARE(Importfromtranslatedfile1Click(*m_state, path), changed);
+        QCOMPARE(ImportTranslations(*m_state, path), changed);
         QCOMPARE(Listed("DstWord"), expected);
         QCOMPARE(Stored(m_shop, "DstWord"), expected);
         QCOMPARE(Stored(m_forum, "DstWord"), QStringList({"Forum-Titel"}));
@@ -488,7 +488,7 @@ private slots:
         words.Post();
         QCOMPARE(Listed("Token"), QStringList({"HELP", "Help"}));
         const QString path = WriteScript("translated.php", {"help=Hilfe"});
-        QCOMPARE(Importfromtranslatedfile1Click(*m_state, path), 1);
+        QCOMPARE(ImportTranslations(*m_state, path), 1);
         QCOMPARE(Listed("DstWord"), QStringList({"", "Hilfe"}));
         QCOMPARE(Stored(m_shop, "Token || '=' || coalesce(DstWord, '')"), QStringList({"Help=Hilfe", "HELP="}));
     }
@@ -535,7 +535,7 @@ private slots:
             Start();
             const QStringList translations = Stored(m_shop, "DstWord");
 
-            QCOMPARE(AddnewphrasesfromfileClick(*m_state, path), added);
+            QCOMPARE(AddNewPhrases(*m_state, path), added);
             QCOMPARE(m_posts, bulk ? 0 : added);
             QCOMPARE(Listed("Token"), tokens);
             QCOMPARE(Stored(m_shop, "Token"), tokens);
@@ -558,8 +558,8 @@ private slots:
         QTest::addColumn<QStringList>("file");
         QTest::addColumn<QString>("typed");
         const QStringList rows{"o|Cancel|Abbrechen", "o|Help|Hilfe", "c|cancel|", "c|Help|alt|needs-review", "c|Mine|Meins", "c||", "c|Other|"};
-        QTest::newRow("auto translate") << int(AutoTranslate) << rows << QStringList{} << QString();
-        QTest::newRow("auto translate, an edit pending") << int(AutoTranslate) << rows << QStringList{} << QString("typed");
+        QTest::newRow("auto translate") << int(AutoTranslation) << rows << QStringList{} << QString();
+        QTest::newRow("auto translate, an edit pending") << int(AutoTranslation) << rows << QStringList{} << QString("typed");
         QTest::newRow("fill the gaps") << int(FillTheGaps) << rows << QStringList{} << QString();
         QTest::newRow("fill the gaps, an edit pending") << int(FillTheGaps) << rows << QStringList{} << QString("typed");
         QTest::newRow("import") << int(Import) << rows << QStringList{"t4=Hilfe", "t3=Abbrechen", "t4=again", "t9=none"} << QString();
@@ -624,7 +624,7 @@ private slots:
         QTest::addColumn<int>("command");
         QTest::addColumn<QStringList>("file");
         QTest::addColumn<QStringList>("translations");
-        QTest::newRow("auto translate") << int(AutoTranslate) << QStringList{} << QStringList{"t4=eins", "t5=", "t6="};
+        QTest::newRow("auto translate") << int(AutoTranslation) << QStringList{} << QStringList{"t4=eins", "t5=", "t6="};
         QTest::newRow("fill the gaps") << int(FillTheGaps) << QStringList{} << QStringList{"t4=one", "t5=", "t6="};
         QTest::newRow("import") << int(Import) << QStringList{"t4=uno", "t5=boom", "t6=tre"}
                                 << QStringList{"t4=uno", "t5=", "t6="};
@@ -658,7 +658,7 @@ private slots:
         QTest::addColumn<QStringList>("file");
         QTest::addColumn<QStringList>("states");
         QTest::newRow("auto translate guesses")
-            << int(AutoTranslate) << QStringList{"o|Cancel|Abbrechen", "c|Cancel|", "c|Other|"} << QStringList{}
+            << int(AutoTranslation) << QStringList{"o|Cancel|Abbrechen", "c|Cancel|", "c|Other|"} << QStringList{}
             << QStringList{"t2=needs-review", "t3=untranslated"};
         QTest::newRow("fill the gaps copies, a blank meant so stays")
             << int(FillTheGaps) << QStringList{"c|Alpha|", "c|Beta|Beta-de", "c|Gamma||translated"} << QStringList{}
@@ -714,11 +714,11 @@ private slots:
         AddPhrase(misc, miscFile, "m", "Cancel", "Annuler");
         AddRows({"o|Cancel|Abbrechen", "c|Cancel|"});
         Start();
-        Autotranslate1Click(*m_state);
+        AutoTranslate(*m_state);
         QCOMPARE(Stored(m_shop, "DstWord"), expected);
     }
 
-    void withoutPhraseList_data() { CommandRows({AutoTranslate, FillTheGaps, Import, AddNew}); }
+    void withoutPhraseList_data() { CommandRows({AutoTranslation, FillTheGaps, Import, AddNew}); }
     void withoutPhraseList()
     {
         QFETCH(int, command);
