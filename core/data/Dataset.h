@@ -101,7 +101,12 @@ public:
 
 signals:
     // Refresh notices for bound controls; held back while controls are disabled, after which
-    // one Reset is sent.
+    // one Reset is sent. An insert, a removal and a reset are also announced before they are
+    // made (while the snapshot still shows the rows as they were), as an item model's views
+    // expect; the announcement of a held-back reset comes right before it.
+    void AboutToReset();
+    void RowAboutToBeInserted(int row);
+    void RowAboutToBeRemoved(int row);
     void Reset();
     void RowChanged(int row);
     void RowInserted(int row);
@@ -120,6 +125,8 @@ private:
     void DeleteRow(const QList<QVariant> &row);
     void RemoveInsertedRow();
     void RemoveCurrentRow();
+    void AnnounceReset();
+    void AnnounceRowsMoved(bool inserted, int row);
     void NotifyReset();
     void NotifyRow(int row);
     void NotifyRowsMoved(bool inserted, int row);
