@@ -331,6 +331,17 @@ void Dataset::AppendStoredRows(QSqlQuery &query)
     NotifyCurrent();
 }
 
+void Dataset::SetStoredValue(int row, int column, const QVariant &value)
+{
+    RequireOpen();
+    if (IsEditing())
+        Fail(QStringLiteral("Cannot change stored rows while a record is being edited"));
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
+        Fail(QStringLiteral("No row %1, column %2").arg(row).arg(column));
+    m_rows[row][column] = value;
+    NotifyRow(row);
+}
+
 QVariant Dataset::Value(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
@@ -609,10 +620,15 @@ void Dataset::NotifyReset()
 
 void Dataset::NotifyRow(int row)
 {
-    if (m_disableCount == 0)
+    if (m_disableCount == 0) {
         emit RowChanged(row);
-    else if (!m_pendingReset)
-        m_pendingRows.insert(row);
+    } else if (!m_pendingReset && !m_pendingRows.contains(row)) {
+        // A second row held back means one Reset at the end: no need to remember each of them.
+        if (m_pendingRows.isEmpty())
+            m_pendingRows.insert(row);
+        else
+            m_pendingReset = true;
+    }
 }
 
 void Dataset::NotifyRowsMoved(bool inserted, int row)
