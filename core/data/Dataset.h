@@ -93,6 +93,9 @@ public:
     /// left the dataset; fires no record events (the only ones those appends fired were
     /// scrolls to blank rows, which no handler acts on). Only while browsing.
     void AppendStoredRows(QSqlQuery &query);
+    /// Changes a column of a row as a bulk write stored it: no edit, no record events; bound
+    /// controls hear of the row as of a post. Only while browsing.
+    void SetStoredValue(int row, int column, const QVariant &value);
 
     /// Reads the rows with these ids again, as the dataset's statement gives them now: rows that
     /// changed take the stored values, rows the statement no longer gives leave the list, rows

@@ -275,6 +275,24 @@ private slots:
         QVERIFY(Stored(mine->DM, "DstWord", "save2") != "Ablegen");
     }
 
+    // The other way round: a command that writes many phrases meets a row another client
+    // translated after this list was read, and leaves that translation as it is.
+    void bulkCommandOverAChangedRowIsRefused()
+    {
+        auto mine = OpenClient();
+        auto theirs = OpenClient();
+        QVERIFY(MoveToToken(theirs->DM.WordsList, "save2"));
+        EditAndPost(theirs->DM.WordsList, "DstWord", "Speichern");
+        QString refusal;
+        try {
+            AutoTranslate(*mine);
+        } catch (const EChangedElsewhere &e) {
+            refusal = e.message() + " | " + e.Theirs + " | " + e.Yours;
+        }
+        QCOMPARE(refusal, QString("Changed by someone else since you opened it (phrase 4) | Speichern | Sichern"));
+        QCOMPARE(Stored(mine->DM, "DstWord", "save2"), QString("Speichern"));
+    }
+
     // Two processes: a script's set-translation between this client's read and its post.
     void scriptBetweenReadAndPost()
     {
