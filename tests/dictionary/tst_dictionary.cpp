@@ -1,4 +1,5 @@
 #include "Error.h"
+#include "TestStore.h"
 #include "TestSupport.h"
 #include "WindowState.h"
 #include "commands/Dictionary.h"
@@ -89,8 +90,7 @@ class tst_Dictionary : public QObject {
     {
         QStringList values;
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "reader");
-            db.setDatabaseName(DatabasePath());
+            QSqlDatabase db = lexifold::test::AddDatabase(lexifold::test::StoreLocation(DatabasePath()), "reader");
             if (!db.open())
                 qFatal("cannot open the database a second time");
             QSqlQuery q(db);
@@ -184,19 +184,20 @@ class tst_Dictionary : public QObject {
     }
     void AddRefusingTrigger()
     {
-        Add("create trigger RefuseBoom before update on WordsList when new.SrcWord = 'boom'"
-            " begin select raise(abort, 'refused by the test'); end");
-        Add("create trigger RefuseBoomInsert before insert on WordsList when new.SrcWord = 'boom'"
-            " begin select raise(abort, 'refused by the test'); end");
+        lexifold::test::AddRefusingTrigger(DM().Conn, "RefuseBoom", "update", "WordsList", "new.SrcWord = 'boom'",
+                                           "refused by the test");
+        lexifold::test::AddRefusingTrigger(DM().Conn, "RefuseBoomInsert", "insert", "WordsList", "new.SrcWord = 'boom'",
+                                           "refused by the test");
     }
 
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_state = std::make_unique<TWindowState>();
-        DM().Connect(DatabasePath());
+        DM().Connect(lexifold::test::StoreLocation(DatabasePath()));
         m_posts = 0;
         m_postsWithControlsLive = 0;
         const qint64 expression = Add("insert into RegExpr (RegExprName, RegExpr) values ('php', ?)",
@@ -541,11 +542,20 @@ private slots:
         AddRows({"o|one|eins", "o|boom|bumm", "o|three|drei", "c|one|", "c|boom|", "c|three|"});
         AddRefusingTrigger();
         const QString path = WriteScript("other.php", file);
+        const QStringList before = Stored(m_shop, "Token || '=' || coalesce(DstWord, '')");
         Start();
         const QString message = ErrorOf(command, path);
         QVERIFY2(message.contains("refused by the test"), qPrintable(message));
         // What was written before the error is committed; the walk stopped at the refused row.
-        QCOMPARE(Stored(m_shop, "Token || '=' || coalesce(DstWord, '')"), translations);
+        // A server ends the transaction at the error: nothing of the command is stored, and the
+        // message line says so.
+        if (lexifold::test::OnPostgres()) {
+            QCOMPARE(Stored(m_shop, "Token || '=' || coalesce(DstWord, '')"), before);
+            QVERIFY2(DM().OwnView.Message.contains("nothing the command changed was stored"),
+                     qPrintable(DM().OwnView.Message));
+        } else {
+            QCOMPARE(Stored(m_shop, "Token || '=' || coalesce(DstWord, '')"), translations);
+        }
         VerifyClosingSteps();
     }
 

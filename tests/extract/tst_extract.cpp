@@ -1,4 +1,5 @@
 #include "Error.h"
+#include "TestStore.h"
 #include "TestSupport.h"
 #include "WindowState.h"
 #include "commands/Extraction.h"
@@ -91,11 +92,12 @@ class tst_Extract : public QObject {
     }
 
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
         m_state = std::make_unique<TWindowState>();
-        DM().Connect(m_dir->filePath("extract.db"));
+        DM().Connect(lexifold::test::StoreLocation(m_dir->filePath("extract.db")));
         m_project = Add("insert into ProductsList (ProductName) values ('p')");
     }
     void cleanup()
@@ -247,7 +249,7 @@ private slots:
         TWindowState state;
         TDM &dm = state.DM;
         dm.BulkWrites = bulk;
-        dm.Connect(root + "extract.db");
+        dm.Connect(lexifold::test::StoreLocation(root + "extract.db"));
         const qint64 project = dm.RunCommand("insert into ProductsList (ProductName) values ('p')").toLongLong();
         for (const QString name : {"a.php", "b.php", "c.php"})
             dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, ?, ?)",
@@ -484,7 +486,7 @@ private slots:
         // The rows stay in the store: a new connection sees them.
         m_state.reset();
         TDM other;
-        other.Connect(m_dir->filePath("extract.db"));
+        other.Connect(lexifold::test::StoreLocation(m_dir->filePath("extract.db")));
         QSqlQuery q(other.Conn);
         QVERIFY(q.exec("select count(*) from WordsList") && q.next());
         QCOMPARE(q.value(0).toInt(), 2);
