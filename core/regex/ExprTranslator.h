@@ -1,5 +1,7 @@
 #pragma once
 
+#include "regex/ExprReader.h"
+
 #include <QList>
 #include <QString>
 
@@ -49,15 +51,8 @@ private:
     void ParseSet();
     void ParseEscape();
     void ParseQuantifier();
-    char32_t ReadCodePoint();
-    char32_t ReadEscapedChar();
-    char32_t ReadHex();
-    char32_t ByteChar(char32_t byte, int pos) const;
-    char32_t ReadSetChar();
-    bool ReadSetClass(QString &out);
     void AppendRange(QString &out, char32_t first, char32_t last);
     void AppendByteRange(QString &out, int first, int last);
-    int ReadBraceNumber();
     void Emit(const QString &text);
     void EmitLiteral(char32_t c);
     void EmitAtom(const QString &text);
@@ -67,7 +62,7 @@ private:
     const int N;
     const int FKnownGroups; // -1: not yet known, every reference is taken as existing
     const QString &FHighBytes;
-    int FLastByte = -1; // the byte value of the last \xNN read, -1 after any other character
+    const TExprReader FReader;
     int p = 0;
     TFlags FFlags;
     QList<TOpenGroup> FOpen;

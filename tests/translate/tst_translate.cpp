@@ -5,6 +5,7 @@
 #include "commands/Extraction.h"
 #include "commands/PhraseLocator.h"
 #include "commands/Translation.h"
+#include "regex/RegExpr.h"
 #include "translate/PhrasePattern.h"
 #include "translate/PhraseReplacer.h"
 #include "translate/PinnedContext.h"
@@ -427,7 +428,51 @@ private slots:
         QTest::newRow("literal in an alternative") << "(\\w+)=(\\w*)|z" << true << false << -1 << "";
         QTest::newRow("switches") << "(?i)(\\w+)=(\\w*)" << true << false << -1 << "";
         QTest::newRow("back-reference") << "'(\\w+)\\1'(\\w*)" << false << false << -1 << "";
+        QTest::newRow("pair repeated") << "\U0001F600{3}(\\w+)=(\\w*)" << true << true << 6 << "0";
+        QTest::newRow("escaped capital in a set") << "'[\\S]*(\\w+)=(\\w*)" << true << true << -1 << "1";
+        QTest::newRow("class after a dash in a set") << "'[&-\\s]{0,2}'(\\w+)=(\\w*)" << true << true << 6 << "2";
         // clang-format on
+    }
+
+    // The engine finds each match, and the context before its group 1 stays within what the
+    // analysis of the same expression allows: both read escapes, sets and quantifiers alike.
+    void pinnedContextHoldsTheMatch_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("matchPos");
+        QTest::newRow("escaped characters") << "\\x3b\\n\\x{27}(\\w+)=" << "a;\n'key=" << 2;
+        QTest::newRow("class after a dash") << ";[=-\\s]*(k\\w*)=" << "x;\n \r\nkey=" << 2;
+        QTest::newRow("escaped capital in a set") << "[\\S;]{2}(k)" << "S;k" << 1;
+        QTest::newRow("pair repeated") << "\U0001F600{3}(k)" << "a\U0001F600\U0001F600\U0001F600k" << 2;
+        QTest::newRow("lazy braces") << "'{2,3}?(k)" << "''''k" << 2;
+        QTest::newRow("negated set") << "=[^\\n;]{0,4}(k)" << "=\nab=cdk" << 5;
+        QTest::newRow("class in a set") << "[\\s;]+(k)" << "a; \n;k" << 2;
+        QTest::newRow("word boundary") << "\\b;{1,}\\s?(k)" << "a;; k" << 2;
+        // clang-format on
+    }
+    void pinnedContextHoldsTheMatch()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, text);
+        QFETCH(int, matchPos);
+        TRegExpr engine;
+        engine.SetExpression(expression);
+        QVERIFY(engine.Exec(text));
+        QCOMPARE(engine.MatchPos(0), matchPos);
+        const QString context = text.mid(engine.MatchPos(0) - 1, engine.MatchPos(1) - engine.MatchPos(0));
+        TSubExprMap map;
+        BuildSubExprMap(expression, map);
+        const TPinnedContext bound = AnalyzePinnedContext(expression, map[1].Start);
+        QVERIFY(bound.Bounded);
+        if (bound.MaxLength >= 0)
+            QVERIFY2(context.size() <= bound.MaxLength, qPrintable(QString("at most %1").arg(bound.MaxLength)));
+        for (const auto &limit : bound.CharLimits)
+            QVERIFY2(context.count(limit.Char) <= limit.Limit,
+                     qPrintable(QString("at most %1 of U+%2")
+                                    .arg(limit.Limit)
+                                    .arg(limit.Char.unicode(), 4, 16, QLatin1Char('0'))));
     }
     void pinnedContext()
     {
@@ -462,6 +507,7 @@ private slots:
         QTest::newRow("bounded length") << "\\['(.{1,6})'\\] = '(.{0,12})'" << true;
         QTest::newRow("greedy to the last quote") << "\\['([^']*)'\\] = '(.*)';" << true;
         QTest::newRow("unbounded context") << ".*?(\\w+)=([^;]*);" << false;
+        QTest::newRow("class after a dash in a set") << ";[=-\\s]*(\\w+)=([^;]*);" << true;
         // clang-format on
     }
     void replacerMatchesTheSequentialSearch()
