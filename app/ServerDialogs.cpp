@@ -61,9 +61,9 @@ void TServerDialogs::Connect(QWidget *parent, TDM &dm, const QString &location)
     } catch (const Error &e) {
         if (!IsServerAddress(location) || !AsksForPassword(e.message()))
             throw;
-        const std::optional<QString> password = Ask(parent, tr("Password"),
-                                                    tr("The server %1 asks for a password:").arg(ShownLocation(location)),
-                                                    QString(), QLineEdit::Password);
+        const std::optional<QString> password
+            = Ask(parent, tr("Password"), tr("The server %1 asks for a password:").arg(ShownLocation(location)),
+                  QString(), QLineEdit::Password);
         if (!password)
             throw;
         dm.Connect(location, *password);

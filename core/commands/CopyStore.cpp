@@ -16,8 +16,8 @@ namespace {
 // The store's tables, each after those its rows refer to.
 const QStringList &Tables()
 {
-    static const QStringList tables = {QStringLiteral("RegExpr"),  QStringLiteral("ProductsList"),
-                                       QStringLiteral("Search"),   QStringLiteral("FileName"),
+    static const QStringList tables = {QStringLiteral("RegExpr"),   QStringLiteral("ProductsList"),
+                                       QStringLiteral("Search"),    QStringLiteral("FileName"),
                                        QStringLiteral("WordsList"), QStringLiteral("TranslationMemory")};
     return tables;
 }
@@ -36,8 +36,9 @@ qint64 CopyTable(TDM &from, TDM &to, const QString &table)
     for (int i = 0; i < record.count(); ++i)
         columns << record.fieldName(i);
     QSqlQuery insert(to.Conn);
-    if (!insert.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
-                            .arg(table, columns.join(u", "), QStringList(columns.size(), QStringLiteral("?")).join(u", "))))
+    if (!insert.prepare(
+            QStringLiteral("insert into %1 (%2) values (%3)")
+                .arg(table, columns.join(u", "), QStringList(columns.size(), QStringLiteral("?")).join(u", "))))
         throw StoreError(to.Conn, insert.lastError());
     qint64 copied = 0;
     while (rows.next()) {

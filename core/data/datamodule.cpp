@@ -251,7 +251,7 @@ QVariant TDM::RunCommand(const QString &sql, const QVariantList &values)
 QSqlQuery TDM::Select(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(Conn);
-    query.setForwardOnly(true);
+    DialectOf(Conn).PrepareSelect(query);
     if (!query.prepare(sql))
         throw StoreError(Conn, query.lastError());
     for (const QVariant &value : values)
