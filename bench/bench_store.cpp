@@ -49,8 +49,8 @@ TTimes Run(const QString &location, const QString &folder, int entries)
         // The other project: half of the texts, translated.
         Transaction fill(dm, Transaction::OnError::RollBack);
         const QVariant other = dm.RunCommand("insert into ProductsList (ProductName) values ('others')");
-        const QVariant otherFile = dm.RunCommand(
-            "insert into FileName (ProductID, FileName, FilePath) values (?, 'o.php', '')", {other});
+        const QVariant otherFile
+            = dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'o.php', '')", {other});
         for (int i = 0; i < entries; i += 2)
             dm.RunCommand("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, "
                           "?, ?, ?, ?, 2)",
@@ -79,8 +79,7 @@ TTimes Run(const QString &location, const QString &folder, int entries)
     TranslateScript(state);
     times.translate = timer.elapsed();
     std::printf("%s: extract %d phrases %lld ms, auto translate %d %lld ms, translation run %lld ms\n",
-                qPrintable(dm.Conn.driverName()), added, times.extract, changed, times.autoTranslate,
-                times.translate);
+                qPrintable(dm.Conn.driverName()), added, times.extract, changed, times.autoTranslate, times.translate);
     return times;
 }
 
@@ -109,14 +108,19 @@ int main(int argc, char **argv)
     const QString folder = dir.path();
     QString en = QStringLiteral("<?php\n");
     for (int i = 0; i < entries; ++i)
-        en += QStringLiteral("$lang['key_%1'] = 'Text number %2 with some words';\n").arg(i, 6, 10, QLatin1Char('0')).arg(i);
+        en += QStringLiteral("$lang['key_%1'] = 'Text number %2 with some words';\n")
+                  .arg(i, 6, 10, QLatin1Char('0'))
+                  .arg(i);
     Write(folder + "/en/lang.php", en.toUtf8());
     try {
         const TTimes file = Run(folder + "/bench.db", folder, entries);
         const TTimes pg = Run(server, folder, entries);
-        const auto ratio = [](qint64 a, qint64 b) { return QStringLiteral("1 : %1").arg(double(b) / qMax<qint64>(a, 1), 0, 'f', 2); };
+        const auto ratio = [](qint64 a, qint64 b) {
+            return QStringLiteral("1 : %1").arg(double(b) / qMax<qint64>(a, 1), 0, 'f', 2);
+        };
         std::printf("SQLite : PostgreSQL (time) -- extract %s, auto translate %s, translation run %s\n",
-                    qPrintable(ratio(file.extract, pg.extract)), qPrintable(ratio(file.autoTranslate, pg.autoTranslate)),
+                    qPrintable(ratio(file.extract, pg.extract)),
+                    qPrintable(ratio(file.autoTranslate, pg.autoTranslate)),
                     qPrintable(ratio(file.translate, pg.translate)));
     } catch (const Error &e) {
         std::fprintf(stderr, "bench_store: %s\n", qPrintable(e.message()));

@@ -266,7 +266,7 @@ private slots:
         const QString back = Path("back.db");
         Ok({"copy-store", m_store, back}, Path("unused.db"));
         const QList<QStringList> listings = {{"project", "list"}, {"expression", "list"}, {"files", "Demo"},
-                                             {"phrases", "Demo"}, {"stats", "Demo"},       {"suggest", "2"}};
+                                             {"phrases", "Demo"}, {"stats", "Demo"},      {"suggest", "2"}};
         for (const QStringList &listing : listings) {
             const QString original = Ok(listing, file);
             QVERIFY2(!original.startsWith("<failed"), qPrintable(original));
