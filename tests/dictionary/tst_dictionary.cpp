@@ -173,14 +173,14 @@ class tst_Dictionary : public QObject {
         QFETCH(QStringList, expected);
         QFETCH(int, changed);
         QFETCH(int, posts);
-        OnBothPaths([&](bool bulk) {
+        OnBothPaths([&](bool) {
             AddRows(rows);
             const QStringList forumBefore = Stored(m_forum, "DstWord");
             Start();
 
             QCOMPARE(Run(command), changed);
-            // In bulk the rows reach the store without a post.
-            QCOMPARE(m_posts, bulk ? 0 : posts);
+            // In bulk the rows reach the store without a post (a server takes every row as a post).
+            QCOMPARE(m_posts, DM().WritesInBulk() ? 0 : posts);
             QCOMPARE(Listed("DstWord"), expected);
             QCOMPARE(Stored(m_shop, "DstWord"), expected);
             QCOMPARE(Stored(m_forum, "DstWord"), forumBefore);
@@ -528,7 +528,7 @@ private slots:
         QFETCH(QStringList, tokens);
         QFETCH(QStringList, sources);
         QFETCH(int, added);
-        OnBothPaths([&](bool bulk) {
+        OnBothPaths([&](bool) {
             AddCurrent(phrases);
             AddRows({"o|Cart|Warenkorb"});
             WriteScript("shop.php", QStringList{"title=Shop", "buy=Buy now"});
@@ -537,7 +537,7 @@ private slots:
             const QStringList translations = Stored(m_shop, "DstWord");
 
             QCOMPARE(AddNewPhrases(*m_state, path), added);
-            QCOMPARE(m_posts, bulk ? 0 : added);
+            QCOMPARE(m_posts, DM().WritesInBulk() ? 0 : added);
             QCOMPARE(Listed("Token"), tokens);
             QCOMPARE(Stored(m_shop, "Token"), tokens);
             QCOMPARE(Stored(m_shop, "SrcWord"), sources);
@@ -581,7 +581,8 @@ private slots:
         const QStringList posted = Outcome(command, rows, file, typed, false);
         QCOMPARE(m_posts > 0, true);
         const QStringList bulk = Outcome(command, rows, file, typed, true);
-        QCOMPARE(m_posts, typed.isEmpty() ? 0 : 1); // only the edit left pending is posted
+        if (DM().WritesInBulk())
+            QCOMPARE(m_posts, typed.isEmpty() ? 0 : 1); // only the edit left pending is posted
         for (int i = 0; i < qMin(bulk.size(), posted.size()); ++i)
             QCOMPARE(bulk[i], posted[i]);
         QCOMPARE(bulk.size(), posted.size());

@@ -340,12 +340,13 @@ private slots:
         QFETCH(bool, bulk);
         DM().BulkWrites = bulk;
         const qint64 f = AddFile("f.php", "a=x;boom=y;c=z;");
-        Add("create trigger Refuse before insert on WordsList when new.Token = 'boom'"
-            " begin select raise(abort, 'refused by the test'); end");
+        lexifold::test::AddRefusingTrigger(DM().Conn, "Refuse", "insert", "WordsList", "new.Token = 'boom'",
+                                           "refused by the test");
         OpenProject("(\\w+)=([^;]*);");
         const QString error = ErrorOf([&] { ExtractPhrases(*m_state); });
         QVERIFY2(error.endsWith(": refused by the test"), qPrintable(error));
-        QCOMPARE(Rows(f), QStringList({"a|x"}));
+        // A server ends the transaction at the refused row: nothing of the command is stored.
+        QCOMPARE(Rows(f), lexifold::test::OnPostgres() ? QStringList() : QStringList({"a|x"}));
     }
 
     // Group 1 is the token and group 2 the phrase, whatever either holds.
