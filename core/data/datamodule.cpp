@@ -152,6 +152,7 @@ void TDM::OpenFile(const QString &databasePath)
         Conn.setDatabaseName(databasePath);
     }
     Conn.setConnectOptions(options);
+    NameStore(Conn, QString());
     if (!Conn.open())
         throw StoreError(Conn, Conn.lastError());
 }
@@ -169,6 +170,7 @@ void TDM::OpenServer(const QString &uri, const QString &password)
     Conn.setUserName(address.user);
     Conn.setDatabaseName(address.database);
     Conn.setConnectOptions(address.options);
+    NameStore(Conn, ShownLocation(uri));
     // Kept by the driver for this connection only; libpq reads PGPASSWORD or the password file
     // when it is empty.
     Conn.setPassword(password);
