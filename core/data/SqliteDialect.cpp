@@ -73,6 +73,8 @@ public:
         return {QStringLiteral("pragma user_version = %1").arg(version)};
     }
 
+    // Rows are stepped through on the file, without a copy.
+    void PrepareSelect(QSqlQuery &query) const override { query.setForwardOnly(true); }
     QString InsertGivingId(const QString &insert) const override { return insert; }
     QVariant InsertedId(QSqlQuery &query) const override { return query.lastInsertId(); }
     QString ColumnName(const QString &returned) const override { return returned; }
