@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreText.h"
 #include "Error.h"
 
 namespace lexifold {
@@ -10,7 +11,7 @@ namespace lexifold {
 class EChangedElsewhere : public Error {
 public:
     EChangedElsewhere(qint64 phraseId, QString theirs, QString yours)
-        : Error(QStringLiteral("Changed by someone else since you opened it (phrase %1)").arg(phraseId)),
+        : Error(TCoreText::tr("Changed by someone else since you opened it (phrase %1)").arg(phraseId)),
           PhraseId(phraseId), Theirs(std::move(theirs)), Yours(std::move(yours))
     {}
 

@@ -127,7 +127,7 @@ void TDM::UpdateStoredPhrase(const QString &id, qlonglong project, qlonglong fil
             break;
         QSqlQuery stored = Select(QStringLiteral("select DstWord, Changes from WordsList where id=?"), {id});
         if (!stored.next())
-            throw Error(QStringLiteral("Deleted by someone else since you opened it (phrase %1)").arg(id));
+            throw Error(TCoreText::tr("Deleted by someone else since you opened it (phrase %1)").arg(id));
         const EChangedElsewhere change(id.toLongLong(), stored.value(0).toString(),
                                        StoredText(WordsList, QStringLiteral("DstWord")));
         const qlonglong now = stored.value(1).toLongLong();
