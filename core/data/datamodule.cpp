@@ -125,6 +125,9 @@ void TDM::Connect(const QString &databasePath)
             RunCommand(QStringLiteral("pragma journal_mode = wal"));
         // With a write-ahead log this keeps the file consistent and spares an fsync per commit.
         RunCommand(QStringLiteral("pragma synchronous = normal"));
+        // The translation memory's index is read all over for each suggestion: 64 MiB of pages
+        // kept (2 MiB by default) spare most of the reads of a large store.
+        RunCommand(QStringLiteral("pragma cache_size = -65536"));
         EnsureSchema(Conn);
     } catch (...) {
         CloseConnection();
