@@ -15,6 +15,8 @@ packages=(
   pkg-config
   qt6-base-dev
   libqt6sql6-sqlite
+  libqt6sql6-psql
+  postgresql
   libpcre2-dev
   libsqlite3-dev
   xvfb

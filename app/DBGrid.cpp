@@ -145,11 +145,14 @@ int TDBGrid::FindRow(const QString &text, const QList<int> &columns, int from, b
 
 bool TDBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
+    const QWidget *open = index.isValid() ? indexWidget(index) : nullptr; // an editor already there
     if (!QTableView::edit(index, trigger, event))
         return false;
     // The editor's cell, kept through sorting: by the time an editor commits, the current
     // cell may already be another one.
     m_editIndex = index;
+    if (QWidget *editor = indexWidget(index); editor && editor != open)
+        emit EditorOpened(editor, m_proxy->mapToSource(index).row(), m_columns.value(index.column()).Field);
     return true;
 }
 

@@ -58,6 +58,8 @@ public:
 signals:
     /// A cell editor changed a field of a stored record: its id and the texts before and after.
     void CellEdited(qint64 id, const QString &field, const QString &before, const QString &after);
+    /// A cell editor opened on a field of a dataset row.
+    void EditorOpened(QWidget *editor, int datasetRow, const QString &field);
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include "DBGrid.h"
 #include "DBNavigator.h"
+#include "EscapingEditor.h"
 #include "FieldLink.h"
 #include "PageHelpers.h"
 #include "ScriptView.h"
@@ -50,6 +51,8 @@ TExtractionPage::TExtractionPage(TDM &dm, QWidget *parent) : QWidget(parent)
     cxDBMemo2->setTabChangesFocus(true);
     new TFieldLink(dm.RegExpr, QStringLiteral("RegExpr"), edRegExpr);
     new TFieldLink(dm.RegExpr, QStringLiteral("Description"), cxDBMemo2);
+    edEscaping = new TEscapingEditor(group);
+    new TFieldLink(dm.RegExpr, QStringLiteral("Escaping"), edEscaping);
     cbSubExprs = new QComboBox(group);
     cbSubStrs = new QComboBox(group);
     for (QComboBox *box : {cbSubExprs, cbSubStrs}) {
@@ -67,7 +70,11 @@ TExtractionPage::TExtractionPage(TDM &dm, QWidget *parent) : QWidget(parent)
     layout->addWidget(DBNavigator3, 4, 0);
     layout->addWidget(BuddyLabel(tr("Reg Expression:"), edRegExpr, group), 0, 1);
     layout->addWidget(edRegExpr, 1, 1);
-    layout->addWidget(BuddyLabel(tr("Description:"), cxDBMemo2, group), 2, 1);
+    auto *descriptionRow = new QHBoxLayout;
+    descriptionRow->addWidget(BuddyLabel(tr("Description:"), cxDBMemo2, group));
+    descriptionRow->addStretch();
+    descriptionRow->addWidget(edEscaping);
+    layout->addLayout(descriptionRow, 2, 1);
     layout->addWidget(cxDBMemo2, 3, 1);
     auto *subExprRow = new QHBoxLayout;
     subExprRow->addWidget(BuddyLabel(tr("Subexpressions:"), cbSubExprs, group));
@@ -89,8 +96,8 @@ TExtractionPage::TExtractionPage(TDM &dm, QWidget *parent) : QWidget(parent)
     layout->setRowStretch(3, 1);
     layout->setRowStretch(7, 3);
 
-    ChainTabOrder({cxGrid1, DBNavigator3, edRegExpr, cxDBMemo2, cbSubExprs, cbSubStrs, SpeedButton1, SpeedButton2,
-                   SpeedButton3, edInputString});
+    ChainTabOrder({cxGrid1, DBNavigator3, edRegExpr, edEscaping, cxDBMemo2, cbSubExprs, cbSubStrs, SpeedButton1,
+                   SpeedButton2, SpeedButton3, edInputString});
 }
 
 } // namespace lexifold

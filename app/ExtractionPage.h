@@ -10,6 +10,7 @@ namespace lexifold {
 class TDM;
 class TDBGrid;
 class TDBNavigator;
+class TEscapingEditor;
 class TScriptView;
 
 /// The "Phrases Exatraction" page: the stored expressions, the expression editor with its map
@@ -23,6 +24,8 @@ public:
     TDBNavigator *DBNavigator3 = nullptr;
     TScriptView *edRegExpr = nullptr;
     TScriptView *cxDBMemo2 = nullptr;
+    /// The expression's escaping rule.
+    TEscapingEditor *edEscaping = nullptr;
     QComboBox *cbSubExprs = nullptr;
     QComboBox *cbSubStrs = nullptr;
     TScriptView *edInputString = nullptr;

@@ -1,6 +1,7 @@
 #include "FieldLink.h"
 
 #include "Error.h"
+#include "EscapingEditor.h"
 #include "MessageBox.h"
 #include "ScriptView.h"
 #include "data/Dataset.h"
@@ -49,6 +50,15 @@ TFieldLink::TFieldLink(Dataset &dataset, QString field, QComboBox *editor)
         [editor](bool readOnly) { editor->setEnabled(!readOnly); })
 {
     connect(editor, &QComboBox::editTextChanged, this, &TFieldLink::EditorChanged);
+}
+
+TFieldLink::TFieldLink(Dataset &dataset, QString field, TEscapingEditor *editor)
+    : TFieldLink(
+        dataset, std::move(field), editor, [editor] { return editor->RuleText(); },
+        [editor](const QString &text) { editor->SetRuleText(text); },
+        [editor](bool readOnly) { editor->setEnabled(!readOnly); })
+{
+    connect(editor, &TEscapingEditor::RuleChanged, this, &TFieldLink::EditorChanged);
 }
 
 void TFieldLink::Refresh()

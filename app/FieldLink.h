@@ -11,6 +11,7 @@ class QWidget;
 namespace lexifold {
 
 class Dataset;
+class TEscapingEditor;
 class TScriptView;
 
 /// Binds an editor to one field of a dataset's current record: the editor follows the record,
@@ -23,6 +24,8 @@ public:
     TFieldLink(Dataset &dataset, QString field, TScriptView *editor);
     /// An editable combo box: its edit text is the field.
     TFieldLink(Dataset &dataset, QString field, QComboBox *editor);
+    /// An expression's escaping rule.
+    TFieldLink(Dataset &dataset, QString field, TEscapingEditor *editor);
 
 private:
     /// Shows the current record's value (the empty text without one).

@@ -1,5 +1,6 @@
 #include "FileChecks.h"
 
+#include "CellFitMark.h"
 #include "DBGrid.h"
 #include "Error.h"
 #include "ProblemList.h"
@@ -7,6 +8,7 @@
 #include "WindowState.h"
 #include "commands/PhraseFit.h"
 
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -37,6 +39,11 @@ TFileChecks::TFileChecks(TWindowState &state, TDBGrid *phraseGrid, int idColumn,
     connect(&words, &Dataset::RowChanged, this, &TFileChecks::ScheduleRecheck);
     connect(&words, &Dataset::RowInserted, this, &TFileChecks::ScheduleRecheck);
     connect(&words, &Dataset::RowRemoved, this, &TFileChecks::ScheduleRecheck);
+    Dataset &expressions = m_state.DM.RegExpr;
+    connect(&expressions, &Dataset::Reset, this, &TFileChecks::ExpressionChanged);
+    connect(&expressions, &Dataset::CurrentChanged, this, &TFileChecks::ExpressionChanged);
+    connect(&expressions, &Dataset::RowChanged, this, &TFileChecks::ExpressionChanged);
+    connect(m_grid, &TDBGrid::EditorOpened, this, &TFileChecks::MarkCellEditor);
 }
 
 TFileChecks::~TFileChecks() = default;
@@ -71,6 +78,28 @@ int TFileChecks::CheckCurrentFile()
     if (!result.FileErrors.isEmpty())
         throw Error(result.FileErrors.join(u'\n'));
     return int(result.Problems.size());
+}
+
+void TFileChecks::MarkCellEditor(QWidget *editor, int row, const QString &field)
+{
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!line || field != QLatin1String("DstWord"))
+        return;
+    // The phrase is taken as the editor opens: the row may move while it is typed into.
+    const Dataset &words = m_state.DM.WordsList;
+    const QStringList names = words.FieldNames();
+    const qint64 fileId = words.Value(row, int(names.indexOf(QStringLiteral("FileNameID")))).toLongLong();
+    const QString token = words.Value(row, int(names.indexOf(QStringLiteral("Token")))).toString();
+    const QString srcWord = words.Value(row, int(names.indexOf(QStringLiteral("SrcWord")))).toString();
+    new TCellFitMark(line, [this, fileId, token, srcWord](const QString &typed) {
+        return Fit().Fits(fileId, token, srcWord, typed);
+    });
+}
+
+void TFileChecks::ExpressionChanged()
+{
+    m_fit.reset();
+    ScheduleRecheck();
 }
 
 void TFileChecks::ScheduleRecheck()

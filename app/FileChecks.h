@@ -44,6 +44,10 @@ public:
     bool EscapeCurrentPhrase();
 
 private:
+    /// The phrase grid's cell editor tells, while typed into, whether the translation fits.
+    void MarkCellEditor(QWidget *editor, int row, const QString &field);
+    /// The expression or its escaping rule changed: what fits is told anew.
+    void ExpressionChanged();
     void ScheduleRecheck();
     void Recheck();
     TCheckResult Run();

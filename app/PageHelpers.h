@@ -24,8 +24,8 @@ inline QLabel *BuddyLabel(const QString &text, QWidget *buddy, QWidget *parent)
 }
 
 /// Makes Tab visit the widgets in the order given (the order of the layout, which the order of
-/// creation need not be). A widget that takes no focus itself stands for its children that do,
-/// in their order of creation.
+/// creation need not be). A widget that takes no focus itself stands for its own children that
+/// do, in their order of creation (not their children: a combo box's list is not a stop).
 inline void ChainTabOrder(const QList<QWidget *> &widgets)
 {
     QList<QWidget *> stops;
@@ -34,7 +34,7 @@ inline void ChainTabOrder(const QList<QWidget *> &widgets)
             stops.append(widget);
             continue;
         }
-        for (QWidget *child : widget->findChildren<QWidget *>())
+        for (QWidget *child : widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (child->focusPolicy() != Qt::NoFocus && !child->focusProxy())
                 stops.append(child);
     }

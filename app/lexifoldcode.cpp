@@ -338,7 +338,7 @@ void TfrmMain::Button1Click()
         const QString current = FState.DM.ProductsList.IsOpen()
                                     ? FState.DM.ProductsList.FieldAsString(QStringLiteral("SrcPath"))
                                     : QString();
-        FState.DM.Button1Click(TOpenDialogEx::BrowseFolder(this, tr("Select source files path"), current));
+        FState.DM.SetSourceFolder(TOpenDialogEx::BrowseFolder(this, tr("Select source files path"), current));
     });
 }
 
@@ -348,19 +348,19 @@ void TfrmMain::Button2Click()
         const QString current = FState.DM.ProductsList.IsOpen()
                                     ? FState.DM.ProductsList.FieldAsString(QStringLiteral("DstPath"))
                                     : QString();
-        FState.DM.Button2Click(TOpenDialogEx::BrowseFolder(this, tr("Select destination files path"), current));
+        FState.DM.SetDestinationFolder(TOpenDialogEx::BrowseFolder(this, tr("Select destination files path"), current));
     });
 }
 
 void TfrmMain::Button4Click()
 {
-    RunBulk([this] { return ScanMessage(lexifold::Button4Click(FState)); });
+    RunBulk([this] { return ScanMessage(ScanFiles(FState)); });
 }
 
 void TfrmMain::Button5Click()
 {
     RunBulk([this] {
-        const int added = lexifold::Button5Click(FState);
+        const int added = ExtractPhrases(FState);
         TDM &dm = FState.DM;
         const int files = dm.FileName.IsOpen() ? dm.FileName.RecordCount() : 0;
         QSqlQuery stored = dm.Select(QStringLiteral("select count(*) from WordsList where ProductID=?"),
@@ -373,7 +373,7 @@ void TfrmMain::Button5Click()
 void TfrmMain::SpeedButton4Click()
 {
     RunBulk([this] {
-        TranslateCurrentFile(FState);
+        TranslateFile(FState);
         return QString();
     });
 }
@@ -393,7 +393,7 @@ void TfrmMain::Autotranslate1Click()
                                  tr("Auto translate %1 phrases of %2?").arg(words.RecordCount()).arg(CurrentFileName())))
         return;
     RunBulk([this] {
-        const int changed = lexifold::Autotranslate1Click(FState);
+        const int changed = AutoTranslate(FState);
         return tr("Auto translate: %1 changed").arg(changed);
     });
 }
@@ -401,7 +401,7 @@ void TfrmMain::Autotranslate1Click()
 void TfrmMain::Fillthegaps1Click()
 {
     RunBulk([this] {
-        const int changed = lexifold::Fillthegaps1Click(FState);
+        const int changed = FillGaps(FState);
         return tr("Fill the gaps: %1 filled").arg(changed);
     });
 }
@@ -473,7 +473,7 @@ void TfrmMain::Importfromtranslatedfile1Click()
     if (!path)
         return;
     RunBulk([this, &path] {
-        const int changed = lexifold::Importfromtranslatedfile1Click(FState, path);
+        const int changed = ImportTranslations(FState, path);
         return tr("Import: %1 taken from %2").arg(changed).arg(*path);
     });
 }
@@ -484,7 +484,7 @@ void TfrmMain::AddnewphrasesfromfileClick()
     if (!path)
         return;
     RunBulk([this, &path] {
-        const int added = lexifold::AddnewphrasesfromfileClick(FState, path);
+        const int added = AddNewPhrases(FState, path);
         return tr("Added %1 phrases from %2").arg(added).arg(*path);
     });
 }
@@ -498,7 +498,7 @@ void TfrmMain::Deleteall1Click()
     RunBulk([this] {
         auto undo = std::make_unique<TUndoDeleteAll>(FState.DM);
         const QString file = CurrentFileName();
-        FState.DM.Deleteall1Click();
+        FState.DM.DeleteFilePhrases();
         const int deleted = undo->Count();
         if (deleted > 0)
             UndoStack->push(undo.release());

@@ -119,7 +119,7 @@ int main(int argc, char **argv)
     }
 
     timer.restart();
-    const int changed = Autotranslate1Click(state);
+    const int changed = AutoTranslate(state);
     std::printf("Auto translate, whole command: %lld ms, %d translations changed\n", timer.elapsed(), changed);
     return 0;
 }

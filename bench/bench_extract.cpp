@@ -47,7 +47,7 @@ qint64 TimedExtraction(TWindowState &state, int &added)
 {
     QElapsedTimer timer;
     timer.start();
-    added = Button5Click(state);
+    added = ExtractPhrases(state);
     return timer.elapsed();
 }
 

@@ -125,12 +125,12 @@ int main(int argc, char **argv)
         std::function<int(TFixture &, int)> run;
     };
     const TRow rows[] = {
-        {"Auto translate (one file)", 1, [](TFixture &f, int) { return Autotranslate1Click(f.state); }},
-        {"Fill the gaps (one file)", 1, [](TFixture &f, int) { return Fillthegaps1Click(f.state); }},
+        {"Auto translate (one file)", 1, [](TFixture &f, int) { return AutoTranslate(f.state); }},
+        {"Fill the gaps (one file)", 1, [](TFixture &f, int) { return FillGaps(f.state); }},
         {"Import to dictionary (one file)", 1,
-         [&](TFixture &f, int phrases) { return Importfromtranslatedfile1Click(f.state, translatedCopy(f, phrases)); }},
+         [&](TFixture &f, int phrases) { return ImportTranslations(f.state, translatedCopy(f, phrases)); }},
         {"Add new phrases (one file)", 1,
-         [&](TFixture &f, int phrases) { return AddnewphrasesfromfileClick(f.state, translatedCopy(f, phrases)); }},
+         [&](TFixture &f, int phrases) { return AddNewPhrases(f.state, translatedCopy(f, phrases)); }},
     };
     std::printf("%-36s %10s %10s %8s %8s\n", "command", "N", "ms", "rows/ms", "growth");
     const QString only = args.value(3);

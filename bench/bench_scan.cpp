@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
         state.DM.OwnView.Mask = mask;
         QElapsedTimer timer;
         timer.start();
-        const TScanResult result = Button4Click(state);
+        const TScanResult result = ScanFiles(state);
         const qint64 ms = timer.elapsed();
         added = result.FilesAdded + result.FoldersAdded;
         if (best < 0 || ms < best)

@@ -240,7 +240,7 @@ int main(int argc, char **argv)
     TBatchSuggestions memoryIndex(dm);
     Recall batch;
     const TAutoTranslated counts
-        = Autotranslate1Click(state, dictionary, [&](const QString &source, qint64 id) -> std::optional<QString> {
+        = AutoTranslate(state, dictionary, [&](const QString &source, qint64 id) -> std::optional<QString> {
               const QList<TSuggestion> best = memoryIndex.Suggest({source, QStringLiteral("de"), id, 80, 1});
               batch.Count(expected.value(source), 80, best);
               return best.isEmpty() ? std::nullopt : std::make_optional(best.first().translation);

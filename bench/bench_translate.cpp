@@ -73,7 +73,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
-    const int added = Button5Click(state);
+    const int added = ExtractPhrases(state);
     const qint64 extractMs = timer.elapsed();
     {
         Transaction guard(dm, Transaction::OnError::RollBack);

@@ -117,7 +117,7 @@ int ExtractCommand(TCliContext &ctx, const QStringList &argv)
         cascade(d);
     };
     const auto restore = qScopeGuard([&] { list.AfterScroll = cascade; });
-    const int added = Button5Click(ctx.State);
+    const int added = ExtractPhrases(ctx.State);
     ctx.Print(QString::number(added) + u'\n');
     return 0;
 }
@@ -129,7 +129,7 @@ int ImportTranslationsCommand(TCliContext &ctx, const QStringList &argv)
                           "Takes the translations of one file's phrases from an already translated copy, matched by "
                           "token (\"Import to dictionary...\"); prints the number of phrases changed."),
                       TCliText::tr("The translated copy of the file, read with the project's expression."), argv,
-                      Importfromtranslatedfile1Click);
+                      ImportTranslations);
 }
 
 int AddNewPhrasesCommand(TCliContext &ctx, const QStringList &argv)
@@ -139,7 +139,7 @@ int AddNewPhrasesCommand(TCliContext &ctx, const QStringList &argv)
                           "Adds the phrases of a newer version of one file whose tokens the file does not list yet "
                           "(\"Add new phrases from file...\"); prints the number of phrases added."),
                       TCliText::tr("The newer version of the file, read with the project's expression."), argv,
-                      AddnewphrasesfromfileClick);
+                      AddNewPhrases);
 }
 
 int AutoTranslateCommand(TCliContext &ctx, const QStringList &argv)
@@ -154,7 +154,7 @@ int AutoTranslateCommand(TCliContext &ctx, const QStringList &argv)
             const auto dictionary = std::make_shared<const TStoredTranslations>(state.DM.AllWords,
                                                                                 state.DM.ProjectLanguage());
             if (!args.Has(QStringLiteral("fuzzy")))
-                return [dictionary](TWindowState &s) { return QList<int>{Autotranslate1Click(s, *dictionary)}; };
+                return [dictionary](TWindowState &s) { return QList<int>{AutoTranslate(s, *dictionary)}; };
             bool ok = false;
             const int minScore = args.Value(QStringLiteral("fuzzy")).toInt(&ok);
             if (!ok || minScore < 1 || minScore > 100)
@@ -169,7 +169,7 @@ int AutoTranslateCommand(TCliContext &ctx, const QStringList &argv)
                     const QList<TSuggestion> best = memory->Suggest({source, language, id, minScore, 1});
                     return best.isEmpty() ? std::nullopt : std::make_optional(best.first().translation);
                 };
-                const TAutoTranslated counts = Autotranslate1Click(s, *dictionary, lookup);
+                const TAutoTranslated counts = AutoTranslate(s, *dictionary, lookup);
                 return QList<int>{counts.exact, counts.fuzzy};
             };
         },
@@ -190,7 +190,7 @@ int FillGapsCommand(TCliContext &ctx, const QStringList &argv)
                     TCliText::tr("Gives each untranslated phrase its own source text (\"Fill the gaps\"); "
                                  "prints the number of phrases changed."),
                     argv, [](TWindowState &, const TArguments &) -> TFileCommand {
-                        return [](TWindowState &s) { return QList<int>{Fillthegaps1Click(s)}; };
+                        return [](TWindowState &s) { return QList<int>{FillGaps(s)}; };
                     });
 }
 

@@ -65,7 +65,7 @@ int ScanCommand(TCliContext &ctx, const QStringList &argv)
     ctx.View.Options = set.Bits();
     if (args->Has(QStringLiteral("mask")))
         ctx.View.Mask = args->Value(QStringLiteral("mask")); // for this scan only, not stored
-    const TScanResult result = Button4Click(ctx.State);
+    const TScanResult result = ScanFiles(ctx.State);
     TTable table({"files", "folders"});
     table.AddRow({QString::number(result.FilesAdded), QString::number(result.FoldersAdded)});
     ctx.Print(table.Text(ctx.Json));
@@ -189,7 +189,7 @@ int DeletePhrasesCommand(TCliContext &ctx, const QStringList &argv)
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
     ctx.SelectFile(args->Value(QStringLiteral("file")));
-    ctx.DM().Deleteall1Click();
+    ctx.DM().DeleteFilePhrases();
     return 0;
 }
 

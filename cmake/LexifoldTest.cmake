@@ -1,8 +1,10 @@
-# lexifold_add_test(NAME SOURCES a.cpp b.cpp [GUI] [LIBS ...])
+# lexifold_add_test(NAME SOURCES a.cpp b.cpp [GUI] [STORE] [LIBS ...])
 # One QtTest executable per area; GUI tests run on the offscreen platform. Each program also
 # runs on its own, outside ctest: what it needs is compiled in, not taken from ctest's environment.
+# A STORE test runs twice: on SQLite files (NAME) and on a throwaway PostgreSQL server
+# (NAME_postgresql, LEXIFOLD_TEST_STORE=postgresql; tests/TestStore.h).
 function(lexifold_add_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;STORE" "" "SOURCES;LIBS" ${ARGN})
   set(sources ${ARG_SOURCES})
   if(ARG_GUI)
     list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/OffscreenByDefault.cpp)
@@ -18,4 +20,8 @@ function(lexifold_add_test name)
   # The tests read the English texts, whatever the machine's language.
   set(env "QT_QPA_PLATFORM=offscreen;LANGUAGE=en")
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+  if(ARG_STORE)
+    add_test(NAME ${name}_postgresql COMMAND ${name})
+    set_tests_properties(${name}_postgresql PROPERTIES ENVIRONMENT "${env};LEXIFOLD_TEST_STORE=postgresql" TIMEOUT 600)
+  endif()
 endfunction()

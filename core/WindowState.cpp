@@ -13,7 +13,7 @@ TWindowState::TWindowState(TMainView *view)
     DM.LocatePhrase = [this](const QString &token, const QString &phrase, bool useToken) {
         lexifold::LocatePhrase(*this, token, phrase, useToken);
     };
-    DM.TranslateCurrentFile = [this] { lexifold::TranslateCurrentFile(*this); };
+    DM.TranslateCurrentFile = [this] { lexifold::TranslateFile(*this); };
 }
 
 void TWindowState::FollowProjectCodePage()

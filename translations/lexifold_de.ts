@@ -629,6 +629,17 @@ Befehle:
     </message>
 </context>
 <context>
+    <name>lexifold::TCellFitMark</name>
+    <message>
+        <source>Does not fit the file</source>
+        <translation>Passt nicht in die Datei</translation>
+    </message>
+    <message>
+        <source>The file&apos;s expression would not read this translation back: it would break the file.</source>
+        <translation>Der Ausdruck der Datei würde diese Übersetzung nicht wieder lesen: sie würde die Datei beschädigen.</translation>
+    </message>
+</context>
+<context>
     <name>lexifold::TDBNavigator</name>
     <message>
         <source>First</source>
@@ -669,6 +680,45 @@ Befehle:
     <message>
         <source>Delete record?</source>
         <translation>Datensatz löschen?</translation>
+    </message>
+</context>
+<context>
+    <name>lexifold::TEscapingEditor</name>
+    <message>
+        <source>How the files write text inside their strings: &quot;does not fit&quot; and &quot;Escape for the file&quot; follow this rule</source>
+        <translation>Wie die Dateien Text in ihren Zeichenketten schreiben: „passt nicht“ und „Für die Datei maskieren“ folgen dieser Regel</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Backslash before</source>
+        <translation>Backslash vor</translation>
+    </message>
+    <message>
+        <source>JSON strings</source>
+        <translation>JSON-Zeichenketten</translation>
+    </message>
+    <message>
+        <source>.properties values</source>
+        <translation>.properties-Werte</translation>
+    </message>
+    <message>
+        <source>XML/HTML entities</source>
+        <translation>XML/HTML-Entitäten</translation>
+    </message>
+    <message>
+        <source>characters</source>
+        <translation>Zeichen</translation>
+    </message>
+    <message>
+        <source>The characters that take a backslash, such as &apos; and \ for PHP single quotes</source>
+        <translation>Die Zeichen, vor die ein Backslash kommt, etwa &apos; und \ für PHP in einfachen Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>Escaping:</source>
+        <translation>Maskierung:</translation>
     </message>
 </context>
 <context>

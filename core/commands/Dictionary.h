@@ -20,13 +20,13 @@ class TWindowState;
 /// phrase, in id order, of a project of the same target language (of any project when the
 /// current one has none), whose source text equals its own (letter case ignored) and is not
 /// blank; such a phrase needs review. Returns the number of translations changed.
-int Autotranslate1Click(TWindowState &state);
+int AutoTranslate(TWindowState &state);
 
 /// "Auto translate" with a dictionary the caller read, so that a run over many files reads
 /// and indexes the store once. Its own posts never change what the dictionary answers (a
 /// phrase takes the very translation that its text finds), so one dictionary for all files
 /// gives what a dictionary read anew for each file would.
-int Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictionary);
+int AutoTranslate(TWindowState &state, const TStoredTranslations &dictionary);
 
 /// A translation the fuzzy memory offers for a phrase's source text (the phrase's id beside
 /// it, so that it is not offered to itself); nothing when no suggestion is good enough.
@@ -40,21 +40,20 @@ struct TAutoTranslated {
 
 /// "Auto translate" with the fuzzy memory: as above, and then each phrase still untranslated
 /// takes what `fuzzy` offers, as needs review.
-TAutoTranslated Autotranslate1Click(TWindowState &state, const TStoredTranslations &dictionary,
-                                    const TFuzzyLookup &fuzzy);
+TAutoTranslated AutoTranslate(TWindowState &state, const TStoredTranslations &dictionary, const TFuzzyLookup &fuzzy);
 
 /// "Fill the gaps": gives each phrase without translation its own source text, to be reviewed;
 /// returns the number of translations changed.
-int Fillthegaps1Click(TWindowState &state);
+int FillGaps(TWindowState &state);
 
 /// "Import to dictionary...": reads an already translated copy of the file (path from the
 /// open-file dialog, nullopt when it was cancelled) and gives each phrase the copy's phrase
 /// with the same token (TTokenMatcher: exactly, else in another letter case), as translated;
 /// returns the number of translations changed.
-int Importfromtranslatedfile1Click(TWindowState &state, const std::optional<QString> &path);
+int ImportTranslations(TWindowState &state, const std::optional<QString> &path);
 
 /// "Add new phrases from file...": reads another version of the file (nullopt: the dialog was
 /// cancelled) and adds to the current file the phrases whose tokens it does not hold yet
 /// (TTokenMatcher: exactly, else in another letter case); returns the number of phrases added.
-int AddnewphrasesfromfileClick(TWindowState &state, const std::optional<QString> &path);
+int AddNewPhrases(TWindowState &state, const std::optional<QString> &path);
 } // namespace lexifold

@@ -27,6 +27,6 @@ bool CollectPhrasePairsFromFile(TWindowState &state, const QString &path, TPhras
 /// number of rows added. What is no regular file is skipped and named in the message line; a
 /// file that cannot be read or searched is named in an Error raised once the other files are
 /// done and stored.
-int Button5Click(TWindowState &state);
+int ExtractPhrases(TWindowState &state);
 
 } // namespace lexifold

@@ -1,5 +1,6 @@
 #include "commands/MemoryCandidates.h"
 
+#include "data/SqlDialect.h"
 #include "data/datamodule.h"
 #include "memory/FuzzyScore.h"
 
@@ -27,11 +28,6 @@ QString SearchKey(const QString &key)
     return key.size() > 4 ? key.left(key.size() - 2) : key;
 }
 
-QString Quoted(const QString &text)
-{
-    return u'"' + QString(text).replace(u'"', QLatin1String("\"\"")) + u'"';
-}
-
 // The index row's target language must be the phrase's: a phrase's through its project, an
 // imported unit's its own.
 QString LanguageFilter(const QString &language)
@@ -39,34 +35,35 @@ QString LanguageFilter(const QString &language)
     if (language.isEmpty())
         return {};
     return QStringLiteral(
-        " and case when m.rowid > 0 then (select lower(p.Language) from WordsList w join ProductsList p on p.id ="
+        " where case when m.rowid > 0 then (select lower(p.Language) from WordsList w join ProductsList p on p.id ="
         " w.ProductID where w.id = m.rowid) else (select lower(DstLang) from TranslationMemory where id = -m.rowid)"
         " end = lower(?)");
 }
 
-// Rows whose text matches the index expression, as candidates of the plan: those that hold
-// too few of its keys are left out before they are scored.
-void Offer(TDM &dm, const QString &expression, const QString &language, const TCandidatePlan &plan,
+// Rows that hold the texts of one of the alternatives, as candidates of the plan: those that
+// hold too few of its keys are left out before they are scored.
+void Offer(TDM &dm, const QList<QStringList> &alternatives, const QString &language, const TCandidatePlan &plan,
            TCandidateRanking &ranking)
 {
     // Texts far longer or shorter than the source are passed over before they are read (a
     // rough bound by characters, and one by blanks: every word but the last ends in one), and
-    // of the others those that hold the most and the rarest keys come first (the index's own
-    // ranking), so that where more rows match than are read, the ones left are the least alike.
-    // The language is asked of the rows read only, as it costs a look-up of each row's project.
+    // of the others those the index ranks first are read, so that where more rows match than
+    // are read, the ones left are the least alike. The language is asked of the rows read only,
+    // as it costs a look-up of each row's project.
     const double least = std::max(plan.minScore - 0.5, 1.0) / 100.0;
-    QVariantList values{expression, int(double(plan.text.size()) * least / 2),
-                        int(double(plan.text.size()) * 2 / least) + 8,
-                        qlonglong(std::min<qsizetype>(plan.maxWords, std::numeric_limits<int>::max()))};
-    values << kReadRows;
+    TMemoryMatch match;
+    match.alternatives = alternatives;
+    match.source = plan.text;
+    match.minLength = int(double(plan.text.size()) * least / 2);
+    match.maxLength = int(double(plan.text.size()) * 2 / least) + 8;
+    match.maxBlanks = qint64(std::min<qsizetype>(plan.maxWords, std::numeric_limits<int>::max()));
+    match.limit = kReadRows;
+    TBoundSql sql = DialectOf(dm.Conn).MemoryMatch(match);
+    sql.sql = QStringLiteral("select m.rowid, m.SrcWord from (") + sql.sql + QStringLiteral(") m")
+              + LanguageFilter(language);
     if (!language.isEmpty())
-        values << language;
-    QSqlQuery rows = dm.Select(
-        QStringLiteral("select m.rowid, m.SrcWord from (select rowid, SrcWord from MemoryIndex where MemoryIndex match ?"
-                       " and length(SrcWord) between ? and ?"
-                       " and length(SrcWord) - length(replace(SrcWord, ' ', '')) < ? order by rank limit ?) m where 1")
-            + LanguageFilter(language),
-        values);
+        sql.values << language;
+    QSqlQuery rows = dm.Select(sql.sql, sql.values);
     while (rows.next()) {
         const QString text = rows.value(1).toString();
         const QString folded = text.toCaseFolded();
@@ -80,9 +77,8 @@ void Offer(TDM &dm, const QString &expression, const QString &language, const TC
 
 qsizetype RowsWith(TDM &dm, const QString &key)
 {
-    QSqlQuery count = dm.Select(
-        QStringLiteral("select count(*) from (select 1 from MemoryIndex where MemoryIndex match ? limit ?)"),
-        {Quoted(key), kCountedRows + 1});
+    const TBoundSql sql = DialectOf(dm.Conn).MemoryCount(key, kCountedRows + 1);
+    QSqlQuery count = dm.Select(sql.sql, sql.values);
     const qsizetype rows = count.next() ? count.value(0).toLongLong() : 0;
     return rows > kCountedRows ? kCommon : rows;
 }
@@ -98,10 +94,10 @@ QList<qint64> IndexedCandidates(TDM &dm, const TCandidatePlan &plan, const QStri
         // Words too short for trigrams: the whole text is searched for, or where it is shorter
         // than a trigram, every row is read.
         if (plan.text.size() >= 3) {
-            Offer(dm, Quoted(plan.text), language, plan, ranking);
+            Offer(dm, {{plan.text}}, language, plan, ranking);
         } else {
-            QSqlQuery rows = dm.Select(QStringLiteral("select m.rowid, m.SrcWord from MemoryIndex m where"
-                                                      " lower(trim(m.SrcWord)) = lower(?)")
+            QSqlQuery rows = dm.Select(QStringLiteral("select m.rowid, m.SrcWord from (select rowid, SrcWord from"
+                                                      " MemoryIndex where lower(trim(SrcWord)) = lower(?)) m")
                                            + LanguageFilter(language),
                                        language.isEmpty() ? QVariantList{plan.text} : QVariantList{plan.text, language});
             while (rows.next())
@@ -113,15 +109,15 @@ QList<qint64> IndexedCandidates(TDM &dm, const TCandidatePlan &plan, const QStri
     for (const QString &key : plan.keys)
         rowsPerKey << RowsWith(dm, SearchKey(key));
     const TCandidateDraw draw = DrawCandidates(plan, rowsPerKey, kFewRows);
-    QStringList alternatives;
+    QList<QStringList> alternatives;
     for (qsizetype i = 0; i < draw.keys.size(); ++i) {
-        const QString rarer = Quoted(SearchKey(plan.keys[draw.keys[i]]));
+        const QString rarer = SearchKey(plan.keys[draw.keys[i]]);
         if (draw.together == 1)
-            alternatives << rarer;
+            alternatives << QStringList{rarer};
         for (qsizetype j = i + 1; draw.together == 2 && j < draw.keys.size(); ++j)
-            alternatives << u'(' + rarer + QStringLiteral(" AND ") + Quoted(SearchKey(plan.keys[draw.keys[j]])) + u')';
+            alternatives << QStringList{rarer, SearchKey(plan.keys[draw.keys[j]])};
     }
-    Offer(dm, alternatives.join(QStringLiteral(" OR ")), language, plan, ranking);
+    Offer(dm, alternatives, language, plan, ranking);
     return ranking.Best(count);
 }
 
@@ -129,16 +125,17 @@ TWordIndex LoadWordIndex(TDM &dm, const QString &language)
 {
     TWordIndex index;
     const QVariantList values = language.isEmpty() ? QVariantList() : QVariantList{language};
-    QSqlQuery phrases = dm.Select(
-        QStringLiteral("select w.id, w.SrcWord from WordsList w join ProductsList p on p.id = w.ProductID"
-                       " where w.State = 2 and w.Obsolete = 0")
-            + (language.isEmpty() ? QString() : QStringLiteral(" and lower(p.Language) = lower(?)"))
-            + QStringLiteral(" order by w.id"),
-        values);
+    QSqlQuery phrases
+        = dm.Select(QStringLiteral("select w.id, w.SrcWord from WordsList w join ProductsList p on p.id = w.ProductID"
+                                   " where w.State = 2 and w.Obsolete = 0")
+                        + (language.isEmpty() ? QString() : QStringLiteral(" and lower(p.Language) = lower(?)"))
+                        + QStringLiteral(" order by w.id"),
+                    values);
     while (phrases.next())
         index.Add(phrases.value(0).toLongLong(), phrases.value(1).toString());
     QSqlQuery units = dm.Select(QStringLiteral("select -id, SrcWord from TranslationMemory")
-                                    + (language.isEmpty() ? QString() : QStringLiteral(" where lower(DstLang) = lower(?)"))
+                                    + (language.isEmpty() ? QString()
+                                                          : QStringLiteral(" where lower(DstLang) = lower(?)"))
                                     + QStringLiteral(" order by id"),
                                 values);
     while (units.next())

@@ -83,7 +83,7 @@ bool FileSearchFileFinded(TDM &dm, const TFileInformations &found, QSet<TListedF
 
 } // namespace
 
-TScanResult Button4Click(TWindowState &state)
+TScanResult ScanFiles(TWindowState &state)
 {
     TDM &dm = state.DM;
     TEasyFileSearch &search = state.FileSearch;

@@ -22,7 +22,7 @@ struct TScanResult {
 /// the seven search options, and adds one file-list row per reported entry that the project
 /// does not list yet; the project's destination folder is left out when it lies below the
 /// source folder. Tells the outcome in the message line.
-TScanResult Button4Click(TWindowState &state);
+TScanResult ScanFiles(TWindowState &state);
 
 /// The message-line text for a scan's outcome.
 QString ScanMessage(const TScanResult &result);

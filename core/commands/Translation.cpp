@@ -56,7 +56,8 @@ public:
             if (!m_chunked && TPhraseReplacer::Accepts(pattern.Pattern, pattern.PinnedStart, literal, translation))
                 m_chunked = std::make_unique<TPhraseReplacer>(m_flat);
             if (m_chunked
-                && m_chunked->Replace(state.FRegExpr, pattern.Pattern, pattern.PinnedStart, literal, translation))
+                && m_chunked->Replace(state.FRegExpr, pattern.Pattern, pattern.PinnedStart, literal, translation,
+                                      SlotPattern(state, useToken), m_slots.Literals(token, srcWord)))
                 return;
         }
         if (m_chunked) {
@@ -69,6 +70,25 @@ public:
     QString Text() const { return m_chunked ? m_chunked->Text() : m_flat; }
 
 private:
+    // The one compiled form of the run's phrase patterns, where the engine takes it.
+    const TSlotPattern *SlotPattern(TWindowState &state, bool useToken)
+    {
+        if (!m_slotsKnown) {
+            m_slotsKnown = true;
+            m_slots = BuildSlotPattern(state.View().ExpressionText(), useToken);
+            try {
+                state.FRegExpr.SetExpression(m_slots.Pattern, m_slots.Slots);
+                m_slotsExact = !m_slots.Slots.isEmpty() && state.FRegExpr.SlotsExact();
+            } catch (const Error &) {
+                m_slotsExact = false; // each phrase's own pattern reports the error
+            }
+        }
+        return m_slotsExact ? &m_slots : nullptr;
+    }
+
+    bool m_slotsKnown = false;
+    bool m_slotsExact = false;
+    TSlotPattern m_slots;
     QString m_flat;
     std::unique_ptr<TPhraseReplacer> m_chunked;
 };
@@ -150,7 +170,7 @@ void TranslateScriptOrFail(TWindowState &state)
     view.SetTranslationText(text.Text());
 }
 
-void TranslateCurrentFile(TWindowState &state)
+void TranslateFile(TWindowState &state)
 {
     if (state.DM.FBusy)
         return;

@@ -8,7 +8,7 @@ class TWindowState;
 
 /// "Translate": runs TranslateScript unless a run is under way, then saves when "Autosave after
 /// translation" is ticked (a save error reaches the caller).
-void TranslateCurrentFile(TWindowState &state);
+void TranslateFile(TWindowState &state);
 
 /// Copies the source view into the translation view and replaces, phrase by phrase in id order,
 /// every place the phrase's pattern recognises by its translation. Uses the current file's

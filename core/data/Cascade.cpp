@@ -47,20 +47,21 @@ void TDM::ProductsListAfterScroll()
 
     m_pendingMask.reset();
     Search.Close();
-    Search.SetSQL(QStringLiteral("select * from Search where ProductID=") + project);
+    Search.SetSQL(QStringLiteral("select * from Search where ProductID=") + project + QStringLiteral(" order by id"));
     Search.Open();
     // Runs StoreFileMask at once when the text changes.
     View->SetMaskText(Search.FieldAsString(QStringLiteral("FileExt")));
 
     RegExpr.Close();
-    RegExpr.SetSQL(QStringLiteral("select * from RegExpr"));
+    RegExpr.SetSQL(QStringLiteral("select * from RegExpr order by id"));
     RegExpr.Open();
     const QString expression = ProductsList.FieldAsString(QStringLiteral("RegExprID"));
     if (IsIntegerText(expression))
         RegExpr.Locate(QStringLiteral("id"), expression);
 
     FileName.Close();
-    FileName.SetSQL(QStringLiteral("select * from FileName where ProductID=") + project);
+    FileName.SetSQL(QStringLiteral("select * from FileName where ProductID=") + project
+                    + QStringLiteral(" order by id"));
     FileName.Open();
 }
 
@@ -142,12 +143,12 @@ void TDM::StoreProjectFolder(const QString &field, const std::optional<QString> 
     ProductsList.Post();
 }
 
-void TDM::Button1Click(const std::optional<QString> &folder)
+void TDM::SetSourceFolder(const std::optional<QString> &folder)
 {
     StoreProjectFolder(QStringLiteral("SrcPath"), folder);
 }
 
-void TDM::Button2Click(const std::optional<QString> &folder)
+void TDM::SetDestinationFolder(const std::optional<QString> &folder)
 {
     StoreProjectFolder(QStringLiteral("DstPath"), folder);
 }

@@ -1,6 +1,7 @@
 #include "data/Dataset.h"
 
 #include "Error.h"
+#include "data/SqlDialect.h"
 #include "data/StoreError.h"
 
 #include <QSqlError>
@@ -50,6 +51,14 @@ void Dataset::RequireOpen() const
         Fail(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
+void Dataset::SetDatabase(const QSqlDatabase &db)
+{
+    if (m_state != State::Closed)
+        Fail(QStringLiteral("Cannot perform this operation on an open dataset"));
+    m_db = db;
+    m_writeQueries.clear();
+}
+
 void Dataset::SetSQL(const QString &sql)
 {
     if (m_state != State::Closed)
@@ -84,16 +93,19 @@ void Dataset::Open()
         throw StoreError(m_db, query.lastError());
 
     const QSqlRecord record = query.record();
+    AnnounceReset();
     m_writeQueries.clear();
     m_fields.clear();
     m_integerField.clear();
     m_fieldIndex.clear();
     m_exactFieldIndex.clear();
+    const TSqlDialect &dialect = DialectOf(m_db);
     for (int i = 0; i < record.count(); ++i) {
-        m_fields.append(record.fieldName(i));
+        const QString name = dialect.ColumnName(record.fieldName(i));
+        m_fields.append(name);
         m_integerField.append(IsIntegerType(record.field(i).metaType()));
-        m_fieldIndex.insert(record.fieldName(i).toLower(), i);
-        m_exactFieldIndex.insert(record.fieldName(i), i);
+        m_fieldIndex.insert(name.toLower(), i);
+        m_exactFieldIndex.insert(name, i);
     }
     m_rows.clear();
     const int columns = record.count();
@@ -118,7 +130,10 @@ void Dataset::Close()
 {
     if (m_state == State::Closed)
         return;
+    AnnounceReset();
     m_state = State::Closed;
+    // Prepared on the connection, they go before it may close.
+    m_writeQueries.clear();
     m_rows.clear();
     m_current = -1;
     m_eof = false;
@@ -297,20 +312,33 @@ void Dataset::AppendStoredRows(QSqlQuery &query)
     if (IsEditing())
         Fail(QStringLiteral("Cannot add stored rows while a record is being edited"));
     const int columns = int(m_fields.size());
-    const qsizetype before = m_rows.size();
+    QList<QList<QVariant>> added;
     while (query.next()) {
         QList<QVariant> row;
         row.reserve(columns);
         for (int i = 0; i < columns; ++i)
             row.append(query.value(i));
-        m_rows.append(std::move(row));
+        added.append(std::move(row));
     }
-    if (m_rows.size() == before)
+    if (added.isEmpty())
         return;
+    AnnounceReset();
+    m_rows.append(std::move(added));
     m_current = int(m_rows.size()) - 1;
     m_eof = false;
     NotifyReset();
     NotifyCurrent();
+}
+
+void Dataset::SetStoredValue(int row, int column, const QVariant &value)
+{
+    RequireOpen();
+    if (IsEditing())
+        Fail(QStringLiteral("Cannot change stored rows while a record is being edited"));
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
+        Fail(QStringLiteral("No row %1, column %2").arg(row).arg(column));
+    m_rows[row][column] = value;
+    NotifyRow(row);
 }
 
 QVariant Dataset::Value(int row, int column) const
@@ -345,6 +373,7 @@ void Dataset::Insert()
     for (int i = 0; i < m_fields.size(); ++i)
         blank.append(m_integerField[i] ? QVariant(QMetaType::fromType<qlonglong>())
                                        : QVariant(QMetaType::fromType<QString>()));
+    AnnounceRowsMoved(true, at);
     m_rows.insert(at, blank);
     m_current = at;
     m_eof = false;
@@ -388,6 +417,7 @@ void Dataset::RemoveInsertedRow()
 void Dataset::RemoveCurrentRow()
 {
     const int removed = m_current;
+    AnnounceRowsMoved(false, removed);
     m_rows.removeAt(removed);
     // The current record is valid again before anyone hears of the removal and reads it.
     if (m_current >= m_rows.size())
@@ -505,13 +535,14 @@ void Dataset::WriteRow(QList<QVariant> &row)
                  : QStringLiteral("update %1 set %2=? where id=?").arg(m_table, columns.join(QStringLiteral("=?, ")));
     if (!insert)
         values.append(row[idColumn]);
-    QSqlQuery &query = PreparedWrite(sql);
+    const TSqlDialect &dialect = DialectOf(m_db);
+    QSqlQuery &query = PreparedWrite(insert && idColumn >= 0 ? dialect.InsertGivingId(sql) : sql);
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values[i]);
     if (!query.exec())
         throw StoreError(m_db, query.lastError());
     if (insert && idColumn >= 0)
-        row[idColumn] = query.lastInsertId().toLongLong();
+        row[idColumn] = dialect.InsertedId(query).toLongLong();
     query.finish();
 }
 
@@ -550,6 +581,7 @@ void Dataset::EnableControls()
     // a sorted view that heard them one by one would place each among rows it still had in
     // their old order, and would pay for every row on its own.
     if (m_pendingReset || m_pendingRows.size() > 1) {
+        emit AboutToReset();
         emit Reset();
     } else {
         for (int row : std::as_const(m_pendingRows))
@@ -559,6 +591,22 @@ void Dataset::EnableControls()
         emit CurrentChanged(m_current);
     m_pendingReset = m_pendingCurrent = false;
     m_pendingRows.clear();
+}
+
+void Dataset::AnnounceReset()
+{
+    if (m_disableCount == 0)
+        emit AboutToReset();
+}
+
+void Dataset::AnnounceRowsMoved(bool inserted, int row)
+{
+    if (m_disableCount > 0)
+        return;
+    if (inserted)
+        emit RowAboutToBeInserted(row);
+    else
+        emit RowAboutToBeRemoved(row);
 }
 
 void Dataset::NotifyReset()
@@ -571,10 +619,15 @@ void Dataset::NotifyReset()
 
 void Dataset::NotifyRow(int row)
 {
-    if (m_disableCount == 0)
+    if (m_disableCount == 0) {
         emit RowChanged(row);
-    else if (!m_pendingReset)
-        m_pendingRows.insert(row);
+    } else if (!m_pendingReset && !m_pendingRows.contains(row)) {
+        // A second row held back means one Reset at the end: no need to remember each of them.
+        if (m_pendingRows.isEmpty())
+            m_pendingRows.insert(row);
+        else
+            m_pendingReset = true;
+    }
 }
 
 void Dataset::NotifyRowsMoved(bool inserted, int row)

@@ -130,7 +130,7 @@ void TDM::WordsListAfterDelete()
         RunCommand(QStringLiteral("delete from WordsList where id=?"), {FDeletedWordId});
 }
 
-void TDM::Deleteall1Click()
+void TDM::DeleteFilePhrases()
 {
     const QString project = ProductsList.IsOpen() ? ProductsList.FieldAsString(QStringLiteral("id")) : QString();
     const QString file = FileName.IsOpen() ? FileName.FieldAsString(QStringLiteral("id")) : QString();

@@ -1,8 +1,11 @@
 #include "data/Schema.h"
 
 #include "Error.h"
+#include "data/SqlDialect.h"
 #include "data/StoreError.h"
 
+#include <QHash>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -12,7 +15,7 @@ namespace lexifold {
 namespace {
 
 // The characters a blank text consists of (blanks and control characters), as an SQL
-// expression for trim().
+// expression for trim(), in SQLite's spelling and in PostgreSQL's.
 QString BlankCharacters()
 {
     QStringList codes;
@@ -21,11 +24,20 @@ QString BlankCharacters()
     return QStringLiteral("char(") + codes.join(u',') + u')';
 }
 
-// Each step takes the file from version (index) to version (index + 1). Steps are never
-// edited once released: a change of the schema is a new step at the end.
-const QList<QStringList> &Migrations()
+QString ServerBlankCharacters()
 {
-    static const QList<QStringList> steps = {
+    QStringList codes;
+    for (int c = 1; c <= 32; ++c)
+        codes << QStringLiteral("chr(%1)").arg(c);
+    return codes.join(QStringLiteral(" || "));
+}
+
+// Each step takes the store from version (index) to version (index + 1), on either engine.
+// Steps are never edited once released: a change of the schema is a new step at the end.
+// Where PostgreSQL spells a statement otherwise, its spelling stands beside SQLite's.
+const QList<QList<TEngineSql>> &Migrations()
+{
+    static const QList<QList<TEngineSql>> steps = {
         // 1: the five tables and the phrase view. Dependent rows go with their project or file.
         {
             "create table RegExpr (id integer primary key autoincrement, RegExprName text,"
@@ -83,8 +95,10 @@ const QList<QStringList> &Migrations()
             "alter table WordsList add column Obsolete integer not null default 0",
             "alter table WordsList add column PrevSrcWord text",
             "alter table ProductsList add column Language text",
-            "update WordsList set State = 2 where DstWord is not SrcWord and trim(DstWord, " + BlankCharacters()
-                + ") <> ''",
+            {"update WordsList set State = 2 where DstWord is not SrcWord and trim(DstWord, " + BlankCharacters()
+                 + ") <> ''",
+             "update WordsList set State = 2 where DstWord is distinct from SrcWord and btrim(DstWord, "
+                 + ServerBlankCharacters() + ") <> ''"},
             "drop view vwWordsList",
             "create view vwWordsList as select w.id as id, w.ProductID as ProductID,"
             " w.FileNameID as FileNameID, w.Token as Token, w.SrcWord as SrcWord,"
@@ -112,28 +126,40 @@ const QList<QStringList> &Migrations()
         },
         // 7: the fuzzy memory's candidate index: the source texts of translated, live phrases
         // (rowid = phrase id) and of imported memory units (rowid = -unit id), cut into
-        // trigrams; triggers keep it in step with every write, so no command rebuilds it.
+        // trigrams; triggers keep it in step with every write, so no command rebuilds it. On
+        // PostgreSQL a view over both tables with pg_trgm indexes on their source texts.
         {
-            "create virtual table MemoryIndex using fts5(SrcWord, tokenize='trigram')",
-            "create virtual table MemoryVocabulary using fts5vocab(MemoryIndex, 'row')",
-            "insert into MemoryIndex(rowid, SrcWord) select id, SrcWord from WordsList where State = 2 and Obsolete = "
-            "0",
-            "insert into MemoryIndex(rowid, SrcWord) select -id, SrcWord from TranslationMemory",
-            "create trigger MemoryIndexPhraseInsert after insert on WordsList when new.State = 2 and new.Obsolete = 0 "
-            "begin"
-            " insert into MemoryIndex(rowid, SrcWord) values (new.id, new.SrcWord); end",
-            "create trigger MemoryIndexPhraseUpdate after update of State, Obsolete, SrcWord on WordsList"
-            " when (old.State = 2 and old.Obsolete = 0) or (new.State = 2 and new.Obsolete = 0) begin"
-            " delete from MemoryIndex where rowid = old.id;"
-            " insert into MemoryIndex(rowid, SrcWord) select new.id, new.SrcWord where new.State = 2 and new.Obsolete "
-            "= 0; end",
-            "create trigger MemoryIndexPhraseDelete after delete on WordsList when old.State = 2 and old.Obsolete = 0 "
-            "begin"
-            " delete from MemoryIndex where rowid = old.id; end",
-            "create trigger MemoryIndexUnitInsert after insert on TranslationMemory begin"
-            " insert into MemoryIndex(rowid, SrcWord) values (-new.id, new.SrcWord); end",
-            "create trigger MemoryIndexUnitDelete after delete on TranslationMemory begin"
-            " delete from MemoryIndex where rowid = -old.id; end",
+            {"create virtual table MemoryIndex using fts5(SrcWord, tokenize='trigram')",
+             "create extension if not exists pg_trgm"},
+            {"create virtual table MemoryVocabulary using fts5vocab(MemoryIndex, 'row')",
+             "create view MemoryIndex as select id as rowid, SrcWord from WordsList where State = 2 and Obsolete = 0"
+             " union all select -id, SrcWord from TranslationMemory"},
+            {"insert into MemoryIndex(rowid, SrcWord) select id, SrcWord from WordsList where State = 2 and Obsolete = "
+             "0",
+             "create index WordsListMemory on WordsList using gin (SrcWord gin_trgm_ops)"
+             " where State = 2 and Obsolete = 0"},
+            {"insert into MemoryIndex(rowid, SrcWord) select -id, SrcWord from TranslationMemory",
+             "create index TranslationMemoryTrigrams on TranslationMemory using gin (SrcWord gin_trgm_ops)"},
+            {"create trigger MemoryIndexPhraseInsert after insert on WordsList when new.State = 2 and new.Obsolete = 0 "
+             "begin"
+             " insert into MemoryIndex(rowid, SrcWord) values (new.id, new.SrcWord); end",
+             ""},
+            {"create trigger MemoryIndexPhraseUpdate after update of State, Obsolete, SrcWord on WordsList"
+             " when (old.State = 2 and old.Obsolete = 0) or (new.State = 2 and new.Obsolete = 0) begin"
+             " delete from MemoryIndex where rowid = old.id;"
+             " insert into MemoryIndex(rowid, SrcWord) select new.id, new.SrcWord where new.State = 2 and new.Obsolete "
+             "= 0; end",
+             ""},
+            {"create trigger MemoryIndexPhraseDelete after delete on WordsList when old.State = 2 and old.Obsolete = 0 "
+             "begin"
+             " delete from MemoryIndex where rowid = old.id; end",
+             ""},
+            {"create trigger MemoryIndexUnitInsert after insert on TranslationMemory begin"
+             " insert into MemoryIndex(rowid, SrcWord) values (-new.id, new.SrcWord); end",
+             ""},
+            {"create trigger MemoryIndexUnitDelete after delete on TranslationMemory begin"
+             " delete from MemoryIndex where rowid = -old.id; end",
+             ""},
         },
         // 8: the library's key=value expression takes a continued line whole (a value whose line
         // ends in an odd number of backslashes goes on in the next), where the row is as step 3
@@ -162,26 +188,6 @@ void Run(QSqlDatabase &db, const QString &sql)
         throw StoreError(db, query.lastError());
 }
 
-int StoredVersion(QSqlDatabase &db)
-{
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("pragma user_version")) || !query.next())
-        throw StoreError(db, query.lastError());
-    return query.value(0).toInt();
-}
-
-// The fuzzy memory's index needs FTS5 with its trigram tokenizer (SQLite 3.34 on); a SQLite
-// built without it is named plainly instead of failing at the first phrase written.
-void RequireTrigramIndex(QSqlDatabase &db)
-{
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("create virtual table temp.TrigramProbe using fts5(x, tokenize='trigram')")))
-        throw Error(QStringLiteral("%1: the translation memory needs SQLite's FTS5 module with the trigram tokenizer "
-                                   "(SQLite 3.34 or later), which the SQLite library in use lacks (%2)")
-                        .arg(DatabaseFileName(db), query.lastError().databaseText()));
-    Run(db, QStringLiteral("drop table temp.TrigramProbe"));
-}
-
 } // namespace
 
 int CurrentSchemaVersion()
@@ -191,22 +197,41 @@ int CurrentSchemaVersion()
 
 void EnsureSchema(QSqlDatabase &db, int targetVersion)
 {
-    RequireTrigramIndex(db);
-    const int stored = StoredVersion(db);
+    const TSqlDialect &dialect = DialectOf(db);
+    dialect.RequireFeatures(db);
     const int current = targetVersion < 0 ? CurrentSchemaVersion() : qMin(targetVersion, CurrentSchemaVersion());
-    if (stored > CurrentSchemaVersion())
-        throw Error(
-            QStringLiteral("The database %1 was written by a newer version of Lexifold (schema %2; this one knows %3).")
-                .arg(DatabaseFileName(db))
-                .arg(stored)
-                .arg(CurrentSchemaVersion()));
-    for (int version = stored; version < current; ++version) {
+    const auto check = [&db](int stored) {
+        if (stored > CurrentSchemaVersion())
+            throw Error(
+                QStringLiteral(
+                    "The database %1 was written by a newer version of Lexifold (schema %2; this one knows %3).")
+                    .arg(DatabaseFileName(db))
+                    .arg(stored)
+                    .arg(CurrentSchemaVersion()));
+        return stored;
+    };
+    if (check(dialect.StoredVersion(db)) >= current)
+        return;
+    // Each step in a transaction of its own, which reads the version again under the schema
+    // lock: of clients that open an older store at once, one takes each step.
+    for (;;) {
         if (!db.transaction())
             throw StoreError(db, db.lastError());
         try {
-            for (const QString &sql : Migrations()[version])
+            for (const QString &sql : dialect.SchemaLock())
                 Run(db, sql);
-            Run(db, QStringLiteral("pragma user_version = %1").arg(version + 1));
+            const int version = check(dialect.StoredVersion(db));
+            if (version >= current) {
+                db.rollback();
+                return;
+            }
+            for (const TEngineSql &statement : Migrations()[version]) {
+                const QString sql = dialect.Spelling(statement);
+                if (!sql.isEmpty())
+                    Run(db, sql);
+            }
+            for (const QString &sql : dialect.VersionStatements(version + 1))
+                Run(db, sql);
         } catch (...) {
             db.rollback();
             throw;
@@ -214,6 +239,24 @@ void EnsureSchema(QSqlDatabase &db, int targetVersion)
         if (!db.commit())
             throw StoreError(db, db.lastError());
     }
+}
+
+QString SchemaSpelling(const QString &name)
+{
+    // Every name the steps spell with a capital letter, by its lower-case form.
+    static const QHash<QString, QString> spelled = [] {
+        QHash<QString, QString> names;
+        static const QRegularExpression identifier(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+        for (const QList<TEngineSql> &step : Migrations())
+            for (const TEngineSql &statement : step)
+                for (auto it = identifier.globalMatch(statement.sqlite); it.hasNext();) {
+                    const QString word = it.next().captured();
+                    if (word != word.toLower())
+                        names.insert(word.toLower(), word);
+                }
+        return names;
+    }();
+    return spelled.value(name, name);
 }
 
 } // namespace lexifold

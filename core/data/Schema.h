@@ -4,7 +4,7 @@
 
 namespace lexifold {
 
-/// The schema version this build writes; stored in the file's user_version.
+/// The schema version this build writes; stored in the store (a file's user_version).
 int CurrentSchemaVersion();
 
 /// Creates the tables and the view in a new file, or upgrades an older file in place,
@@ -12,5 +12,9 @@ int CurrentSchemaVersion();
 /// or is newer than this build. A target version below the current one stops there (used to
 /// make files as older builds wrote them).
 void EnsureSchema(QSqlDatabase &db, int targetVersion = -1);
+
+/// A table's or column's name as the schema spells it, for the name in any letter case (the
+/// server gives names back in lower case); an unknown name as it is.
+QString SchemaSpelling(const QString &name);
 
 } // namespace lexifold

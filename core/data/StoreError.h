@@ -12,8 +12,8 @@ namespace lexifold {
 /// writer holds locked, or one that can only be read, says so in plain words.
 Error StoreError(const QSqlDatabase &db, const QSqlError &error);
 
-/// The database file a connection is on, as the user named it (also when it is opened by a
-/// "file:" address).
+/// The store a connection is on as messages name it: the database file, as the user named it
+/// (also when it is opened by a "file:" address), or the server's address without a password.
 QString DatabaseFileName(const QSqlDatabase &db);
 
 } // namespace lexifold

@@ -2,7 +2,9 @@
 
 #include "Error.h"
 #include "data/BulkInsert.h"
+#include "data/DatabaseLocation.h"
 #include "data/Schema.h"
+#include "data/SqlDialect.h"
 #include "data/StoreError.h"
 #include "translate/LanguageTag.h"
 
@@ -38,11 +40,11 @@ TDM::TDM(QObject *parent)
       Search(QStringLiteral("Search"), Conn), AllWords(QStringLiteral("AllWords"), Conn),
       RegExpr(QStringLiteral("RegExpr"), Conn)
 {
-    ProductsList.SetSQL(QStringLiteral("select * from ProductsList"));
+    ProductsList.SetSQL(QStringLiteral("select * from ProductsList order by id"));
     ProductsList.SetTableName(QStringLiteral("ProductsList"));
     Search.SetSQL(QStringLiteral("select * from Search where id=0"));
     Search.SetTableName(QStringLiteral("Search"));
-    RegExpr.SetSQL(QStringLiteral("select * from RegExpr"));
+    RegExpr.SetSQL(QStringLiteral("select * from RegExpr order by id"));
     RegExpr.SetTableName(QStringLiteral("RegExpr"));
     FileName.SetSQL(QStringLiteral("select * from FileName where id=0"));
     FileName.SetTableName(QStringLiteral("FileName"));
@@ -97,9 +99,42 @@ void TDM::BindEvents()
     RegExpr.AfterPost = [this](Dataset &) { RegExprAfterPost(); };
 }
 
-void TDM::Connect(const QString &databasePath)
+void TDM::Connect(const QString &location, const QString &password)
 {
     Disconnect();
+    const bool server = IsServerAddress(location);
+    UseDriver(server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"));
+    if (server)
+        OpenServer(location, password);
+    else
+        OpenFile(location);
+    try {
+        DialectOf(Conn).Prepare(Conn, FReadOnly);
+        EnsureSchema(Conn);
+    } catch (...) {
+        CloseConnection();
+        throw;
+    }
+}
+
+void TDM::UseDriver(const QString &driver)
+{
+    if (Conn.driverName() == driver)
+        return;
+    // The datasets hold the connection too: they let go of it before it is made anew.
+    const std::initializer_list<Dataset *> datasets{&ProductsList, &WordsList, &DstWordList, &FileName,
+                                                    &Search,       &AllWords,  &RegExpr};
+    for (Dataset *d : datasets)
+        d->SetDatabase(QSqlDatabase());
+    Conn = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName.name);
+    Conn = QSqlDatabase::addDatabase(driver, m_connectionName.name);
+    for (Dataset *d : datasets)
+        d->SetDatabase(Conn);
+}
+
+void TDM::OpenFile(const QString &databasePath)
+{
     // A file or folder that can only be read is opened for reading: the listings work and
     // every write fails with the store's read-only error. A folder that cannot be written
     // cannot hold the write-ahead log's index either, so the file is then read as unchanging.
@@ -119,20 +154,28 @@ void TDM::Connect(const QString &databasePath)
     Conn.setConnectOptions(options);
     if (!Conn.open())
         throw StoreError(Conn, Conn.lastError());
-    try {
-        RunCommand(QStringLiteral("pragma foreign_keys = on"));
-        if (!FReadOnly)
-            RunCommand(QStringLiteral("pragma journal_mode = wal"));
-        // With a write-ahead log this keeps the file consistent and spares an fsync per commit.
-        RunCommand(QStringLiteral("pragma synchronous = normal"));
-        // The translation memory's index is read all over for each suggestion: 64 MiB of pages
-        // kept (2 MiB by default) spare most of the reads of a large store.
-        RunCommand(QStringLiteral("pragma cache_size = -65536"));
-        EnsureSchema(Conn);
-    } catch (...) {
-        CloseConnection();
-        throw;
-    }
+}
+
+void TDM::OpenServer(const QString &uri, const QString &password)
+{
+    // The server refuses what the user may not write, with its own text.
+    FReadOnly = false;
+    const TServerAddress address = ParseServerAddress(uri);
+    if (!Conn.isValid())
+        throw Error(ShownLocation(uri)
+                    + QStringLiteral(": Qt's PostgreSQL driver is not installed (Debian package libqt6sql6-psql)"));
+    Conn.setHostName(address.host);
+    Conn.setPort(address.port);
+    Conn.setUserName(address.user);
+    Conn.setDatabaseName(address.database);
+    Conn.setConnectOptions(address.options);
+    // Kept by the driver for this connection only; libpq reads PGPASSWORD or the password file
+    // when it is empty.
+    Conn.setPassword(password);
+    const bool opened = Conn.open();
+    Conn.setPassword(QString());
+    if (!opened)
+        throw StoreError(Conn, Conn.lastError());
 }
 
 void TDM::Disconnect()
@@ -187,7 +230,8 @@ QVariant TDM::RunCommand(const QString &sql, const QVariantList &values)
     auto it = m_commands.find(sql);
     if (it == m_commands.end()) {
         QSqlQuery query(Conn);
-        if (!query.prepare(sql))
+        const bool insert = sql.startsWith(QLatin1String("insert"), Qt::CaseInsensitive);
+        if (!query.prepare(insert ? DialectOf(Conn).InsertGivingId(sql) : sql))
             throw StoreError(Conn, query.lastError());
         it = m_commands.insert(sql, query);
     }
@@ -199,7 +243,7 @@ QVariant TDM::RunCommand(const QString &sql, const QVariantList &values)
         query.finish();
         throw error;
     }
-    const QVariant id = query.lastInsertId();
+    const QVariant id = DialectOf(Conn).InsertedId(query);
     query.finish();
     return id;
 }

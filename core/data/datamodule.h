@@ -30,8 +30,11 @@ private:
     } m_connectionName;
 
 public:
-    /// Opens (creating or upgrading) the database file. Raises an Error with the driver's text.
-    void Connect(const QString &databasePath);
+    /// Opens (creating or upgrading) the store: a database file, or a database on a PostgreSQL
+    /// server by its address (IsServerAddress). A server that asks for a password is given
+    /// `password` when it is not empty, else what libpq finds (PGPASSWORD, the password file);
+    /// it is kept nowhere. Raises an Error with the driver's text.
+    void Connect(const QString &location, const QString &password = QString());
     bool Connected() const { return Conn.isOpen(); }
     /// The database file or its folder can only be read: it was opened for reading.
     bool FReadOnly = false;
@@ -94,8 +97,8 @@ public:
     void StoreFileMask();
     void RegExprAfterPost();
     /// The folder buttons: the folder the picker returned, or nothing when it was cancelled.
-    void Button1Click(const std::optional<QString> &folder);
-    void Button2Click(const std::optional<QString> &folder);
+    void SetSourceFolder(const std::optional<QString> &folder);
+    void SetDestinationFolder(const std::optional<QString> &folder);
 
     // The phrase writers.
     void WordsListBeforePost();
@@ -103,7 +106,7 @@ public:
     void WordsListBeforeDelete();
     void WordsListAfterDelete();
     /// "Delete all": removes the current file's phrases from the store and the list.
-    void Deleteall1Click();
+    void DeleteFilePhrases();
 
     /// Whether the commands that add many rows (Scan, Extract Phrases) write them in bulk:
     /// the store offers a handle for it (TBulkInsert) and BulkWrites is on. Otherwise each row
@@ -119,6 +122,9 @@ public:
     QString CurrentFilePath() const;
 
 private:
+    void UseDriver(const QString &driver);
+    void OpenFile(const QString &databasePath);
+    void OpenServer(const QString &uri, const QString &password);
     void StoreProjectFolder(const QString &field, const std::optional<QString> &folder);
     void BindEvents();
     /// Closes the datasets and the connection; pending edits are dropped.

@@ -27,9 +27,9 @@ private:
 
     QHash<QString, int> m_wordIds;
     QStringList m_words;
-    QHash<QString, QList<int>> m_wordsByStart; // by their first three characters
+    QHash<QString, QList<int>> m_wordsByStart;      // by their first three characters
     mutable QHash<QString, QList<int>> m_nearWords; // NearWords found so far
-    std::vector<std::vector<int>> m_rowsOfWord; // ascending rows
+    std::vector<std::vector<int>> m_rowsOfWord;     // ascending rows
     std::vector<qint64> m_rowids;
     std::vector<int> m_firstWord; // the row's first entry in m_text; one entry more at the end
     std::vector<int> m_text;      // each row's words, as word ids, one row after another

@@ -16,18 +16,6 @@ bool IsAsciiAlnum(char32_t c)
     return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
 }
 
-int HexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 QString SetChar(char32_t c)
 {
     return QStringLiteral("\\x{") + QString::number(uint(c), 16) + QLatin1Char('}');
@@ -45,39 +33,43 @@ const QString NonSpaceClass = QStringLiteral("[\\S\\x0b]");
 const QString LineStart = QStringLiteral("(?:\\A|(?<=\\n)|(?<=\\r)(?!\\n))");
 const QString LineEnd = QStringLiteral("(?:\\z|(?=\\r)|(?<!\\r)(?=\\n))");
 
-constexpr int MaxBraces = 65535; // PCRE2's largest repeat count
-
 } // namespace
 
-TTranslation TExprTranslator::Translate(const QString &expression, const QString &highBytes)
+TTranslation TExprTranslator::Translate(const QString &expression, const QString &highBytes,
+                                        const QList<int> &literalSlots)
 {
-    TExprTranslator first(expression, -1, highBytes);
+    TExprTranslator first(expression, -1, highBytes, literalSlots);
     first.Run();
     if (first.FMaxReference <= first.FOut.GroupCount)
         return first.FOut;
     // A reference to a group that does not exist must compile and never match.
-    TExprTranslator second(expression, first.FOut.GroupCount, highBytes);
+    TExprTranslator second(expression, first.FOut.GroupCount, highBytes, literalSlots);
     second.Run();
     return second.FOut;
 }
 
-TExprTranslator::TExprTranslator(const QString &expression, int knownGroups, const QString &highBytes)
-    : E(expression), N(int(expression.size())), FKnownGroups(knownGroups), FHighBytes(highBytes)
-{}
+TExprTranslator::TExprTranslator(const QString &expression, int knownGroups, const QString &highBytes,
+                                 const QList<int> &literalSlots)
+    : E(expression), N(int(expression.size())), FKnownGroups(knownGroups), FHighBytes(highBytes),
+      FLiteralSlots(literalSlots), FReader(expression, highBytes)
+{
+    // Most characters become one to six code units.
+    FOut.Pattern.reserve(4 * N);
+    FOut.SourcePos.reserve(4 * N);
+}
 
 void TExprTranslator::Fail(const char *text, int code, int pos) const
 {
     throw ERegExpr::Syntax(QString::fromLatin1(text), code, pos);
 }
 
-void TExprTranslator::Emit(const QString &text)
+void TExprTranslator::Emit(QStringView text)
 {
     FOut.Pattern += text;
-    for (qsizetype k = 0; k < text.size(); ++k)
-        FOut.SourcePos.append(p);
+    FOut.SourcePos.insert(FOut.SourcePos.size(), text.size(), p);
 }
 
-void TExprTranslator::EmitAtom(const QString &text)
+void TExprTranslator::EmitAtom(QStringView text)
 {
     Emit(text);
     FCanQuantify = true;
@@ -87,12 +79,27 @@ void TExprTranslator::EmitAtom(const QString &text)
 
 void TExprTranslator::EmitLiteral(char32_t c)
 {
-    if (IsAsciiAlnum(c))
-        EmitAtom(QString(QChar(char16_t(c))));
-    else if (c < 0x80)
-        EmitAtom(SetChar(c));
-    else
-        EmitAtom(QString::fromUcs4(&c, 1));
+    // Phrase literals are translated once per phrase: no string is made for a character.
+    if (IsAsciiAlnum(c)) {
+        const char16_t unit = char16_t(c);
+        EmitAtom(QStringView(&unit, 1));
+    } else if (c < 0x80) {
+        // As SetChar writes it: \x{hex digits}, no leading zero.
+        static constexpr char16_t digits[] = u"0123456789abcdef";
+        char16_t units[6] = {u'\\', u'x', u'{'};
+        qsizetype n = 3;
+        if (c >= 16)
+            units[n++] = digits[c >> 4];
+        units[n++] = digits[c & 15];
+        units[n++] = u'}';
+        EmitAtom(QStringView(units, n));
+    } else if (QChar::requiresSurrogates(c)) {
+        const char16_t units[] = {QChar::highSurrogate(c), QChar::lowSurrogate(c)};
+        EmitAtom(QStringView(units, 2));
+    } else {
+        const char16_t unit = char16_t(c);
+        EmitAtom(QStringView(&unit, 1));
+    }
 }
 
 void TExprTranslator::Run()
@@ -151,25 +158,14 @@ void TExprTranslator::Run()
             ParseQuantifier();
             break;
         default:
-            EmitLiteral(ReadCodePoint());
+            EmitLiteral(FReader.ReadCodePoint(p));
         }
     }
     if (!FOpen.isEmpty())
         Fail("TRegExpr(comp): ParseReg Unmatched ()", ERegExpr::UnclosedGroup, N);
     FOut.Anchored = FLeadingCaret && !FTopAlternation;
-}
-
-char32_t TExprTranslator::ReadCodePoint()
-{
-    const QChar c = E[p];
-    if (c.isHighSurrogate() && p + 1 < N && E[p + 1].isLowSurrogate()) {
-        p += 2;
-        return QChar::surrogateToUcs4(c, E[p - 1]);
-    }
-    if (c.isSurrogate())
-        Fail("TRegExpr(comp): Invalid Character (a lone UTF-16 surrogate)", ERegExpr::InvalidCharacter, p + 1);
-    ++p;
-    return c.unicode();
+    if (FSlotsMet != FLiteralSlots.size())
+        FOut.SlotsExact = false;
 }
 
 void TExprTranslator::ParseOpen()
@@ -204,9 +200,17 @@ void TExprTranslator::ParseOpen()
         Fail("TRegExpr(comp): ParseReg Too Many ()", ERegExpr::TooManyGroups, p + 1);
     ++FOut.GroupCount;
     FOut.GroupSpans.append({p + 1, 0});
+    const qsizetype slot = FLiteralSlots.indexOf(p + 1);
     ++p;
     FOpen.append({FFlags, int(FOut.GroupSpans.size()) - 1});
     Emit(QStringLiteral("("));
+    if (slot >= 0) {
+        // The literal matches as a whole or not at all, as the characters it stands for would.
+        ++FSlotsMet;
+        if (FFlags.i || FFlags.x || p >= N || E[p] != u')')
+            FOut.SlotsExact = false;
+        Emit(QStringLiteral("(?>(?C%1).*?(?C%2))").arg(2 * slot + 1).arg(2 * slot + 2));
+    }
     FCanQuantify = FAfterQuantifier = FAtStart = false;
 }
 
@@ -270,153 +274,34 @@ void TExprTranslator::ParseSwitches()
     FCanQuantify = FAfterQuantifier = false;
 }
 
-char32_t TExprTranslator::ReadHex()
-{
-    // p stands after "\x".
-    int value = 0;
-    if (p < N && E[p] == u'{') {
-        ++p;
-        int digits = 0;
-        for (; p < N && E[p] != u'}'; ++p, ++digits) {
-            const int d = HexValue(E[p]);
-            if (d < 0)
-                Fail("TRegExpr(comp): Bad Hex Code", ERegExpr::BadHexCode, p + 1);
-            value = value * 16 + d;
-            if (value > 0xFF)
-                Fail("TRegExpr(comp): Hex Code Is Too Big (at most \\x{FF})", ERegExpr::HexCodeTooBig, p + 1);
-        }
-        if (p >= N || digits == 0)
-            Fail("TRegExpr(comp): Bad Hex Code", ERegExpr::BadHexCode, p >= N ? N : p + 1);
-        ++p;
-        return char32_t(value);
-    }
-    for (int k = 0; k < 2; ++k, ++p) {
-        const int d = p < N ? HexValue(E[p]) : -1;
-        if (d < 0)
-            Fail("TRegExpr(comp): Bad Hex Code", ERegExpr::BadHexCode, p >= N ? N : p + 1);
-        value = value * 16 + d;
-    }
-    return char32_t(value);
-}
-
-char32_t TExprTranslator::ByteChar(char32_t byte, int pos) const
-{
-    if (byte < 0x80 || FHighBytes.isEmpty())
-        return byte;
-    const QChar c = FHighBytes[int(byte) - 0x80];
-    if (c.isNull())
-        Fail("TRegExpr(comp): Bad Hex Code (that byte is no character of its own in the project's code page)",
-             ERegExpr::BadHexCode, pos);
-    return c.unicode();
-}
-
-char32_t TExprTranslator::ReadEscapedChar()
-{
-    // p stands after the backslash, which is not the last character.
-    FLastByte = -1;
-    if (E[p] == u'x') {
-        const int at = p;
-        ++p;
-        FLastByte = int(ReadHex());
-        return ByteChar(char32_t(FLastByte), at + 1);
-    }
-    switch (E[p].unicode()) {
-    case u't':
-        ++p;
-        return U'\t';
-    case u'n':
-        ++p;
-        return U'\n';
-    case u'r':
-        ++p;
-        return U'\r';
-    case u'f':
-        ++p;
-        return U'\f';
-    case u'a':
-        ++p;
-        return 0x07;
-    case u'e':
-        ++p;
-        return 0x1B;
-    default:
-        return ReadCodePoint(); // any other character stands for itself
-    }
-}
-
 void TExprTranslator::ParseEscape()
 {
-    if (p + 1 >= N)
-        Fail("TRegExpr(comp): Trailing \\", ERegExpr::TrailingBackslash, N);
-    const QChar c = E[p + 1];
-    switch (c.unicode()) {
-    case u'd':
-    case u'D':
-    case u'w':
-    case u'W':
-        p += 2;
-        EmitAtom(QLatin1Char('\\') + c);
+    const TExprEscape escape = FReader.ReadEscape(p);
+    const QChar c = escape.Letter;
+    switch (escape.Kind) {
+    case TExprEscape::TKind::Class:
+        if (c == u's')
+            EmitAtom(SpaceClass);
+        else if (c == u'S')
+            EmitAtom(NonSpaceClass);
+        else
+            EmitAtom(QLatin1Char('\\') + c);
         return;
-    case u's':
-        p += 2;
-        EmitAtom(SpaceClass);
-        return;
-    case u'S':
-        p += 2;
-        EmitAtom(NonSpaceClass);
-        return;
-    case u'b':
-    case u'B':
-    case u'A':
-    case u'Z':
-        p += 2;
+    case TExprEscape::TKind::Assertion:
         Emit(c == u'Z' ? QStringLiteral("\\z") : QLatin1Char('\\') + c);
         FCanQuantify = FAfterQuantifier = FAtStart = false;
         return;
-    default:
-        break;
-    }
-    if (c >= u'1' && c <= u'9') {
-        p += 2;
-        const int group = c.unicode() - u'0';
-        FMaxReference = qMax(FMaxReference, group);
-        if (FKnownGroups >= 0 && group > FKnownGroups)
+    case TExprEscape::TKind::Reference:
+        FMaxReference = qMax(FMaxReference, escape.Group);
+        if (FKnownGroups >= 0 && escape.Group > FKnownGroups)
             EmitAtom(QStringLiteral("(?:(*FAIL))"));
         else
-            EmitAtom(QStringLiteral("\\g{") + c + QLatin1Char('}'));
+            EmitAtom(QStringLiteral("\\g{") + QString::number(escape.Group) + QLatin1Char('}'));
+        return;
+    case TExprEscape::TKind::Char:
+        EmitLiteral(escape.Char.Code);
         return;
     }
-    ++p;
-    EmitLiteral(ReadEscapedChar());
-}
-
-bool TExprTranslator::ReadSetClass(QString &out)
-{
-    // Inside a set only \d, \w and \s are classes; every other escape is a character.
-    if (E[p] != u'\\' || p + 1 >= N)
-        return false;
-    const QChar c = E[p + 1];
-    if (c == u'd' || c == u'w')
-        out += QLatin1Char('\\') + c;
-    else if (c == u's')
-        out += SpaceChars;
-    else
-        return false;
-    p += 2;
-    return true;
-}
-
-char32_t TExprTranslator::ReadSetChar()
-{
-    FLastByte = -1;
-    if (E[p] != u'\\') {
-        const char32_t c = ReadCodePoint();
-        FLastByte = c < 0x80 ? int(c) : -1; // an ASCII character is the same byte in every code page
-        return c;
-    }
-    if (++p >= N)
-        Fail("TRegExpr(comp): Unmatched []", ERegExpr::UnclosedSet, N);
-    return ReadEscapedChar();
 }
 
 void TExprTranslator::AppendRange(QString &out, char32_t first, char32_t last)
@@ -464,53 +349,28 @@ void TExprTranslator::AppendByteRange(QString &out, int first, int last)
 
 void TExprTranslator::ParseSet()
 {
-    ++p;
     QString out = QStringLiteral("[");
-    if (p < N && E[p] == u'^') {
+    if (FReader.OpenSet(p))
         out += u'^';
-        ++p;
-    }
-    // A "]" right after "[" or "[^" is a member, not the end.
-    for (bool first = true;; first = false) {
-        if (p >= N)
-            Fail("TRegExpr(comp): Unmatched []", ERegExpr::UnclosedSet, N);
-        if (E[p] == u']' && !first) {
-            ++p;
+    TExprSetMember member;
+    for (bool first = true; FReader.ReadSetMember(p, first, member); first = false) {
+        switch (member.Kind) {
+        case TExprSetMember::TKind::Class:
+            out += member.Class == u's' ? SpaceChars : QLatin1Char('\\') + member.Class;
+            break;
+        case TExprSetMember::TKind::Char:
+            out += SetChar(member.First.Code);
+            break;
+        case TExprSetMember::TKind::Range:
+            if (!FHighBytes.isEmpty() && member.First.Byte >= 0 && member.Last.Byte >= 0x80)
+                AppendByteRange(out, member.First.Byte, member.Last.Byte);
+            else
+                AppendRange(out, member.First.Code, member.Last.Code);
             break;
         }
-        if (ReadSetClass(out))
-            continue;
-        const char32_t c = ReadSetChar();
-        const bool range = p + 1 < N && E[p] == u'-' && E[p + 1] != u']'
-                           && !(E[p + 1] == u'\\' && p + 2 < N
-                                && (E[p + 2] == u'd' || E[p + 2] == u'w' || E[p + 2] == u's'));
-        if (!range) {
-            out += SetChar(c);
-            continue;
-        }
-        ++p;
-        const int firstByte = FLastByte;
-        const char32_t last = ReadSetChar();
-        if (!FHighBytes.isEmpty() && firstByte >= 0 && FLastByte >= 0x80)
-            AppendByteRange(out, firstByte, FLastByte);
-        else
-            AppendRange(out, c, last);
     }
     out += u']';
     EmitAtom(out);
-}
-
-int TExprTranslator::ReadBraceNumber()
-{
-    const int from = p;
-    int value = 0;
-    for (; p < N && E[p] >= u'0' && E[p] <= u'9'; ++p)
-        value = qMin(value * 10 + (E[p].unicode() - u'0'), MaxBraces + 1);
-    if (p == from)
-        return -1;
-    if (value > MaxBraces)
-        Fail("TRegExpr(comp): {} Argument Too Big (at most 65535)", ERegExpr::BracesArgumentTooBig, p);
-    return value;
 }
 
 void TExprTranslator::ParseQuantifier()
@@ -520,30 +380,16 @@ void TExprTranslator::ParseQuantifier()
             Fail("TRegExpr(comp): Nested *?+", ERegExpr::NestedQuantifier, p + 1);
         Fail("TRegExpr(comp): ?+* Follows Nothing", ERegExpr::QuantifierFollowsNothing, p + 1);
     }
-    QString q(E[p++]);
-    if (q == u'{') {
-        const int min = ReadBraceNumber();
-        int max = min;
-        if (min >= 0 && p < N && E[p] == u',') {
-            ++p;
-            max = ReadBraceNumber();
-        }
-        if (min < 0 || p >= N || E[p] != u'}')
-            Fail("TRegExpr(comp): Incorrect {} Braces", ERegExpr::IncorrectBraces, p >= N ? N : p + 1);
-        if (max >= 0 && min > max)
-            Fail("TRegExpr(comp): {} Min Greater Than Max", ERegExpr::BracesMinGreaterThanMax, p + 1);
-        ++p;
-        q += QString::number(min);
-        if (max != min)
-            q += u',' + (max >= 0 ? QString::number(max) : QString());
+    const TExprQuantifier read = FReader.ReadQuantifier(p);
+    QString q(read.Symbol);
+    if (read.Symbol == u'{') {
+        q += QString::number(read.Min);
+        if (read.Max != read.Min)
+            q += u',' + (read.Max >= 0 ? QString::number(read.Max) : QString());
         q += u'}';
     }
-    bool lazy = !FFlags.g; // with g off every quantifier is lazy, a trailing "?" changes nothing
-    if (p < N && E[p] == u'?') {
-        lazy = true;
-        ++p;
-    }
-    if (lazy)
+    // With g off every quantifier is lazy, a trailing "?" changes nothing.
+    if (!FFlags.g || read.Lazy)
         q += u'?';
     Emit(q);
     FCanQuantify = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "regex/ExprReader.h"
+
 #include <QList>
 #include <QString>
 
@@ -20,6 +22,9 @@ struct TTranslation {
         int Length = 0;
     };
     QList<TGroupSpan> GroupSpans;
+    /// Every literal slot (see Translate) opens a group where characters match only
+    /// themselves: no "i" or "x" switch is in effect there.
+    bool SlotsExact = true;
 };
 
 /// Reads the expression language and writes an equivalent PCRE2 pattern (16-bit, UTF mode,
@@ -28,7 +33,11 @@ class TExprTranslator {
 public:
     /// Translates the expression; throws ERegExpr with the position in the expression.
     /// highBytes (see CodePageHighBytes), when not empty, gives what \xNN stands for from 80 on.
-    static TTranslation Translate(const QString &expression, const QString &highBytes = QString());
+    /// literalSlots: 1-based positions of the "(" of empty groups "()" that stand for a literal
+    /// given only at the search: each becomes callouts 2k+1 and 2k+2 around ".*?" in an atomic
+    /// group (k: the slot's index), which the engine answers from its slot literals.
+    static TTranslation Translate(const QString &expression, const QString &highBytes = QString(),
+                                  const QList<int> &literalSlots = {});
 
     static constexpr int MaxGroups = 14;
 
@@ -41,7 +50,8 @@ private:
         int group = -1; // index into GroupSpans; -1 for a construct that takes no number
     };
 
-    TExprTranslator(const QString &expression, int knownGroups, const QString &highBytes);
+    TExprTranslator(const QString &expression, int knownGroups, const QString &highBytes,
+                    const QList<int> &literalSlots);
     void Run();
     void ParseOpen();
     void ParseClose();
@@ -49,25 +59,20 @@ private:
     void ParseSet();
     void ParseEscape();
     void ParseQuantifier();
-    char32_t ReadCodePoint();
-    char32_t ReadEscapedChar();
-    char32_t ReadHex();
-    char32_t ByteChar(char32_t byte, int pos) const;
-    char32_t ReadSetChar();
-    bool ReadSetClass(QString &out);
     void AppendRange(QString &out, char32_t first, char32_t last);
     void AppendByteRange(QString &out, int first, int last);
-    int ReadBraceNumber();
-    void Emit(const QString &text);
+    void Emit(QStringView text);
     void EmitLiteral(char32_t c);
-    void EmitAtom(const QString &text);
+    void EmitAtom(QStringView text);
     [[noreturn]] void Fail(const char *text, int code, int pos) const;
 
     const QString &E;
     const int N;
     const int FKnownGroups; // -1: not yet known, every reference is taken as existing
     const QString &FHighBytes;
-    int FLastByte = -1; // the byte value of the last \xNN read, -1 after any other character
+    const QList<int> &FLiteralSlots;
+    int FSlotsMet = 0;
+    const TExprReader FReader;
     int p = 0;
     TFlags FFlags;
     QList<TOpenGroup> FOpen;

@@ -1,5 +1,8 @@
 #include "translate/PinnedContext.h"
 
+#include "regex/ERegExpr.h"
+#include "regex/ExprReader.h"
+
 #include <array>
 #include <climits>
 
@@ -62,6 +65,10 @@ bool IsWord(char16_t c)
 {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
 }
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
 bool IsSpace(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
@@ -69,7 +76,7 @@ bool IsSpace(char16_t c)
 
 class TParser {
 public:
-    TParser(const QString &p, int pinnedIndex) : P(p), N(int(p.size())), FPinned(pinnedIndex) {}
+    TParser(const QString &p, int pinnedIndex) : P(p), N(int(p.size())), FPinned(pinnedIndex), FReader(p) {}
 
     TNode Run()
     {
@@ -83,6 +90,8 @@ private:
     const QString &P;
     const int N;
     const int FPinned; // 0-based index of the pinned "("
+    // Without the code page: a byte from 80 on is no delimiter in any of them.
+    const TExprReader FReader;
     int i = 0;
 
     TNode Alternation()
@@ -141,47 +150,12 @@ private:
 
     bool Quantifier(int &min, int &max)
     {
-        if (i >= N)
+        if (i >= N || (P[i] != u'*' && P[i] != u'+' && P[i] != u'?' && P[i] != u'{'))
             return false;
-        const QChar c = P[i];
-        if (c == u'*' || c == u'+') {
-            min = c == u'*' ? 0 : 1;
-            max = kInf;
-            ++i;
-        } else if (c == u'?') {
-            min = 0;
-            max = 1;
-            ++i;
-        } else if (c == u'{') {
-            int j = i + 1;
-            const int first = Number(j);
-            if (first < 0)
-                throw TUnsupported{};
-            min = max = first;
-            if (j < N && P[j] == u',') {
-                ++j;
-                const int second = Number(j);
-                max = second < 0 ? kInf : second;
-            }
-            if (j >= N || P[j] != u'}')
-                throw TUnsupported{};
-            i = j + 1;
-        } else {
-            return false;
-        }
-        if (i < N && P[i] == u'?')
-            ++i;
+        const TExprQuantifier q = FReader.ReadQuantifier(i);
+        min = q.Min;
+        max = q.Max < 0 ? kInf : q.Max;
         return true;
-    }
-
-    int Number(int &j)
-    {
-        int value = -1;
-        while (j < N && P[j].isDigit() && P[j].unicode() < 0x80) {
-            value = qMin(qMax(value, 0) * 10 + (P[j].unicode() - u'0'), 1 << 20);
-            ++j;
-        }
-        return value;
     }
 
     static TNode CharAtom(const TCharSet &set, int length)
@@ -193,7 +167,7 @@ private:
         return n;
     }
 
-    static TCharSet Only(char16_t c)
+    static TCharSet Only(char32_t c)
     {
         TCharSet s{};
         for (int k = 0; k < kChars; ++k)
@@ -243,157 +217,56 @@ private:
         case u'\\':
             return Escape();
         default:
-            ++i;
-            if (c.isHighSurrogate())
-                return CharAtom(TCharSet{}, 2);
-            return CharAtom(Only(c.unicode()), 1);
+            return Literal(FReader.ReadCodePoint(i));
         }
+    }
+
+    static TNode Literal(char32_t c) { return CharAtom(Only(c), c > 0xFFFF ? 2 : 1); }
+
+    static TCharSet ClassSet(QChar letter)
+    {
+        const char16_t lower = letter.toLower().unicode();
+        bool (*member)(char16_t) = lower == u'd' ? IsDigit : lower == u'w' ? IsWord : IsSpace;
+        return Where(member, letter.isUpper());
     }
 
     TNode Escape()
     {
-        if (i + 1 >= N)
-            throw TUnsupported{};
-        const char16_t e = P[i + 1].unicode();
-        i += 2;
-        switch (e) {
-        case u'd':
-            return CharAtom(TCharSet{}, 1);
-        case u'D':
-            return CharAtom(Where([](char16_t c) { return c >= u'0' && c <= u'9'; }, true), 2);
-        case u'w':
-            return CharAtom(Where(IsWord, false), 1);
-        case u'W':
-            return CharAtom(Where(IsWord, true), 2);
-        case u's':
-            return CharAtom(Where(IsSpace, false), 1);
-        case u'S':
-            return CharAtom(Where(IsSpace, true), 2);
-        case u'b':
-        case u'B':
+        const TExprEscape escape = FReader.ReadEscape(i);
+        switch (escape.Kind) {
+        case TExprEscape::TKind::Class:
+            // A digit is no delimiter; the others may stand for a surrogate pair.
+            return CharAtom(ClassSet(escape.Letter), escape.Letter.isUpper() ? 2 : 1);
+        case TExprEscape::TKind::Assertion:
+            if (escape.Letter == u'A' || escape.Letter == u'Z')
+                throw TUnsupported{};
             return TNode{};
-        case u'A':
-        case u'Z':
-            throw TUnsupported{};
-        default:
-            break;
-        }
-        if (e >= u'1' && e <= u'9') { // a back-reference can be anything
+        case TExprEscape::TKind::Reference: { // a back-reference can be anything
             TNode n;
             n.Full.Length = kInf;
             n.Full.Count.fill(kInf);
             return n;
         }
-        i -= 2;
-        const char16_t literal = EscapedChar();
-        return CharAtom(Only(literal), literal >= 0xD800 && literal < 0xE000 ? 2 : 1);
-    }
-
-    // Reads a backslash and what it stands for as one character; i moves past it.
-    char16_t EscapedChar()
-    {
-        const char16_t e = P[i + 1].unicode();
-        i += 2;
-        switch (e) {
-        case u't':
-            return u'\t';
-        case u'n':
-            return u'\n';
-        case u'r':
-            return u'\r';
-        case u'f':
-            return u'\f';
-        case u'a':
-            return 7;
-        case u'e':
-            return 27;
-        case u'x': {
-            int value = 0;
-            if (i < N && P[i] == u'{') {
-                const qsizetype close = P.indexOf(u'}', i);
-                if (close < 0)
-                    throw TUnsupported{};
-                value = P.mid(i + 1, close - i - 1).toInt(nullptr, 16);
-                i = int(close) + 1;
-            } else {
-                value = P.mid(i, 2).toInt(nullptr, 16);
-                i += 2;
-            }
-            return char16_t(value);
+        case TExprEscape::TKind::Char:
+            break;
         }
-        default:
-            return e;
-        }
+        return Literal(escape.Char.Code);
     }
 
     TCharSet Set()
     {
-        ++i; // "["
-        bool negate = false;
-        if (i < N && P[i] == u'^') {
-            negate = true;
-            ++i;
-        }
+        const bool negate = FReader.OpenSet(i);
         TCharSet in{};
-        bool first = true;
-        while (true) {
-            if (i >= N)
-                throw TUnsupported{};
-            if (P[i] == u']' && !first)
-                break;
-            first = false;
-            char16_t low;
-            if (P[i] == u'\\') {
-                if (i + 1 >= N)
-                    throw TUnsupported{};
-                const char16_t e = P[i + 1].unicode();
-                bool (*cls)(char16_t) = nullptr;
-                bool clsNegate = false;
-                switch (e) {
-                case u'd':
-                case u'D':
-                    cls = [](char16_t c) { return c >= u'0' && c <= u'9'; };
-                    clsNegate = e == u'D';
-                    break;
-                case u'w':
-                case u'W':
-                    cls = IsWord;
-                    clsNegate = e == u'W';
-                    break;
-                case u's':
-                case u'S':
-                    cls = IsSpace;
-                    clsNegate = e == u'S';
-                    break;
-                default:
-                    break;
-                }
-                if (cls) {
-                    i += 2;
-                    const TCharSet s = Where(cls, clsNegate);
-                    for (int k = 0; k < kChars; ++k)
-                        in[k] = in[k] || s[k];
-                    continue;
-                }
-                low = EscapedChar();
-            } else {
-                low = P[i++].unicode();
-            }
-            char16_t high = low;
-            if (i + 1 < N && P[i] == u'-' && P[i + 1] != u']') {
-                ++i;
-                if (P[i] == u'\\') {
-                    if (i + 1 >= N)
-                        throw TUnsupported{};
-                    high = EscapedChar();
-                } else {
-                    high = P[i++].unicode();
-                }
-            }
+        TExprSetMember member;
+        for (bool first = true; FReader.ReadSetMember(i, first, member); first = false) {
+            const TCharSet s = member.Kind == TExprSetMember::TKind::Class ? ClassSet(member.Class) : TCharSet{};
+            const char32_t low = member.First.Code;
+            const char32_t high = member.Kind == TExprSetMember::TKind::Range ? member.Last.Code : low;
             for (int k = 0; k < kChars; ++k)
-                in[k] = in[k] || (kDelimiters[k] >= low && kDelimiters[k] <= high);
+                in[k] = in[k] || s[k]
+                        || (member.Kind != TExprSetMember::TKind::Class && kDelimiters[k] >= low
+                            && kDelimiters[k] <= high);
         }
-        ++i; // "]"
         if (negate) {
             for (bool &b : in)
                 b = !b;
@@ -424,6 +297,8 @@ TPinnedContext AnalyzePinnedContext(const QString &pattern, int groupStart)
                          [](const auto &a, const auto &b) { return a.Limit < b.Limit; });
         context.Bounded = context.MaxLength >= 0 || !context.CharLimits.isEmpty();
     } catch (const TUnsupported &) {
+        return TPinnedContext{};
+    } catch (const ERegExpr &) { // the engine refuses the pattern too
         return TPinnedContext{};
     }
     return context;

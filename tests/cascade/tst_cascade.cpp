@@ -256,11 +256,11 @@ private slots:
     void folderButtons()
     {
         m_dm->ProductsList.Open();
-        m_dm->Button1Click(std::nullopt); // cancelled picker
+        m_dm->SetSourceFolder(std::nullopt); // cancelled picker
         QCOMPARE(Count("select count(*) from ProductsList"), 0);
-        m_dm->Button1Click(QString("/src/here"));
+        m_dm->SetSourceFolder(QString("/src/here"));
         QCOMPARE(Count("select count(*) from ProductsList where SrcPath='/src/here' and ProductName is null"), 1);
-        m_dm->Button2Click(QString("/dst/there"));
+        m_dm->SetDestinationFolder(QString("/dst/there"));
         QCOMPARE(Count("select count(*) from ProductsList where DstPath='/dst/there'"), 1);
         QCOMPARE(Count("select count(*) from ProductsList"), 1);
     }
@@ -517,7 +517,7 @@ private slots:
         AddPhrase(p, a, "2", "y");
         AddPhrase(p, b, "3", "z");
         m_dm->ProductsList.Open();
-        m_dm->Deleteall1Click();
+        m_dm->DeleteFilePhrases();
         QCOMPARE(m_dm->WordsList.RecordCount(), 0);
         QCOMPARE(Count("select count(*) from WordsList"), 1);
     }

@@ -1,5 +1,7 @@
 #include "DBGrid.h"
+#include "DBNavigator.h"
 #include "ElidedLabel.h"
+#include "ExtractionPage.h"
 #include "FileChecks.h"
 #include "MainPage.h"
 #include "MessageBox.h"
@@ -12,12 +14,15 @@
 #include "unit_DialogsEx.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace lexifold;
@@ -79,6 +84,30 @@ class tst_ChecksWindow : public QObject {
             if (model->index(row, TMainPage::colId).data().toLongLong() == id)
                 return row;
         return -1;
+    }
+    QString StoredRule()
+    {
+        QSqlQuery q = DM().Select("select Escaping from RegExpr");
+        return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+    }
+    // The warning sign a cell editor shows while its translation does not fit.
+    static bool SignShown(QLineEdit *editor)
+    {
+        for (QAction *a : editor->actions())
+            if (a->text() == "Does not fit the file")
+                return a->isVisible();
+        return false;
+    }
+    // Opens a combo box's list and clicks one of its items.
+    static void ChooseInPopup(QComboBox *box, const QString &text)
+    {
+        box->showPopup();
+        QAbstractItemView *list = box->view();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        const QModelIndex item = list->model()->index(box->findText(text), 0);
+        QVERIFY(item.isValid());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+        QTRY_VERIFY(!list->isVisible());
     }
     QString Marked(qint64 id)
     {
@@ -152,6 +181,99 @@ private slots:
         DM().RunCommand("update WordsList set State=1 where id=?", {m_out});
         Action("Check the file")->trigger();
         QTRY_VERIFY(Marked(m_out).startsWith("untranslated: "));
+    }
+
+    void cellEditorTellsWhileTyping_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("fits");
+        // clang-format off
+        QTest::newRow("bare quote") << "Se d'connecter" << false;
+        QTest::newRow("escaped quote") << "Se d\\'connecter" << true;
+        QTest::newRow("trailing backslash") << "C:\\dir\\" << false;
+        QTest::newRow("backslash standing for itself") << "C:\\dir" << true;
+        QTest::newRow("plain") << "Abmelden" << true;
+        QTest::newRow("blank: the source goes back") << "" << true;
+        // clang-format on
+    }
+    void cellEditorTellsWhileTyping()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, fits);
+        TDBGrid *grid = m_w->TabSheet3->cxGridClassMembersParams;
+        QVERIFY(QTest::qWaitForWindowExposed(grid));
+        const QModelIndex cell = grid->model()->index(GridRowOf(m_out), TMainPage::colDstWord);
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+        QVERIFY2(editor, "no cell editor");
+        QVERIFY(!SignShown(editor)); // the stored translation fits
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, typed);
+        QCOMPARE(editor->text(), typed);
+        QCOMPARE(SignShown(editor), !fits);
+        QCOMPARE(editor->toolTip(), fits ? QString() : QString("Does not fit the file"));
+        QCOMPARE(editor->palette().color(QPalette::Text) == QColor(0xb0, 0x00, 0x00), !fits);
+        // Told while typing: nothing is stored until the edit is posted.
+        QCOMPARE(Stored(m_out), QString("Se déconnecter"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!grid->indexWidget(cell));
+        QCOMPARE(Stored(m_out), QString("Se déconnecter"));
+    }
+
+    void escapingRuleIsChosenOnTheExtractionPage()
+    {
+        // A double quote needs nothing under PHP single quotes, but is an entity in XML.
+        DM().WordsList.Locate("id", QString::number(m_out));
+        DM().WordsList.Edit();
+        DM().WordsList.SetFieldAsString("DstWord", "Se \"déconnecter\"");
+        DM().WordsList.Post();
+        QTRY_COMPARE(Marked(m_out), QString());
+
+        m_w->PageControl->setCurrentWidget(m_w->TabSheet2);
+        TExtractionPage *page = m_w->TabSheet2;
+        auto *kind = page->findChild<QComboBox *>("EscapingKind");
+        auto *characters = page->findChild<QLineEdit *>("EscapingCharacters");
+        QVERIFY(kind && characters);
+        QVERIFY(QTest::qWaitForWindowExposed(kind));
+        QStringList kinds;
+        for (int i = 0; i < kind->count(); ++i)
+            kinds << kind->itemText(i);
+        QCOMPARE(kinds,
+                 QStringList({"None", "Backslash before", "JSON strings", ".properties values", "XML/HTML entities"}));
+        QCOMPARE(kind->currentText(), QString("Backslash before"));
+        QCOMPARE(characters->text(), QString("'\\"));
+        QVERIFY(characters->isEnabled());
+
+        // Chosen with the keys, as a user would: the rule is the expression's at once.
+        kind->setFocus();
+        QTest::keyClick(kind, Qt::Key_End);
+        QCOMPARE(kind->currentText(), QString("XML/HTML entities"));
+        QVERIFY(!characters->isEnabled());
+        QTRY_VERIFY(Marked(m_out).startsWith("does not fit: "));
+        QTest::mouseClick(page->DBNavigator3->Button("Post"), Qt::LeftButton);
+        QCOMPARE(StoredRule(), QString("xml"));
+
+        // A backslash rule is not a rule until it has its characters: nothing is stored before.
+        ChooseInPopup(kind, "Backslash before");
+        QCOMPARE(kind->currentText(), QString("Backslash before"));
+        QVERIFY(characters->isEnabled());
+        QCOMPARE(characters->text(), QString());
+        QCOMPARE(DM().RegExpr.FieldAsString("Escaping"), QString("xml"));
+        QTest::keyClicks(characters, "'\\");
+        QCOMPARE(DM().RegExpr.FieldAsString("Escaping"), QString("backslash:'\\"));
+        QTRY_COMPARE(Marked(m_out), QString());
+        QTest::mouseClick(page->DBNavigator3->Button("Post"), Qt::LeftButton);
+        QCOMPARE(StoredRule(), QString("backslash:'\\"));
+        QCOMPARE(TMessageBox::TakeShown(), QStringList());
+
+        // The control follows the stored rule of the current expression.
+        DM().RunCommand("update RegExpr set Escaping='json'");
+        DM().RegExpr.Close();
+        DM().RegExpr.Open();
+        QCOMPARE(kind->currentText(), QString("JSON strings"));
+        QVERIFY(!characters->isEnabled());
     }
 
     void phraseEditorTellsWhileTyping()

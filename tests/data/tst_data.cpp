@@ -1,19 +1,27 @@
 #include "Error.h"
+#include "TestStore.h"
 #include "TestSupport.h"
 #include "data/Dataset.h"
+#include "data/DatasetModel.h"
 #include "data/IntegerText.h"
 #include "data/Schema.h"
+#include "data/SqlDialect.h"
+#include "data/StoreError.h"
 #include "data/Transaction.h"
 #include "data/datamodule.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace lexifold;
+using lexifold::test::AddDatabase;
 using lexifold::test::ErrorOf;
+using lexifold::test::StoreLocation;
 using lexifold::test::TFileSizeLimit;
 
 namespace {
@@ -53,6 +61,24 @@ class tst_Data : public QObject {
 
     QTemporaryDir m_dir;
     std::unique_ptr<TDM> m_dm;
+    QString m_location; // of m_dm's store
+
+    // Whether the connection is outside any transaction: on the server, another client sees
+    // the rows written last.
+    bool OutsideTransaction(int rows)
+    {
+        if (!lexifold::test::OnPostgres())
+            return !m_dm->Conn.rollback() && Count(*m_dm, "select count(*) from RegExpr") == rows;
+        int seen = -1;
+        {
+            QSqlDatabase other = AddDatabase(m_location, "observer");
+            QSqlQuery q(other);
+            if (other.open() && q.exec("select count(*) from RegExpr") && q.next())
+                seen = q.value(0).toInt();
+        }
+        QSqlDatabase::removeDatabase("observer");
+        return seen == rows;
+    }
 
     void AddExpressions(const QStringList &names)
     {
@@ -60,11 +86,22 @@ class tst_Data : public QObject {
             m_dm->RunCommand("insert into RegExpr (RegExprName, RegExpr) values (?, ?)", {name, "x"});
     }
 
+    // The expression table on its own, without the data module's record events.
+    std::unique_ptr<Dataset> Expressions()
+    {
+        auto d = std::make_unique<Dataset>("RegExpr", m_dm->Conn);
+        d->SetSQL("select * from RegExpr order by id");
+        d->SetTableName("RegExpr");
+        return d;
+    }
+
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void init()
     {
         m_dm = std::make_unique<TDM>();
-        m_dm->Connect(m_dir.filePath(QString("t%1.db").arg(QRandomGenerator::global()->generate())));
+        m_location = StoreLocation(m_dir.filePath(QString("t%1.db").arg(QRandomGenerator::global()->generate())));
+        m_dm->Connect(m_location);
         m_dm->RunCommand("delete from RegExpr"); // the expression library of a fresh file: not wanted here
     }
     void cleanup() { m_dm.reset(); }
@@ -199,6 +236,110 @@ private slots:
         QCOMPARE(seen, QStringList({"a"}));
     }
 
+    // Each announcement comes while the dataset still shows the rows as they were.
+    void changesAreAnnouncedBeforeTheyAreMade()
+    {
+        AddExpressions({"a", "b"});
+        const auto expressions = Expressions();
+        Dataset &d = *expressions;
+        QStringList seen;
+        const auto rows = [&] { return d.IsOpen() ? QString::number(d.RecordCount()) : QStringLiteral("closed"); };
+        connect(&d, &Dataset::AboutToReset, this, [&] { seen << "about to reset: " + rows(); });
+        connect(&d, &Dataset::Reset, this, [&] { seen << "reset: " + rows(); });
+        connect(&d, &Dataset::RowAboutToBeInserted, this,
+                [&](int row) { seen << QString("about to insert %1: %2").arg(row).arg(rows()); });
+        connect(&d, &Dataset::RowInserted, this,
+                [&](int row) { seen << QString("inserted %1: %2").arg(row).arg(rows()); });
+        connect(&d, &Dataset::RowAboutToBeRemoved, this, [&](int row) {
+            seen << QString("about to remove %1: %2 %3").arg(row).arg(rows(), d.FieldAsString("RegExprName"));
+        });
+        connect(&d, &Dataset::RowRemoved, this,
+                [&](int row) { seen << QString("removed %1: %2").arg(row).arg(rows()); });
+        d.Open();
+        d.Last();
+        d.Delete();
+        d.Insert();
+        d.Cancel();
+        d.Close();
+        QCOMPARE(seen, QStringList({"about to reset: closed", "reset: 2", "about to remove 1: 2 b", "removed 1: 1",
+                                    "about to insert 0: 1", "inserted 0: 2", "about to remove 0: 2 ", "removed 0: 1",
+                                    "about to reset: 1", "reset: closed"}));
+        // Held back, the reset is announced when it goes out.
+        d.Open();
+        seen.clear();
+        d.DisableControls();
+        d.Append();
+        d.SetFieldAsString("RegExprName", "c");
+        d.Post();
+        QVERIFY(seen.isEmpty());
+        d.EnableControls();
+        QCOMPARE(seen, QStringList({"about to reset: 2", "reset: 2"}));
+    }
+
+    // Views, and a sorting proxy as the grids have, over the model while rows come and go: the
+    // model keeps Qt's contract, and a row being removed can still be read when that is told.
+    void datasetModelBracketsEachChange()
+    {
+        AddExpressions({"one", "two", "three"});
+        const auto expressions = Expressions();
+        Dataset &d = *expressions;
+        TDatasetModel model(d, {{"RegExprName", "Name"},
+                                {"", "Length", true, [&d](int row) {
+                                     return d.Value(row, d.FieldNames().indexOf("RegExprName")).toString().size();
+                                 }}});
+        QSortFilterProxyModel sorted;
+        sorted.setDynamicSortFilter(true);
+        sorted.setSourceModel(&model);
+        sorted.sort(0);
+        QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester sortedTester(&sorted, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QStringList leaving;
+        connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [&](const QModelIndex &, int first, int) {
+            leaving << model.index(first, 0).data().toString() + "/" + model.index(first, 1).data().toString();
+        });
+        QStringList arriving; // the row count and the row standing where the new one goes
+        connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, this, [&](const QModelIndex &, int first, int) {
+            arriving << QString("%1 %2").arg(model.rowCount()).arg(model.index(first, 0).data().toString());
+        });
+        const auto names = [&] {
+            QStringList shown;
+            for (int row = 0; row < sorted.rowCount(); ++row)
+                shown << sorted.index(row, 0).data().toString();
+            return shown;
+        };
+
+        d.Open();
+        QCOMPARE(names(), QStringList({"one", "three", "two"}));
+        d.Locate("RegExprName", "two");
+        d.Insert();
+        QVERIFY(model.setData(model.index(d.CurrentRow(), 0), "four"));
+        d.Post();
+        QCOMPARE(arriving, QStringList({"3 two"}));
+        QCOMPARE(names(), QStringList({"four", "one", "three", "two"}));
+        QCOMPARE(sorted.index(0, 1).data().toInt(), 4);
+        d.Locate("RegExprName", "three");
+        d.Delete();
+        d.Append();
+        d.Cancel(); // an insert left without a change
+        QCOMPARE(leaving, QStringList({"three/5", "/0"}));
+        QCOMPARE(names(), QStringList({"four", "one", "two"}));
+        d.Close();
+        QCOMPARE(model.rowCount(), 0);
+        d.Open();
+        QCOMPARE(names(), QStringList({"four", "one", "two"}));
+        d.DisableControls();
+        d.Append();
+        d.SetFieldAsString("RegExprName", "five");
+        d.Post();
+        QCOMPARE(model.rowCount(), 3); // told at the end, as one reset
+        d.EnableControls();
+        QCOMPARE(names(), QStringList({"five", "four", "one", "two"}));
+        QSqlQuery stored(m_dm->Conn);
+        QVERIFY(stored.exec("select * from RegExpr where RegExprName='one'"));
+        d.AppendStoredRows(stored);
+        QCOMPARE(names(), QStringList({"five", "four", "one", "one", "two"}));
+    }
+
     void locateIgnoresCase()
     {
         AddExpressions({"Alpha", "Beta"});
@@ -265,7 +406,9 @@ private slots:
 
         Dataset missing("Missing", m_dm->Conn);
         missing.SetSQL("select * from NoSuchTable");
-        QVERIFY(ErrorOf([&] { missing.Open(); }).contains("no such table"));
+        QVERIFY(ErrorOf([&] {
+                    missing.Open();
+                }).contains(lexifold::test::OnPostgres() ? "relation \"nosuchtable\" does not exist" : "no such table"));
         QVERIFY(!missing.IsOpen());
     }
 
@@ -360,25 +503,28 @@ private slots:
 
     void freshDatabaseHasEveryTable()
     {
-        const QString path = m_dir.filePath("fresh.db");
+        const QString path = StoreLocation(m_dir.filePath("fresh.db"));
         {
             TDM dm;
             dm.Connect(path);
             for (const char *table : {"ProductsList", "RegExpr", "Search", "FileName", "WordsList", "vwWordsList"})
                 QVERIFY2(Count(dm, QString("select count(*) from %1").arg(table)) >= 0, table);
-            QCOMPARE(Count(dm, "pragma user_version"), CurrentSchemaVersion());
-            QCOMPARE(Count(dm, "pragma foreign_keys"), 1);
+            QCOMPARE(DialectOf(dm.Conn).StoredVersion(dm.Conn), CurrentSchemaVersion());
+            // A phrase of a file that is not there is refused.
+            QVERIFY(!ErrorOf([&] {
+                         dm.RunCommand(
+                             "insert into WordsList (ProductID, FileNameID, SrcWord) values (12345, 54321, 'x')");
+                     }).isEmpty());
         }
-        QVERIFY(QFile::exists(path));
+        QVERIFY(lexifold::test::OnPostgres() || QFile::exists(path));
     }
 
     void olderFileIsUpgradedInPlace()
     {
-        const QString path = m_dir.filePath("old.db");
+        const QString path = StoreLocation(m_dir.filePath("old.db"));
         {
             // A file as the first released schema wrote it, with rows in it.
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old");
-            db.setDatabaseName(path);
+            QSqlDatabase db = AddDatabase(path, "old");
             QVERIFY(db.open());
             EnsureSchema(db, 1);
             QSqlQuery q(db);
@@ -389,7 +535,7 @@ private slots:
         QSqlDatabase::removeDatabase("old");
         TDM dm;
         dm.Connect(path);
-        QCOMPARE(Count(dm, "pragma user_version"), CurrentSchemaVersion());
+        QCOMPARE(DialectOf(dm.Conn).StoredVersion(dm.Conn), CurrentSchemaVersion());
         dm.ProductsList.Open();
         QCOMPARE(dm.ProductsList.FieldAsString("ProductName"), QString("kept"));
         QVERIFY(dm.ProductsList.HasField("Encoding"));
@@ -412,12 +558,11 @@ private slots:
     {
         QFETCH(QString, userEdit);
         QFETCH(bool, mended);
-        const QString path = m_dir.filePath(QString("library-%1.db").arg(QTest::currentDataTag()));
+        const QString path = StoreLocation(m_dir.filePath(QString("library-%1.db").arg(QTest::currentDataTag())));
         QString before;
         {
             // A file as the schema with the first library left it.
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "library");
-            db.setDatabaseName(path);
+            QSqlDatabase db = AddDatabase(path, "library");
             QVERIFY(db.open());
             EnsureSchema(db, 3);
             QSqlQuery q(db);
@@ -486,16 +631,24 @@ private slots:
         QFETCH(int, stored);
         QFETCH(QString, error);
         QFETCH(QString, message);
-        const QString file = m_dm->Conn.databaseName() + ": ";
+        const QString file = DatabaseFileName(m_dm->Conn) + ": ";
         m_dm->OwnView.Message.clear();
         std::optional<TFileSizeLimit> limit;
+        // A server's commit fails where a deferred constraint is broken when it comes.
+        const bool server = lexifold::test::OnPostgres();
+        if (server)
+            QVERIFY(QSqlQuery(m_dm->Conn)
+                        .exec("create table Deferred (id integer, RegExprID integer references RegExpr(id) deferrable "
+                              "initially deferred)"));
         const QString raised = ErrorOf([&] {
             Transaction transaction(*m_dm, onError);
             // More than a few pages, so the commit must write past the limit.
             for (int i = 0; i < 400; ++i)
                 m_dm->RunCommand("insert into RegExpr (RegExprName, RegExpr) values (?, ?)",
                                  {QString::number(i), QString(500, 'x')});
-            if (ending == Ending::CommitFails || ending == Ending::ErrorAndCommitFails)
+            if ((ending == Ending::CommitFails || ending == Ending::ErrorAndCommitFails) && server)
+                m_dm->RunCommand("insert into Deferred (RegExprID) values (-1)");
+            else if (ending == Ending::CommitFails || ending == Ending::ErrorAndCommitFails)
                 limit.emplace(16 * 1024);
             if (ending == Ending::Error || ending == Ending::ErrorAndCommitFails)
                 throw Error("the command failed");
@@ -512,8 +665,7 @@ private slots:
         QCOMPARE(Count(*m_dm, "select count(*) from RegExpr"), stored);
         // The connection is left outside any transaction and still writes.
         m_dm->RunCommand("insert into RegExpr (RegExprName) values ('after')");
-        QVERIFY(m_dm->Conn.rollback() == false);
-        QCOMPARE(Count(*m_dm, "select count(*) from RegExpr"), stored + 1);
+        QVERIFY(OutsideTransaction(stored + 1));
     }
 
     void innerTransactionJoinsTheOutermost()
@@ -533,6 +685,7 @@ private slots:
 
     void fileThatIsNoDatabaseReportsTheDriverText()
     {
+        LEXIFOLD_SQLITE_ONLY("a file's bytes");
         const QString path = m_dir.filePath("junk.db");
         QFile junk(path);
         QVERIFY(junk.open(QIODevice::WriteOnly));
@@ -546,6 +699,7 @@ private slots:
 
     void secondWriterIsNamed()
     {
+        LEXIFOLD_SQLITE_ONLY("a file's lock");
         const QString path = m_dm->Conn.databaseName();
         {
             QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");

@@ -6,6 +6,7 @@
 #include "workbench/PhrasePairList.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -121,7 +122,7 @@ class tst_Dictionary : public QObject {
         QVERIFY(!DM().AllWords.IsOpen());
         QCOMPARE(DM().WordsList.GetState(), Dataset::State::Browsing);
     }
-    enum Command { AutoTranslate, FillTheGaps, Import, AddNew };
+    enum Command { AutoTranslation, FillTheGaps, Import, AddNew };
     // A table with one row per command named.
     static void CommandRows(const QList<Command> &commands)
     {
@@ -133,14 +134,14 @@ class tst_Dictionary : public QObject {
     int Run(int command, const std::optional<QString> &path = {})
     {
         switch (command) {
-        case AutoTranslate:
-            return Autotranslate1Click(*m_state);
+        case AutoTranslation:
+            return AutoTranslate(*m_state);
         case FillTheGaps:
-            return Fillthegaps1Click(*m_state);
+            return FillGaps(*m_state);
         case Import:
-            return Importfromtranslatedfile1Click(*m_state, path);
+            return ImportTranslations(*m_state, path);
         default:
-            return AddnewphrasesfromfileClick(*m_state, path);
+            return AddNewPhrases(*m_state, path);
         }
     }
     QString ErrorOf(int command, const std::optional<QString> &path = {})
@@ -149,22 +150,82 @@ class tst_Dictionary : public QObject {
     }
     // One row of a translation table: the rows stored, the current file's translations
     // afterwards (listed and stored), the count returned and the posts made.
+    // Runs a case once with every row posted through the phrase list and once with the rows
+    // written in bulk, each on a fresh store.
+    void OnBothPaths(const std::function<void(bool bulk)> &run)
+    {
+        for (const bool bulk : {false, true}) {
+            if (bulk) {
+                cleanup();
+                init();
+            }
+            DM().BulkWrites = bulk;
+            run(bulk);
+            if (QTest::currentTestFailed()) {
+                qWarning("... with the rows %s", bulk ? "written in bulk" : "posted");
+                return;
+            }
+        }
+    }
     void RunTranslationCase(Command command)
     {
         QFETCH(QStringList, rows);
         QFETCH(QStringList, expected);
         QFETCH(int, changed);
         QFETCH(int, posts);
-        AddRows(rows);
-        const QStringList forumBefore = Stored(m_forum, "DstWord");
-        Start();
+        OnBothPaths([&](bool bulk) {
+            AddRows(rows);
+            const QStringList forumBefore = Stored(m_forum, "DstWord");
+            Start();
 
-        QCOMPARE(Run(command), changed);
-        QCOMPARE(m_posts, posts);
-        QCOMPARE(Listed("DstWord"), expected);
-        QCOMPARE(Stored(m_shop, "DstWord"), expected);
-        QCOMPARE(Stored(m_forum, "DstWord"), forumBefore);
-        VerifyClosingSteps();
+            QCOMPARE(Run(command), changed);
+            // In bulk the rows reach the store without a post.
+            QCOMPARE(m_posts, bulk ? 0 : posts);
+            QCOMPARE(Listed("DstWord"), expected);
+            QCOMPARE(Stored(m_shop, "DstWord"), expected);
+            QCOMPARE(Stored(m_forum, "DstWord"), forumBefore);
+            VerifyClosingSteps();
+        });
+    }
+    // Everything a command leaves that the user sees or a later command reads: its count, every
+    // stored phrase row with every column, the phrase list's rows with every value, its current
+    // row, end and state, the message line and FBusy.
+    QStringList Outcome(int command, const QStringList &rows, const QStringList &file, const QString &typed, bool bulk)
+    {
+        cleanup();
+        init();
+        DM().BulkWrites = bulk;
+        AddRows(rows);
+        Add("update WordsList set PrevSrcWord = 'before ' || SrcWord where State = 1");
+        const QString path = WriteScript("other.php", file);
+        Start();
+        Dataset &words = DM().WordsList;
+        if (!typed.isEmpty()) {
+            words.Last();
+            words.Edit();
+            words.SetFieldAsString("DstWord", typed);
+        }
+        QStringList outcome{QString("count %1").arg(Run(command, path))};
+        QSqlQuery stored = DM().Select("select * from WordsList order by id");
+        while (stored.next()) {
+            QStringList values;
+            for (int c = 0; c < stored.record().count(); ++c)
+                values << stored.record().fieldName(c) + "=" + stored.value(c).toString();
+            outcome << "stored " + values.join(", ");
+        }
+        for (int row = 0; row < words.RecordCount(); ++row) {
+            QStringList values;
+            for (int c = 0; c < words.FieldNames().size(); ++c)
+                values << words.FieldNames()[c] + "=" + words.Value(row, c).toString();
+            outcome << "listed " + values.join(", ");
+        }
+        outcome << QString("current %1, end %2, state %3, busy %4")
+                       .arg(words.CurrentRow())
+                       .arg(words.Eof())
+                       .arg(int(words.GetState()))
+                       .arg(DM().FBusy)
+                << "message " + DM().OwnView.Message;
+        return outcome;
     }
     // A script whose lines "token=phrase" (the token up to the last "=") become $lang['token'] = 'phrase'; lines.
     QString WriteScript(const QString &name, const QStringList &pairs)
@@ -248,7 +309,7 @@ private slots:
             << QStringList{"o|ÜBER|über-de", "c|über|"} << QStringList{"über-de"} << 1 << 1;
         // clang-format on
     }
-    void autoTranslate() { RunTranslationCase(AutoTranslate); }
+    void autoTranslate() { RunTranslationCase(AutoTranslation); }
 
     void autoTranslateEmptyList()
     {
@@ -260,7 +321,7 @@ private slots:
             QCOMPARE(d.RecordCount(), 1);
         };
         QCOMPARE(DM().WordsList.RecordCount(), 0);
-        QCOMPARE(Autotranslate1Click(*m_state), 0);
+        QCOMPARE(AutoTranslate(*m_state), 0);
         QCOMPARE(opened, 1);
         QCOMPARE(m_posts, 0);
         QCOMPARE(DM().WordsList.RecordCount(), 0);
@@ -272,9 +333,9 @@ private slots:
     {
         AddRows({"c|Go|"});
         Start();
-        QCOMPARE(Autotranslate1Click(*m_state), 0);
+        QCOMPARE(AutoTranslate(*m_state), 0);
         AddPhrase(m_forum, m_forumFile, "go", "GO", "Los");
-        QCOMPARE(Autotranslate1Click(*m_state), 1);
+        QCOMPARE(AutoTranslate(*m_state), 1);
         QCOMPARE(Stored(m_shop, "DstWord"), QStringList({"Los"}));
     }
 
@@ -305,7 +366,7 @@ private slots:
         Start();
         DM().WordsList.Edit();
         DM().WordsList.SetFieldAsString("DstWord", "typed");
-        QCOMPARE(Fillthegaps1Click(*m_state), 1);
+        QCOMPARE(FillGaps(*m_state), 1);
         QCOMPARE(Stored(m_shop, "DstWord"), QStringList({"typed", "Beta"}));
     }
 
@@ -318,7 +379,7 @@ private slots:
         // The cascade is held for the whole walk, the command's own posts included (each of
         // them used to end the suppression, so every later move searched the source text),
         // and runs once at the end for the row the walk left current.
-        QTest::newRow("auto translate") << int(AutoTranslate) << QStringList{} << QStringList{"t4|Other"};
+        QTest::newRow("auto translate") << int(AutoTranslation) << QStringList{} << QStringList{"t4|Other"};
         QTest::newRow("fill the gaps") << int(FillTheGaps) << QStringList{} << QStringList{"t4|Other"};
         QTest::newRow("import") << int(Import) << QStringList{"t3=Abbrechen", "t2=Unbekannt"} << QStringList{"t2|Unknown"};
         QTest::newRow("add new phrases") << int(AddNew) << QStringList{"n1=New", "t2=Unknown", "n2=Newer"}
@@ -408,7 +469,7 @@ private slots:
         const QString path = WriteScript("translated.php", file);
         Start();
 
-        QCOMPARE(Importfromtranslatedfile1Click(*m_state, path), changed);
+        QCOMPARE(ImportTranslations(*m_state, path), changed);
         QCOMPARE(Listed("DstWord"), expected);
         QCOMPARE(Stored(m_shop, "DstWord"), expected);
         QCOMPARE(Stored(m_forum, "DstWord"), QStringList({"Forum-Titel"}));
@@ -427,7 +488,7 @@ private slots:
         words.Post();
         QCOMPARE(Listed("Token"), QStringList({"HELP", "Help"}));
         const QString path = WriteScript("translated.php", {"help=Hilfe"});
-        QCOMPARE(Importfromtranslatedfile1Click(*m_state, path), 1);
+        QCOMPARE(ImportTranslations(*m_state, path), 1);
         QCOMPARE(Listed("DstWord"), QStringList({"", "Hilfe"}));
         QCOMPARE(Stored(m_shop, "Token || '=' || coalesce(DstWord, '')"), QStringList({"Help=Hilfe", "HELP="}));
     }
@@ -466,25 +527,63 @@ private slots:
         QFETCH(QStringList, tokens);
         QFETCH(QStringList, sources);
         QFETCH(int, added);
-        AddCurrent(phrases);
-        AddRows({"o|Cart|Warenkorb"});
-        WriteScript("shop.php", QStringList{"title=Shop", "buy=Buy now"});
-        const QString path = WriteScript("shop-new.php", file);
-        Start();
-        const QStringList translations = Stored(m_shop, "DstWord");
+        OnBothPaths([&](bool bulk) {
+            AddCurrent(phrases);
+            AddRows({"o|Cart|Warenkorb"});
+            WriteScript("shop.php", QStringList{"title=Shop", "buy=Buy now"});
+            const QString path = WriteScript("shop-new.php", file);
+            Start();
+            const QStringList translations = Stored(m_shop, "DstWord");
 
-        QCOMPARE(AddnewphrasesfromfileClick(*m_state, path), added);
-        QCOMPARE(m_posts, added);
-        QCOMPARE(Listed("Token"), tokens);
-        QCOMPARE(Stored(m_shop, "Token"), tokens);
-        QCOMPARE(Stored(m_shop, "SrcWord"), sources);
-        // New rows belong to the current project and file and are not translated.
-        QCOMPARE(Stored(m_shop, "DstWord"), translations + QStringList(added, QString()));
-        QCOMPARE(Stored(m_shop, "FileNameID"), QStringList(tokens.size(), QString::number(m_shopFile)));
-        QCOMPARE(Stored(m_forum, "Token"), QStringList({"t1"}));
-        // The list knows the stored ids of the rows it added.
-        QCOMPARE(Listed("id"), Stored(m_shop, "id"));
-        VerifyClosingSteps();
+            QCOMPARE(AddNewPhrases(*m_state, path), added);
+            QCOMPARE(m_posts, bulk ? 0 : added);
+            QCOMPARE(Listed("Token"), tokens);
+            QCOMPARE(Stored(m_shop, "Token"), tokens);
+            QCOMPARE(Stored(m_shop, "SrcWord"), sources);
+            // New rows belong to the current project and file and are not translated.
+            QCOMPARE(Stored(m_shop, "DstWord"), translations + QStringList(added, QString()));
+            QCOMPARE(Stored(m_shop, "FileNameID"), QStringList(tokens.size(), QString::number(m_shopFile)));
+            QCOMPARE(Stored(m_forum, "Token"), QStringList({"t1"}));
+            // The list knows the stored ids of the rows it added.
+            QCOMPARE(Listed("id"), Stored(m_shop, "id"));
+            VerifyClosingSteps();
+        });
+    }
+
+    void bulkAndDatasetPathsAgree_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("file");
+        QTest::addColumn<QString>("typed");
+        const QStringList rows{"o|Cancel|Abbrechen", "o|Help|Hilfe", "c|cancel|", "c|Help|alt|needs-review", "c|Mine|Meins", "c||", "c|Other|"};
+        QTest::newRow("auto translate") << int(AutoTranslation) << rows << QStringList{} << QString();
+        QTest::newRow("auto translate, an edit pending") << int(AutoTranslation) << rows << QStringList{} << QString("typed");
+        QTest::newRow("fill the gaps") << int(FillTheGaps) << rows << QStringList{} << QString();
+        QTest::newRow("fill the gaps, an edit pending") << int(FillTheGaps) << rows << QStringList{} << QString("typed");
+        QTest::newRow("import") << int(Import) << rows << QStringList{"t4=Hilfe", "t3=Abbrechen", "t4=again", "t9=none"} << QString();
+        QTest::newRow("import, the same translation") << int(Import) << rows << QStringList{"t5=Meins"} << QString();
+        QTest::newRow("add new phrases") << int(AddNew) << rows << QStringList{"n1=New", "t3=cancel", "n2=Newer", "N1=again"} << QString();
+        QTest::newRow("add new phrases, an edit pending") << int(AddNew) << rows << QStringList{"n1=New", "t4=Help"} << QString("typed");
+        QTest::newRow("add new phrases, more than one statement") << int(AddNew) << rows << [] { QStringList many; for (int i = 0; i < 120; ++i) many << QString("n%1=New %1").arg(i); return many; }() << QString();
+        // clang-format on
+    }
+    // The rows written in bulk leave the store, the phrase list and the message line as posting
+    // each row through the list does.
+    void bulkAndDatasetPathsAgree()
+    {
+        QFETCH(int, command);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, file);
+        QFETCH(QString, typed);
+        const QStringList posted = Outcome(command, rows, file, typed, false);
+        QCOMPARE(m_posts > 0, true);
+        const QStringList bulk = Outcome(command, rows, file, typed, true);
+        QCOMPARE(m_posts, typed.isEmpty() ? 0 : 1); // only the edit left pending is posted
+        for (int i = 0; i < qMin(bulk.size(), posted.size()); ++i)
+            QCOMPARE(bulk[i], posted[i]);
+        QCOMPARE(bulk.size(), posted.size());
     }
 
     void cancelledDialog_data() { CommandRows({Import, AddNew}); }
@@ -525,7 +624,7 @@ private slots:
         QTest::addColumn<int>("command");
         QTest::addColumn<QStringList>("file");
         QTest::addColumn<QStringList>("translations");
-        QTest::newRow("auto translate") << int(AutoTranslate) << QStringList{} << QStringList{"t4=eins", "t5=", "t6="};
+        QTest::newRow("auto translate") << int(AutoTranslation) << QStringList{} << QStringList{"t4=eins", "t5=", "t6="};
         QTest::newRow("fill the gaps") << int(FillTheGaps) << QStringList{} << QStringList{"t4=one", "t5=", "t6="};
         QTest::newRow("import") << int(Import) << QStringList{"t4=uno", "t5=boom", "t6=tre"}
                                 << QStringList{"t4=uno", "t5=", "t6="};
@@ -559,7 +658,7 @@ private slots:
         QTest::addColumn<QStringList>("file");
         QTest::addColumn<QStringList>("states");
         QTest::newRow("auto translate guesses")
-            << int(AutoTranslate) << QStringList{"o|Cancel|Abbrechen", "c|Cancel|", "c|Other|"} << QStringList{}
+            << int(AutoTranslation) << QStringList{"o|Cancel|Abbrechen", "c|Cancel|", "c|Other|"} << QStringList{}
             << QStringList{"t2=needs-review", "t3=untranslated"};
         QTest::newRow("fill the gaps copies, a blank meant so stays")
             << int(FillTheGaps) << QStringList{"c|Alpha|", "c|Beta|Beta-de", "c|Gamma||translated"} << QStringList{}
@@ -615,11 +714,11 @@ private slots:
         AddPhrase(misc, miscFile, "m", "Cancel", "Annuler");
         AddRows({"o|Cancel|Abbrechen", "c|Cancel|"});
         Start();
-        Autotranslate1Click(*m_state);
+        AutoTranslate(*m_state);
         QCOMPARE(Stored(m_shop, "DstWord"), expected);
     }
 
-    void withoutPhraseList_data() { CommandRows({AutoTranslate, FillTheGaps, Import, AddNew}); }
+    void withoutPhraseList_data() { CommandRows({AutoTranslation, FillTheGaps, Import, AddNew}); }
     void withoutPhraseList()
     {
         QFETCH(int, command);

@@ -216,7 +216,7 @@ private slots:
         const qint64 f2 = AddFile("two.php", "k=1=2;none;");
         const qint64 f3 = AddFile("three.php", "no pairs at all");
         OpenProject("(\\w+)=([^;]*);");
-        QCOMPARE(Button5Click(*m_state), 4);
+        QCOMPARE(ExtractPhrases(*m_state), 4);
         QCOMPARE(Rows(f1), QStringList({"a|x", "b|y", "a|z"}));
         QCOMPARE(Rows(f2), QStringList({"k|1=2"}));
         QCOMPARE(Rows(f3), QStringList());
@@ -233,7 +233,7 @@ private slots:
         Add("update ProductsList set Encoding='windows-1251'");
         const qint64 f = AddFile("ru.txt", "hi=\xCF\xF0\xE8\xE2\xE5\xF2;bye=Bye;");
         OpenProject("(\\w+)=([\\xC0-\\xFF]+);");
-        QCOMPARE(Button5Click(*m_state), 1);
+        QCOMPARE(ExtractPhrases(*m_state), 1);
         QCOMPARE(Rows(f), QStringList({QString::fromUtf8("hi|Привет")}));
     }
 
@@ -266,7 +266,7 @@ private slots:
                 dm.ProductsList.Open();
             else // a translated phrase whose source then changes needs review
                 dm.RunCommand("update WordsList set DstWord = 'T-' || SrcWord, State = 2 where Token = 'b'");
-            const QString error = ErrorOf([&] { outcome << QString("added %1").arg(Button5Click(state)); });
+            const QString error = ErrorOf([&] { outcome << QString("added %1").arg(ExtractPhrases(state)); });
             outcome << "error " + error << "message " + dm.OwnView.Message << "source " + dm.OwnView.Source;
             for (Dataset *list : {&dm.FileName, &dm.WordsList}) {
                 for (int row = 0; row < list->RecordCount(); ++row) {
@@ -323,6 +323,29 @@ private slots:
         QCOMPARE(bulk.size(), posted.size());
     }
 
+    void refusedRowKeepsTheRowsBeforeIt_data()
+    {
+        // clang-format off
+        QTest::addColumn<bool>("bulk");
+        QTest::newRow("posted") << false;
+        QTest::newRow("in bulk") << true;
+        // clang-format on
+    }
+    // A row the store refuses stops the extraction there: the rows before it, written in the
+    // same statement in bulk, are stored, as posting each row stores them.
+    void refusedRowKeepsTheRowsBeforeIt()
+    {
+        QFETCH(bool, bulk);
+        DM().BulkWrites = bulk;
+        const qint64 f = AddFile("f.php", "a=x;boom=y;c=z;");
+        Add("create trigger Refuse before insert on WordsList when new.Token = 'boom'"
+            " begin select raise(abort, 'refused by the test'); end");
+        OpenProject("(\\w+)=([^;]*);");
+        const QString error = ErrorOf([&] { ExtractPhrases(*m_state); });
+        QVERIFY2(error.endsWith(": refused by the test"), qPrintable(error));
+        QCOMPARE(Rows(f), QStringList({"a|x"}));
+    }
+
     // Group 1 is the token and group 2 the phrase, whatever either holds.
     void tokenHoldingEqualsIsKeptWhole()
     {
@@ -330,7 +353,7 @@ private slots:
         const qint64 templates = AddFile("templates.php",
                                          "<?php return ['<a href=\"x\">go</a>' => 'Xx', 'k' => 'a=b'];");
         OpenProject("(?:\\[|')([^\\]']*)(?:\\]=|' => ')([^;']*)");
-        QCOMPARE(Button5Click(*m_state), 3);
+        QCOMPARE(ExtractPhrases(*m_state), 3);
         QCOMPARE(Rows(f), QStringList({"a=b|c"}));
         QCOMPARE(Rows(templates), QStringList({"<a href=\"x\">go</a>|Xx", "k|a=b"}));
     }
@@ -339,7 +362,7 @@ private slots:
     {
         const qint64 f = AddFile("nul.php", QByteArray("a=1;\0b=2;", 9));
         OpenProject("(\\w+)=([^;]*);");
-        QCOMPARE(Button5Click(*m_state), 1);
+        QCOMPARE(ExtractPhrases(*m_state), 1);
         QCOMPARE(Rows(f), QStringList({"a|1"}));
     }
 
@@ -374,9 +397,9 @@ private slots:
         if (!stored.isEmpty())
             AddPhrase(f, stored[0], stored[1], stored[2]);
         OpenProject("(\\w+)=([^;]*);");
-        Button5Click(*m_state);
+        ExtractPhrases(*m_state);
         WriteFile("f.php", after);
-        QCOMPARE(Button5Click(*m_state), added);
+        QCOMPARE(ExtractPhrases(*m_state), added);
         QCOMPARE(Rows(f), rows);
     }
 
@@ -388,8 +411,8 @@ private slots:
         const qint64 f2 = Add("insert into FileName (ProductID, FileName, FilePath) values (?, 'f.php', ?)",
                               {m_project, m_dir->path() + "/sub/"});
         OpenProject("(\\w+)=([^;]*);");
-        QCOMPARE(Button5Click(*m_state), 3);
-        QCOMPARE(Button5Click(*m_state), 0);
+        QCOMPARE(ExtractPhrases(*m_state), 3);
+        QCOMPARE(ExtractPhrases(*m_state), 0);
         QCOMPARE(Rows(f1), QStringList({"a|x"}));
         QCOMPARE(Rows(f2), QStringList({"a|x", "b|y"}));
     }
@@ -400,7 +423,7 @@ private slots:
         const qint64 f2 = AddFile("two.php", "b=y;");
         OpenProject("(\\w+=");
         // Searched file by file as before, but the command fails, naming the files.
-        const QString error = ErrorOf([&] { Button5Click(*m_state); });
+        const QString error = ErrorOf([&] { ExtractPhrases(*m_state); });
         QVERIFY2(error.startsWith("Extract Phrases could not take 2 files; the phrases of the others are stored:\n"
                                   "The expression failed on "
                                   + m_dir->filePath("one.php") + ": TRegExpr(comp): "),
@@ -425,7 +448,7 @@ private slots:
                 {m_project, name, m_dir->path() + "/"});
         const qint64 c = AddFile("c.php", "c=z;");
         OpenProject("(\\w+)=([^;]*);");
-        QCOMPARE(ErrorOf([&] { QCOMPARE(Button5Click(*m_state), 2); }), QString("<no error>"));
+        QCOMPARE(ErrorOf([&] { QCOMPARE(ExtractPhrases(*m_state), 2); }), QString("<no error>"));
         QCOMPARE(Rows(a), QStringList({"a|x"}));
         QCOMPARE(Rows(c), QStringList({"c|z"}));
         QCOMPARE(View().Message, QString("Extract Phrases skipped what is no regular file: %1/fifo.php (a FIFO), "
@@ -440,7 +463,7 @@ private slots:
         const qint64 bad = AddFile("bad.php", "k=" + QByteArray(40, 'a') + "cb");
         const qint64 good = AddFile("good.php", "k=aab");
         OpenProject("(\\w+)=((a+)+b)");
-        const QString error = ErrorOf([&] { Button5Click(*m_state); });
+        const QString error = ErrorOf([&] { ExtractPhrases(*m_state); });
         QVERIFY2(error.startsWith("The expression failed on " + m_dir->filePath("bad.php")
                                   + ": TRegExpr(exec): Search stopped at its limit"),
                  qPrintable(error));
@@ -462,7 +485,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         const qint64 file = AddFile("utf16.txt", bytes);
         OpenProject("(\\w+)=([^;]*);");
-        QCOMPARE(Button5Click(*m_state), 1);
+        QCOMPARE(ExtractPhrases(*m_state), 1);
         QCOMPARE(Rows(file), QStringList({QStringLiteral("a|П")}));
     }
 
@@ -474,7 +497,7 @@ private slots:
         const qint64 f3 = AddFile("three.php", "c=z;");
         OpenProject("(\\w+)=([^;]*);");
         QVERIFY(QFile::remove(m_dir->filePath("two.php")));
-        QCOMPARE(ErrorOf([&] { Button5Click(*m_state); }), "Cannot open file " + m_dir->filePath("two.php"));
+        QCOMPARE(ErrorOf([&] { ExtractPhrases(*m_state); }), "Cannot open file " + m_dir->filePath("two.php"));
         QCOMPARE(Rows(f1), QStringList({"a|x"}));
         QCOMPARE(Rows(f2), QStringList());
         QCOMPARE(Rows(f3), QStringList({"c|z"}));
@@ -494,7 +517,7 @@ private slots:
     {
         OpenProject("(\\w+)=([^;]*);");
         View().Source = "left over";
-        QCOMPARE(Button5Click(*m_state), 0);
+        QCOMPARE(ExtractPhrases(*m_state), 0);
         QCOMPARE(View().Source, QString());
     }
 };

@@ -1,6 +1,7 @@
 #include "DBGrid.h"
 #include "DBNavigator.h"
 #include "ElidedLabel.h"
+#include "EscapingEditor.h"
 #include "ExtractionPage.h"
 #include "FindBox.h"
 #include "GridFindBox.h"
@@ -433,6 +434,10 @@ private:
                         stops << navigator->Button(name);
             } else if (auto *find = qobject_cast<TGridFindBox *>(w)) {
                 stops << find->FindText << find->PriorButton << find->NextButton;
+            } else if (qobject_cast<TEscapingEditor *>(w)) {
+                for (QWidget *part : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                    if (part->isEnabled() && (part->focusPolicy() & Qt::TabFocus))
+                        stops << part;
             } else {
                 stops << w;
             }
@@ -1175,8 +1180,9 @@ void tst_Gui::tabFollowsTheLayout()
                  P()->CheckBoxes[1], P()->CheckBoxes[4], P()->CheckBoxes[2], P()->CheckBoxes[5], P()->CheckBoxes[6],
                  P()->Button4,       P()->cxGrid3,       P()->DBNavigator4};
     } else if (page == 1) {
-        order = {X()->cxGrid1,   X()->DBNavigator3, X()->edRegExpr,    X()->cxDBMemo2,    X()->cbSubExprs,
-                 X()->cbSubStrs, X()->SpeedButton1, X()->SpeedButton2, X()->SpeedButton3, X()->edInputString};
+        order = {X()->cxGrid1,      X()->DBNavigator3, X()->edRegExpr,    X()->edEscaping,
+                 X()->cxDBMemo2,    X()->cbSubExprs,   X()->cbSubStrs,    X()->SpeedButton1,
+                 X()->SpeedButton2, X()->SpeedButton3, X()->edInputString};
     } else {
         order = {M()->chbUseToken,   M()->SpeedButton4, M()->DBNavigator1,
                  M()->cbStateFilter, M()->GridFind,     M()->cxGridClassMembersParams,

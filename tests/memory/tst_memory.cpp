@@ -1,5 +1,6 @@
 // The fuzzy translation memory: scores, adapted suggestions, and what the store offers.
 
+#include "TestStore.h"
 #include "TestSupport.h"
 #include "WindowState.h"
 #include "commands/Suggestions.h"
@@ -32,7 +33,8 @@ public:
     {
         QProcess p;
         p.setWorkingDirectory(m_dir.path());
-        p.start(QStringLiteral(LEXIFOLD_CLI), QStringList{QStringLiteral("--database"), m_dir.filePath("m.db")} + args);
+        p.start(QStringLiteral(LEXIFOLD_CLI),
+                QStringList{QStringLiteral("--database"), StoreLocation(m_dir.filePath("m.db"))} + args);
         if (!p.waitForFinished(60000))
             return {};
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -83,7 +85,7 @@ class Memory {
 public:
     Memory()
     {
-        m_state.DM.Connect(m_dir.filePath("memory.db"));
+        m_state.DM.Connect(StoreLocation(m_dir.filePath("memory.db")));
         m_project = m_state.DM.RunCommand("insert into ProductsList (ProductName, Language) values ('p', 'de')");
         m_file = m_state.DM.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'p.txt', '')",
                                        {m_project});
@@ -323,7 +325,7 @@ private slots:
         QCOMPARE(store.Ok({"auto-translate", "new", "--fuzzy", "80"}), QStringLiteral("exact\tfuzzy\n1\t1\n"));
         const QString phrases = store.Ok({"phrases", "new"});
         QVERIFY2(phrases.contains("Save the files\tDatei speichern\tneeds-review"), qPrintable(phrases));
-        QVERIFY(phrases.contains("Delete the file\tDatei löschen\tneeds-review"));
+        QVERIFY2(phrases.contains("Delete the file\tDatei löschen\tneeds-review"), qPrintable(phrases));
         QVERIFY(phrases.contains("Something else\t\tuntranslated"));
         QCOMPARE(store.Run({"auto-translate", "new", "--fuzzy", "101"}).status, 2);
     }

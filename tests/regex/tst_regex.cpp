@@ -190,6 +190,8 @@ void tst_Regex::conformance_data()
     QTest::newRow("- last") << S("[a-]+") << S("x-a") << S("2:2");
     QTest::newRow("- first") << S("[-a]+") << S("x-a") << S("2:2");
     QTest::newRow("- after a class") << S(R"([\d-z]+)") << S("x5-z") << S("2:3");
+    QTest::newRow("- before a class") << S(R"([=-\s]+)") << S("a=- \nb") << S("2:4");
+    QTest::newRow("pair repeated") << S("\U0001F600{2}") << S("a\U0001F600\U0001F600\U0001F600") << S("2:4");
     QTest::newRow("hex range") << S(R"([\x41-\x43]+)") << S("ABCD") << S("1:3");
     QTest::newRow("\\t in set") << S(R"([\t])") << S("a\tb") << S("2:1");
     QTest::newRow("\\b in set is b") << S(R"([\b])") << S("a\bb") << S("3:1");

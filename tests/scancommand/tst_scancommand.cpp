@@ -65,7 +65,7 @@ private slots:
 
     void addsOneRowPerReportedEntry()
     {
-        const TScanResult result = Button4Click(*m_state);
+        const TScanResult result = ScanFiles(*m_state);
         QCOMPARE(Rows(), QStringList({"/B.PHP", "/a.php", "/sub/c.php", "/sub/deeper/d.php"}));
         QCOMPARE(result.FilesAdded, 4);
         QCOMPARE(result.FoldersAdded, 0);
@@ -93,7 +93,7 @@ private slots:
         dm.WordsList.AfterScroll = [&](Dataset &) { ++scrolls; };
         QStringList outcome;
         for (int run = 0; run < 2; ++run) {
-            const TScanResult result = Button4Click(state);
+            const TScanResult result = ScanFiles(state);
             outcome << QString("scan %1: %2 files, %3 folders, %4")
                            .arg(run)
                            .arg(result.FilesAdded)
@@ -153,9 +153,9 @@ private slots:
 
     void rescanAddsOnlyWhatIsNew()
     {
-        Button4Click(*m_state);
+        ScanFiles(*m_state);
         Touch("sub/new.php");
-        const TScanResult again = Button4Click(*m_state);
+        const TScanResult again = ScanFiles(*m_state);
         QCOMPARE(again.FilesAdded, 1);
         QCOMPARE(Rows().size(), 5);
         QCOMPARE(Rows().count("/sub/new.php"), 1);
@@ -165,7 +165,7 @@ private slots:
     {
         View().Mask = "*.*";
         View().Options = 127 & ~1u; // without subfolders
-        const TScanResult result = Button4Click(*m_state);
+        const TScanResult result = ScanFiles(*m_state);
         // "*.*" needs a dot in a file name, but reports every folder.
         QCOMPARE(Rows(), QStringList({"/B.PHP", "/a.php", "/notes.txt", "/sub"}));
         QCOMPARE(result.FoldersAdded, 1);
@@ -198,7 +198,7 @@ private slots:
         DM().ProductsList.SetFieldAsString("DstPath", dst.replace("@src", m_src));
         DM().ProductsList.Post();
         View().Mask = mask;
-        Button4Click(*m_state);
+        ScanFiles(*m_state);
         QCOMPARE(Rows(), rows);
     }
 
@@ -209,7 +209,7 @@ private slots:
         const int fd = ::open((QFile::encodeName(m_src) + "/caf\xE9.php").constData(), O_WRONLY | O_CREAT, 0644);
         QVERIFY(fd >= 0);
         ::close(fd);
-        const TScanResult result = Button4Click(*m_state);
+        const TScanResult result = ScanFiles(*m_state);
         QCOMPARE(Rows(), QStringList({"/B.PHP", "/a.php", "/sub/c.php", "/sub/deeper/d.php"}));
         QCOMPARE(result.SkippedNames, QStringList({m_src + "/caf\\xE9.php"}));
         QCOMPARE(View().Message, "Scan: 4 files and 0 folders added; skipped, for names that are no valid UTF-8: "
@@ -220,7 +220,7 @@ private slots:
     {
         DM().ProductsList.Insert();
         DM().ProductsList.SetFieldAsString("SrcPath", m_src);
-        const TScanResult result = Button4Click(*m_state);
+        const TScanResult result = ScanFiles(*m_state);
         QCOMPARE(result.FilesAdded, 0);
         QCOMPARE(Rows(), QStringList());
     }
@@ -232,7 +232,7 @@ private slots:
         DM().FileName.Edit();
         DM().FileName.SetFieldAsString("FileName", "being typed");
         View().Mask = "*.php"; // choosing the project again showed its (empty) stored mask
-        Button4Click(*m_state);
+        ScanFiles(*m_state);
         QCOMPARE(Rows().size(), 4);
         QVERIFY(!Rows().contains("typed.php"));
     }
@@ -240,13 +240,13 @@ private slots:
     void clearErrors()
     {
         View().Mask = "[a";
-        QCOMPARE(ErrorOf([&] { Button4Click(*m_state); }), QString("'[a' is an invalid mask at (3)"));
+        QCOMPARE(ErrorOf([&] { ScanFiles(*m_state); }), QString("'[a' is an invalid mask at (3)"));
         QCOMPARE(Rows(), QStringList());
         DM().ProductsList.Edit();
         DM().ProductsList.SetFieldAsString("SrcPath", "");
         DM().ProductsList.Post();
         View().Mask = "*.php";
-        QVERIFY(ErrorOf([&] { Button4Click(*m_state); }).contains("no source folder"));
+        QVERIFY(ErrorOf([&] { ScanFiles(*m_state); }).contains("no source folder"));
     }
 
     void missingRootIsNamed()
@@ -254,7 +254,7 @@ private slots:
         DM().ProductsList.Edit();
         DM().ProductsList.SetFieldAsString("SrcPath", m_dir->filePath("missing"));
         DM().ProductsList.Post();
-        const TScanResult result = Button4Click(*m_state);
+        const TScanResult result = ScanFiles(*m_state);
         QCOMPARE(result.FailedFolder, m_dir->filePath("missing"));
         QCOMPARE(View().Message, "Scan: 0 files and 0 folders added; stopped at " + m_dir->filePath("missing")
                                      + ", which cannot be listed");

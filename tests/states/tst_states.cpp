@@ -297,7 +297,7 @@ private slots:
             {m_project, m_file, dst, state});
         DM().ProductsList.Open();
         m_state->View().SetSourceText(QStringLiteral("$l['sep'] = ',';"));
-        TranslateCurrentFile(*m_state);
+        TranslateFile(*m_state);
         QCOMPARE(m_state->View().TranslationText(), expected);
     }
 
@@ -368,24 +368,24 @@ private slots:
         UseLineExpression();
         WriteScript({"open=Open file", "close=Close", "gone=Gone soon", "same=Same"});
         DM().ProductsList.Open();
-        QCOMPARE(Button5Click(*m_state), 4);
+        QCOMPARE(ExtractPhrases(*m_state), 4);
         Translate("open", "Datei öffnen");
         Translate("gone", "Bald weg");
         Translate("same", "Gleich");
 
         WriteScript({"open=Open a file", "close=Close", "same=Same", "new=New"});
-        QCOMPARE(Button5Click(*m_state), 2);
+        QCOMPARE(ExtractPhrases(*m_state), 2);
         QCOMPARE(Rows(),
                  QStringList({"~open|Open file|Datei öffnen|translated|", "close|Close||untranslated|",
                               "~gone|Gone soon|Bald weg|translated|", "same|Same|Gleich|translated|",
                               "open|Open a file|Datei öffnen|needs-review|Open file", "new|New||untranslated|"}));
         // The phrase list shows the file as it is now.
         QCOMPARE(ListedTokens(), QStringList({"close", "same", "open", "new"}));
-        QCOMPARE(Button5Click(*m_state), 0); // a re-run changes nothing
+        QCOMPARE(ExtractPhrases(*m_state), 0); // a re-run changes nothing
 
         // Obsolete rows are not translated into the file, nor offered by Auto translate.
         m_state->View().SetSourceText("$l['gone'] = 'Gone soon';\n$l['open'] = 'Open a file';\n");
-        TranslateCurrentFile(*m_state);
+        TranslateFile(*m_state);
         QCOMPARE(m_state->View().TranslationText(),
                  QString("$l['gone'] = 'Gone soon';\n$l['open'] = 'Datei öffnen';\n"));
         const qint64 other = Add("insert into FileName (ProductID, FileName, FilePath) values (?, 'b.php', ?)",
@@ -395,7 +395,7 @@ private slots:
             "'')",
             {m_project, other});
         DM().FileName.Last();
-        QCOMPARE(Autotranslate1Click(*m_state), 0);
+        QCOMPARE(AutoTranslate(*m_state), 0);
 
         // Reviewing the changed row accepts it and forgets the source before.
         DM().FileName.First();
@@ -418,12 +418,12 @@ private slots:
         UseLineExpression();
         WriteScript({"k=Before"});
         DM().ProductsList.Open();
-        Button5Click(*m_state);
+        ExtractPhrases(*m_state);
         Translate("k", "Vorher");
         WriteScript({"k=After"});
-        Button5Click(*m_state);
+        ExtractPhrases(*m_state);
         WriteScript({"k=Before"});
-        QCOMPARE(Button5Click(*m_state), 0);
+        QCOMPARE(ExtractPhrases(*m_state), 0);
         QCOMPARE(Rows(), QStringList({"k|Before|Vorher|translated|", "~k|After|Vorher|needs-review|Before"}));
         QCOMPARE(ListedTokens(), QStringList({"k"}));
     }
@@ -445,10 +445,10 @@ private slots:
         UseLineExpression();
         WriteScript({"a=A", "b=B"});
         DM().ProductsList.Open();
-        Button5Click(*m_state);
+        ExtractPhrases(*m_state);
         DM().OwnView.Expression = expression;
         int added = -1;
-        QVERIFY(ErrorOf([&] { added = Button5Click(*m_state); }).startsWith(error));
+        QVERIFY(ErrorOf([&] { added = ExtractPhrases(*m_state); }).startsWith(error));
         QVERIFY(added <= 0);
         QCOMPARE(Rows(), QStringList({"a|A||untranslated|", "b|B||untranslated|"}));
     }

@@ -4,6 +4,7 @@
 #include "commands/Extraction.h"
 #include "commands/PhraseLocator.h"
 #include "commands/Translation.h"
+#include "regex/RegExpr.h"
 #include "translate/PhrasePattern.h"
 #include "translate/PhraseReplacer.h"
 #include "translate/PinnedContext.h"
@@ -398,7 +399,7 @@ private slots:
         AddFile("", "f.php", "a=x;b=y;a=z;", phrases);
         View().UseTokenChecked = useToken;
         Open(kKeyValue);
-        TranslateCurrentFile(*m_state);
+        TranslateFile(*m_state);
         QCOMPARE(View().Translation, steps.last());
         QCOMPARE(View().ProgressMaximum, 2);
         QCOMPARE(View().Progress, 0);
@@ -425,7 +426,51 @@ private slots:
         QTest::newRow("literal in an alternative") << "(\\w+)=(\\w*)|z" << true << false << -1 << "";
         QTest::newRow("switches") << "(?i)(\\w+)=(\\w*)" << true << false << -1 << "";
         QTest::newRow("back-reference") << "'(\\w+)\\1'(\\w*)" << false << false << -1 << "";
+        QTest::newRow("pair repeated") << "\U0001F600{3}(\\w+)=(\\w*)" << true << true << 6 << "0";
+        QTest::newRow("escaped capital in a set") << "'[\\S]*(\\w+)=(\\w*)" << true << true << -1 << "1";
+        QTest::newRow("class after a dash in a set") << "'[&-\\s]{0,2}'(\\w+)=(\\w*)" << true << true << 6 << "2";
         // clang-format on
+    }
+
+    // The engine finds each match, and the context before its group 1 stays within what the
+    // analysis of the same expression allows: both read escapes, sets and quantifiers alike.
+    void pinnedContextHoldsTheMatch_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("matchPos");
+        QTest::newRow("escaped characters") << "\\x3b\\n\\x{27}(\\w+)=" << "a;\n'key=" << 2;
+        QTest::newRow("class after a dash") << ";[=-\\s]*(k\\w*)=" << "x;\n \r\nkey=" << 2;
+        QTest::newRow("escaped capital in a set") << "[\\S;]{2}(k)" << "S;k" << 1;
+        QTest::newRow("pair repeated") << "\U0001F600{3}(k)" << "a\U0001F600\U0001F600\U0001F600k" << 2;
+        QTest::newRow("lazy braces") << "'{2,3}?(k)" << "''''k" << 2;
+        QTest::newRow("negated set") << "=[^\\n;]{0,4}(k)" << "=\nab=cdk" << 5;
+        QTest::newRow("class in a set") << "[\\s;]+(k)" << "a; \n;k" << 2;
+        QTest::newRow("word boundary") << "\\b;{1,}\\s?(k)" << "a;; k" << 2;
+        // clang-format on
+    }
+    void pinnedContextHoldsTheMatch()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, text);
+        QFETCH(int, matchPos);
+        TRegExpr engine;
+        engine.SetExpression(expression);
+        QVERIFY(engine.Exec(text));
+        QCOMPARE(engine.MatchPos(0), matchPos);
+        const QString context = text.mid(engine.MatchPos(0) - 1, engine.MatchPos(1) - engine.MatchPos(0));
+        TSubExprMap map;
+        BuildSubExprMap(expression, map);
+        const TPinnedContext bound = AnalyzePinnedContext(expression, map[1].Start);
+        QVERIFY(bound.Bounded);
+        if (bound.MaxLength >= 0)
+            QVERIFY2(context.size() <= bound.MaxLength, qPrintable(QString("at most %1").arg(bound.MaxLength)));
+        for (const auto &limit : bound.CharLimits)
+            QVERIFY2(context.count(limit.Char) <= limit.Limit,
+                     qPrintable(QString("at most %1 of U+%2")
+                                    .arg(limit.Limit)
+                                    .arg(limit.Char.unicode(), 4, 16, QLatin1Char('0'))));
     }
     void pinnedContext()
     {
@@ -447,6 +492,42 @@ private slots:
         QCOMPARE(quotes, quoteLimit);
     }
 
+    // One compiled form stands for every phrase's pattern only where a literal written into its
+    // group would match exactly its own characters.
+    void slotFormStandsOnlyForExactLiterals_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<bool>("useToken");
+        QTest::addColumn<bool>("exact");
+        QTest::newRow("plain, token") << QString(kKeyValue) << true << true;
+        QTest::newRow("plain, phrase") << QString(kKeyValue) << false << true;
+        QTest::newRow("letter case ignored") << "(?i)(\\w+)=([^;]*);" << true << false;
+        QTest::newRow("letter case ignored for the phrase") << "(\\w+)=(?i)([^;]*);" << false << false;
+        QTest::newRow("blanks ignored") << "(?x)(\\w+) = ([^;]*);" << true << false;
+        QTest::newRow("switched off again") << "(?i)(?-i)(\\w+)=([^;]*);" << true << true;
+        // clang-format on
+    }
+    void slotFormStandsOnlyForExactLiterals()
+    {
+        QFETCH(QString, expression);
+        QFETCH(bool, useToken);
+        QFETCH(bool, exact);
+        const TSlotPattern form = BuildSlotPattern(expression, useToken);
+        QCOMPARE(form.Slots.size(), useToken ? 2 : 1);
+        TRegExpr engine;
+        engine.SetExpression(form.Pattern, form.Slots);
+        QCOMPARE(engine.SlotsExact(), exact);
+        if (!exact)
+            return;
+        // It finds what the pattern with the literals written in finds, and only that.
+        engine.SetSlotLiterals(form.Literals("key", "v"));
+        QVERIFY(engine.Exec("x=v; key=w; key=v;"));
+        QCOMPARE(engine.MatchPos(0), useToken ? 13 : 1);
+        engine.SetSlotLiterals(form.Literals("nokey", "none"));
+        QVERIFY(!engine.Exec("x=v; key=w; key=v;"));
+    }
+
     // The search near the literals gives exactly the text of the sequential search, over texts
     // long enough to span many chunks, with phrases, translations and tokens that overlap.
     void replacerMatchesTheSequentialSearch_data()
@@ -460,6 +541,11 @@ private slots:
         QTest::newRow("bounded length") << "\\['(.{1,6})'\\] = '(.{0,12})'" << true;
         QTest::newRow("greedy to the last quote") << "\\['([^']*)'\\] = '(.*)';" << true;
         QTest::newRow("unbounded context") << ".*?(\\w+)=([^;]*);" << false;
+        // The run's one compiled form must not stand for literals that match otherwise.
+        QTest::newRow("letter case ignored") << "(?i)\\['([^']*)'\\] = '([^']*)'" << false;
+        QTest::newRow("blanks ignored") << "(?x) \\[' ([^']*) '\\] \\s = \\s ' ([^']*) '" << false;
+        QTest::newRow("case ignored in the group") << "\\['((?i)[^']*)'\\] = '([^']*)'" << true;
+        QTest::newRow("class after a dash in a set") << ";[=-\\s]*(\\w+)=([^;]*);" << true;
         // clang-format on
     }
     void replacerMatchesTheSequentialSearch()
@@ -483,6 +569,8 @@ private slots:
             CollectPhrasePairs(*m_state, text, extracted);
             QVERIFY(!extracted.isEmpty());
             TPhraseReplacer replacer(text);
+            TPhraseReplacer slotted(text); // searching with the run's one compiled form
+            const TSlotPattern forms[] = {BuildSlotPattern(expression, false), BuildSlotPattern(expression, true)};
             int accepted = 0;
             for (int phrase = 0; phrase < 120; ++phrase) {
                 const bool useToken = random.bounded(2) == 0;
@@ -503,12 +591,18 @@ private slots:
                     ++accepted;
                 else
                     replacer.SetText(ReplacePhrase(*m_state, replacer.Text(), src, translation, token, useToken));
-                if (replacer.Text() != text)
-                    QFAIL(qPrintable(QString("seed %1, phrase %2 ('%3', '%4', use token %5) differs")
+                const TSlotPattern &slot = forms[useToken ? 1 : 0];
+                if (!TPhraseReplacer::Accepts(pattern, pinned, literal, translation)
+                    || !slotted.Replace(m_state->FRegExpr, pattern, pinned, literal, translation, &slot,
+                                        slot.Literals(token, src)))
+                    slotted.SetText(ReplacePhrase(*m_state, slotted.Text(), src, translation, token, useToken));
+                if (replacer.Text() != text || slotted.Text() != text)
+                    QFAIL(qPrintable(QString("seed %1, phrase %2 ('%3', '%4', use token %5) differs%6")
                                          .arg(seed)
                                          .arg(phrase)
                                          .arg(token, src)
-                                         .arg(useToken)));
+                                         .arg(useToken)
+                                         .arg(replacer.Text() == text ? " in the compiled form" : "")));
             }
             QVERIFY(text != source);
             QCOMPARE(accepted > 0, fast);
@@ -571,10 +665,10 @@ private slots:
         View().AutosaveChecked = true;
         Open(kKeyValue);
         Choose(f1);
-        TranslateCurrentFile(*m_state);
+        TranslateFile(*m_state);
         QCOMPARE(View().Translation, QString("a=first;"));
         Choose(f2);
-        TranslateCurrentFile(*m_state);
+        TranslateFile(*m_state);
         QCOMPARE(View().Translation, QString("a=second;"));
         QCOMPARE(ReadFile(Dst() + "/one/f.php"), QByteArray("a=first;"));
         QCOMPARE(ReadFile(Dst() + "/two/f.php"), QByteArray("a=second;"));
@@ -601,7 +695,7 @@ private slots:
         View().AutosaveChecked = true;
         Open("(\\w+)=([^;]*;"); // unbalanced: every search fails
         View().Translation = "previous";
-        TranslateCurrentFile(*m_state);
+        TranslateFile(*m_state);
         QCOMPARE(View().Translation, QString("a=x;"));
         QCOMPARE(View().Progress, 0);
         QVERIFY(!DM().FBusy);
@@ -615,7 +709,7 @@ private slots:
         Open(kKeyValue);
         View().Translation = "kept";
         DM().FBusy = true;
-        TranslateCurrentFile(*m_state);
+        TranslateFile(*m_state);
         QCOMPARE(View().Translation, QString("kept"));
     }
 
@@ -770,7 +864,7 @@ private slots:
                      TranslateScriptOrFail(*m_state);
                  }).endsWith("a.php could not be read, so there is nothing to translate."),
                  "translated");
-        QVERIFY(ErrorOf([&] { TranslateCurrentFile(*m_state); }).startsWith("There is no translation of a.php to save"));
+        QVERIFY(ErrorOf([&] { TranslateFile(*m_state); }).startsWith("There is no translation of a.php to save"));
         QCOMPARE(ReadFile(Dst() + "/a.php"), QByteArray("a=X; translated before"));
     }
 
