@@ -34,7 +34,7 @@ public:
         QProcess p;
         p.setWorkingDirectory(m_dir.path());
         p.start(QStringLiteral(LEXIFOLD_CLI),
-                QStringList{QStringLiteral("--database"), StoreLocation(m_dir.filePath("m.db"))} + args);
+                QStringList{QStringLiteral("--database"), lexifold::test::StoreLocation(m_dir.filePath("m.db"))} + args);
         if (!p.waitForFinished(60000))
             return {};
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -130,6 +130,7 @@ class tst_Memory : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void scores_data()
     {
         // clang-format off
