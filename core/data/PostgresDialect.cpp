@@ -160,11 +160,11 @@ public:
         const QString state = error.nativeErrorCode();
         // Lock not available, deadlock, serialization failure.
         if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
-            return QStringLiteral("another client is changing the same rows; try again when it has finished");
+            return TCoreText::tr("another client is changing the same rows; try again when it has finished");
         if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"))
             || error.databaseText().contains(QLatin1String("server closed the connection"))
             || error.databaseText().contains(QLatin1String("no connection to the server")))
-            return QStringLiteral("the connection to the server was lost");
+            return TCoreText::tr("the connection to the server was lost");
         return QString();
     }
 

@@ -117,9 +117,9 @@ public:
         bool known = false;
         const int code = error.nativeErrorCode().toInt(&known) & 0xff;
         if (known && (code == kSqliteBusy || code == kSqliteLocked))
-            return QStringLiteral("another Lexifold process is writing it; try again when it has finished");
+            return TCoreText::tr("another Lexifold process is writing it; try again when it has finished");
         if (known && code == kSqliteReadOnly)
-            return QStringLiteral("the file or its folder can only be read, so nothing can be changed");
+            return TCoreText::tr("the file or its folder can only be read, so nothing can be changed");
         return QString();
     }
 
