@@ -1115,6 +1115,10 @@ Befehle:
         <translation>&apos;%1&apos; ist eine ungültige Maske an (%2)</translation>
     </message>
     <message>
+        <source>Extract: %1 phrases from %2 files, %3 new</source>
+        <translation>Extrahieren: %1 Phrasen aus %2 Dateien, %3 neu</translation>
+    </message>
+    <message>
         <source>Changed by someone else since you opened it (phrase %1)</source>
         <translation>Von jemand anderem geändert, seit Sie es geöffnet haben (Ausdruck %1)</translation>
     </message>
@@ -1900,10 +1904,6 @@ Befehle:
     <message>
         <source>Messages...</source>
         <translation>Meldungen...</translation>
-    </message>
-    <message>
-        <source>Extract: %1 phrases from %2 files, %3 new</source>
-        <translation>Extrahieren: %1 Phrasen aus %2 Dateien, %3 neu</translation>
     </message>
     <message>
         <source>Auto translate %1 phrases of %2?</source>
