@@ -37,6 +37,7 @@ public:
     void AddInteger(qint64 value);
     void AddText(const QString &text); // a null text is stored as the empty text
     void AddNull();
+    void Add(const TBoundValue &value);
     /// Ends the row; a full statement is written at once. Raises the store's text.
     void EndRow();
     /// Writes the rows queued. Raises the store's text.

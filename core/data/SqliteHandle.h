@@ -22,6 +22,8 @@ struct TBoundValue {
 
     static TBoundValue Integer(qint64 value) { return {Kind::Integer, value, QString()}; }
     static TBoundValue Text(const QString &value) { return {Kind::Text, 0, value}; }
+    /// A null text as NULL, as Qt SQL binds it.
+    static TBoundValue TextOrNull(const QString &value) { return value.isNull() ? Null() : Text(value); }
     static TBoundValue Null() { return {}; }
 };
 
