@@ -12,7 +12,7 @@ namespace lexifold {
 
 /// Adds many rows to one table for the commands that add rows by the thousand (Scan, Extract
 /// Phrases, Add new phrases, the import of a memory): prepared INSERT statements of up to kRowsPerStatement rows on the connection's
-/// own SQLite handle, every value bound by position (texts as UTF-16, without Qt SQL's
+/// own SQLite handle, every value bound by position (texts as UTF-8, without Qt SQL's
 /// per-value placeholder names and variants). A row costs a third of a one-row statement.
 /// Rows are written as statements fill and at Flush, inside the caller's transaction. A statement
 /// the store refuses is written again row by row, so the rows before the refused one are stored
