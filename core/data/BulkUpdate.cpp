@@ -1,5 +1,7 @@
 #include "data/BulkUpdate.h"
 
+#include "CoreText.h"
+
 #include <sqlite3.h>
 
 namespace lexifold {
@@ -8,7 +10,7 @@ TBulkUpdate::TBulkUpdate(const QSqlDatabase &db, const QString &table, const QSt
     : m_db(db), m_handle(SqliteHandle(db)), m_columns(columns.size())
 {
     if (!m_handle)
-        throw Error(m_db.databaseName() + QStringLiteral(": the store offers no handle for writing rows in bulk"));
+        throw Error(TCoreText::tr("%1: the store offers no handle for writing rows in bulk").arg(m_db.databaseName()));
     m_statement = PrepareOnHandle(m_db, m_handle,
                                   QStringLiteral("update %1 set %2=? where id=?")
                                       .arg(table, columns.join(QStringLiteral("=?, "))));
@@ -22,7 +24,7 @@ TBulkUpdate::~TBulkUpdate()
 void TBulkUpdate::Write(qint64 id, const QList<TBoundValue> &values)
 {
     if (values.size() != m_columns)
-        throw Error(QStringLiteral("%1 values for %2 columns").arg(values.size()).arg(m_columns));
+        throw Error(TCoreText::tr("%1 values for %2 columns").arg(values.size()).arg(m_columns));
     int position = 0;
     for (const TBoundValue &value : values)
         if (BindValue(m_statement, ++position, value) != SQLITE_OK)
