@@ -3,7 +3,7 @@
 #include "CommandProgress.h"
 #include "Error.h"
 #include "WindowState.h"
-#include "data/BulkInsert.h"
+#include "commands/BulkPhraseRows.h"
 #include "data/Transaction.h"
 #include "text/ScriptFile.h"
 #include "workbench/ExtractionPlan.h"
@@ -50,38 +50,6 @@ void PostPhrase(TDM &dm, const TNewPhrase &phrase)
     SetPhraseState(words, phrase.State);
     words.Post();
 }
-
-// The phrase rows of one extraction written in bulk, with the values the phrase writers would
-// store for a posted row.
-class TBulkPhraseRows {
-public:
-    explicit TBulkPhraseRows(TDM &dm)
-        : m_rows(dm.Conn, QStringLiteral("WordsList"),
-                 {QStringLiteral("ProductID"), QStringLiteral("SrcWord"), QStringLiteral("DstWord"),
-                  QStringLiteral("FileNameID"), QStringLiteral("Token"), phrase_fields::State,
-                  phrase_fields::PrevSrcWord, phrase_fields::Obsolete})
-    {}
-    void Add(qint64 project, qint64 file, const TNewPhrase &phrase)
-    {
-        m_rows.AddInteger(project);
-        m_rows.AddText(phrase.SrcWord);
-        m_rows.AddText(phrase.DstWord);
-        m_rows.AddInteger(file);
-        m_rows.AddText(phrase.Token);
-        m_rows.AddInteger(int(phrase.State));
-        // The source a phrase had before is kept only while its translation needs review.
-        if (phrase.State == TPhraseState::NeedsReview && !phrase.PrevSrcWord.isEmpty())
-            m_rows.AddText(phrase.PrevSrcWord);
-        else
-            m_rows.AddNull();
-        m_rows.AddInteger(0);
-        m_rows.EndRow();
-    }
-    void Flush() { m_rows.Flush(); }
-
-private:
-    TBulkInsert m_rows;
-};
 
 // Marks rows obsolete or live again; true when any row changed.
 bool MarkObsolete(TDM &dm, const QList<qint64> &ids, bool obsolete)

@@ -93,6 +93,7 @@ void Dataset::Open()
         throw StoreError(m_db, query.lastError());
 
     const QSqlRecord record = query.record();
+    AnnounceReset();
     m_writeQueries.clear();
     m_fields.clear();
     m_integerField.clear();
@@ -129,6 +130,7 @@ void Dataset::Close()
 {
     if (m_state == State::Closed)
         return;
+    AnnounceReset();
     m_state = State::Closed;
     // Prepared on the connection, they go before it may close.
     m_writeQueries.clear();
@@ -310,20 +312,33 @@ void Dataset::AppendStoredRows(QSqlQuery &query)
     if (IsEditing())
         Fail(QStringLiteral("Cannot add stored rows while a record is being edited"));
     const int columns = int(m_fields.size());
-    const qsizetype before = m_rows.size();
+    QList<QList<QVariant>> added;
     while (query.next()) {
         QList<QVariant> row;
         row.reserve(columns);
         for (int i = 0; i < columns; ++i)
             row.append(query.value(i));
-        m_rows.append(std::move(row));
+        added.append(std::move(row));
     }
-    if (m_rows.size() == before)
+    if (added.isEmpty())
         return;
+    AnnounceReset();
+    m_rows.append(std::move(added));
     m_current = int(m_rows.size()) - 1;
     m_eof = false;
     NotifyReset();
     NotifyCurrent();
+}
+
+void Dataset::SetStoredValue(int row, int column, const QVariant &value)
+{
+    RequireOpen();
+    if (IsEditing())
+        Fail(QStringLiteral("Cannot change stored rows while a record is being edited"));
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
+        Fail(QStringLiteral("No row %1, column %2").arg(row).arg(column));
+    m_rows[row][column] = value;
+    NotifyRow(row);
 }
 
 QVariant Dataset::Value(int row, int column) const
@@ -358,6 +373,7 @@ void Dataset::Insert()
     for (int i = 0; i < m_fields.size(); ++i)
         blank.append(m_integerField[i] ? QVariant(QMetaType::fromType<qlonglong>())
                                        : QVariant(QMetaType::fromType<QString>()));
+    AnnounceRowsMoved(true, at);
     m_rows.insert(at, blank);
     m_current = at;
     m_eof = false;
@@ -401,6 +417,7 @@ void Dataset::RemoveInsertedRow()
 void Dataset::RemoveCurrentRow()
 {
     const int removed = m_current;
+    AnnounceRowsMoved(false, removed);
     m_rows.removeAt(removed);
     // The current record is valid again before anyone hears of the removal and reads it.
     if (m_current >= m_rows.size())
@@ -564,6 +581,7 @@ void Dataset::EnableControls()
     // a sorted view that heard them one by one would place each among rows it still had in
     // their old order, and would pay for every row on its own.
     if (m_pendingReset || m_pendingRows.size() > 1) {
+        emit AboutToReset();
         emit Reset();
     } else {
         for (int row : std::as_const(m_pendingRows))
@@ -573,6 +591,22 @@ void Dataset::EnableControls()
         emit CurrentChanged(m_current);
     m_pendingReset = m_pendingCurrent = false;
     m_pendingRows.clear();
+}
+
+void Dataset::AnnounceReset()
+{
+    if (m_disableCount == 0)
+        emit AboutToReset();
+}
+
+void Dataset::AnnounceRowsMoved(bool inserted, int row)
+{
+    if (m_disableCount > 0)
+        return;
+    if (inserted)
+        emit RowAboutToBeInserted(row);
+    else
+        emit RowAboutToBeRemoved(row);
 }
 
 void Dataset::NotifyReset()
@@ -585,10 +619,15 @@ void Dataset::NotifyReset()
 
 void Dataset::NotifyRow(int row)
 {
-    if (m_disableCount == 0)
+    if (m_disableCount == 0) {
         emit RowChanged(row);
-    else if (!m_pendingReset)
-        m_pendingRows.insert(row);
+    } else if (!m_pendingReset && !m_pendingRows.contains(row)) {
+        // A second row held back means one Reset at the end: no need to remember each of them.
+        if (m_pendingRows.isEmpty())
+            m_pendingRows.insert(row);
+        else
+            m_pendingReset = true;
+    }
 }
 
 void Dataset::NotifyRowsMoved(bool inserted, int row)
