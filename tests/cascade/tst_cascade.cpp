@@ -428,6 +428,34 @@ private slots:
         QVERIFY(!m_dm->FBusy);
     }
 
+    // A phrase the store refuses is not shown as posted: the list stays in its edit, showing what
+    // was typed, until it is posted again or cancelled; cancelled, it shows what is stored.
+    void refusedPostStaysAnEdit()
+    {
+        const qint64 p = Add("insert into ProductsList (ProductName) values ('p')");
+        AddPhrase(p, AddFile(p, "a.php", "a"), "t", "s");
+        Add("create trigger refuse before update on WordsList begin select raise(abort, 'refused by the store'); end");
+        m_dm->ProductsList.Open();
+        Dataset &w = m_dm->WordsList;
+        const QString stored = w.FieldAsString("DstWord");
+        w.Edit();
+        w.SetFieldAsString("DstWord", "typed");
+        QCOMPARE(ErrorOf([&] { w.Post(); }), m_dir->filePath("cascade.db") + ": refused by the store");
+        QVERIFY(w.IsEditing());
+        QVERIFY(w.IsModified());
+        QCOMPARE(w.FieldAsString("DstWord"), QString("typed"));
+        QVERIFY(!m_dm->FBusy);
+        Add("drop trigger refuse");
+        w.Post(); // posted again, it is stored
+        QVERIFY(!w.IsEditing());
+        QCOMPARE(Scalar("select DstWord from WordsList"), QString("typed"));
+        w.Edit();
+        w.SetFieldAsString("DstWord", "again");
+        w.Cancel();
+        QCOMPARE(w.FieldAsString("DstWord"), QString("typed"));
+        QVERIFY(stored != "typed");
+    }
+
     // A mask typed while a new project is inserted belongs to the new project; the Search row of
     // the project current before is never touched.
     void maskTypedDuringAnInsert_data()
