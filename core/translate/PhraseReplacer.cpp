@@ -315,12 +315,20 @@ std::vector<int> TPhraseReplacer::Occurrences(const QString &literal) const
         std::sort(chunks.begin(), chunks.end());
     }
     std::vector<int> found;
+    const int length = int(literal.size());
     for (const int c : chunks) {
-        const TChunk &chunk = m_chunks[c];
+        const QStringView own = m_chunks[c].View(m_base);
         const int start = m_starts[c];
-        const QString text = Slice(start, start + chunk.Size() + int(literal.size()) - 1);
-        for (qsizetype at = text.indexOf(literal); at >= 0 && at < chunk.Size(); at = text.indexOf(literal, at + 1))
+        const int end = start + int(own.size());
+        for (qsizetype at = own.indexOf(literal); at >= 0; at = own.indexOf(literal, at + 1))
             found.push_back(start + int(at));
+        // Those that start in the chunk and run on into the next: only there is a copy made.
+        const int tailFrom = qMax(start, end - length + 1);
+        const QString tail = Slice(tailFrom, end + length - 1);
+        for (qsizetype at = tail.indexOf(literal); at >= 0 && tailFrom + at < end; at = tail.indexOf(literal, at + 1)) {
+            if (tailFrom + int(at) + length > end)
+                found.push_back(tailFrom + int(at));
+        }
     }
     return found;
 }
@@ -363,7 +371,9 @@ bool TPhraseReplacer::Replace(TRegExpr &engine, const QString &pattern, int pinn
     // The engine's input ends at its first NUL; only the sequential search keeps to that.
     if (!m_index || literal.isEmpty() || m_hasNul || translation.contains(QChar(0)))
         return false;
-    const TPinnedContext context = AnalyzePinnedContext(pattern, pinnedStart);
+    // Read once for the run where every phrase's pattern has the same context.
+    const TPinnedContext context = slotForm && slotForm->Context ? *slotForm->Context
+                                                                 : AnalyzePinnedContext(pattern, pinnedStart);
     if (!context.Bounded)
         return false;
     SetUpEngine(engine, pattern, slotForm, slotLiterals);
