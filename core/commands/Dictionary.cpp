@@ -1,6 +1,7 @@
 #include "commands/Dictionary.h"
 
 #include "CommandProgress.h"
+#include "CoreText.h"
 #include "Error.h"
 #include "WindowState.h"
 #include "commands/BulkPhraseRows.h"
@@ -28,7 +29,7 @@ const QString kToken = QStringLiteral("Token");
 void RequirePhraseList(const TDM &dm)
 {
     if (!dm.WordsList.IsOpen())
-        throw Error(QStringLiteral("There are no phrases to work on: choose a project and one of its files first."));
+        throw Error(TCoreText::tr("There are no phrases to work on: choose a project and one of its files first."));
 }
 
 // The cascade is held for the whole walk (the phrase writers leave FBusy as they find it), so
@@ -115,7 +116,7 @@ public:
         words.SetFieldAsString(kToken, pair.Token);
         words.SetFieldAsString(kSrcWord, pair.Phrase);
         SetPhraseState(words, TPhraseState::Untranslated);
-        words.Post();
+        words.PostOrCancel();
         ++m_added;
         return words.CurrentRow();
     }

@@ -1,6 +1,7 @@
 #include "commands/Extraction.h"
 
 #include "CommandProgress.h"
+#include "CoreText.h"
 #include "Error.h"
 #include "WindowState.h"
 #include "commands/BulkPhraseRows.h"
@@ -48,7 +49,7 @@ void PostPhrase(TDM &dm, const TNewPhrase &phrase)
     if (!phrase.PrevSrcWord.isEmpty())
         words.SetFieldAsString(phrase_fields::PrevSrcWord, phrase.PrevSrcWord);
     SetPhraseState(words, phrase.State);
-    words.Post();
+    words.PostOrCancel();
 }
 
 // Marks rows obsolete or live again; true when any row changed.
@@ -81,13 +82,13 @@ public:
     void Report(TMainView &view) const
     {
         if (!m_skipped.isEmpty())
-            view.SetMessage(QStringLiteral("Extract Phrases skipped what is no regular file: ")
-                            + m_skipped.join(QStringLiteral(", ")));
+            view.SetMessage(TCoreText::tr("Extract Phrases skipped what is no regular file: %1")
+                                .arg(m_skipped.join(QStringLiteral(", "))));
         if (m_failed.size() == 1)
             throw Error(m_failed.first());
         if (!m_failed.isEmpty())
             throw Error(
-                QStringLiteral("Extract Phrases could not take %1 files; the phrases of the others are stored:\n")
+                TCoreText::tr("Extract Phrases could not take %1 files; the phrases of the others are stored:\n")
                     .arg(m_failed.size())
                 + Listed(m_failed));
     }
@@ -120,17 +121,17 @@ bool CollectPhrasePairs(TWindowState &state, const QString &text, TPhrasePairLis
     TMainView &view = state.View();
     try {
         if (!engine.Exec(text)) {
-            view.SetMessage(QStringLiteral("Regexpr. not found in string."));
+            view.SetMessage(TCoreText::tr("Regexpr. not found in string."));
             return true;
         }
         // Every match would write the same text; once is enough for a file of many matches.
-        view.SetMessage(QStringLiteral("Reg.expr found:"));
+        view.SetMessage(TCoreText::tr("Reg.expr found:"));
         do
             pairs.append({engine.Match(1), engine.Match(2)});
         while (engine.ExecNext());
         return true;
     } catch (const Error &e) {
-        view.SetMessage(QStringLiteral("Error: \"") + e.message() + QLatin1Char('"'));
+        view.SetMessage(TCoreText::tr("Error: \"%1\"").arg(e.message()));
         if (error)
             *error = e.message();
         return false;
@@ -167,7 +168,7 @@ int ExtractCurrentFile(TWindowState &state, TLeftOutFiles &leftOut, TBulkPhraseR
     // The engine lets go of the text, so that it is gone when the cascade reads the next file.
     state.FRegExpr.SetInputString(QString());
     if (!searched)
-        leftOut.Failed(QStringLiteral("The expression failed on %1: %2").arg(path, error));
+        leftOut.Failed(TCoreText::tr("The expression failed on %1: %2").arg(path, error));
     if (pairs.isEmpty())
         return 0;
     // A search that failed, or found nothing (perhaps the wrong expression), is no proof

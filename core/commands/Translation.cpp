@@ -1,5 +1,6 @@
 #include "commands/Translation.h"
 
+#include "CoreText.h"
 #include "Error.h"
 #include "WindowState.h"
 #include "commands/PhraseFit.h"
@@ -146,7 +147,7 @@ void TranslateScriptOrFail(TWindowState &state)
         return;
     // An empty view where a file could not be read would translate to an empty file.
     if (dm.UnreadFileId == file)
-        throw Error(QStringLiteral("%1 could not be read, so there is nothing to translate.").arg(dm.CurrentFilePath()));
+        throw Error(TCoreText::tr("%1 could not be read, so there is nothing to translate.").arg(dm.CurrentFilePath()));
     // The closing steps of a run, taken also when an error ends it.
     const auto resetProgress = qScopeGuard([&view] { view.SetProgress(0); });
     TBusyGuard busy(dm);
@@ -229,9 +230,9 @@ QString SaveTranslated(TWindowState &state)
     TDM &dm = state.DM;
     const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
     if (!IsIntegerText(file))
-        throw Error(QStringLiteral("There is nothing to save: choose a file of the project first."));
+        throw Error(TCoreText::tr("There is nothing to save: choose a file of the project first."));
     if (dm.TranslatedFileId != file)
-        throw Error(QStringLiteral("There is no translation of %1 to save: translate it first (\"Translate\").")
+        throw Error(TCoreText::tr("There is no translation of %1 to save: translate it first (\"Translate\").")
                         .arg(dm.FileName.FieldAsString(QStringLiteral("FileName"))));
     const Dataset &project = dm.ProductsList;
     const QString path = TranslatedFilePath(dm.FileName.FieldAsString(QStringLiteral("FilePath")),

@@ -1,5 +1,6 @@
 #include "data/BulkInsert.h"
 
+#include "CoreText.h"
 #include "Error.h"
 
 #include <sqlite3.h>
@@ -15,7 +16,7 @@ TBulkInsert::TBulkInsert(const QSqlDatabase &db, const QString &table, const QSt
     : m_db(db), m_handle(SqliteHandle(db)), m_table(table), m_columns(columns)
 {
     if (!m_handle)
-        throw Error(m_db.databaseName() + QStringLiteral(": the store offers no handle for writing rows in bulk"));
+        throw Error(TCoreText::tr("%1: the store offers no handle for writing rows in bulk").arg(m_db.databaseName()));
     m_values.reserve(kRowsPerStatement * columns.size());
 }
 
@@ -61,7 +62,7 @@ void TBulkInsert::EndRow()
 {
     const qsizetype columns = m_columns.size();
     if (m_values.size() % columns != 0)
-        throw Error(QStringLiteral("%1: a row of %2 values for %3 columns")
+        throw Error(TCoreText::tr("%1: a row of %2 values for %3 columns")
                         .arg(m_table)
                         .arg(m_values.size() % columns)
                         .arg(columns));

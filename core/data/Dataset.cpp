@@ -1,5 +1,6 @@
 #include "data/Dataset.h"
 
+#include "CoreText.h"
 #include "Error.h"
 #include "data/SqlDialect.h"
 #include "data/StoreError.h"
@@ -48,13 +49,13 @@ void Dataset::Fail(const QString &message) const
 void Dataset::RequireOpen() const
 {
     if (m_state == State::Closed)
-        Fail(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        Fail(TCoreText::tr("Cannot perform this operation on a closed dataset"));
 }
 
 void Dataset::SetDatabase(const QSqlDatabase &db)
 {
     if (m_state != State::Closed)
-        Fail(QStringLiteral("Cannot perform this operation on an open dataset"));
+        Fail(TCoreText::tr("Cannot perform this operation on an open dataset"));
     m_db = db;
     m_writeQueries.clear();
 }
@@ -62,7 +63,7 @@ void Dataset::SetDatabase(const QSqlDatabase &db)
 void Dataset::SetSQL(const QString &sql)
 {
     if (m_state != State::Closed)
-        Fail(QStringLiteral("Cannot perform this operation on an open dataset"));
+        Fail(TCoreText::tr("Cannot perform this operation on an open dataset"));
     m_sql = sql;
     m_bindings.clear();
 }
@@ -227,7 +228,7 @@ int Dataset::FieldIndex(const QString &field) const
 {
     const int column = FindField(field);
     if (column < 0)
-        Fail(QStringLiteral("Field '%1' not found").arg(field));
+        Fail(TCoreText::tr("Field '%1' not found").arg(field));
     return column;
 }
 
@@ -263,7 +264,7 @@ QVariant Dataset::ValueFromText(int column, const QString &text) const
     bool ok = false;
     const qlonglong value = text.trimmed().toLongLong(&ok);
     if (!ok)
-        Fail(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, m_fields[column]));
+        Fail(TCoreText::tr("'%1' is not a valid integer value for field '%2'").arg(text, m_fields[column]));
     return value;
 }
 
@@ -272,7 +273,7 @@ void Dataset::SetFieldAsString(const QString &field, const QString &text)
     RequireOpen();
     const int column = FieldIndex(field);
     if (!IsEditing())
-        Fail(QStringLiteral("Dataset not in edit or insert mode"));
+        Fail(TCoreText::tr("Dataset not in edit or insert mode"));
     m_rows[m_current][column] = ValueFromText(column, text);
     m_modified = true;
     m_setFields.insert(column);
@@ -310,7 +311,7 @@ void Dataset::AppendStoredRows(QSqlQuery &query)
 {
     RequireOpen();
     if (IsEditing())
-        Fail(QStringLiteral("Cannot add stored rows while a record is being edited"));
+        Fail(TCoreText::tr("Cannot add stored rows while a record is being edited"));
     const int columns = int(m_fields.size());
     QList<QList<QVariant>> added;
     while (query.next()) {
@@ -397,7 +398,7 @@ void Dataset::Post()
 {
     RequireOpen();
     if (!IsEditing())
-        Fail(QStringLiteral("Dataset not in edit or insert mode"));
+        Fail(TCoreText::tr("Dataset not in edit or insert mode"));
     Fire(BeforePost);
     if (!m_cached)
         WriteRow(m_rows[m_current]);
@@ -415,6 +416,17 @@ void Dataset::Post()
             m_modified = true;
             NotifyRow(m_current);
         }
+        throw;
+    }
+}
+
+void Dataset::PostOrCancel()
+{
+    try {
+        Post();
+    } catch (...) {
+        if (IsEditing())
+            Cancel();
         throw;
     }
 }
@@ -462,7 +474,7 @@ void Dataset::Delete()
         return;
     }
     if (m_rows.isEmpty())
-        Fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
+        Fail(TCoreText::tr("Cannot perform this operation on an empty dataset"));
     if (m_state == State::Editing) {
         m_rows[m_current] = m_saved;
         m_state = State::Browsing;

@@ -1,4 +1,6 @@
 #include "Error.h"
+
+#include "CoreText.h"
 #include "data/Schema.h"
 #include "data/SqlDialect.h"
 #include "data/StoreError.h"
@@ -41,8 +43,13 @@ public:
     {
         // The server's notices (an extension that is already there) are no news to a user.
         Run(db, QStringLiteral("set client_min_messages = warning"));
-        // A row another client holds is waited for a while, then the command fails plainly.
-        Run(db, QStringLiteral("set lock_timeout = '10s'"));
+        // A row another client holds is waited for a while, then the command fails plainly;
+        // a wait the user set (PGOPTIONS, the role's settings) stands.
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("select current_setting('lock_timeout') = '0'")) || !query.next())
+            throw StoreError(db, query.lastError());
+        if (query.value(0).toBool())
+            Run(db, QStringLiteral("set lock_timeout = '10s'"));
     }
 
     void RequireFeatures(QSqlDatabase &db) const override
@@ -51,8 +58,8 @@ public:
         if (!query.exec(QStringLiteral("select 1 from pg_available_extensions where name = 'pg_trgm'")))
             throw StoreError(db, query.lastError());
         if (!query.next())
-            throw Error(QStringLiteral("%1: the translation memory needs the server's pg_trgm extension, which it "
-                                       "lacks (on Debian it comes with the postgresql-contrib package)")
+            throw Error(TCoreText::tr("%1: the translation memory needs the server's pg_trgm extension, which it "
+                                      "lacks (on Debian it comes with the postgresql-contrib package)")
                             .arg(Location(db)));
     }
 
@@ -87,6 +94,9 @@ public:
                 QStringLiteral("insert into LexifoldSchema (version) values (%1)").arg(version)};
     }
 
+    // Qt's driver reads a forward-only result row by row from the connection, which the next
+    // statement on it cuts off: the whole result is read at once instead.
+    void PrepareSelect(QSqlQuery &query) const override { query.setForwardOnly(false); }
     QString InsertGivingId(const QString &insert) const override { return insert + QStringLiteral(" returning id"); }
     QVariant InsertedId(QSqlQuery &query) const override { return query.next() ? query.value(0) : QVariant(); }
 

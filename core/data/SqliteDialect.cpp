@@ -1,4 +1,6 @@
 #include "Error.h"
+
+#include "CoreText.h"
 #include "data/SqlDialect.h"
 #include "data/StoreError.h"
 
@@ -47,8 +49,8 @@ public:
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("create virtual table temp.TrigramProbe using fts5(x, tokenize='trigram')")))
             throw Error(
-                QStringLiteral("%1: the translation memory needs SQLite's FTS5 module with the trigram tokenizer "
-                               "(SQLite 3.34 or later), which the SQLite library in use lacks (%2)")
+                TCoreText::tr("%1: the translation memory needs SQLite's FTS5 module with the trigram tokenizer "
+                              "(SQLite 3.34 or later), which the SQLite library in use lacks (%2)")
                     .arg(Location(db), query.lastError().databaseText()));
         Run(db, QStringLiteral("drop table temp.TrigramProbe"));
     }
@@ -71,6 +73,8 @@ public:
         return {QStringLiteral("pragma user_version = %1").arg(version)};
     }
 
+    // Rows are stepped through on the file, without a copy.
+    void PrepareSelect(QSqlQuery &query) const override { query.setForwardOnly(true); }
     QString InsertGivingId(const QString &insert) const override { return insert; }
     QVariant InsertedId(QSqlQuery &query) const override { return query.lastInsertId(); }
     QString ColumnName(const QString &returned) const override { return returned; }

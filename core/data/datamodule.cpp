@@ -1,5 +1,6 @@
 #include "data/datamodule.h"
 
+#include "CoreText.h"
 #include "Error.h"
 #include "data/BulkInsert.h"
 #include "data/DatabaseLocation.h"
@@ -152,6 +153,7 @@ void TDM::OpenFile(const QString &databasePath)
         Conn.setDatabaseName(databasePath);
     }
     Conn.setConnectOptions(options);
+    NameStore(Conn, QString());
     if (!Conn.open())
         throw StoreError(Conn, Conn.lastError());
 }
@@ -162,13 +164,14 @@ void TDM::OpenServer(const QString &uri, const QString &password)
     FReadOnly = false;
     const TServerAddress address = ParseServerAddress(uri);
     if (!Conn.isValid())
-        throw Error(ShownLocation(uri)
-                    + QStringLiteral(": Qt's PostgreSQL driver is not installed (Debian package libqt6sql6-psql)"));
+        throw Error(TCoreText::tr("%1: Qt's PostgreSQL driver is not installed (Debian package libqt6sql6-psql)")
+                        .arg(ShownLocation(uri)));
     Conn.setHostName(address.host);
     Conn.setPort(address.port);
     Conn.setUserName(address.user);
     Conn.setDatabaseName(address.database);
     Conn.setConnectOptions(address.options);
+    NameStore(Conn, ShownLocation(uri));
     // Kept by the driver for this connection only; libpq reads PGPASSWORD or the password file
     // when it is empty.
     Conn.setPassword(password);
@@ -251,7 +254,7 @@ QVariant TDM::RunCommand(const QString &sql, const QVariantList &values)
 QSqlQuery TDM::Select(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(Conn);
-    query.setForwardOnly(true);
+    DialectOf(Conn).PrepareSelect(query);
     if (!query.prepare(sql))
         throw StoreError(Conn, query.lastError());
     for (const QVariant &value : values)

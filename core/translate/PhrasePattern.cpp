@@ -1,5 +1,6 @@
 #include "translate/PhrasePattern.h"
 
+#include "CoreText.h"
 #include "Error.h"
 #include "workbench/SubExprMap.h"
 
@@ -52,8 +53,8 @@ QString BuildPhrasePattern(const QString &expression, const QString &tokenLitera
         return expression;
     const int index = useToken ? 1 : 2;
     if (index >= map.size())
-        throw Error(QStringLiteral("The expression has no group 2 for the phrase: with \"Use token\" cleared, "
-                                   "group 1 must capture the token and group 2 the phrase."));
+        throw Error(TCoreText::tr("The expression has no group 2 for the phrase: with \"Use token\" cleared, "
+                                  "group 1 must capture the token and group 2 the phrase."));
     return PinGroup(expression, map[index], useToken ? tokenLiteral : phraseLiteral);
 }
 
