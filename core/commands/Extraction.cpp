@@ -269,4 +269,14 @@ int ExtractPhrases(TWindowState &state)
     return added;
 }
 
+QString ExtractionMessage(TWindowState &state, int added)
+{
+    TDM &dm = state.DM;
+    const int files = dm.FileName.IsOpen() ? dm.FileName.RecordCount() : 0;
+    const QString project = dm.ProductsList.IsOpen() ? dm.ProductsList.FieldAsString(QStringLiteral("id")) : QString();
+    QSqlQuery stored = dm.Select(QStringLiteral("select count(*) from WordsList where ProductID=?"), {project});
+    const int phrases = stored.next() ? stored.value(0).toInt() : 0;
+    return TCoreText::tr("Extract: %1 phrases from %2 files, %3 new").arg(phrases).arg(files).arg(added);
+}
+
 } // namespace lexifold
