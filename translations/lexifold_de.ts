@@ -637,25 +637,6 @@ Befehle:
     </message>
 </context>
 <context>
-    <name>TServerDialogs</name>
-    <message>
-        <source>Connect to server</source>
-        <translation>Mit Server verbinden</translation>
-    </message>
-    <message>
-        <source>The PostgreSQL server&apos;s address, e.g. postgresql://USER@HOST:5432/DATABASE?sslmode=require or postgresql://USER@/DATABASE?host=/socket/folder:</source>
-        <translation>Die Adresse des PostgreSQL-Servers, z. B. postgresql://USER@HOST:5432/DATABASE?sslmode=require oder postgresql://USER@/DATABASE?host=/socket/folder:</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>Passwort</translation>
-    </message>
-    <message>
-        <source>The server %1 asks for a password:</source>
-        <translation>Der Server %1 verlangt ein Passwort:</translation>
-    </message>
-</context>
-<context>
     <name>TCoreText</name>
     <message>
         <source>--lang needs a language, e.g. --lang de</source>
@@ -1072,6 +1053,85 @@ Befehle:
     <message>
         <source>%1 not found!</source>
         <translation>%1 nicht gefunden!</translation>
+    </message>
+    <message>
+        <source>%1: the project has no such phrase</source>
+        <translation>%1: das Projekt hat keine solche Phrase</translation>
+    </message>
+    <message>
+        <source>%1: the source text changed since the export (&quot;%2&quot;, now &quot;%3&quot;)</source>
+        <translation>%1: der Ausgangstext hat sich seit dem Export geändert („%2“, jetzt „%3“)</translation>
+    </message>
+    <message>
+        <source>not a valid address</source>
+        <translation>keine gültige Adresse</translation>
+    </message>
+    <message>
+        <source>a password does not belong in the address; PGPASSWORD or the password file (~/.pgpass) give it</source>
+        <translation>ein Passwort gehört nicht in die Adresse; PGPASSWORD oder die Passwortdatei (~/.pgpass) geben es an</translation>
+    </message>
+    <message>
+        <source>the address names no database</source>
+        <translation>die Adresse nennt keine Datenbank</translation>
+    </message>
+    <message>
+        <source>the parameter %1 holds a character the driver cannot pass</source>
+        <translation>der Parameter %1 enthält ein Zeichen, das der Treiber nicht weitergeben kann</translation>
+    </message>
+    <message>
+        <source>Cannot change stored rows while a record is being edited</source>
+        <translation>Gespeicherte Zeilen können nicht geändert werden, während ein Datensatz bearbeitet wird</translation>
+    </message>
+    <message>
+        <source>No row %1, column %2</source>
+        <translation>Keine Zeile %1, Spalte %2</translation>
+    </message>
+    <message>
+        <source>another client is changing the same rows; try again when it has finished</source>
+        <translation>ein anderer Client ändert dieselben Zeilen; versuchen Sie es erneut, wenn er fertig ist</translation>
+    </message>
+    <message>
+        <source>the connection to the server was lost</source>
+        <translation>die Verbindung zum Server ist abgebrochen</translation>
+    </message>
+    <message>
+        <source>another Lexifold process is writing it; try again when it has finished</source>
+        <translation>ein anderer Lexifold-Prozess schreibt sie; versuchen Sie es erneut, wenn er fertig ist</translation>
+    </message>
+    <message>
+        <source>the file or its folder can only be read, so nothing can be changed</source>
+        <translation>die Datei oder ihr Ordner kann nur gelesen werden, also lässt sich nichts ändern</translation>
+    </message>
+    <message>
+        <source>%1 (nothing the command changed was stored)</source>
+        <translation>%1 (nichts, was der Befehl geändert hat, wurde gespeichert)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is an invalid mask at (%2)</source>
+        <translation>&apos;%1&apos; ist eine ungültige Maske an (%2)</translation>
+    </message>
+    <message>
+        <source>Extract: %1 phrases from %2 files, %3 new</source>
+        <translation>Extrahieren: %1 Phrasen aus %2 Dateien, %3 neu</translation>
+    </message>
+</context>
+<context>
+    <name>TServerDialogs</name>
+    <message>
+        <source>Connect to server</source>
+        <translation>Mit Server verbinden</translation>
+    </message>
+    <message>
+        <source>The PostgreSQL server&apos;s address, e.g. postgresql://USER@HOST:5432/DATABASE?sslmode=require or postgresql://USER@/DATABASE?host=/socket/folder:</source>
+        <translation>Die Adresse des PostgreSQL-Servers, z. B. postgresql://USER@HOST:5432/DATABASE?sslmode=require oder postgresql://USER@/DATABASE?host=/socket/folder:</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>The server %1 asks for a password:</source>
+        <translation>Der Server %1 verlangt ein Passwort:</translation>
     </message>
 </context>
 <context>
@@ -1809,10 +1869,6 @@ Befehle:
     <message>
         <source>Messages...</source>
         <translation>Meldungen...</translation>
-    </message>
-    <message>
-        <source>Extract: %1 phrases from %2 files, %3 new</source>
-        <translation>Extrahieren: %1 Phrasen aus %2 Dateien, %3 neu</translation>
     </message>
     <message>
         <source>Auto translate %1 phrases of %2?</source>

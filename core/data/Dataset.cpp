@@ -335,9 +335,9 @@ void Dataset::SetStoredValue(int row, int column, const QVariant &value)
 {
     RequireOpen();
     if (IsEditing())
-        Fail(QStringLiteral("Cannot change stored rows while a record is being edited"));
+        Fail(TCoreText::tr("Cannot change stored rows while a record is being edited"));
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
-        Fail(QStringLiteral("No row %1, column %2").arg(row).arg(column));
+        Fail(TCoreText::tr("No row %1, column %2").arg(row).arg(column));
     m_rows[row][column] = value;
     NotifyRow(row);
 }
@@ -402,10 +402,33 @@ void Dataset::Post()
     Fire(BeforePost);
     if (!m_cached)
         WriteRow(m_rows[m_current]);
+    const State posted = m_state;
     m_state = State::Browsing;
     m_modified = false;
     NotifyRow(m_current);
-    Fire(AfterPost);
+    try {
+        Fire(AfterPost);
+    } catch (...) {
+        // A cached row is stored by its AfterPost listener: one the store refused is no posted
+        // row but still the edit, showing what was typed, to be posted again or cancelled.
+        if (m_cached) {
+            m_state = posted;
+            m_modified = true;
+            NotifyRow(m_current);
+        }
+        throw;
+    }
+}
+
+void Dataset::PostOrCancel()
+{
+    try {
+        Post();
+    } catch (...) {
+        if (IsEditing())
+            Cancel();
+        throw;
+    }
 }
 
 void Dataset::RemoveInsertedRow()
