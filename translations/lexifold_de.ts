@@ -637,25 +637,6 @@ Befehle:
     </message>
 </context>
 <context>
-    <name>TServerDialogs</name>
-    <message>
-        <source>Connect to server</source>
-        <translation>Mit Server verbinden</translation>
-    </message>
-    <message>
-        <source>The PostgreSQL server&apos;s address, e.g. postgresql://USER@HOST:5432/DATABASE?sslmode=require or postgresql://USER@/DATABASE?host=/socket/folder:</source>
-        <translation>Die Adresse des PostgreSQL-Servers, z. B. postgresql://USER@HOST:5432/DATABASE?sslmode=require oder postgresql://USER@/DATABASE?host=/socket/folder:</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>Passwort</translation>
-    </message>
-    <message>
-        <source>The server %1 asks for a password:</source>
-        <translation>Der Server %1 verlangt ein Passwort:</translation>
-    </message>
-</context>
-<context>
     <name>TCoreText</name>
     <message>
         <source>--lang needs a language, e.g. --lang de</source>
@@ -1128,6 +1109,29 @@ Befehle:
     <message>
         <source>&apos;%1&apos; is an invalid mask at (%2)</source>
         <translation>&apos;%1&apos; ist eine ungültige Maske an (%2)</translation>
+    </message>
+    <message>
+        <source>Extract: %1 phrases from %2 files, %3 new</source>
+        <translation>Extrahieren: %1 Phrasen aus %2 Dateien, %3 neu</translation>
+    </message>
+</context>
+<context>
+    <name>TServerDialogs</name>
+    <message>
+        <source>Connect to server</source>
+        <translation>Mit Server verbinden</translation>
+    </message>
+    <message>
+        <source>The PostgreSQL server&apos;s address, e.g. postgresql://USER@HOST:5432/DATABASE?sslmode=require or postgresql://USER@/DATABASE?host=/socket/folder:</source>
+        <translation>Die Adresse des PostgreSQL-Servers, z. B. postgresql://USER@HOST:5432/DATABASE?sslmode=require oder postgresql://USER@/DATABASE?host=/socket/folder:</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>The server %1 asks for a password:</source>
+        <translation>Der Server %1 verlangt ein Passwort:</translation>
     </message>
 </context>
 <context>
@@ -1865,10 +1869,6 @@ Befehle:
     <message>
         <source>Messages...</source>
         <translation>Meldungen...</translation>
-    </message>
-    <message>
-        <source>Extract: %1 phrases from %2 files, %3 new</source>
-        <translation>Extrahieren: %1 Phrasen aus %2 Dateien, %3 neu</translation>
     </message>
     <message>
         <source>Auto translate %1 phrases of %2?</source>
