@@ -1119,6 +1119,14 @@ Befehle:
         <translation>Extrahieren: %1 Phrasen aus %2 Dateien, %3 neu</translation>
     </message>
     <message>
+        <source>%1 values for %2 columns</source>
+        <translation>%1 Werte für %2 Spalten</translation>
+    </message>
+    <message>
+        <source>A stored row of %1 values for %2 columns</source>
+        <translation>Eine gespeicherte Zeile mit %1 Werten für %2 Spalten</translation>
+    </message>
+    <message>
         <source>Changed by someone else since you opened it (phrase %1)</source>
         <translation>Von jemand anderem geändert, seit Sie es geöffnet haben (Ausdruck %1)</translation>
     </message>

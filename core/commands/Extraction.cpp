@@ -49,7 +49,7 @@ void PostPhrase(TDM &dm, const TNewPhrase &phrase)
     if (!phrase.PrevSrcWord.isEmpty())
         words.SetFieldAsString(phrase_fields::PrevSrcWord, phrase.PrevSrcWord);
     SetPhraseState(words, phrase.State);
-    words.Post();
+    words.PostOrCancel();
 }
 
 // Marks rows obsolete or live again; true when any row changed.

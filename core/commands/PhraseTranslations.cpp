@@ -110,7 +110,7 @@ bool TPhraseTranslations::Give(const QString &translation, TPhraseState state)
             words.Edit();
         words.SetFieldAsString(kDstWord, translation);
         SetPhraseState(words, state);
-        words.Post();
+        words.PostOrCancel();
         return changed;
     };
     if (!m_bulk || words.IsEditing() || !Stored(m_row))

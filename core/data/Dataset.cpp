@@ -314,8 +314,6 @@ void Dataset::SetSnapshotValue(const QString &field, const QVariant &value)
 void Dataset::AppendStoredRows(QSqlQuery &query)
 {
     RequireOpen();
-    if (IsEditing())
-        Fail(TCoreText::tr("Cannot add stored rows while a record is being edited"));
     const int columns = int(m_fields.size());
     QList<QList<QVariant>> added;
     while (query.next()) {
@@ -325,6 +323,17 @@ void Dataset::AppendStoredRows(QSqlQuery &query)
             row.append(query.value(i));
         added.append(std::move(row));
     }
+    AppendStoredRows(std::move(added));
+}
+
+void Dataset::AppendStoredRows(QList<QList<QVariant>> added)
+{
+    RequireOpen();
+    if (IsEditing())
+        Fail(TCoreText::tr("Cannot add stored rows while a record is being edited"));
+    for (const QList<QVariant> &row : std::as_const(added))
+        if (row.size() != m_fields.size())
+            Fail(TCoreText::tr("A stored row of %1 values for %2 columns").arg(row.size()).arg(m_fields.size()));
     if (added.isEmpty())
         return;
     AnnounceReset();
@@ -528,13 +537,36 @@ void Dataset::Post()
     Fire(BeforePost);
     if (!m_cached)
         WriteRow(m_rows[m_current]);
+    const State posted = m_state;
     m_state = State::Browsing;
     m_modified = false;
     NotifyRow(m_current);
-    Fire(AfterPost);
+    try {
+        Fire(AfterPost);
+    } catch (...) {
+        // A cached row is stored by its AfterPost listener: one the store refused is no posted
+        // row but still the edit, showing what was typed, to be posted again or cancelled.
+        if (m_cached) {
+            m_state = posted;
+            m_modified = true;
+            NotifyRow(m_current);
+        }
+        throw;
+    }
     // A post that wrote nothing leaves the row as it was read; what changed meanwhile shows now.
     if (m_heldId.isNull())
         RefreshHeldBack();
+}
+
+void Dataset::PostOrCancel()
+{
+    try {
+        Post();
+    } catch (...) {
+        if (IsEditing())
+            Cancel();
+        throw;
+    }
 }
 
 void Dataset::RemoveInsertedRow()

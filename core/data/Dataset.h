@@ -69,7 +69,12 @@ public:
     void Edit();
     void Insert();
     void Append();
+    /// Stores the edit. Where the store refuses a cached row, the dataset stays in its edit,
+    /// showing what was typed, to be posted again or cancelled.
     void Post();
+    /// Post for a command's own edits: where the store refuses the row, the edit is cancelled
+    /// (the row shows what is stored) before the error is raised.
+    void PostOrCancel();
     void Cancel();
     /// What every move does first: posts a modified edit or insert, drops an unmodified one.
     void LeavePendingEdit();
@@ -93,6 +98,9 @@ public:
     /// left the dataset; fires no record events (the only ones those appends fired were
     /// scrolls to blank rows, which no handler acts on). Only while browsing.
     void AppendStoredRows(QSqlQuery &query);
+    /// The same for rows a bulk write made of the values it stored, in the dataset's columns
+    /// (integers as qlonglong, texts as QString, as a select gives them).
+    void AppendStoredRows(QList<QList<QVariant>> rows);
     /// Changes a column of a row as a bulk write stored it: no edit, no record events; bound
     /// controls hear of the row as of a post. Only while browsing.
     void SetStoredValue(int row, int column, const QVariant &value);

@@ -8,6 +8,7 @@
 #include "ProblemList.h"
 #include "ProblemMarker.h"
 #include "ScriptView.h"
+#include "TestStore.h"
 #include "TestSupport.h"
 #include "editphrases.h"
 #include "lexifoldcode.h"
@@ -117,6 +118,7 @@ class tst_ChecksWindow : public QObject {
     }
 
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void init()
     {
         TMessageBox::SetTestMode(true);
@@ -124,7 +126,7 @@ private slots:
         TOpenDialogEx::SetTestMode(true);
         m_dir = std::make_unique<QTemporaryDir>();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->filePath("settings"));
-        m_w = std::make_unique<TfrmMain>(m_dir->filePath("gui.db"));
+        m_w = std::make_unique<TfrmMain>(lexifold::test::StoreLocation(m_dir->filePath("gui.db")));
         m_w->Timer->stop();
         m_w->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));

@@ -302,6 +302,7 @@ private slots:
         QCOMPARE(Refusal(mine->DM.WordsList, "DstWord", "Aufmachen"),
                  QString("Changed by someone else since you opened it (phrase 1) | theirs: Öffnen | yours: Aufmachen"));
         // The other way round: the script expects what it read, this client wrote meanwhile.
+        mine->DM.WordsList.Cancel(); // the refused edit stays open until then
         mine->DM.RefreshPhrases({1});
         EditAndPost(mine->DM.WordsList, "DstWord", "Aufmachen");
         const Cli stale = RunCli({"set-translation", "1", "Öffnen!", "--expect", "Öffnen"});

@@ -6,6 +6,7 @@
 #include "MainPage.h"
 #include "MessageBox.h"
 #include "SuggestionPanel.h"
+#include "TestStore.h"
 #include "TestSupport.h"
 #include "data/PhraseState.h"
 #include "editphrases.h"
@@ -78,6 +79,7 @@ class tst_GuiMemory : public QObject {
     }
 
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void init()
     {
         TMessageBox::SetTestMode(true);
@@ -85,7 +87,7 @@ private slots:
         TOpenDialogEx::SetTestMode(true);
         m_dir = std::make_unique<QTemporaryDir>();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->filePath("settings"));
-        m_w = std::make_unique<TfrmMain>(m_dir->filePath("gui.db"));
+        m_w = std::make_unique<TfrmMain>(lexifold::test::StoreLocation(m_dir->filePath("gui.db")));
         m_w->Timer->stop();
         m_w->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));

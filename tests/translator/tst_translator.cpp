@@ -6,6 +6,7 @@
 #include "PhraseFilter.h"
 #include "ProjectsPage.h"
 #include "ScriptView.h"
+#include "TestStore.h"
 #include "TestSupport.h"
 #include "TranslatorKeys.h"
 #include "data/PhraseState.h"
@@ -96,13 +97,14 @@ class tst_Translator : public QObject {
     }
 
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void init()
     {
         TMessageBox::SetTestMode(true);
         TMessageBox::TakeShown();
         TOpenDialogEx::SetTestMode(true);
         m_dir = std::make_unique<QTemporaryDir>();
-        m_w = std::make_unique<TfrmMain>(m_dir->filePath("gui.db"));
+        m_w = std::make_unique<TfrmMain>(lexifold::test::StoreLocation(m_dir->filePath("gui.db")));
         m_w->Timer->stop();
         m_w->show();
         QApplication::setActiveWindow(m_w.get());
