@@ -53,19 +53,11 @@
 
 namespace lexifold {
 
-TfrmMain::TfrmMain(QString databasePath, QWidget *parent)
-    : QMainWindow(parent), FState(this), FBench(FState.FRegExpr), m_databasePath(std::move(databasePath))
+TfrmMain::TfrmMain(TWindowState &state, QString databasePath, QWidget *parent)
+    : QMainWindow(parent), FState(state), m_attachedView(state, *this), FBench(FState.FRegExpr),
+      m_databasePath(std::move(databasePath))
 {
     FormCreate();
-}
-
-TfrmMain::~TfrmMain()
-{
-    // The widgets watch the datasets; they go before the data module does.
-    delete frmEdit;
-    delete FindDialog;
-    delete takeCentralWidget();
-    FState.DM.View = &FState.DM.OwnView;
 }
 
 void TfrmMain::FormCreate()

@@ -33,14 +33,14 @@ class TProgressDisplay;
 class TTranslatorKeys;
 
 /// The main window: three pages over the data module's datasets, the menus, the status bar.
-/// It is the core's view (TMainView) and owns the window state every command works on. Its
-/// handlers stay short: they call the core and show its errors in the error box.
+/// It is the core's view (TMainView) of the window state every command works on, which lives
+/// outside it. Its handlers stay short: they call the core and show its errors in the error box.
 class TfrmMain : public QMainWindow, public TMainView {
     Q_OBJECT
 public:
-    /// databasePath is the file the one-shot start-up timer connects to.
-    explicit TfrmMain(QString databasePath, QWidget *parent = nullptr);
-    ~TfrmMain() override;
+    /// The window works on `state`, which must outlive it; databasePath is the store the
+    /// one-shot start-up timer connects to.
+    TfrmMain(TWindowState &state, QString databasePath, QWidget *parent = nullptr);
 
     TWindowState &State() { return FState; }
 
@@ -165,7 +165,8 @@ private:
     void RestoreLayout();
     void SaveLayout() const;
 
-    TWindowState FState;
+    TWindowState &FState;
+    TAttachedView m_attachedView;
     TTestBench FBench;
     TSubExprMap FSubExprMap;
     int FSubExprCode = 0;

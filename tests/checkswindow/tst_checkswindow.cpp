@@ -9,6 +9,7 @@
 #include "ProblemMarker.h"
 #include "ScriptView.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "editphrases.h"
 #include "lexifoldcode.h"
 #include "unit_DialogsEx.h"
@@ -29,52 +30,27 @@ using namespace lexifold;
 
 // The quality checks in the window: the problem list of the current file, the markers on the
 // phrase grid, "fits the file" in the phrase editor and "Escape for the file".
-class tst_ChecksWindow : public QObject {
+class tst_ChecksWindow : public QObject, public test::TWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TfrmMain> m_w;
     qint64 m_user = 0; // the phrase whose translation has a quote
     qint64 m_out = 0;
 
-    TDM &DM() { return m_w->State().DM; }
-    qint64 Sql(const QString &sql, const QVariantList &values = {})
-    {
-        return DM().RunCommand(sql, values).toLongLong();
-    }
     QString Stored(qint64 id)
     {
         QSqlQuery q = DM().Select("select DstWord from WordsList where id=?", {id});
         return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
     }
-    QAction *Action(const QString &text)
-    {
-        for (QAction *a : m_w->findChildren<QAction *>())
-            if (a->text() == text)
-                return a;
-        qFatal("no action %s", qPrintable(text));
-    }
     // A PHP language file with two phrases; the first translated with a bare quote.
     void Project()
     {
-        const QString src = m_dir->filePath("src") + "/";
-        test::WriteFile(src + "lang.php", "<?php\n$lang['user'] = 'User';\n$lang['out'] = 'Log out';\n");
-        Sql("delete from RegExpr");
-        const qint64 regExpr = Sql("insert into RegExpr (RegExprName, RegExpr, Escaping) values ('php', ?, ?)",
-                                   {R"(\$\w+\[\s*'([^'\\]*)'\s*\]\s*=\s*'(([^'\\]|\\.)*)'\s*;)", "backslash:'\\"});
-        const qint64 project
-            = Sql("insert into ProductsList (ProductName, SrcPath, DstPath, RegExprID) values ('Demo', ?, ?, ?)",
-                  {src, m_dir->filePath("dst") + "/", regExpr});
-        const qint64 file = Sql("insert into FileName (ProductID, FileName, FilePath) values (?, 'lang.php', ?)",
-                                {project, src});
-        m_user = Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, "
-                     "'user', 'User', ?, 2)",
-                     {project, file, "L'utilisateur"});
-        m_out = Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, "
-                    "'out', 'Log out', ?, 2)",
-                    {project, file, "Se déconnecter"});
-        DM().ProductsList.Close();
-        DM().ProductsList.Open();
+        const qint64 regExpr = OnlyExpression(R"(\$\w+\[\s*'([^'\\]*)'\s*\]\s*=\s*'(([^'\\]|\\.)*)'\s*;)",
+                                              "backslash:'\\");
+        const qint64 project = AddProject("Demo", regExpr);
+        const qint64 file = AddFile(project, "lang.php", "<?php\n$lang['user'] = 'User';\n$lang['out'] = 'Log out';\n");
+        m_user = AddPhrase(project, file, "user", "User", "L'utilisateur", 2);
+        m_out = AddPhrase(project, file, "out", "Log out", "Se déconnecter", 2);
+        ShowStoredProjects();
         m_w->PageControl->setCurrentWidget(m_w->TabSheet3);
     }
     int GridRowOf(qint64 id)
@@ -119,24 +95,10 @@ class tst_ChecksWindow : public QObject {
 private slots:
     void init()
     {
-        TMessageBox::SetTestMode(true);
-        TMessageBox::TakeShown();
-        TOpenDialogEx::SetTestMode(true);
-        m_dir = std::make_unique<QTemporaryDir>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->filePath("settings"));
-        m_w = std::make_unique<TfrmMain>(m_dir->filePath("gui.db"));
-        m_w->Timer->stop();
-        m_w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
-        m_w->ConnectClick();
-        QVERIFY(DM().Connected());
+        QVERIFY(OpenWindow(false));
         Project();
     }
-    void cleanup()
-    {
-        m_w.reset();
-        m_dir.reset();
-    }
+    void cleanup() { CloseWindow(); }
 
     void checkTheFileListsTheProblems()
     {

@@ -8,6 +8,7 @@
 #include "ScriptView.h"
 #include "TestSupport.h"
 #include "TranslatorKeys.h"
+#include "WindowFixture.h"
 #include "data/PhraseState.h"
 #include "editphrases.h"
 #include "lexifoldcode.h"
@@ -30,24 +31,11 @@ using namespace lexifold;
 
 // The translator's view of the window: states in the phrase grid, its filter and search, the
 // keys in the grid and the phrase editor, the progress shown, offscreen.
-class tst_Translator : public QObject {
+class tst_Translator : public QObject, public test::TWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TfrmMain> m_w;
-
-    TDM &DM() { return m_w->State().DM; }
     TMainPage *M() { return m_w->TabSheet3; }
     TDBGrid *Grid() { return M()->cxGridClassMembersParams; }
-    qint64 Sql(const QString &sql, const QVariantList &values = {})
-    {
-        return DM().RunCommand(sql, values).toLongLong();
-    }
-    QString Scalar(const QString &sql)
-    {
-        QSqlQuery q(DM().Conn);
-        return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-    }
     // A token's stored translation and state, "translation|state".
     QString Stored(const QString &token)
     {
@@ -58,63 +46,36 @@ class tst_Translator : public QObject {
                                     : "<none>";
     }
     QString CurrentToken() { return DM().WordsList.FieldAsString("Token"); }
-    QStringList GridColumn(int column)
-    {
-        QStringList texts;
-        for (int row = 0; row < Grid()->model()->rowCount(); ++row)
-            texts << Grid()->model()->index(row, column).data().toString();
-        return texts;
-    }
+    QStringList GridColumn(int column) { return ColumnTexts(Grid(), column); }
     void Key(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
     {
         QTest::keyClick(widget, key, modifiers);
     }
-    // One project, one file a.php, the phrases "token|source|translation|state" in id order;
-    // the Main page shows them. The grid sorts by translation: t1, t4, t3, t2.
+    // One project, one file a.php, the phrases "token|source|translation|state[|source before]"
+    // in id order; the Main page shows them. The grid sorts by translation: t1, t4, t3, t2.
     void Phrases(const QStringList &rows = {"t1|Open file||untranslated", "t2|Save|Sichern?|needs-review",
                                             "t3|Close|Schließen|translated", "t4|Print||untranslated"})
     {
-        Sql("delete from RegExpr");
-        const qint64 expression = Sql("insert into RegExpr (RegExprName, RegExpr) values ('php', ?)",
-                                      {R"(\$l\['(\w+)'\] = '([^']*)';)"});
-        const qint64 project = Sql("insert into ProductsList (ProductName, RegExprID) values ('Demo', ?)", {expression});
-        test::WriteFile(m_dir->filePath("src/a.php"), "<?php\n");
-        const qint64 file = Sql("insert into FileName (ProductID, FileName, FilePath) values (?, 'a.php', ?)",
-                                {project, m_dir->filePath("src") + "/"});
+        const qint64 project = AddProject("Demo", OnlyExpression(R"(\$l\['(\w+)'\] = '([^']*)';)"));
+        const qint64 file = AddFile(project, "a.php", "<?php\n");
         for (const QString &row : rows) {
             const QStringList p = row.split('|');
-            Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State, PrevSrcWord) values (?, "
-                "?, ?, ?, ?, ?, ?)",
-                {project, file, p[0], p[1], p[2], int(*PhraseStateFromName(p[3])),
-                 p.value(4).isEmpty() ? QVariant() : p.value(4)});
+            const qint64 id = AddPhrase(project, file, p[0], p[1], p[2], int(*PhraseStateFromName(p[3])));
+            if (!p.value(4).isEmpty())
+                Sql("update WordsList set PrevSrcWord = ? where id = ?", {p[4], id});
         }
-        DM().ProductsList.Close();
-        DM().ProductsList.Open();
+        ShowStoredProjects();
         m_w->PageControl->setCurrentWidget(M());
         Grid()->setFocus();
         QTRY_COMPARE(Grid()->model()->rowCount(), int(rows.size()));
     }
 
 private slots:
-    void init()
-    {
-        TMessageBox::SetTestMode(true);
-        TMessageBox::TakeShown();
-        TOpenDialogEx::SetTestMode(true);
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_w = std::make_unique<TfrmMain>(m_dir->filePath("gui.db"));
-        m_w->Timer->stop();
-        m_w->show();
-        QApplication::setActiveWindow(m_w.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
-        m_w->ConnectClick();
-        QVERIFY(DM().Connected());
-    }
+    void init() { QVERIFY(OpenWindow()); }
     void cleanup()
     {
         QCOMPARE(TMessageBox::TakeShown(), QStringList());
-        m_w.reset();
-        m_dir.reset();
+        CloseWindow();
     }
 
     void gridShowsStatesInWordsAndColours()

@@ -1,0 +1,140 @@
+#pragma once
+
+// The main window as the widget tests drive it: a database in a temporary folder, the window
+// state beside the window (it outlives it, as in the program), no remembered layout, message
+// boxes and dialogs answering through their seams; and the store fixtures the tests build on.
+
+#include "MessageBox.h"
+#include "TestSupport.h"
+#include "WindowState.h"
+#include "lexifoldcode.h"
+#include "unit_DialogsEx.h"
+
+#include <QAction>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace lexifold::test {
+
+class TWindowFixture {
+protected:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TWindowState> m_state;
+    std::unique_ptr<TfrmMain> m_w;
+
+    /// Shows a connected window on a new database; `activate` also waits until it has the
+    /// keyboard. False when the window did not come up. For init(): QVERIFY(OpenWindow()).
+    bool OpenWindow(bool activate = true)
+    {
+        TMessageBox::SetTestMode(true);
+        TMessageBox::TakeShown();
+        TOpenDialogEx::SetTestMode(true);
+        m_dir = std::make_unique<QTemporaryDir>();
+        QDir(m_dir->path()).mkpath(QStringLiteral("dst"));
+        // Each test starts from no remembered layout.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path(QStringLiteral("settings")));
+        m_state = std::make_unique<TWindowState>();
+        m_w = std::make_unique<TfrmMain>(*m_state, Path(QStringLiteral("gui.db")));
+        m_w->Timer->stop();
+        m_w->show();
+        if (!QTest::qWaitForWindowExposed(m_w.get()))
+            return false;
+        if (activate) {
+            m_w->activateWindow();
+            if (!QTest::qWaitForWindowActive(m_w.get()))
+                return false;
+        }
+        m_w->ConnectClick();
+        return DM().Connected();
+    }
+    /// The window goes first, then the state its widgets watched, then the folder.
+    void CloseWindow()
+    {
+        m_w.reset();
+        m_state.reset();
+        m_dir.reset();
+    }
+
+    TDM &DM() { return m_state->DM; }
+    QString Path(const QString &relative) const { return m_dir->filePath(relative); }
+    /// The folders the projects of AddProject read and write, with their final slash.
+    QString SourceFolder() const { return m_dir->filePath(QStringLiteral("src")) + u'/'; }
+    QString DestinationFolder() const { return m_dir->filePath(QStringLiteral("dst")) + u'/'; }
+    QString WriteFile(const QString &relative, const QByteArray &bytes)
+    {
+        return test::WriteFile(Path(relative), bytes);
+    }
+
+    qint64 Sql(const QString &sql, const QVariantList &values = {})
+    {
+        return DM().RunCommand(sql, values).toLongLong();
+    }
+    /// The first value a query gives, as text; "<none>" when it gives none.
+    QString Scalar(const QString &sql)
+    {
+        QSqlQuery q(DM().Conn);
+        return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+    }
+    /// A window action by its caption; a missing one ends the program.
+    QAction *Action(const QString &text)
+    {
+        for (QAction *a : m_w->findChildren<QAction *>())
+            if (a->text() == text)
+                return a;
+        qFatal("no action %s", qPrintable(text));
+    }
+
+    /// The only stored expression (the examples a new database starts with are removed).
+    qint64 OnlyExpression(const QString &expression, const QString &escaping = QString())
+    {
+        Sql(QStringLiteral("delete from RegExpr"));
+        return escaping.isNull()
+                   ? Sql(QStringLiteral("insert into RegExpr (RegExprName, RegExpr) values ('php', ?)"), {expression})
+                   : Sql(QStringLiteral("insert into RegExpr (RegExprName, RegExpr, Escaping) values ('php', ?, ?)"),
+                         {expression, escaping});
+    }
+    /// A project over SourceFolder() and DestinationFolder(); no expression when regExpr is 0.
+    qint64 AddProject(const QString &name, qint64 regExpr, const QString &language = QString())
+    {
+        return Sql(QStringLiteral("insert into ProductsList (ProductName, SrcPath, DstPath, RegExprID, Language) "
+                                  "values (?, ?, ?, ?, ?)"),
+                   {name, SourceFolder(), DestinationFolder(), regExpr > 0 ? QVariant(regExpr) : QVariant(),
+                    language.isNull() ? QVariant() : QVariant(language)});
+    }
+    /// A file of a project, written into SourceFolder().
+    qint64 AddFile(qint64 project, const QString &name, const QByteArray &bytes)
+    {
+        WriteFile(QStringLiteral("src/") + name, bytes);
+        return Sql(QStringLiteral("insert into FileName (ProductID, FileName, FilePath) values (?, ?, ?)"),
+                   {project, name, SourceFolder()});
+    }
+    /// A phrase of a file, in a state (0 untranslated, 1 needs review, 2 translated); no
+    /// translation is stored as the empty text.
+    qint64 AddPhrase(qint64 project, qint64 file, const QString &token, const QString &source,
+                     const QString &translation = QString(), int state = 0)
+    {
+        return Sql(QStringLiteral("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) "
+                                  "values (?, ?, ?, ?, ?, ?)"),
+                   {project, file, token, source, translation.isNull() ? QStringLiteral("") : translation, state});
+    }
+    /// The project list read again, so the window shows what the fixtures stored.
+    void ShowStoredProjects()
+    {
+        DM().ProductsList.Close();
+        DM().ProductsList.Open();
+    }
+
+    /// The texts a view's column shows, top to bottom.
+    static QStringList ColumnTexts(const QAbstractItemView *view, int column)
+    {
+        QStringList texts;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            texts << view->model()->index(row, column).data().toString();
+        return texts;
+    }
+};
+
+} // namespace lexifold::test
