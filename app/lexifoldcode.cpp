@@ -25,7 +25,6 @@
 #include "commands/ScanCommand.h"
 #include "commands/Translation.h"
 #include "editphrases.h"
-#include "text/ScriptFile.h"
 #include "unit_DialogsEx.h"
 
 #include <QApplication>
@@ -54,8 +53,7 @@
 namespace lexifold {
 
 TfrmMain::TfrmMain(TWindowState &state, QString databasePath, QWidget *parent)
-    : QMainWindow(parent), FState(state), m_attachedView(state, *this), FBench(FState.FRegExpr),
-      m_databasePath(std::move(databasePath))
+    : QMainWindow(parent), FState(state), m_attachedView(state, *this), m_databasePath(std::move(databasePath))
 {
     FormCreate();
 }
@@ -71,7 +69,7 @@ void TfrmMain::FormCreate()
     PageControl = new QTabWidget(this);
     PageControl->setTabPosition(QTabWidget::South);
     Projects = new TProjectsPage(dm, PageControl);
-    TabSheet2 = new TExtractionPage(dm, PageControl);
+    TabSheet2 = new TExtractionPage(FState, PageControl);
     TabSheet3 = new TMainPage(dm, PageControl);
     PageControl->addTab(Projects, tr("Projects"));
     PageControl->addTab(TabSheet2, tr("Phrases Exatraction"));
@@ -205,20 +203,15 @@ void TfrmMain::ConnectControls()
     // Typing or choosing a mask stores it; the program's own changes go through SetMaskText.
     connect(p->cbFileExt, &QComboBox::editTextChanged, this, [this] { Guarded([this] { FState.DM.StoreFileMask(); }); });
 
-    TExtractionPage *x = TabSheet2;
-    connect(x->edRegExpr, &QPlainTextEdit::textChanged, this, [this] { UpdateSubExprs(false); });
-    connect(x->cbSubExprs, &QComboBox::activated, this, [this] { SelectSubExprText(); });
-    connect(x->cbSubStrs, &QComboBox::activated, this, [this] { SelectSubMatch(); });
-    connect(x->SpeedButton1, &QToolButton::clicked, this, [this] { ExecInputString(false); });
-    connect(x->SpeedButton2, &QToolButton::clicked, this, [this] { ExecInputString(true); });
-    connect(x->SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
+    connect(TabSheet2, &TExtractionPage::ShowRequested, this, [this] { PageControl->setCurrentWidget(TabSheet2); });
+    TabSheet2->SetGridMenu(PopupMenu1);
 
     TMainPage *m = TabSheet3;
     connect(m->SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
     connect(m->mSrcScript, &QPlainTextEdit::selectionChanged, this, [this] { mSrcScriptSelectionChange(); });
     connect(m->mSrcScript, &QPlainTextEdit::cursorPositionChanged, this, [this] { mSrcScriptSelectionChange(); });
 
-    for (TDBGrid *grid : {p->cxGrid2, p->cxGrid3, x->cxGrid1, m->cxGridClassMembersParams})
+    for (TDBGrid *grid : {p->cxGrid2, p->cxGrid3, m->cxGridClassMembersParams})
         connect(grid, &QWidget::customContextMenuRequested, this,
                 [this, grid](const QPoint &pos) { PopupMenu1->popup(grid->viewport()->mapToGlobal(pos)); });
 
@@ -622,89 +615,6 @@ void TfrmMain::ChoosePhraseAt(int position)
     }
 }
 
-void TfrmMain::UpdateSubExprs(bool showPosition)
-{
-    TExtractionPage *x = TabSheet2;
-    FSubExprCode = BuildSubExprMap(x->edRegExpr->ExactText(), FSubExprMap, false);
-    SetMessage(SubExprDiagnostic(FSubExprCode, showPosition));
-    const int position = SubExprDiagnosticPos(FSubExprCode);
-    if (showPosition && position > 0) {
-        PageControl->setCurrentWidget(TabSheet2);
-        x->edRegExpr->setFocus();
-        x->edRegExpr->SelectExact(position - 1, 1);
-    }
-    x->cbSubExprs->clear();
-    for (int i = 0; i < FSubExprMap.size(); ++i) {
-        const TSubExprEntry &entry = FSubExprMap[i];
-        x->cbSubExprs->addItem(SubExprCaption(i, entry), quint32(entry.Start) + quint32(entry.Length) * 65536u);
-    }
-    x->cbSubExprs->setCurrentIndex(-1); // a fresh list has no chosen item until the caret picks one
-    SelectSubExprAtCaret();
-}
-
-void TfrmMain::SelectSubExprAtCaret()
-{
-    TScriptView *editor = TabSheet2->edRegExpr;
-    const int index = SubExprAtCaret(FSubExprMap, editor->ToExactPos(editor->textCursor().position()));
-    if (index >= 0)
-        TabSheet2->cbSubExprs->setCurrentIndex(index);
-}
-
-void TfrmMain::SelectSubExprText()
-{
-    const int index = TabSheet2->cbSubExprs->currentIndex();
-    int start = 0;
-    int length = 0;
-    if (index >= 0 && index < FSubExprMap.size() && SubExprSelection(FSubExprMap[index], start, length))
-        TabSheet2->edRegExpr->SelectExact(start, length);
-}
-
-void TfrmMain::ExecInputString(bool fromLastMatch)
-{
-    TExtractionPage *x = TabSheet2;
-    const QString expression = x->edRegExpr->ExactText();
-    FState.FollowProjectCodePage(); // \xNN as the project's scripts have it
-    const TTestBench::TResult result = fromLastMatch ? FBench.Next(expression)
-                                                     : FBench.First(expression, x->edInputString->ExactText());
-    SetMessage(result.message);
-    if (result.kind != TTestBench::TResult::Found) {
-        x->cbSubStrs->hide();
-        return;
-    }
-    x->cbSubStrs->clear();
-    // Start and length ride on the item packed in 32 bits, as the bench has always kept them.
-    for (const TTestBench::TSubMatch &item : result.items)
-        x->cbSubStrs->addItem(item.Caption, quint32(item.Start) + quint32(item.Length) * 65536u);
-    x->cbSubStrs->show();
-    x->cbSubStrs->setCurrentIndex(0);
-    SelectSubMatch();
-}
-
-void TfrmMain::SelectSubMatch()
-{
-    TExtractionPage *x = TabSheet2;
-    const int index = x->cbSubStrs->currentIndex();
-    if (index < 0 || index >= x->cbSubStrs->count())
-        return;
-    const quint32 value = x->cbSubStrs->itemData(index).toUInt();
-    const int start = int(value & 0xFFFFu);
-    const int length = int(value >> 16);
-    x->edInputString->setFocus();
-    x->edInputString->SelectExact(start - 1, length);
-    SetMessage(tr("Pos: %1, Len: %2").arg(x->edInputString->ExactSelStart()).arg(x->edInputString->ExactSelLength()));
-}
-
-void TfrmMain::SpeedButton3Click()
-{
-    Guarded([this] {
-        const std::optional<QString> path = TOpenDialogEx::Execute(this, SourceFolder());
-        if (!path)
-            return;
-        TabSheet2->edInputString->SetExactText(QString());
-        TabSheet2->edInputString->SetExactText(ReadScriptFile(*path, FState.DM.ProjectEncoding()).FText);
-    });
-}
-
 void TfrmMain::mSrcScriptSelectionChange()
 {
     const TScriptView *view = TabSheet3->mSrcScript;
@@ -716,7 +626,7 @@ void TfrmMain::MessageLineDoubleClick()
 {
     const QString text = MessageLine()->FullText();
     if (text.startsWith(QStringLiteral("Unexpected")) || text.startsWith(QStringLiteral("No \"]\"")))
-        UpdateSubExprs(true);
+        TabSheet2->UpdateSubExprs(true);
 }
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
@@ -780,7 +690,7 @@ void TfrmMain::SetMaskText(const QString &text)
 
 QString TfrmMain::ExpressionText() const
 {
-    return TabSheet2->edRegExpr->ExactText();
+    return TabSheet2->ExpressionText();
 }
 
 bool TfrmMain::UseToken() const
@@ -855,11 +765,10 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 
 namespace {
 
-QList<std::pair<QString, TDBGrid *>> Grids(TProjectsPage *p, TExtractionPage *x, TMainPage *m)
+QList<std::pair<QString, TDBGrid *>> Grids(TProjectsPage *p, TMainPage *m)
 {
     return {{QStringLiteral("ProjectsGrid"), p->cxGrid2},
             {QStringLiteral("FilesGrid"), p->cxGrid3},
-            {QStringLiteral("ExpressionsGrid"), x->cxGrid1},
             {QStringLiteral("PhrasesGrid"), m->cxGridClassMembersParams}};
 }
 
@@ -876,9 +785,10 @@ void TfrmMain::RestoreLayout()
         PageControl->setCurrentIndex(page);
     TabSheet3->HorizontalSplitter->restoreState(settings.value(QStringLiteral("MainSplitter")).toByteArray());
     TabSheet3->VerticalSplitter->restoreState(settings.value(QStringLiteral("TextsSplitter")).toByteArray());
-    for (const auto &[name, grid] : Grids(Projects, TabSheet2, TabSheet3))
+    for (const auto &[name, grid] : Grids(Projects, TabSheet3))
         if (settings.contains(name))
             grid->RestoreColumns(settings.value(name).toByteArray());
+    TabSheet2->RestoreLayout(settings);
 }
 
 void TfrmMain::SaveLayout() const
@@ -889,8 +799,9 @@ void TfrmMain::SaveLayout() const
     settings.setValue(QStringLiteral("Page"), PageControl->currentIndex());
     settings.setValue(QStringLiteral("MainSplitter"), TabSheet3->HorizontalSplitter->saveState());
     settings.setValue(QStringLiteral("TextsSplitter"), TabSheet3->VerticalSplitter->saveState());
-    for (const auto &[name, grid] : Grids(Projects, TabSheet2, TabSheet3))
+    for (const auto &[name, grid] : Grids(Projects, TabSheet3))
         settings.setValue(name, grid->horizontalHeader()->saveState());
+    TabSheet2->SaveLayout(settings);
 }
 
 } // namespace lexifold

@@ -4,8 +4,6 @@
 
 #include "MainView.h"
 #include "WindowState.h"
-#include "workbench/SubExprMap.h"
-#include "workbench/TestBench.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -84,15 +82,6 @@ public:
     /// One press of the find box's find-next button.
     void FindDialogFind(const QString &findText);
 
-    // The expression editor.
-    void UpdateSubExprs(bool showPosition);
-    void SelectSubExprAtCaret();
-    void SelectSubExprText();
-    // The test bench.
-    void ExecInputString(bool fromLastMatch);
-    void SelectSubMatch();
-    void SpeedButton3Click();
-
     void mSrcScriptSelectionChange();
     /// Double-click on the message line: a bracket diagnostic shows its place in the editor.
     void MessageLineDoubleClick();
@@ -167,9 +156,6 @@ private:
 
     TWindowState &FState;
     TAttachedView m_attachedView;
-    TTestBench FBench;
-    TSubExprMap FSubExprMap;
-    int FSubExprCode = 0;
     QString m_databasePath;
     QLabel *m_panels[3] = {};
     TElidedLabel *m_messageLine = nullptr;

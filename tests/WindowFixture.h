@@ -4,20 +4,65 @@
 // state beside the window (it outlives it, as in the program), no remembered layout, message
 // boxes and dialogs answering through their seams; and the store fixtures the tests build on.
 
+#include "DBGrid.h"
+#include "DBNavigator.h"
+#include "EscapingEditor.h"
+#include "ExtractionPage.h"
 #include "MessageBox.h"
+#include "ScriptView.h"
 #include "TestSupport.h"
 #include "WindowState.h"
 #include "lexifoldcode.h"
 #include "unit_DialogsEx.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
 namespace lexifold::test {
+
+/// A child widget by its object name; a missing one ends the program, naming it.
+template<class T>
+T *Child(const QObject *parent, const char *name)
+{
+    T *child = parent->findChild<T *>(QString::fromLatin1(name));
+    if (!child)
+        qFatal("no %s named %s", T::staticMetaObject.className(), name);
+    return child;
+}
+
+/// The extraction page's controls, found by their names: the page keeps them to itself, the
+/// tests drive them as a user does. Reads as the page would: X()->edRegExpr, setCurrentWidget(X()).
+struct TExtractionControls {
+    explicit TExtractionControls(TExtractionPage *page)
+        : Page(page), cxGrid1(Child<TDBGrid>(page, "cxGrid1")), DBNavigator3(Child<TDBNavigator>(page, "DBNavigator3")),
+          edRegExpr(Child<TScriptView>(page, "edRegExpr")), cxDBMemo2(Child<TScriptView>(page, "cxDBMemo2")),
+          edEscaping(Child<TEscapingEditor>(page, "edEscaping")), cbSubExprs(Child<QComboBox>(page, "cbSubExprs")),
+          cbSubStrs(Child<QComboBox>(page, "cbSubStrs")), edInputString(Child<TScriptView>(page, "edInputString")),
+          SpeedButton1(Child<QToolButton>(page, "SpeedButton1")),
+          SpeedButton2(Child<QToolButton>(page, "SpeedButton2")), SpeedButton3(Child<QToolButton>(page, "SpeedButton3"))
+    {}
+    const TExtractionControls *operator->() const { return this; }
+    operator QWidget *() const { return Page; }
+
+    TExtractionPage *Page;
+    TDBGrid *cxGrid1;
+    TDBNavigator *DBNavigator3;
+    TScriptView *edRegExpr;
+    TScriptView *cxDBMemo2;
+    TEscapingEditor *edEscaping;
+    QComboBox *cbSubExprs;
+    QComboBox *cbSubStrs;
+    TScriptView *edInputString;
+    QToolButton *SpeedButton1;
+    QToolButton *SpeedButton2;
+    QToolButton *SpeedButton3;
+};
 
 class TWindowFixture {
 protected:

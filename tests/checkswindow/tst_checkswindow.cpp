@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(kind->currentText(), QString("XML/HTML entities"));
         QVERIFY(!characters->isEnabled());
         QTRY_VERIFY(Marked(m_out).startsWith("does not fit: "));
-        QTest::mouseClick(page->DBNavigator3->Button("Post"), Qt::LeftButton);
+        QTest::mouseClick(test::Child<TDBNavigator>(page, "DBNavigator3")->Button("Post"), Qt::LeftButton);
         QCOMPARE(StoredRule(), QString("xml"));
 
         // A backslash rule is not a rule until it has its characters: nothing is stored before.
@@ -226,7 +226,7 @@ private slots:
         QTest::keyClicks(characters, "'\\");
         QCOMPARE(DM().RegExpr.FieldAsString("Escaping"), QString("backslash:'\\"));
         QTRY_COMPARE(Marked(m_out), QString());
-        QTest::mouseClick(page->DBNavigator3->Button("Post"), Qt::LeftButton);
+        QTest::mouseClick(test::Child<TDBNavigator>(page, "DBNavigator3")->Button("Post"), Qt::LeftButton);
         QCOMPARE(StoredRule(), QString("backslash:'\\"));
         QCOMPARE(TMessageBox::TakeShown(), QStringList());
 

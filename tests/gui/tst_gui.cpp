@@ -57,7 +57,7 @@ class tst_Gui : public QObject, public test::TWindowFixture {
     Q_OBJECT
 
     TProjectsPage *P() { return m_w->Projects; }
-    TExtractionPage *X() { return m_w->TabSheet2; }
+    test::TExtractionControls X() { return test::TExtractionControls(m_w->TabSheet2); }
     TMainPage *M() { return m_w->TabSheet3; }
     QString Message() { return m_w->MessageLine()->FullText(); }
 
