@@ -37,14 +37,6 @@ QToolButton *FlatButton(const QString &text, const QString &hint, QWidget *paren
     return button;
 }
 
-// Each control carries its name, by which tests and accessibility tools find it.
-template<class T>
-T *Named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 const QString kGridSetting = QStringLiteral("ExpressionsGrid");
 
 } // namespace

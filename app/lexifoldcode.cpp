@@ -90,8 +90,9 @@ void TfrmMain::FormCreate()
     UndoStack = new QUndoStack(this);
 
     BuildStatusBar();
-    Progress = new TProgressDisplay(dm, m_panels[2], Projects->cxGrid3, TProjectsPage::ProgressColumn, this);
+    Progress = new TProgressDisplay(dm, m_panels[2], this);
     Projects->FileProgressText = [this](qint64 fileId) { return Progress->FileText(fileId); };
+    connect(Progress, &TProgressDisplay::FilesCounted, Projects, &TProjectsPage::RefreshFileProgress);
     BuildMenus();
     ConnectControls();
 
@@ -196,12 +197,10 @@ void TfrmMain::BuildMenus()
 
 void TfrmMain::ConnectControls()
 {
-    TProjectsPage *p = Projects;
-    connect(p->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(p->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(p->Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    // Typing or choosing a mask stores it; the program's own changes go through SetMaskText.
-    connect(p->cbFileExt, &QComboBox::editTextChanged, this, [this] { Guarded([this] { FState.DM.StoreFileMask(); }); });
+    connect(Projects, &TProjectsPage::SourceFolderAsked, this, [this] { Button1Click(); });
+    connect(Projects, &TProjectsPage::DestinationFolderAsked, this, [this] { Button2Click(); });
+    connect(Projects, &TProjectsPage::ScanAsked, this, [this] { Button4Click(); });
+    Projects->SetGridMenu(PopupMenu1);
 
     connect(TabSheet2, &TExtractionPage::ShowRequested, this, [this] { PageControl->setCurrentWidget(TabSheet2); });
     TabSheet2->SetGridMenu(PopupMenu1);
@@ -211,7 +210,7 @@ void TfrmMain::ConnectControls()
     connect(m->mSrcScript, &QPlainTextEdit::selectionChanged, this, [this] { mSrcScriptSelectionChange(); });
     connect(m->mSrcScript, &QPlainTextEdit::cursorPositionChanged, this, [this] { mSrcScriptSelectionChange(); });
 
-    for (TDBGrid *grid : {p->cxGrid2, p->cxGrid3, m->cxGridClassMembersParams})
+    for (TDBGrid *grid : {m->cxGridClassMembersParams})
         connect(grid, &QWidget::customContextMenuRequested, this,
                 [this, grid](const QPoint &pos) { PopupMenu1->popup(grid->viewport()->mapToGlobal(pos)); });
 
@@ -672,20 +671,12 @@ void TfrmMain::SetTranslationCaret(int position)
 
 QString TfrmMain::MaskText() const
 {
-    return Projects->cbFileExt->currentText();
+    return Projects->MaskText();
 }
 
 void TfrmMain::SetMaskText(const QString &text)
 {
-    QComboBox *box = Projects->cbFileExt;
-    if (box->currentText() == text)
-        return;
-    {
-        // The store runs here, not from the signal, so its errors reach the caller.
-        const QSignalBlocker blocker(box);
-        box->setEditText(text);
-    }
-    FState.DM.StoreFileMask();
+    Projects->SetMaskText(text);
 }
 
 QString TfrmMain::ExpressionText() const
@@ -715,11 +706,7 @@ bool TfrmMain::MainPageActive() const
 
 unsigned TfrmMain::SearchOptions() const
 {
-    unsigned bits = 0;
-    for (int i = 0; i < 7; ++i)
-        if (Projects->CheckBoxes[i]->isChecked())
-            bits |= 1u << i;
-    return bits;
+    return Projects->SearchOptions();
 }
 
 void TfrmMain::SetMessage(const QString &text)
@@ -765,11 +752,9 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 
 namespace {
 
-QList<std::pair<QString, TDBGrid *>> Grids(TProjectsPage *p, TMainPage *m)
+QList<std::pair<QString, TDBGrid *>> Grids(TMainPage *m)
 {
-    return {{QStringLiteral("ProjectsGrid"), p->cxGrid2},
-            {QStringLiteral("FilesGrid"), p->cxGrid3},
-            {QStringLiteral("PhrasesGrid"), m->cxGridClassMembersParams}};
+    return {{QStringLiteral("PhrasesGrid"), m->cxGridClassMembersParams}};
 }
 
 } // namespace
@@ -785,9 +770,10 @@ void TfrmMain::RestoreLayout()
         PageControl->setCurrentIndex(page);
     TabSheet3->HorizontalSplitter->restoreState(settings.value(QStringLiteral("MainSplitter")).toByteArray());
     TabSheet3->VerticalSplitter->restoreState(settings.value(QStringLiteral("TextsSplitter")).toByteArray());
-    for (const auto &[name, grid] : Grids(Projects, TabSheet3))
+    for (const auto &[name, grid] : Grids(TabSheet3))
         if (settings.contains(name))
             grid->RestoreColumns(settings.value(name).toByteArray());
+    Projects->RestoreLayout(settings);
     TabSheet2->RestoreLayout(settings);
 }
 
@@ -799,8 +785,9 @@ void TfrmMain::SaveLayout() const
     settings.setValue(QStringLiteral("Page"), PageControl->currentIndex());
     settings.setValue(QStringLiteral("MainSplitter"), TabSheet3->HorizontalSplitter->saveState());
     settings.setValue(QStringLiteral("TextsSplitter"), TabSheet3->VerticalSplitter->saveState());
-    for (const auto &[name, grid] : Grids(Projects, TabSheet3))
+    for (const auto &[name, grid] : Grids(TabSheet3))
         settings.setValue(name, grid->horizontalHeader()->saveState());
+    Projects->SaveLayout(settings);
     TabSheet2->SaveLayout(settings);
 }
 

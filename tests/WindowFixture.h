@@ -9,6 +9,7 @@
 #include "EscapingEditor.h"
 #include "ExtractionPage.h"
 #include "MessageBox.h"
+#include "ProjectsPage.h"
 #include "ScriptView.h"
 #include "TestSupport.h"
 #include "WindowState.h"
@@ -16,7 +17,10 @@
 #include "unit_DialogsEx.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -62,6 +66,45 @@ struct TExtractionControls {
     QToolButton *SpeedButton1;
     QToolButton *SpeedButton2;
     QToolButton *SpeedButton3;
+};
+
+/// The projects page's controls, found by their names (see TExtractionControls).
+struct TProjectsControls {
+    explicit TProjectsControls(TProjectsPage *page)
+        : Page(page), cxGrid2(Child<TDBGrid>(page, "cxGrid2")), DBNavigator2(Child<TDBNavigator>(page, "DBNavigator2")),
+          cxDBMemo1(Child<TScriptView>(page, "cxDBMemo1")), cxDBMemo3(Child<TScriptView>(page, "cxDBMemo3")),
+          cxDBTextEdit1(Child<QLineEdit>(page, "cxDBTextEdit1")), Button1(Child<QPushButton>(page, "Button1")),
+          cxDBTextEdit2(Child<QLineEdit>(page, "cxDBTextEdit2")), Button2(Child<QPushButton>(page, "Button2")),
+          cxDBTextEdit3(Child<QLineEdit>(page, "cxDBTextEdit3")),
+          cxDBTextEdit4(Child<QLineEdit>(page, "cxDBTextEdit4")), cbEncoding(Child<QComboBox>(page, "cbEncoding")),
+          edLanguage(Child<QLineEdit>(page, "edLanguage")), cbFileExt(Child<QComboBox>(page, "cbFileExt")),
+          Button4(Child<QPushButton>(page, "Button4")), cxGrid3(Child<TDBGrid>(page, "cxGrid3")),
+          DBNavigator4(Child<TDBNavigator>(page, "DBNavigator4"))
+    {
+        for (int i = 0; i < 7; ++i)
+            CheckBoxes[i] = Child<QCheckBox>(page, qPrintable(QStringLiteral("CheckBox%1").arg(i + 1)));
+    }
+    const TProjectsControls *operator->() const { return this; }
+    operator QWidget *() const { return Page; }
+
+    TProjectsPage *Page;
+    TDBGrid *cxGrid2;
+    TDBNavigator *DBNavigator2;
+    TScriptView *cxDBMemo1;
+    TScriptView *cxDBMemo3;
+    QLineEdit *cxDBTextEdit1;
+    QPushButton *Button1;
+    QLineEdit *cxDBTextEdit2;
+    QPushButton *Button2;
+    QLineEdit *cxDBTextEdit3;
+    QLineEdit *cxDBTextEdit4;
+    QComboBox *cbEncoding;
+    QLineEdit *edLanguage;
+    QComboBox *cbFileExt;
+    QPushButton *Button4;
+    TDBGrid *cxGrid3;
+    TDBNavigator *DBNavigator4;
+    QCheckBox *CheckBoxes[7] = {};
 };
 
 class TWindowFixture {

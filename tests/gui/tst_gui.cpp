@@ -56,7 +56,7 @@ const QString phpExpression = QStringLiteral(R"(\$lang\['(\w+)'\]\s*=\s*'([^']*)
 class tst_Gui : public QObject, public test::TWindowFixture {
     Q_OBJECT
 
-    TProjectsPage *P() { return m_w->Projects; }
+    test::TProjectsControls P() { return test::TProjectsControls(m_w->Projects); }
     test::TExtractionControls X() { return test::TExtractionControls(m_w->TabSheet2); }
     TMainPage *M() { return m_w->TabSheet3; }
     QString Message() { return m_w->MessageLine()->FullText(); }
@@ -117,7 +117,8 @@ private slots:
         QCOMPARE(m_w->PageControl->tabText(2), QStringLiteral("Main"));
         QCOMPARE(m_w->PageControl->currentIndex(), 0);
         QCOMPARE(m_w->PageControl->tabPosition(), QTabWidget::South);
-        for (QCheckBox *box : P()->CheckBoxes)
+        const test::TProjectsControls projects = P(); // the loop walks its array
+        for (QCheckBox *box : projects.CheckBoxes)
             QVERIFY(box->isChecked());
         QCOMPARE(m_w->SearchOptions(), 127u);
         QVERIFY(M()->chbUseToken->isChecked());
@@ -164,7 +165,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().contains("not a database"), qPrintable(shown.first()));
         QVERIFY(window.isVisible());
-        QCOMPARE(window.Projects->cxGrid2->model()->rowCount(), 0);
+        QCOMPARE(test::TProjectsControls(window.Projects)->cxGrid2->model()->rowCount(), 0);
     }
 
     // From an empty database to a saved translated file, through the widgets only.
@@ -473,7 +474,7 @@ void tst_Gui::findNextWalksEveryOccurrence()
 void tst_Gui::findSwitchesToTheMainPage()
 {
     m_w->SetSourceText("alpha beta");
-    QCOMPARE(m_w->PageControl->currentWidget(), P());
+    QCOMPARE(m_w->PageControl->currentWidget(), P().Page);
     m_w->Searchforword1Click();
     m_w->FindDialog->FindText->setText("beta");
     QTest::mouseClick(m_w->FindDialog->FindNext, Qt::LeftButton);

@@ -264,11 +264,19 @@ private slots:
         Phrases();
         QLabel *panel = m_w->ProgressLine();
         QTRY_COMPARE(panel->text(), QString("1 / 4 translated, 1 to review"));
-        QTRY_COMPARE(m_w->Projects->cxGrid3->model()->index(0, TProjectsPage::ProgressColumn).data().toString(),
+        QTRY_COMPARE(test::TProjectsControls(m_w->Projects)
+                         ->cxGrid3->model()
+                         ->index(0, TProjectsPage::ProgressColumn)
+                         .data()
+                         .toString(),
                      QString("1 / 4"));
         Key(Grid(), Qt::Key_Return); // t1 accepted
         QTRY_COMPARE(panel->text(), QString("2 / 4 translated, 1 to review"));
-        QTRY_COMPARE(m_w->Projects->cxGrid3->model()->index(0, TProjectsPage::ProgressColumn).data().toString(),
+        QTRY_COMPARE(test::TProjectsControls(m_w->Projects)
+                         ->cxGrid3->model()
+                         ->index(0, TProjectsPage::ProgressColumn)
+                         .data()
+                         .toString(),
                      QString("2 / 4"));
     }
 
@@ -276,20 +284,20 @@ private slots:
     {
         Phrases();
         m_w->PageControl->setCurrentWidget(m_w->Projects);
-        QLineEdit *box = m_w->Projects->edLanguage;
+        QLineEdit *box = test::TProjectsControls(m_w->Projects)->edLanguage;
         box->setFocus();
         QTest::keyClicks(box, "pt_br");
-        QTest::mouseClick(m_w->Projects->DBNavigator2->Button("Post"), Qt::LeftButton);
+        QTest::mouseClick(test::TProjectsControls(m_w->Projects)->DBNavigator2->Button("Post"), Qt::LeftButton);
         QCOMPARE(Scalar("select Language from ProductsList"), QString("pt-BR"));
         QCOMPARE(box->text(), QString("pt-BR"));
         box->selectAll();
         QTest::keyClicks(box, "Brazilian Portuguese");
-        QTest::mouseClick(m_w->Projects->DBNavigator2->Button("Post"), Qt::LeftButton);
+        QTest::mouseClick(test::TProjectsControls(m_w->Projects)->DBNavigator2->Button("Post"), Qt::LeftButton);
         const QStringList shown = TMessageBox::TakeShown();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().contains("\"Brazilian Portuguese\" is not a language tag"), qPrintable(shown.first()));
         QCOMPARE(Scalar("select Language from ProductsList"), QString("pt-BR"));
-        QTest::mouseClick(m_w->Projects->DBNavigator2->Button("Cancel"), Qt::LeftButton);
+        QTest::mouseClick(test::TProjectsControls(m_w->Projects)->DBNavigator2->Button("Cancel"), Qt::LeftButton);
     }
 };
 
