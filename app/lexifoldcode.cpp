@@ -14,7 +14,6 @@
 #include "ProblemList.h"
 #include "ProgressDisplay.h"
 #include "ProjectsPage.h"
-#include "ScriptView.h"
 #include "TranslatorKeys.h"
 #include "UndoDeleteAll.h"
 #include "UndoFieldEdit.h"
@@ -28,26 +27,20 @@
 #include "unit_DialogsEx.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSettings>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolButton>
 #include <QUndoStack>
 
 namespace lexifold {
@@ -77,13 +70,14 @@ void TfrmMain::FormCreate()
     setCentralWidget(PageControl);
 
     frmEdit = new TfrmEdit(dm, this);
-    Checks = new TFileChecks(FState, TabSheet3->cxGridClassMembersParams, TMainPage::colId, this);
+    TDBGrid *phrases = TabSheet3->PhraseGrid();
+    Checks = new TFileChecks(FState, phrases, TMainPage::colId, this);
     frmEdit->FitsTyped = [this](const QString &typed) { return Checks->FitsCurrent(typed); };
     frmEdit->EscapedTyped = [this](const QString &typed) { return Checks->EscapedCurrent(typed); };
     Keys = new TTranslatorKeys(
-        FState, TabSheet3->cxGridClassMembersParams, TabSheet3->PhraseFilter,
-        [this](const QString &message) { TMessageBox::Error(this, message); }, this);
-    Keys->AddTo(TabSheet3->cxGridClassMembersParams);
+        FState, phrases, TabSheet3->Filter(), [this](const QString &message) { TMessageBox::Error(this, message); },
+        this);
+    Keys->AddTo(phrases);
     frmEdit->SetTranslatorKeys(Keys);
     FindDialog = new TFindBox(this);
     Messages = new TMessageHistory(this);
@@ -205,17 +199,13 @@ void TfrmMain::ConnectControls()
     connect(TabSheet2, &TExtractionPage::ShowRequested, this, [this] { PageControl->setCurrentWidget(TabSheet2); });
     TabSheet2->SetGridMenu(PopupMenu1);
 
-    TMainPage *m = TabSheet3;
-    connect(m->SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
-    connect(m->mSrcScript, &QPlainTextEdit::selectionChanged, this, [this] { mSrcScriptSelectionChange(); });
-    connect(m->mSrcScript, &QPlainTextEdit::cursorPositionChanged, this, [this] { mSrcScriptSelectionChange(); });
-
-    for (TDBGrid *grid : {m->cxGridClassMembersParams})
-        connect(grid, &QWidget::customContextMenuRequested, this,
-                [this, grid](const QPoint &pos) { PopupMenu1->popup(grid->viewport()->mapToGlobal(pos)); });
+    connect(TabSheet3, &TMainPage::TranslateAsked, this, [this] { SpeedButton4Click(); });
+    connect(TabSheet3, &TMainPage::SourceSelectionChanged, this, &TfrmMain::mSrcScriptSelectionChange);
+    connect(TabSheet3, &TMainPage::ShowRequested, this, [this] { PageControl->setCurrentWidget(TabSheet3); });
+    TabSheet3->SetGridMenu(PopupMenu1);
 
     connect(FindDialog, &TFindBox::Find, this, &TfrmMain::FindDialogFind);
-    connect(m->cxGridClassMembersParams, &TDBGrid::CellEdited, this, &TfrmMain::PushFieldEdit);
+    connect(TabSheet3->PhraseGrid(), &TDBGrid::CellEdited, this, &TfrmMain::PushFieldEdit);
     connect(frmEdit, &TfrmEdit::FieldEdited, this, &TfrmMain::PushFieldEdit);
     connect(Checks->List, &TProblemList::PhraseChosen, this, [this](qint64 id) {
         Guarded([this, id] { FState.DM.WordsList.Locate(QStringLiteral("id"), QString::number(id)); });
@@ -564,18 +554,9 @@ void TfrmMain::Searchforword1Click()
 
 void TfrmMain::FindDialogFind(const QString &findText)
 {
-    TScriptView *view = TabSheet3->mSrcScript;
-    // From just after the selection; from the top whatever the caret when nothing is selected.
-    const int length = view->ExactSelLength();
-    const int start = length > 0 ? view->ExactSelStart() + length : 0;
-    const qsizetype found = findText.isEmpty() ? -1 : view->ExactText().indexOf(findText, start, Qt::CaseSensitive);
-    if (found < 0)
-        return;
-    if (PageControl->currentWidget() != TabSheet3)
-        PageControl->setCurrentWidget(TabSheet3);
-    view->setFocus();
-    view->SelectExact(int(found), int(findText.size()));
-    Guarded([&] { ChoosePhraseAt(int(found)); });
+    const int found = TabSheet3->FindInSource(findText);
+    if (found >= 0)
+        Guarded([&] { ChoosePhraseAt(found); });
 }
 
 void TfrmMain::ChoosePhraseAt(int position)
@@ -614,11 +595,10 @@ void TfrmMain::ChoosePhraseAt(int position)
     }
 }
 
-void TfrmMain::mSrcScriptSelectionChange()
+void TfrmMain::mSrcScriptSelectionChange(int start, int length)
 {
-    const TScriptView *view = TabSheet3->mSrcScript;
     // The selection status changes with every caret move: it is shown, not kept.
-    m_messageLine->SetFullText(tr("Pos: %1, Len: %2").arg(view->ExactSelStart()).arg(view->ExactSelLength()));
+    m_messageLine->SetFullText(tr("Pos: %1, Len: %2").arg(start).arg(length));
 }
 
 void TfrmMain::MessageLineDoubleClick()
@@ -641,32 +621,32 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 
 QString TfrmMain::SourceText() const
 {
-    return TabSheet3->mSrcScript->ExactText();
+    return TabSheet3->SourceText();
 }
 
 void TfrmMain::SetSourceText(const QString &text)
 {
-    TabSheet3->mSrcScript->SetExactText(text);
+    TabSheet3->SetSourceText(text);
 }
 
 void TfrmMain::SelectSource(int start, int length)
 {
-    TabSheet3->mSrcScript->SelectExact(start, length);
+    TabSheet3->SelectSource(start, length);
 }
 
 QString TfrmMain::TranslationText() const
 {
-    return TabSheet3->mDstScript->ExactText();
+    return TabSheet3->TranslationText();
 }
 
 void TfrmMain::SetTranslationText(const QString &text)
 {
-    TabSheet3->mDstScript->SetExactText(text);
+    TabSheet3->SetTranslationText(text);
 }
 
 void TfrmMain::SetTranslationCaret(int position)
 {
-    TabSheet3->mDstScript->SetExactCaret(position);
+    TabSheet3->SetTranslationCaret(position);
 }
 
 QString TfrmMain::MaskText() const
@@ -686,7 +666,7 @@ QString TfrmMain::ExpressionText() const
 
 bool TfrmMain::UseToken() const
 {
-    return TabSheet3->chbUseToken->isChecked();
+    return TabSheet3->UseToken();
 }
 
 bool TfrmMain::Autosave() const
@@ -750,15 +730,6 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 
 // The window's size and page, the splitters and the columns of the grids, as the user left them.
 
-namespace {
-
-QList<std::pair<QString, TDBGrid *>> Grids(TMainPage *m)
-{
-    return {{QStringLiteral("PhrasesGrid"), m->cxGridClassMembersParams}};
-}
-
-} // namespace
-
 void TfrmMain::RestoreLayout()
 {
     QSettings settings;
@@ -768,11 +739,7 @@ void TfrmMain::RestoreLayout()
     const int page = settings.value(QStringLiteral("Page"), 0).toInt();
     if (page >= 0 && page < PageControl->count())
         PageControl->setCurrentIndex(page);
-    TabSheet3->HorizontalSplitter->restoreState(settings.value(QStringLiteral("MainSplitter")).toByteArray());
-    TabSheet3->VerticalSplitter->restoreState(settings.value(QStringLiteral("TextsSplitter")).toByteArray());
-    for (const auto &[name, grid] : Grids(TabSheet3))
-        if (settings.contains(name))
-            grid->RestoreColumns(settings.value(name).toByteArray());
+    TabSheet3->RestoreLayout(settings);
     Projects->RestoreLayout(settings);
     TabSheet2->RestoreLayout(settings);
 }
@@ -783,10 +750,7 @@ void TfrmMain::SaveLayout() const
     settings.beginGroup(QStringLiteral("Window"));
     settings.setValue(QStringLiteral("Geometry"), saveGeometry());
     settings.setValue(QStringLiteral("Page"), PageControl->currentIndex());
-    settings.setValue(QStringLiteral("MainSplitter"), TabSheet3->HorizontalSplitter->saveState());
-    settings.setValue(QStringLiteral("TextsSplitter"), TabSheet3->VerticalSplitter->saveState());
-    for (const auto &[name, grid] : Grids(TabSheet3))
-        settings.setValue(name, grid->horizontalHeader()->saveState());
+    TabSheet3->SaveLayout(settings);
     Projects->SaveLayout(settings);
     TabSheet2->SaveLayout(settings);
 }

@@ -82,7 +82,7 @@ public:
     /// One press of the find box's find-next button.
     void FindDialogFind(const QString &findText);
 
-    void mSrcScriptSelectionChange();
+    void mSrcScriptSelectionChange(int start, int length);
     /// Double-click on the message line: a bracket diagnostic shows its place in the editor.
     void MessageLineDoubleClick();
 

@@ -6,11 +6,16 @@
 
 #include "DBGrid.h"
 #include "DBNavigator.h"
+#include "ElidedLabel.h"
 #include "EscapingEditor.h"
 #include "ExtractionPage.h"
+#include "GridFindBox.h"
+#include "MainPage.h"
 #include "MessageBox.h"
+#include "PhraseFilter.h"
 #include "ProjectsPage.h"
 #include "ScriptView.h"
+#include "SuggestionPanel.h"
 #include "TestSupport.h"
 #include "WindowState.h"
 #include "lexifoldcode.h"
@@ -22,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSplitter>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -105,6 +111,40 @@ struct TProjectsControls {
     TDBGrid *cxGrid3;
     TDBNavigator *DBNavigator4;
     QCheckBox *CheckBoxes[7] = {};
+};
+
+/// The main page's controls, found by their names (see TExtractionControls).
+struct TMainControls {
+    explicit TMainControls(TMainPage *page)
+        : Page(page), chbUseToken(Child<QCheckBox>(page, "chbUseToken")),
+          SpeedButton4(Child<QToolButton>(page, "SpeedButton4")),
+          DBNavigator1(Child<TDBNavigator>(page, "DBNavigator1")),
+          CurrentFile(Child<TElidedLabel>(page, "CurrentFile")), GridFind(Child<TGridFindBox>(page, "GridFind")),
+          cbStateFilter(Child<QComboBox>(page, "cbStateFilter")),
+          cxGridClassMembersParams(Child<TDBGrid>(page, "cxGridClassMembersParams")),
+          PhraseFilter(Child<TPhraseFilter>(page, "PhraseFilter")),
+          HorizontalSplitter(Child<QSplitter>(page, "HorizontalSplitter")),
+          VerticalSplitter(Child<QSplitter>(page, "VerticalSplitter")),
+          mSrcScript(Child<TScriptView>(page, "mSrcScript")), mDstScript(Child<TScriptView>(page, "mDstScript")),
+          Suggestions(Child<TSuggestionPanel>(page, "Suggestions"))
+    {}
+    const TMainControls *operator->() const { return this; }
+    operator QWidget *() const { return Page; }
+
+    TMainPage *Page;
+    QCheckBox *chbUseToken;
+    QToolButton *SpeedButton4;
+    TDBNavigator *DBNavigator1;
+    TElidedLabel *CurrentFile;
+    TGridFindBox *GridFind;
+    QComboBox *cbStateFilter;
+    TDBGrid *cxGridClassMembersParams;
+    TPhraseFilter *PhraseFilter;
+    QSplitter *HorizontalSplitter;
+    QSplitter *VerticalSplitter;
+    TScriptView *mSrcScript;
+    TScriptView *mDstScript;
+    TSuggestionPanel *Suggestions;
 };
 
 class TWindowFixture {

@@ -55,7 +55,7 @@ class tst_ChecksWindow : public QObject, public test::TWindowFixture {
     }
     int GridRowOf(qint64 id)
     {
-        QAbstractItemModel *model = m_w->TabSheet3->cxGridClassMembersParams->model();
+        QAbstractItemModel *model = test::TMainControls(m_w->TabSheet3)->cxGridClassMembersParams->model();
         for (int row = 0; row < model->rowCount(); ++row)
             if (model->index(row, TMainPage::colId).data().toLongLong() == id)
                 return row;
@@ -87,7 +87,7 @@ class tst_ChecksWindow : public QObject, public test::TWindowFixture {
     }
     QString Marked(qint64 id)
     {
-        TDBGrid *grid = m_w->TabSheet3->cxGridClassMembersParams;
+        TDBGrid *grid = test::TMainControls(m_w->TabSheet3)->cxGridClassMembersParams;
         auto *marker = qobject_cast<TProblemMarker *>(grid->itemDelegate());
         return marker ? marker->ProblemsAt(grid->model()->index(GridRowOf(id), TMainPage::colDstWord)) : "<no marker>";
     }
@@ -162,7 +162,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(bool, fits);
-        TDBGrid *grid = m_w->TabSheet3->cxGridClassMembersParams;
+        TDBGrid *grid = test::TMainControls(m_w->TabSheet3)->cxGridClassMembersParams;
         QVERIFY(QTest::qWaitForWindowExposed(grid));
         const QModelIndex cell = grid->model()->index(GridRowOf(m_out), TMainPage::colDstWord);
         grid->setCurrentIndex(cell);

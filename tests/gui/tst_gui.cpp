@@ -58,7 +58,7 @@ class tst_Gui : public QObject, public test::TWindowFixture {
 
     test::TProjectsControls P() { return test::TProjectsControls(m_w->Projects); }
     test::TExtractionControls X() { return test::TExtractionControls(m_w->TabSheet2); }
-    TMainPage *M() { return m_w->TabSheet3; }
+    test::TMainControls M() { return test::TMainControls(m_w->TabSheet3); }
     QString Message() { return m_w->MessageLine()->FullText(); }
 
     static QByteArray ReadFile(const QString &path) { return test::ReadFile(path); }
@@ -1521,9 +1521,10 @@ void tst_Gui::layoutIsRemembered()
     QVERIFY(QTest::qWaitForWindowExposed(&again));
     QCOMPARE(again.size(), QSize(900, 600));
     QCOMPARE(again.PageControl->currentWidget(), again.TabSheet3);
-    QCOMPARE(again.TabSheet3->HorizontalSplitter->sizes(), splitter);
-    QCOMPARE(again.TabSheet3->VerticalSplitter->sizes(), texts);
-    QHeaderView *restored = again.TabSheet3->cxGridClassMembersParams->horizontalHeader();
+    const test::TMainControls restoredPage(again.TabSheet3);
+    QCOMPARE(restoredPage->HorizontalSplitter->sizes(), splitter);
+    QCOMPARE(restoredPage->VerticalSplitter->sizes(), texts);
+    QHeaderView *restored = restoredPage->cxGridClassMembersParams->horizontalHeader();
     QCOMPARE((QList<int>{restored->sectionSize(0), restored->sectionSize(1), restored->sectionSize(2),
                          restored->sectionSize(3)}),
              columns);

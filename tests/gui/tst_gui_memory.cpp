@@ -51,7 +51,7 @@ private slots:
     {
         Projects();
         m_w->PageControl->setCurrentIndex(2);
-        TSuggestionPanel *panel = m_w->TabSheet3->Suggestions;
+        TSuggestionPanel *panel = test::TMainControls(m_w->TabSheet3)->Suggestions;
         QTRY_VERIFY(panel->isVisible());
         QVERIFY(DM().WordsList.Locate(QStringLiteral("Token"), QStringLiteral("save")));
         QTRY_COMPARE(panel->Suggestions().size(), 1);
@@ -62,7 +62,7 @@ private slots:
                    && l->text().contains("<u style=\"color:#070\">files</u>");
         }));
 
-        m_w->TabSheet3->cxGridClassMembersParams->setFocus();
+        test::TMainControls(m_w->TabSheet3)->cxGridClassMembersParams->setFocus();
         QTest::keyClick(m_w.get(), Qt::Key_1, Qt::ControlModifier);
         QTRY_COMPARE(Scalar("select DstWord || '|' || State from WordsList where SrcWord = 'Save the files'"),
                      QStringLiteral("Datei speichern|1"));

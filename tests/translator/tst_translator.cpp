@@ -34,7 +34,7 @@ using namespace lexifold;
 class tst_Translator : public QObject, public test::TWindowFixture {
     Q_OBJECT
 
-    TMainPage *M() { return m_w->TabSheet3; }
+    test::TMainControls M() { return test::TMainControls(m_w->TabSheet3); }
     TDBGrid *Grid() { return M()->cxGridClassMembersParams; }
     // A token's stored translation and state, "translation|state".
     QString Stored(const QString &token)
