@@ -1,5 +1,6 @@
 #include "InterfaceLanguage.h"
 
+#include "CoreText.h"
 #include "Error.h"
 
 #include <QCoreApplication>
@@ -83,7 +84,7 @@ QString LanguageFromArguments(const QStringList &arguments)
         else
             continue;
         if (language.isEmpty())
-            throw Error(QStringLiteral("--lang needs a language, e.g. --lang de"));
+            throw Error(TCoreText::tr("--lang needs a language, e.g. --lang de"));
         return language;
     }
     return {};
@@ -108,7 +109,7 @@ void InstallInterfaceLanguage(const QString &language)
         return;
     }
     if (!InstallTranslated(language))
-        throw Error(QStringLiteral("--lang %1: no translation into that language (translated: %2; English needs none)")
+        throw Error(TCoreText::tr("--lang %1: no translation into that language (translated: %2; English needs none)")
                         .arg(language, TranslatedLanguages().join(QStringLiteral(", "))));
 }
 

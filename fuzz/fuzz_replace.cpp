@@ -114,17 +114,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         if (!TPhraseReplacer::Accepts(pattern, pinnedStart, literal, translation))
             continue;
-        TPhraseReplacer replacer(text);
-        try {
-            if (!replacer.Replace(state.FRegExpr, pattern, pinnedStart, literal, translation))
-                continue;
-            if (sequentialFailed)
-                Differ("only the sequential search failed", QString(), replacer.Text());
-            if (replacer.Text() != expected)
-                Differ("the two searches differ", expected, replacer.Text());
-        } catch (const Error &e) {
-            if (!sequentialFailed)
-                Differ("only the search near the literal failed", expected, e.message());
+        // Both forms the run searches with: the phrase's own pattern and the one compiled form.
+        const TSlotPattern slot = BuildSlotPattern(expression, useToken);
+        for (const bool slotted : {false, true}) {
+            TPhraseReplacer replacer(text);
+            try {
+                if (!replacer.Replace(state.FRegExpr, pattern, pinnedStart, literal, translation,
+                                      slotted ? &slot : nullptr, slot.Literals(token, srcWord)))
+                    continue;
+                if (sequentialFailed)
+                    Differ("only the sequential search failed", QString(), replacer.Text());
+                if (replacer.Text() != expected)
+                    Differ("the two searches differ", expected, replacer.Text());
+            } catch (const Error &e) {
+                if (!sequentialFailed)
+                    Differ("only the search near the literal failed", expected, e.message());
+            }
         }
         if (!sequentialFailed)
             text = expected;

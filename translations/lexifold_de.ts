@@ -615,6 +615,425 @@ Befehle:
     </message>
 </context>
 <context>
+    <name>TCoreText</name>
+    <message>
+        <source>--lang needs a language, e.g. --lang de</source>
+        <translation>--lang braucht eine Sprache, z. B. --lang de</translation>
+    </message>
+    <message>
+        <source>--lang %1: no translation into that language (translated: %2; English needs none)</source>
+        <translation>--lang %1: keine Übersetzung in diese Sprache (übersetzt: %2; Englisch braucht keine)</translation>
+    </message>
+    <message>
+        <source>the translation ends in &quot;%1&quot;, the source does not</source>
+        <translation>die Übersetzung endet auf „%1“, der Ausgangstext nicht</translation>
+    </message>
+    <message>
+        <source>the source ends in &quot;%1&quot;, the translation does not</source>
+        <translation>der Ausgangstext endet auf „%1“, die Übersetzung nicht</translation>
+    </message>
+    <message>
+        <source>the file would not read back the translation as its phrase</source>
+        <translation>die Datei würde die Übersetzung nicht als ihre Phrase zurücklesen</translation>
+    </message>
+    <message>
+        <source>%1 characters for a source of %2</source>
+        <translation>%1 Zeichen für einen Ausgangstext von %2</translation>
+    </message>
+    <message>
+        <source>%1 in another order</source>
+        <translation>%1 in anderer Reihenfolge</translation>
+    </message>
+    <message>
+        <source>no translation</source>
+        <translation>keine Übersetzung</translation>
+    </message>
+    <message>
+        <source>the translation is the source text</source>
+        <translation>die Übersetzung ist der Ausgangstext</translation>
+    </message>
+    <message>
+        <source>leading blanks differ</source>
+        <translation>führende Leerzeichen unterscheiden sich</translation>
+    </message>
+    <message>
+        <source>trailing blanks differ</source>
+        <translation>abschließende Leerzeichen unterscheiden sich</translation>
+    </message>
+    <message>
+        <source>%1 line breaks for %2</source>
+        <translation>%1 Zeilenumbrüche für %2</translation>
+    </message>
+    <message>
+        <source>%1 escaped line breaks (\n) for %2</source>
+        <translation>%1 maskierte Zeilenumbrüche (\n) für %2</translation>
+    </message>
+    <message>
+        <source>There are no phrases to work on: choose a project and one of its files first.</source>
+        <translation>Es gibt keine Phrasen zu bearbeiten: wählen Sie zuerst ein Projekt und eine seiner Dateien.</translation>
+    </message>
+    <message>
+        <source>Extract Phrases skipped what is no regular file: %1</source>
+        <translation>Phrasenextraktion hat übersprungen, was keine reguläre Datei ist: %1</translation>
+    </message>
+    <message>
+        <source>Extract Phrases could not take %1 files; the phrases of the others are stored:
+</source>
+        <translation>Phrasenextraktion konnte %1 Dateien nicht übernehmen; die Phrasen der übrigen sind gespeichert:
+</translation>
+    </message>
+    <message>
+        <source>Regexpr. not found in string.</source>
+        <translation>Regulärer Ausdruck im Text nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Reg.expr found:</source>
+        <translation>Regulärer Ausdruck gefunden:</translation>
+    </message>
+    <message>
+        <source>Error: &quot;%1&quot;</source>
+        <translation>Fehler: „%1“</translation>
+    </message>
+    <message>
+        <source>The expression failed on %1: %2</source>
+        <translation>Der Ausdruck ist an %1 gescheitert: %2</translation>
+    </message>
+    <message>
+        <source>There are no phrases to purge: choose a project and one of its files first.</source>
+        <translation>Es gibt keine Phrasen zu bereinigen: wählen Sie zuerst ein Projekt und eine seiner Dateien.</translation>
+    </message>
+    <message>
+        <source>No project with the id &quot;%1&quot;</source>
+        <translation>Kein Projekt mit der ID „%1“</translation>
+    </message>
+    <message>
+        <source>No file with the id &quot;%1&quot;</source>
+        <translation>Keine Datei mit der ID „%1“</translation>
+    </message>
+    <message>
+        <source>The project has no source folder: choose one with the &quot;...&quot; button beside &quot;Src path:&quot;.</source>
+        <translation>Das Projekt hat keinen Quellordner: wählen Sie einen mit der Schaltfläche „...“ neben „Quellpfad:“.</translation>
+    </message>
+    <message>
+        <source>Scan: %1 and %2 added</source>
+        <translation>Suche: %1 und %2 hinzugefügt</translation>
+    </message>
+    <message>
+        <source>%1 file</source>
+        <translation>%1 Datei</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 Dateien</translation>
+    </message>
+    <message>
+        <source>%1 folder</source>
+        <translation>%1 Ordner</translation>
+    </message>
+    <message>
+        <source>%1 folders</source>
+        <translation>%1 Ordner</translation>
+    </message>
+    <message>
+        <source>; skipped, for names that are no valid UTF-8: %1</source>
+        <translation>; übersprungen, da die Namen kein gültiges UTF-8 sind: %1</translation>
+    </message>
+    <message>
+        <source>; stopped at %1, which cannot be listed</source>
+        <translation>; angehalten bei %1, das sich nicht auflisten lässt</translation>
+    </message>
+    <message>
+        <source>%1 could not be read, so there is nothing to translate.</source>
+        <translation>%1 konnte nicht gelesen werden, also gibt es nichts zu übersetzen.</translation>
+    </message>
+    <message>
+        <source>There is nothing to save: choose a file of the project first.</source>
+        <translation>Es gibt nichts zu speichern: wählen Sie zuerst eine Datei des Projekts.</translation>
+    </message>
+    <message>
+        <source>There is no translation of %1 to save: translate it first (&quot;Translate&quot;).</source>
+        <translation>Es gibt keine Übersetzung von %1 zu speichern: übersetzen Sie sie zuerst („Übersetzen“).</translation>
+    </message>
+    <message>
+        <source>%1: the store offers no handle for writing rows in bulk</source>
+        <translation>%1: der Speicher bietet keinen Zugriff, um Zeilen in großer Zahl zu schreiben</translation>
+    </message>
+    <message>
+        <source>%1: a row of %2 values for %3 columns</source>
+        <translation>%1: eine Zeile mit %2 Werten für %3 Spalten</translation>
+    </message>
+    <message>
+        <source>--database needs a file name</source>
+        <translation>--database braucht einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>%1: %2 (a server&apos;s address reads postgresql://USER@HOST:PORT/DATABASE, or postgresql://USER@/DATABASE?host=/socket/folder)</source>
+        <translation>%1: %2 (die Adresse eines Servers lautet postgresql://USER@HOST:PORT/DATABASE oder postgresql://USER@/DATABASE?host=/socket/folder)</translation>
+    </message>
+    <message>
+        <source>Cannot perform this operation on a closed dataset</source>
+        <translation>Dieser Vorgang ist auf einer geschlossenen Datenmenge nicht möglich</translation>
+    </message>
+    <message>
+        <source>Cannot perform this operation on an open dataset</source>
+        <translation>Dieser Vorgang ist auf einer geöffneten Datenmenge nicht möglich</translation>
+    </message>
+    <message>
+        <source>Field &apos;%1&apos; not found</source>
+        <translation>Feld &apos;%1&apos; nicht gefunden</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value for field &apos;%2&apos;</source>
+        <translation>&apos;%1&apos; ist keine gültige ganze Zahl für das Feld &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>Dataset not in edit or insert mode</source>
+        <translation>Datenmenge ist weder im Bearbeitungs- noch im Einfügemodus</translation>
+    </message>
+    <message>
+        <source>Cannot add stored rows while a record is being edited</source>
+        <translation>Gespeicherte Zeilen können nicht hinzugefügt werden, während ein Datensatz bearbeitet wird</translation>
+    </message>
+    <message>
+        <source>Cannot perform this operation on an empty dataset</source>
+        <translation>Dieser Vorgang ist auf einer leeren Datenmenge nicht möglich</translation>
+    </message>
+    <message>
+        <source>The phrase cannot be stored: choose a project and one of its files first.</source>
+        <translation>Die Phrase kann nicht gespeichert werden: wählen Sie zuerst ein Projekt und eine seiner Dateien.</translation>
+    </message>
+    <message>
+        <source>%1: the translation memory needs the server&apos;s pg_trgm extension, which it lacks (on Debian it comes with the postgresql-contrib package)</source>
+        <translation>%1: das Übersetzungsgedächtnis braucht die Erweiterung pg_trgm des Servers, die ihm fehlt (unter Debian kommt sie mit dem Paket postgresql-contrib)</translation>
+    </message>
+    <message>
+        <source>The database %1 was written by a newer version of Lexifold (schema %2; this one knows %3).</source>
+        <translation>Die Datenbank %1 wurde von einer neueren Version von Lexifold geschrieben (Schema %2; diese kennt %3).</translation>
+    </message>
+    <message>
+        <source>%1: the translation memory needs SQLite&apos;s FTS5 module with the trigram tokenizer (SQLite 3.34 or later), which the SQLite library in use lacks (%2)</source>
+        <translation>%1: das Übersetzungsgedächtnis braucht das FTS5-Modul von SQLite mit dem Trigramm-Tokenizer (SQLite 3.34 oder neuer), das der verwendeten SQLite-Bibliothek fehlt (%2)</translation>
+    </message>
+    <message>
+        <source>%1: Qt&apos;s PostgreSQL driver is not installed (Debian package libqt6sql6-psql)</source>
+        <translation>%1: der PostgreSQL-Treiber von Qt ist nicht installiert (Debian-Paket libqt6sql6-psql)</translation>
+    </message>
+    <message>
+        <source>a string in double quotes was expected: %1</source>
+        <translation>eine Zeichenkette in doppelten Anführungszeichen wurde erwartet: %1</translation>
+    </message>
+    <message>
+        <source>a double quote inside a string must be written \&quot;</source>
+        <translation>ein doppeltes Anführungszeichen in einer Zeichenkette muss als \&quot; geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the string ends in a lone backslash</source>
+        <translation>die Zeichenkette endet auf einen einzelnen Backslash</translation>
+    </message>
+    <message>
+        <source>\x without hexadecimal digits</source>
+        <translation>\x ohne hexadezimale Ziffern</translation>
+    </message>
+    <message>
+        <source>unknown escape \%1</source>
+        <translation>unbekannte Maskierung \%1</translation>
+    </message>
+    <message>
+        <source>this line is not part of the PO format: %1</source>
+        <translation>diese Zeile gehört nicht zum PO-Format: %1</translation>
+    </message>
+    <message>
+        <source>msgid without msgstr</source>
+        <translation>msgid ohne msgstr</translation>
+    </message>
+    <message>
+        <source>msgstr without msgid</source>
+        <translation>msgstr ohne msgid</translation>
+    </message>
+    <message>
+        <source>%1: the charset &quot;%2&quot; of its header is not known</source>
+        <translation>%1: der Zeichensatz „%2“ ihres Kopfes ist unbekannt</translation>
+    </message>
+    <message>
+        <source>%1: the file is not valid %2</source>
+        <translation>%1: die Datei ist kein gültiges %2</translation>
+    </message>
+    <message>
+        <source>Unit %1 (%2): a character of it cannot be written to XML</source>
+        <translation>Einheit %1 (%2): eines ihrer Zeichen kann nicht in XML geschrieben werden</translation>
+    </message>
+    <message>
+        <source>this is no TMX document (no &lt;tmx&gt; element)</source>
+        <translation>dies ist kein TMX-Dokument (kein &lt;tmx&gt;-Element)</translation>
+    </message>
+    <message>
+        <source>Phrase %1 (%2): the character U+%3 cannot be written to XML</source>
+        <translation>Phrase %1 (%2): das Zeichen U+%3 kann nicht in XML geschrieben werden</translation>
+    </message>
+    <message>
+        <source>only XLIFF version 1.2 is read</source>
+        <translation>nur XLIFF in Version 1.2 wird gelesen</translation>
+    </message>
+    <message>
+        <source>this is no XLIFF document (no &lt;xliff&gt; element)</source>
+        <translation>dies ist kein XLIFF-Dokument (kein &lt;xliff&gt;-Element)</translation>
+    </message>
+    <message>
+        <source>Cannot write file %1: the character &quot;%2&quot; (U+%3) at line %4 cannot be written in %5.</source>
+        <translation>Datei %1 kann nicht geschrieben werden: das Zeichen „%2“ (U+%3) in Zeile %4 lässt sich in %5 nicht schreiben.</translation>
+    </message>
+    <message>
+        <source>Unknown code page &quot;%1&quot;.</source>
+        <translation>Unbekannte Codepage „%1“.</translation>
+    </message>
+    <message>
+        <source>Cannot read file %1 with code page %2 without changing it: the bytes from offset %3 would not be written back the same. Choose the code page the file is written in.</source>
+        <translation>Datei %1 kann mit Codepage %2 nicht ohne Änderung gelesen werden: die Bytes ab Position %3 würden nicht gleich zurückgeschrieben. Wählen Sie die Codepage, in der die Datei geschrieben ist.</translation>
+    </message>
+    <message>
+        <source>Cannot write file %1: its text cannot be written in %2.</source>
+        <translation>Datei %1 kann nicht geschrieben werden: ihr Text lässt sich in %2 nicht schreiben.</translation>
+    </message>
+    <message>
+        <source>Cannot create folder %1 for file %2</source>
+        <translation>Ordner %1 für Datei %2 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Cannot create file %1: %2</source>
+        <translation>Datei %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write file %1: %2</source>
+        <translation>Datei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>ein Ordner</translation>
+    </message>
+    <message>
+        <source>a FIFO</source>
+        <translation>ein FIFO</translation>
+    </message>
+    <message>
+        <source>a device</source>
+        <translation>ein Gerät</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>ein Socket</translation>
+    </message>
+    <message>
+        <source>no regular file</source>
+        <translation>keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation>Datei %1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Cannot read file %1: at %2 MB it is %3.</source>
+        <translation>Datei %1 kann nicht gelesen werden: mit %2 MB ist sie %3.</translation>
+    </message>
+    <message>
+        <source>Cannot read file %1: %2</source>
+        <translation>Datei %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot open file %1: it is %2, not a regular file</source>
+        <translation>Datei %1 kann nicht geöffnet werden: sie ist %2, keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>larger than the 2,147 MB a script file may have</source>
+        <translation>größer als die 2.147 MB, die eine Skriptdatei haben darf</translation>
+    </message>
+    <message>
+        <source>too large to be held in memory</source>
+        <translation>zu groß, um im Speicher gehalten zu werden</translation>
+    </message>
+    <message>
+        <source>Unknown escaping rule &quot;%1&quot;: use none, backslash:CHARACTERS, json, properties or xml.</source>
+        <translation>Unbekannte Maskierungsregel „%1“: verwenden Sie none, backslash:CHARACTERS, json, properties oder xml.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a language tag: use a BCP 47 tag such as de, pt-BR or zh-Hant-TW</source>
+        <translation>„%1“ ist kein Sprachkennzeichen: verwenden Sie ein BCP-47-Kennzeichen wie de, pt-BR oder zh-Hant-TW</translation>
+    </message>
+    <message>
+        <source>The expression has no group 2 for the phrase: with &quot;Use token&quot; cleared, group 1 must capture the token and group 2 the phrase.</source>
+        <translation>Der Ausdruck hat keine Gruppe 2 für die Phrase: ohne „Token verwenden“ muss Gruppe 1 das Token und Gruppe 2 die Phrase erfassen.</translation>
+    </message>
+    <message>
+        <source>line %1, token %2: read %3 instead of %4</source>
+        <translation>Zeile %1, Token %2: %3 statt %4 gelesen</translation>
+    </message>
+    <message>
+        <source>line %1: read token %2 instead of %3</source>
+        <translation>Zeile %1: Token %2 statt %3 gelesen</translation>
+    </message>
+    <message>
+        <source>line %1, token %2: not read back (expected %3); the line reads %4</source>
+        <translation>Zeile %1, Token %2: nicht zurückgelesen (erwartet %3); die Zeile lautet %4</translation>
+    </message>
+    <message>
+        <source>line %1, token %2: %3 is not escaped for the file (%4)</source>
+        <translation>Zeile %1, Token %2: %3 ist für die Datei nicht maskiert (%4)</translation>
+    </message>
+    <message>
+        <source>line %1, token %2: read %3, which the source does not hold</source>
+        <translation>Zeile %1, Token %2: %3 gelesen, was der Ausgangstext nicht enthält</translation>
+    </message>
+    <message>
+        <source>%1 was not written: the translated text does not read back as the file&apos;s phrases.</source>
+        <translation>%1 wurde nicht geschrieben: der übersetzte Text liest sich nicht als die Phrasen der Datei zurück.</translation>
+    </message>
+    <message>
+        <source>
+  ... and %1 more</source>
+        <translation>
+  ... und %1 weitere</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2, outside the destination folder %3; nothing was saved.</source>
+        <translation>%1 ist eine Verknüpfung auf %2, außerhalb des Zielordners %3; nichts wurde gespeichert.</translation>
+    </message>
+    <message>
+        <source>The translation of %1 would be written over that file itself: choose a destination folder other than the source folder, or a replacement word; nothing was saved.</source>
+        <translation>Die Übersetzung von %1 würde über diese Datei selbst geschrieben: wählen Sie einen anderen Zielordner als den Quellordner oder ein Ersatzwort; nichts wurde gespeichert.</translation>
+    </message>
+    <message>
+        <source>The project has no destination folder: choose one with the &quot;...&quot; button beside &quot;Dst path:&quot;.</source>
+        <translation>Das Projekt hat keinen Zielordner: wählen Sie einen mit der Schaltfläche „...“ neben „Zielpfad:“.</translation>
+    </message>
+    <message>
+        <source>The file name &quot;%1&quot; leads outside the destination folder %2; nothing was saved.</source>
+        <translation>Der Dateiname „%1“ führt aus dem Zielordner %2 hinaus; nichts wurde gespeichert.</translation>
+    </message>
+    <message>
+        <source>Not enough &quot;)&quot;</source>
+        <translation>Nicht genug „)“</translation>
+    </message>
+    <message>
+        <source>No &quot;]&quot; found for &quot;[&quot;</source>
+        <translation>Kein „]“ zu „[“ gefunden</translation>
+    </message>
+    <message>
+        <source>Unexpected &quot;)&quot;</source>
+        <translation>Unerwartetes „)“</translation>
+    </message>
+    <message>
+        <source>%1 at pos %2</source>
+        <translation>%1 an Position %2</translation>
+    </message>
+    <message>
+        <source>%1. Doubleclick here!</source>
+        <translation>%1. Hier doppelklicken!</translation>
+    </message>
+    <message>
+        <source>%1 not found!</source>
+        <translation>%1 nicht gefunden!</translation>
+    </message>
+</context>
+<context>
     <name>TUndoDeleteAll</name>
     <message>
         <source>Delete all</source>

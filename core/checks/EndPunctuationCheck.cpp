@@ -3,6 +3,8 @@
 // count as their Latin peers.
 
 #include "checks/Check.h"
+
+#include "CoreText.h"
 #include "translate/StoredTranslations.h"
 
 namespace lexifold {
@@ -29,8 +31,8 @@ public:
         const QChar translation = EndMark(phrase.Translation);
         if (source.isNull() == translation.isNull())
             return QString();
-        return source.isNull() ? QStringLiteral("the translation ends in \"%1\", the source does not").arg(translation)
-                               : QStringLiteral("the source ends in \"%1\", the translation does not").arg(source);
+        return source.isNull() ? TCoreText::tr("the translation ends in \"%1\", the source does not").arg(translation)
+                               : TCoreText::tr("the source ends in \"%1\", the translation does not").arg(source);
     }
 };
 

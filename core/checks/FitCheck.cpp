@@ -2,6 +2,8 @@
 
 #include "checks/Check.h"
 
+#include "CoreText.h"
+
 namespace lexifold {
 
 namespace {
@@ -13,7 +15,7 @@ public:
     {
         if (phrase.Fits.value_or(true))
             return QString();
-        return QStringLiteral("the file would not read back the translation as its phrase");
+        return TCoreText::tr("the file would not read back the translation as its phrase");
     }
 };
 

@@ -2,6 +2,8 @@
 // for sources of ten characters or more.
 
 #include "checks/Check.h"
+
+#include "CoreText.h"
 #include "translate/StoredTranslations.h"
 
 namespace lexifold {
@@ -18,7 +20,7 @@ public:
         if (source < 10 || IsBlankText(phrase.Translation))
             return QString();
         if (translation > 3 * source || 3 * translation < source)
-            return QStringLiteral("%1 characters for a source of %2").arg(translation).arg(source);
+            return TCoreText::tr("%1 characters for a source of %2").arg(translation).arg(source);
         return QString();
     }
 };

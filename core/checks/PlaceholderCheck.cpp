@@ -3,6 +3,8 @@
 // plain printf conversions must keep their order, since they are filled in turn.
 
 #include "checks/Check.h"
+
+#include "CoreText.h"
 #include "checks/MarkupDifference.h"
 #include "translate/StoredTranslations.h"
 
@@ -53,7 +55,7 @@ public:
             return detail;
         const QStringList sourceInTurn = InTurnOnly(source);
         if (sourceInTurn != InTurnOnly(translation))
-            return QStringLiteral("%1 in another order").arg(sourceInTurn.join(QStringLiteral(" ")));
+            return TCoreText::tr("%1 in another order").arg(sourceInTurn.join(QStringLiteral(" ")));
         return QString();
     }
 };

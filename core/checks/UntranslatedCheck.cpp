@@ -2,6 +2,8 @@
 // phrase's state says it is meant so.
 
 #include "checks/Check.h"
+
+#include "CoreText.h"
 #include "translate/StoredTranslations.h"
 
 namespace lexifold {
@@ -26,9 +28,9 @@ public:
         if (phrase.MeantAsIs)
             return QString();
         if (IsBlankText(phrase.Translation))
-            return IsBlankText(phrase.Source) ? QString() : QStringLiteral("no translation");
+            return IsBlankText(phrase.Source) ? QString() : TCoreText::tr("no translation");
         if (HasWords(phrase.Source) && phrase.Translation == phrase.Source)
-            return QStringLiteral("the translation is the source text");
+            return TCoreText::tr("the translation is the source text");
         return QString();
     }
 };

@@ -2,6 +2,8 @@
 // the source's.
 
 #include "checks/Check.h"
+
+#include "CoreText.h"
 #include "translate/StoredTranslations.h"
 
 namespace lexifold {
@@ -60,15 +62,15 @@ public:
             return QString();
         QStringList details;
         if (Leading(source) != Leading(translation))
-            details << QStringLiteral("leading blanks differ");
+            details << TCoreText::tr("leading blanks differ");
         if (Trailing(source) != Trailing(translation))
-            details << QStringLiteral("trailing blanks differ");
+            details << TCoreText::tr("trailing blanks differ");
         const int realSource = RealBreaks(source), realTranslation = RealBreaks(translation);
         if (realSource != realTranslation)
-            details << QStringLiteral("%1 line breaks for %2").arg(realTranslation).arg(realSource);
+            details << TCoreText::tr("%1 line breaks for %2").arg(realTranslation).arg(realSource);
         const int escapedSource = EscapedBreaks(source), escapedTranslation = EscapedBreaks(translation);
         if (escapedSource != escapedTranslation)
-            details << QStringLiteral("%1 escaped line breaks (\\n) for %2").arg(escapedTranslation).arg(escapedSource);
+            details << TCoreText::tr("%1 escaped line breaks (\\n) for %2").arg(escapedTranslation).arg(escapedSource);
         return details.isEmpty() ? QString() : details.join(QStringLiteral("; "));
     }
 };

@@ -1,15 +1,20 @@
 #include "commands/Dictionary.h"
 
 #include "CommandProgress.h"
+#include "CoreText.h"
 #include "Error.h"
 #include "WindowState.h"
+#include "commands/BulkPhraseRows.h"
 #include "commands/Extraction.h"
+#include "commands/PhraseTranslations.h"
+#include "data/IntegerText.h"
 #include "data/PhraseState.h"
 #include "data/Transaction.h"
 #include "translate/StoredTranslations.h"
 #include "translate/TokenMatcher.h"
 
 #include <QHash>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <numeric>
@@ -19,13 +24,12 @@ namespace lexifold {
 namespace {
 
 const QString kSrcWord = QStringLiteral("SrcWord");
-const QString kDstWord = QStringLiteral("DstWord");
 const QString kToken = QStringLiteral("Token");
 
 void RequirePhraseList(const TDM &dm)
 {
     if (!dm.WordsList.IsOpen())
-        throw Error(QStringLiteral("There are no phrases to work on: choose a project and one of its files first."));
+        throw Error(TCoreText::tr("There are no phrases to work on: choose a project and one of its files first."));
 }
 
 // The cascade is held for the whole walk (the phrase writers leave FBusy as they find it), so
@@ -37,17 +41,6 @@ void EndWalk(TDM &dm, Transaction &transaction, TBusyGuard &hold)
     hold.Release();
     if (dm.WordsList.IsOpen() && dm.WordsList.RecordCount() > 0)
         dm.WordsListAfterScroll();
-}
-
-// Sets the current phrase's translation and state and posts it; true when the translation
-// changed.
-bool PostTranslation(Dataset &words, const QString &translation, TPhraseState state)
-{
-    const bool changed = words.FieldAsString(kDstWord) != translation;
-    words.SetFieldAsString(kDstWord, translation);
-    SetPhraseState(words, state);
-    words.Post();
-    return changed;
 }
 
 // Ends an edit or insert the grid left open, as the walk's first move would, so that the rows
@@ -82,6 +75,82 @@ TTokenMatcher RowsByToken(const Dataset &words, const TPhrasePairList &otherVers
         index.Insert(words.Value(row, tokenColumn).toString(), row);
     return index;
 }
+
+// The rows "Add new phrases from file..." adds. In bulk they are queued for the store
+// (TBulkPhraseRows) and the list learns them at the end, standing on the row the walk reached
+// last, as appending and posting each would have left it; otherwise each is appended and
+// posted through the list.
+class TAddedPhrases {
+public:
+    explicit TAddedPhrases(TDM &dm) : m_dm(dm), m_before(dm.WordsList.RecordCount())
+    {
+        const QString project = dm.ProductsList.FieldAsString(QStringLiteral("id"));
+        const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
+        // Without both ids the phrase writers refuse the row, and say why.
+        if (!dm.WritesInBulk() || !IsIntegerText(project) || !IsIntegerText(file))
+            return;
+        m_project = project.toLongLong();
+        m_file = file.toLongLong();
+        m_rows.emplace(dm);
+    }
+    int Count() const { return m_added; }
+    void Visit(int row)
+    {
+        m_row = row;
+        if (!m_rows)
+            m_dm.WordsList.MoveTo(row);
+    }
+    /// Adds the pair as an untranslated phrase; its row, or nothing when the list took no row.
+    std::optional<int> Add(const TPhrasePair &pair)
+    {
+        if (m_rows) {
+            m_rows->Add(m_project, m_file, {pair.Token, pair.Phrase, QString(), QString(), TPhraseState::Untranslated});
+            m_row = m_before + m_added++;
+            return m_row;
+        }
+        Dataset &words = m_dm.WordsList;
+        if (!words.IsEditing())
+            words.Append();
+        if (words.GetState() != Dataset::State::Inserting)
+            return std::nullopt;
+        words.SetFieldAsString(kToken, pair.Token);
+        words.SetFieldAsString(kSrcWord, pair.Phrase);
+        SetPhraseState(words, TPhraseState::Untranslated);
+        words.Post();
+        ++m_added;
+        return words.CurrentRow();
+    }
+    /// Writes what is queued and shows it.
+    void End()
+    {
+        if (!m_rows)
+            return;
+        m_rows->Flush();
+        ShowWritten();
+    }
+    /// The list learns the rows written (also those before an error) and stands on the row the
+    /// walk reached last.
+    void ShowWritten()
+    {
+        if (!m_rows || m_rows->Written().RowsWritten() == 0)
+            return;
+        Dataset &words = m_dm.WordsList;
+        QSqlQuery stored = m_dm.Select(QStringLiteral("select * from vwWordsList where id between ? and ? order by id"),
+                                       {m_rows->Written().FirstId(), m_rows->Written().LastId()});
+        m_rows.reset();
+        words.AppendStoredRows(stored);
+        words.MoveTo(m_row);
+    }
+
+private:
+    TDM &m_dm;
+    const int m_before;
+    std::optional<TBulkPhraseRows> m_rows;
+    qint64 m_project = 0;
+    qint64 m_file = 0;
+    int m_added = 0;
+    int m_row = -1;
+};
 
 // The frame of the two file commands: nothing at all when the dialog was cancelled; else the
 // file's pairs, read while FBusy is set and the grids are held, walked by the command.
@@ -136,29 +205,25 @@ TAutoTranslated AutoTranslate(TWindowState &state, const TStoredTranslations &di
 
     TAutoTranslated changed;
     words.First();
-    const int count = words.RecordCount();
+    TPhraseTranslations walk(dm);
+    const int count = walk.Count();
     TCommandProgress progress(state.View(), count);
     for (int i = 0; i < count; ++i) {
         progress.Step(i);
-        const QString source = words.FieldAsString(kSrcWord);
-        const TPhraseState phraseState = CurrentPhraseState(words);
+        walk.Visit(i);
+        const QString source = walk.Source(i);
+        const TPhraseState phraseState = walk.State(i);
         // A person's translation is never replaced by a guess.
-        if (!IsBlankText(source) && phraseState != TPhraseState::Translated) {
-            if (const QString *translation = dictionary.Find(source)) {
-                if (!words.IsEditing())
-                    words.Edit();
-                changed.exact += PostTranslation(words, *translation, TPhraseState::NeedsReview);
-            } else if (fuzzy && phraseState == TPhraseState::Untranslated) {
-                if (const std::optional<QString> suggestion
-                    = fuzzy(source, words.FieldAsString(QStringLiteral("id")).toLongLong())) {
-                    if (!words.IsEditing())
-                        words.Edit();
-                    changed.fuzzy += PostTranslation(words, *suggestion, TPhraseState::NeedsReview);
-                }
-            }
+        if (IsBlankText(source) || phraseState == TPhraseState::Translated)
+            continue;
+        if (const QString *translation = dictionary.Find(source)) {
+            changed.exact += walk.Give(*translation, TPhraseState::NeedsReview);
+        } else if (fuzzy && phraseState == TPhraseState::Untranslated) {
+            if (const std::optional<QString> suggestion = fuzzy(source, walk.Id(i)))
+                changed.fuzzy += walk.Give(*suggestion, TPhraseState::NeedsReview);
         }
-        words.Next();
     }
+    walk.End(true);
     EndWalk(dm, transaction, hold);
     return changed;
 }
@@ -174,77 +239,74 @@ int FillGaps(TWindowState &state)
 
     int changed = 0;
     words.First();
-    const int count = words.RecordCount();
+    TPhraseTranslations walk(dm);
+    const int count = walk.Count();
     TCommandProgress progress(state.View(), count);
     for (int i = 0; i < count; ++i) {
         progress.Step(i);
-        if (!words.IsEditing())
-            words.Edit();
+        walk.Visit(i);
         // Only an exactly empty translation is a gap; one of blanks was put there on purpose, and
         // so was an empty one marked translated.
-        if (words.IsEditing() && words.FieldAsString(kDstWord).isEmpty()
-            && CurrentPhraseState(words) != TPhraseState::Translated)
-            changed += PostTranslation(words, words.FieldAsString(kSrcWord), TPhraseState::NeedsReview);
-        // An edit entered without a change ends at the move without a write.
-        words.Next();
+        if (walk.Translation(i).isEmpty() && walk.State(i) != TPhraseState::Translated)
+            changed += walk.Give(walk.Source(i), TPhraseState::NeedsReview);
     }
+    walk.End(true);
     EndWalk(dm, transaction, hold);
     return changed;
 }
 
 int ImportTranslations(TWindowState &state, const std::optional<QString> &path)
 {
-    return WalkFilePairs(state, path, [](Dataset &words, const TPhrasePairList &pairs, TCommandProgress &progress) {
-        const TTokenMatcher rows = RowsByToken(words, pairs);
-        // Every line of a token brings the phrase of its first line.
-        QHash<QString, QString> phrases;
-        for (const TPhrasePair &pair : pairs) {
-            if (!phrases.contains(pair.Token))
-                phrases.insert(pair.Token, pair.Phrase);
-        }
-        int changed = 0;
-        int done = 0;
-        for (const TPhrasePair &pair : pairs) {
-            progress.Step(done++);
-            const int *row = rows.Find(pair.Token);
-            if (!row)
-                continue;
-            words.MoveTo(*row);
-            if (!words.IsEditing())
-                words.Edit();
-            if (words.GetState() == Dataset::State::Editing)
-                changed += PostTranslation(words, phrases.value(pair.Token), TPhraseState::Translated);
-        }
-        return changed;
-    });
+    return WalkFilePairs(state, path,
+                         [&state](Dataset &words, const TPhrasePairList &pairs, TCommandProgress &progress) {
+                             const TTokenMatcher rows = RowsByToken(words, pairs);
+                             // Every line of a token brings the phrase of its first line.
+                             QHash<QString, QString> phrases;
+                             for (const TPhrasePair &pair : pairs) {
+                                 if (!phrases.contains(pair.Token))
+                                     phrases.insert(pair.Token, pair.Phrase);
+                             }
+                             TPhraseTranslations walk(state.DM);
+                             int changed = 0;
+                             int done = 0;
+                             for (const TPhrasePair &pair : pairs) {
+                                 progress.Step(done++);
+                                 const int *row = rows.Find(pair.Token);
+                                 if (!row)
+                                     continue;
+                                 walk.Visit(*row);
+                                 changed += walk.Give(phrases.value(pair.Token), TPhraseState::Translated);
+                             }
+                             walk.End(false);
+                             return changed;
+                         });
 }
 
 int AddNewPhrases(TWindowState &state, const std::optional<QString> &path)
 {
-    return WalkFilePairs(state, path, [](Dataset &words, const TPhrasePairList &pairs, TCommandProgress &progress) {
-        // Rows added here join the index, so a token's later lines find the row of its first.
-        TTokenMatcher rows = RowsByToken(words, pairs);
-        int added = 0;
-        int done = 0;
-        for (const TPhrasePair &pair : pairs) {
-            progress.Step(done++);
-            if (const int *row = rows.Find(pair.Token)) {
-                words.MoveTo(*row);
-                continue;
-            }
-            if (!words.IsEditing())
-                words.Append();
-            if (words.GetState() != Dataset::State::Inserting)
-                continue;
-            words.SetFieldAsString(kToken, pair.Token);
-            words.SetFieldAsString(kSrcWord, pair.Phrase);
-            SetPhraseState(words, TPhraseState::Untranslated);
-            words.Post();
-            rows.Insert(pair.Token, words.CurrentRow());
-            ++added;
-        }
-        return added;
-    });
+    return WalkFilePairs(state, path,
+                         [&state](Dataset &words, const TPhrasePairList &pairs, TCommandProgress &progress) {
+                             // Rows added here join the index, so a token's later lines find the row of its first.
+                             TTokenMatcher rows = RowsByToken(words, pairs);
+                             TAddedPhrases added(state.DM);
+                             int done = 0;
+                             try {
+                                 for (const TPhrasePair &pair : pairs) {
+                                     progress.Step(done++);
+                                     if (const int *row = rows.Find(pair.Token)) {
+                                         added.Visit(*row);
+                                         continue;
+                                     }
+                                     if (const std::optional<int> row = added.Add(pair))
+                                         rows.Insert(pair.Token, *row);
+                                 }
+                                 added.End();
+                             } catch (const Error &) {
+                                 added.ShowWritten();
+                                 throw;
+                             }
+                             return added.Count();
+                         });
 }
 
 } // namespace lexifold

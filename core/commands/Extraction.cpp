@@ -1,9 +1,10 @@
 #include "commands/Extraction.h"
 
 #include "CommandProgress.h"
+#include "CoreText.h"
 #include "Error.h"
 #include "WindowState.h"
-#include "data/BulkInsert.h"
+#include "commands/BulkPhraseRows.h"
 #include "data/Transaction.h"
 #include "text/ScriptFile.h"
 #include "workbench/ExtractionPlan.h"
@@ -51,38 +52,6 @@ void PostPhrase(TDM &dm, const TNewPhrase &phrase)
     words.Post();
 }
 
-// The phrase rows of one extraction written in bulk, with the values the phrase writers would
-// store for a posted row.
-class TBulkPhraseRows {
-public:
-    explicit TBulkPhraseRows(TDM &dm)
-        : m_rows(dm.Conn, QStringLiteral("WordsList"),
-                 {QStringLiteral("ProductID"), QStringLiteral("SrcWord"), QStringLiteral("DstWord"),
-                  QStringLiteral("FileNameID"), QStringLiteral("Token"), phrase_fields::State,
-                  phrase_fields::PrevSrcWord, phrase_fields::Obsolete})
-    {}
-    void Add(qint64 project, qint64 file, const TNewPhrase &phrase)
-    {
-        m_rows.AddInteger(project);
-        m_rows.AddText(phrase.SrcWord);
-        m_rows.AddText(phrase.DstWord);
-        m_rows.AddInteger(file);
-        m_rows.AddText(phrase.Token);
-        m_rows.AddInteger(int(phrase.State));
-        // The source a phrase had before is kept only while its translation needs review.
-        if (phrase.State == TPhraseState::NeedsReview && !phrase.PrevSrcWord.isEmpty())
-            m_rows.AddText(phrase.PrevSrcWord);
-        else
-            m_rows.AddNull();
-        m_rows.AddInteger(0);
-        m_rows.EndRow();
-    }
-    void Flush() { m_rows.Flush(); }
-
-private:
-    TBulkInsert m_rows;
-};
-
 // Marks rows obsolete or live again; true when any row changed.
 bool MarkObsolete(TDM &dm, const QList<qint64> &ids, bool obsolete)
 {
@@ -113,13 +82,13 @@ public:
     void Report(TMainView &view) const
     {
         if (!m_skipped.isEmpty())
-            view.SetMessage(QStringLiteral("Extract Phrases skipped what is no regular file: ")
-                            + m_skipped.join(QStringLiteral(", ")));
+            view.SetMessage(TCoreText::tr("Extract Phrases skipped what is no regular file: %1")
+                                .arg(m_skipped.join(QStringLiteral(", "))));
         if (m_failed.size() == 1)
             throw Error(m_failed.first());
         if (!m_failed.isEmpty())
             throw Error(
-                QStringLiteral("Extract Phrases could not take %1 files; the phrases of the others are stored:\n")
+                TCoreText::tr("Extract Phrases could not take %1 files; the phrases of the others are stored:\n")
                     .arg(m_failed.size())
                 + Listed(m_failed));
     }
@@ -152,17 +121,17 @@ bool CollectPhrasePairs(TWindowState &state, const QString &text, TPhrasePairLis
     TMainView &view = state.View();
     try {
         if (!engine.Exec(text)) {
-            view.SetMessage(QStringLiteral("Regexpr. not found in string."));
+            view.SetMessage(TCoreText::tr("Regexpr. not found in string."));
             return true;
         }
         // Every match would write the same text; once is enough for a file of many matches.
-        view.SetMessage(QStringLiteral("Reg.expr found:"));
+        view.SetMessage(TCoreText::tr("Reg.expr found:"));
         do
             pairs.append({engine.Match(1), engine.Match(2)});
         while (engine.ExecNext());
         return true;
     } catch (const Error &e) {
-        view.SetMessage(QStringLiteral("Error: \"") + e.message() + QLatin1Char('"'));
+        view.SetMessage(TCoreText::tr("Error: \"%1\"").arg(e.message()));
         if (error)
             *error = e.message();
         return false;
@@ -199,7 +168,7 @@ int ExtractCurrentFile(TWindowState &state, TLeftOutFiles &leftOut, TBulkPhraseR
     // The engine lets go of the text, so that it is gone when the cascade reads the next file.
     state.FRegExpr.SetInputString(QString());
     if (!searched)
-        leftOut.Failed(QStringLiteral("The expression failed on %1: %2").arg(path, error));
+        leftOut.Failed(TCoreText::tr("The expression failed on %1: %2").arg(path, error));
     if (pairs.isEmpty())
         return 0;
     // A search that failed, or found nothing (perhaps the wrong expression), is no proof

@@ -1,5 +1,6 @@
 #include "commands/ObsoletePhrases.h"
 
+#include "CoreText.h"
 #include "Error.h"
 #include "data/IntegerText.h"
 #include "data/Transaction.h"
@@ -12,7 +13,7 @@ namespace lexifold {
 int PurgeObsoletePhrases(TDM &dm, const QString &projectId, const QString &fileId)
 {
     if (!IsIntegerText(projectId) || (!fileId.isEmpty() && !IsIntegerText(fileId)))
-        throw Error(QStringLiteral("There are no phrases to purge: choose a project and one of its files first."));
+        throw Error(TCoreText::tr("There are no phrases to purge: choose a project and one of its files first."));
     QString where = QStringLiteral(" where Obsolete=1 and ProductID=?");
     QVariantList values{projectId.trimmed().toLongLong()};
     if (!fileId.isEmpty()) {

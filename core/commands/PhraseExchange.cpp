@@ -1,5 +1,6 @@
 #include "commands/PhraseExchange.h"
 
+#include "CoreText.h"
 #include "Error.h"
 #include "data/Transaction.h"
 #include "data/datamodule.h"
@@ -41,7 +42,7 @@ QList<StoredPhrase> StoredPhrases(TDM &dm, const QString &projectId, const QStri
 {
     QSqlQuery project = dm.Select(QStringLiteral("select SrcPath from ProductsList where id=?"), {projectId});
     if (!project.next())
-        throw Error(QStringLiteral("No project with the id \"%1\"").arg(projectId));
+        throw Error(TCoreText::tr("No project with the id \"%1\"").arg(projectId));
     const QString srcPath = project.value(0).toString();
     QString sql = QStringLiteral(
         "select w.id, f.FilePath, f.FileName, w.Token, w.SrcWord, w.DstWord, w.State, w.Obsolete,"

@@ -1,5 +1,6 @@
 #include "commands/PhraseFit.h"
 
+#include "CoreText.h"
 #include "WindowState.h"
 #include "translate/StoredTranslations.h"
 
@@ -27,7 +28,7 @@ const TPhraseContext *TProjectFit::Context(qint64 fileId, const QString &token, 
         try {
             QSqlQuery file = m_dm.Select(QStringLiteral("select FilePath, FileName from FileName where id=?"), {fileId});
             if (!file.next())
-                throw Error(QStringLiteral("No file with the id \"%1\"").arg(fileId));
+                throw Error(TCoreText::tr("No file with the id \"%1\"").arg(fileId));
             const TScriptFile script = ReadScriptFile(file.value(0).toString() + file.value(1).toString(),
                                                       m_dm.ProjectEncoding());
             contexts = TFileContexts(m_engine, m_expression, script.FText);

@@ -1,5 +1,6 @@
 #include "commands/PhraseStates.h"
 
+#include "CoreText.h"
 #include "Error.h"
 #include "WindowState.h"
 #include "data/Transaction.h"
@@ -11,7 +12,7 @@ int SetPhraseStates(TWindowState &state, const QList<int> &rows, TPhraseState ph
     TDM &dm = state.DM;
     Dataset &words = dm.WordsList;
     if (!words.IsOpen())
-        throw Error(QStringLiteral("There are no phrases to work on: choose a project and one of its files first."));
+        throw Error(TCoreText::tr("There are no phrases to work on: choose a project and one of its files first."));
     Transaction transaction(dm, Transaction::OnError::Keep);
     TControlsGuard controls{&words};
     int changed = 0;

@@ -1,6 +1,7 @@
 #include "commands/ScanCommand.h"
 
 #include "CommandProgress.h"
+#include "CoreText.h"
 #include "Error.h"
 #include "WindowState.h"
 #include "data/BulkInsert.h"
@@ -90,7 +91,7 @@ TScanResult ScanFiles(TWindowState &state)
     const QString root = dm.ProductsList.FieldAsString(QStringLiteral("SrcPath"));
     // An empty root would walk whatever the current folder happens to be.
     if (root.trimmed().isEmpty())
-        throw Error(QStringLiteral(
+        throw Error(TCoreText::tr(
             "The project has no source folder: choose one with the \"...\" button beside \"Src path:\"."));
     search.SetRootPath(root);
     // Translated copies written below the source folder are not sources.
@@ -138,17 +139,15 @@ TScanResult ScanFiles(TWindowState &state)
 
 QString ScanMessage(const TScanResult &result)
 {
-    const auto count = [](int n, const char *one, const char *many) {
-        return QString::number(n) + u' ' + QLatin1String(n == 1 ? one : many);
-    };
-    QString message = QStringLiteral("Scan: %1 and %2 added")
-                          .arg(count(result.FilesAdded, "file", "files"),
-                               count(result.FoldersAdded, "folder", "folders"));
+    const auto count = [](int n, const QString &one, const QString &many) { return (n == 1 ? one : many).arg(n); };
+    QString message = TCoreText::tr("Scan: %1 and %2 added")
+                          .arg(count(result.FilesAdded, TCoreText::tr("%1 file"), TCoreText::tr("%1 files")),
+                               count(result.FoldersAdded, TCoreText::tr("%1 folder"), TCoreText::tr("%1 folders")));
     if (!result.SkippedNames.isEmpty())
-        message += QStringLiteral("; skipped, for names that are no valid UTF-8: ")
-                   + result.SkippedNames.join(QStringLiteral(", "));
+        message += TCoreText::tr("; skipped, for names that are no valid UTF-8: %1")
+                       .arg(result.SkippedNames.join(QStringLiteral(", ")));
     if (!result.FailedFolder.isEmpty())
-        message += QStringLiteral("; stopped at %1, which cannot be listed").arg(result.FailedFolder);
+        message += TCoreText::tr("; stopped at %1, which cannot be listed").arg(result.FailedFolder);
     return message;
 }
 

@@ -1,5 +1,6 @@
 #include "commands/Translation.h"
 
+#include "CoreText.h"
 #include "Error.h"
 #include "WindowState.h"
 #include "commands/PhraseFit.h"
@@ -56,7 +57,8 @@ public:
             if (!m_chunked && TPhraseReplacer::Accepts(pattern.Pattern, pattern.PinnedStart, literal, translation))
                 m_chunked = std::make_unique<TPhraseReplacer>(m_flat);
             if (m_chunked
-                && m_chunked->Replace(state.FRegExpr, pattern.Pattern, pattern.PinnedStart, literal, translation))
+                && m_chunked->Replace(state.FRegExpr, pattern.Pattern, pattern.PinnedStart, literal, translation,
+                                      SlotPattern(state, useToken), m_slots.Literals(token, srcWord)))
                 return;
         }
         if (m_chunked) {
@@ -69,6 +71,25 @@ public:
     QString Text() const { return m_chunked ? m_chunked->Text() : m_flat; }
 
 private:
+    // The one compiled form of the run's phrase patterns, where the engine takes it.
+    const TSlotPattern *SlotPattern(TWindowState &state, bool useToken)
+    {
+        if (!m_slotsKnown) {
+            m_slotsKnown = true;
+            m_slots = BuildSlotPattern(state.View().ExpressionText(), useToken);
+            try {
+                state.FRegExpr.SetExpression(m_slots.Pattern, m_slots.Slots);
+                m_slotsExact = !m_slots.Slots.isEmpty() && state.FRegExpr.SlotsExact();
+            } catch (const Error &) {
+                m_slotsExact = false; // each phrase's own pattern reports the error
+            }
+        }
+        return m_slotsExact ? &m_slots : nullptr;
+    }
+
+    bool m_slotsKnown = false;
+    bool m_slotsExact = false;
+    TSlotPattern m_slots;
     QString m_flat;
     std::unique_ptr<TPhraseReplacer> m_chunked;
 };
@@ -118,7 +139,7 @@ void TranslateScriptOrFail(TWindowState &state)
         return;
     // An empty view where a file could not be read would translate to an empty file.
     if (dm.UnreadFileId == file)
-        throw Error(QStringLiteral("%1 could not be read, so there is nothing to translate.").arg(dm.CurrentFilePath()));
+        throw Error(TCoreText::tr("%1 could not be read, so there is nothing to translate.").arg(dm.CurrentFilePath()));
     // The closing steps of a run, taken also when an error ends it.
     const auto resetProgress = qScopeGuard([&view] { view.SetProgress(0); });
     TBusyGuard busy(dm);
@@ -201,9 +222,9 @@ QString SaveTranslated(TWindowState &state)
     TDM &dm = state.DM;
     const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
     if (!IsIntegerText(file))
-        throw Error(QStringLiteral("There is nothing to save: choose a file of the project first."));
+        throw Error(TCoreText::tr("There is nothing to save: choose a file of the project first."));
     if (dm.TranslatedFileId != file)
-        throw Error(QStringLiteral("There is no translation of %1 to save: translate it first (\"Translate\").")
+        throw Error(TCoreText::tr("There is no translation of %1 to save: translate it first (\"Translate\").")
                         .arg(dm.FileName.FieldAsString(QStringLiteral("FileName"))));
     const Dataset &project = dm.ProductsList;
     const QString path = TranslatedFilePath(dm.FileName.FieldAsString(QStringLiteral("FilePath")),

@@ -1,21 +1,23 @@
 #pragma once
 
+#include "data/SqliteHandle.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include <optional>
 
 namespace lexifold {
 
 /// Adds many rows to one table for the commands that add rows by the thousand (Scan, Extract
-/// Phrases): prepared INSERT statements of up to kRowsPerStatement rows on the connection's
+/// Phrases, Add new phrases, the import of a memory): prepared INSERT statements of up to kRowsPerStatement rows on the connection's
 /// own SQLite handle, every value bound by position (texts as UTF-16, without Qt SQL's
 /// per-value placeholder names and variants). A row costs a third of a one-row statement.
-/// Rows are written as statements fill and at Flush, inside the caller's transaction. Single
-/// edits keep the datasets' own path. Used from the connection's thread only.
+/// Rows are written as statements fill and at Flush, inside the caller's transaction. A statement
+/// the store refuses is written again row by row, so the rows before the refused one are stored
+/// as posting each would have stored them, and the refused row's error is raised. Single edits
+/// keep the datasets' own path. Used from the connection's thread only.
 class TBulkInsert {
 public:
     static constexpr int kRowsPerStatement = 50;
@@ -39,6 +41,8 @@ public:
     void EndRow();
     /// Writes the rows queued. Raises the store's text.
     void Flush();
+    /// How many rows are queued and not written yet.
+    int Queued() const { return int(m_values.size() / m_columns.size()); }
 
     /// The ids the store gave the rows written so far: they come in one run, as one writer
     /// adds rows to a table whose ids only grow (0 and 0 before the first row).
@@ -47,15 +51,11 @@ public:
     qint64 RowsWritten() const { return m_written; }
 
 private:
-    struct TValue {
-        enum class Kind { Integer, Text, Null } kind;
-        qint64 integer = 0;
-        QString text;
-    };
-
     sqlite3_stmt *Statement(int rows);
     void Write(int rows);
-    [[noreturn]] void Fail() const;
+    // Runs a statement over the values of `rows` rows from `first`; the store's error when it
+    // refused it.
+    std::optional<Error> Run(sqlite3_stmt *statement, int first, int rows);
 
     QSqlDatabase m_db;
     sqlite3 *m_handle = nullptr;
@@ -64,7 +64,8 @@ private:
     sqlite3_stmt *m_full = nullptr;    // kRowsPerStatement rows
     sqlite3_stmt *m_partial = nullptr; // the rows left at a Flush
     int m_partialRows = 0;
-    QList<TValue> m_values;
+    sqlite3_stmt *m_single = nullptr; // one row, for a statement the store refused
+    QList<TBoundValue> m_values;
     qint64 m_firstId = 0;
     qint64 m_lastId = 0;
     qint64 m_written = 0;

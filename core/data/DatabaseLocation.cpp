@@ -1,5 +1,6 @@
 #include "data/DatabaseLocation.h"
 
+#include "CoreText.h"
 #include "Error.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ QString DatabasePathFromArguments(const QStringList &arguments)
         const QString &argument = arguments[i];
         if (argument == option) {
             if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
-                throw Error(QStringLiteral("--database needs a file name"));
+                throw Error(TCoreText::tr("--database needs a file name"));
             return arguments[i + 1];
         }
         if (argument.startsWith(option + u'='))
@@ -47,8 +48,8 @@ TServerAddress ParseServerAddress(const QString &uri)
 {
     const QUrl url(uri, QUrl::StrictMode);
     const auto fail = [&uri](const QString &why) {
-        throw Error(QStringLiteral("%1: %2 (a server's address reads postgresql://USER@HOST:PORT/DATABASE, or "
-                                   "postgresql://USER@/DATABASE?host=/socket/folder)")
+        throw Error(TCoreText::tr("%1: %2 (a server's address reads postgresql://USER@HOST:PORT/DATABASE, or "
+                                  "postgresql://USER@/DATABASE?host=/socket/folder)")
                         .arg(ShownLocation(uri), why));
     };
     if (!url.isValid())

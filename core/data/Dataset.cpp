@@ -1,5 +1,6 @@
 #include "data/Dataset.h"
 
+#include "CoreText.h"
 #include "Error.h"
 #include "data/SqlDialect.h"
 #include "data/StoreError.h"
@@ -48,13 +49,13 @@ void Dataset::Fail(const QString &message) const
 void Dataset::RequireOpen() const
 {
     if (m_state == State::Closed)
-        Fail(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        Fail(TCoreText::tr("Cannot perform this operation on a closed dataset"));
 }
 
 void Dataset::SetDatabase(const QSqlDatabase &db)
 {
     if (m_state != State::Closed)
-        Fail(QStringLiteral("Cannot perform this operation on an open dataset"));
+        Fail(TCoreText::tr("Cannot perform this operation on an open dataset"));
     m_db = db;
     m_writeQueries.clear();
 }
@@ -62,7 +63,7 @@ void Dataset::SetDatabase(const QSqlDatabase &db)
 void Dataset::SetSQL(const QString &sql)
 {
     if (m_state != State::Closed)
-        Fail(QStringLiteral("Cannot perform this operation on an open dataset"));
+        Fail(TCoreText::tr("Cannot perform this operation on an open dataset"));
     m_sql = sql;
     m_bindings.clear();
 }
@@ -93,6 +94,7 @@ void Dataset::Open()
         throw StoreError(m_db, query.lastError());
 
     const QSqlRecord record = query.record();
+    AnnounceReset();
     m_writeQueries.clear();
     m_fields.clear();
     m_integerField.clear();
@@ -129,6 +131,7 @@ void Dataset::Close()
 {
     if (m_state == State::Closed)
         return;
+    AnnounceReset();
     m_state = State::Closed;
     // Prepared on the connection, they go before it may close.
     m_writeQueries.clear();
@@ -225,7 +228,7 @@ int Dataset::FieldIndex(const QString &field) const
 {
     const int column = FindField(field);
     if (column < 0)
-        Fail(QStringLiteral("Field '%1' not found").arg(field));
+        Fail(TCoreText::tr("Field '%1' not found").arg(field));
     return column;
 }
 
@@ -261,7 +264,7 @@ QVariant Dataset::ValueFromText(int column, const QString &text) const
     bool ok = false;
     const qlonglong value = text.trimmed().toLongLong(&ok);
     if (!ok)
-        Fail(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, m_fields[column]));
+        Fail(TCoreText::tr("'%1' is not a valid integer value for field '%2'").arg(text, m_fields[column]));
     return value;
 }
 
@@ -270,7 +273,7 @@ void Dataset::SetFieldAsString(const QString &field, const QString &text)
     RequireOpen();
     const int column = FieldIndex(field);
     if (!IsEditing())
-        Fail(QStringLiteral("Dataset not in edit or insert mode"));
+        Fail(TCoreText::tr("Dataset not in edit or insert mode"));
     m_rows[m_current][column] = ValueFromText(column, text);
     m_modified = true;
     m_setFields.insert(column);
@@ -308,22 +311,35 @@ void Dataset::AppendStoredRows(QSqlQuery &query)
 {
     RequireOpen();
     if (IsEditing())
-        Fail(QStringLiteral("Cannot add stored rows while a record is being edited"));
+        Fail(TCoreText::tr("Cannot add stored rows while a record is being edited"));
     const int columns = int(m_fields.size());
-    const qsizetype before = m_rows.size();
+    QList<QList<QVariant>> added;
     while (query.next()) {
         QList<QVariant> row;
         row.reserve(columns);
         for (int i = 0; i < columns; ++i)
             row.append(query.value(i));
-        m_rows.append(std::move(row));
+        added.append(std::move(row));
     }
-    if (m_rows.size() == before)
+    if (added.isEmpty())
         return;
+    AnnounceReset();
+    m_rows.append(std::move(added));
     m_current = int(m_rows.size()) - 1;
     m_eof = false;
     NotifyReset();
     NotifyCurrent();
+}
+
+void Dataset::SetStoredValue(int row, int column, const QVariant &value)
+{
+    RequireOpen();
+    if (IsEditing())
+        Fail(QStringLiteral("Cannot change stored rows while a record is being edited"));
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
+        Fail(QStringLiteral("No row %1, column %2").arg(row).arg(column));
+    m_rows[row][column] = value;
+    NotifyRow(row);
 }
 
 QVariant Dataset::Value(int row, int column) const
@@ -358,6 +374,7 @@ void Dataset::Insert()
     for (int i = 0; i < m_fields.size(); ++i)
         blank.append(m_integerField[i] ? QVariant(QMetaType::fromType<qlonglong>())
                                        : QVariant(QMetaType::fromType<QString>()));
+    AnnounceRowsMoved(true, at);
     m_rows.insert(at, blank);
     m_current = at;
     m_eof = false;
@@ -381,7 +398,7 @@ void Dataset::Post()
 {
     RequireOpen();
     if (!IsEditing())
-        Fail(QStringLiteral("Dataset not in edit or insert mode"));
+        Fail(TCoreText::tr("Dataset not in edit or insert mode"));
     Fire(BeforePost);
     if (!m_cached)
         WriteRow(m_rows[m_current]);
@@ -401,6 +418,7 @@ void Dataset::RemoveInsertedRow()
 void Dataset::RemoveCurrentRow()
 {
     const int removed = m_current;
+    AnnounceRowsMoved(false, removed);
     m_rows.removeAt(removed);
     // The current record is valid again before anyone hears of the removal and reads it.
     if (m_current >= m_rows.size())
@@ -433,7 +451,7 @@ void Dataset::Delete()
         return;
     }
     if (m_rows.isEmpty())
-        Fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
+        Fail(TCoreText::tr("Cannot perform this operation on an empty dataset"));
     if (m_state == State::Editing) {
         m_rows[m_current] = m_saved;
         m_state = State::Browsing;
@@ -564,6 +582,7 @@ void Dataset::EnableControls()
     // a sorted view that heard them one by one would place each among rows it still had in
     // their old order, and would pay for every row on its own.
     if (m_pendingReset || m_pendingRows.size() > 1) {
+        emit AboutToReset();
         emit Reset();
     } else {
         for (int row : std::as_const(m_pendingRows))
@@ -573,6 +592,22 @@ void Dataset::EnableControls()
         emit CurrentChanged(m_current);
     m_pendingReset = m_pendingCurrent = false;
     m_pendingRows.clear();
+}
+
+void Dataset::AnnounceReset()
+{
+    if (m_disableCount == 0)
+        emit AboutToReset();
+}
+
+void Dataset::AnnounceRowsMoved(bool inserted, int row)
+{
+    if (m_disableCount > 0)
+        return;
+    if (inserted)
+        emit RowAboutToBeInserted(row);
+    else
+        emit RowAboutToBeRemoved(row);
 }
 
 void Dataset::NotifyReset()
@@ -585,10 +620,15 @@ void Dataset::NotifyReset()
 
 void Dataset::NotifyRow(int row)
 {
-    if (m_disableCount == 0)
+    if (m_disableCount == 0) {
         emit RowChanged(row);
-    else if (!m_pendingReset)
-        m_pendingRows.insert(row);
+    } else if (!m_pendingReset && !m_pendingRows.contains(row)) {
+        // A second row held back means one Reset at the end: no need to remember each of them.
+        if (m_pendingRows.isEmpty())
+            m_pendingRows.insert(row);
+        else
+            m_pendingReset = true;
+    }
 }
 
 void Dataset::NotifyRowsMoved(bool inserted, int row)

@@ -93,12 +93,20 @@ public:
     /// left the dataset; fires no record events (the only ones those appends fired were
     /// scrolls to blank rows, which no handler acts on). Only while browsing.
     void AppendStoredRows(QSqlQuery &query);
+    /// Changes a column of a row as a bulk write stored it: no edit, no record events; bound
+    /// controls hear of the row as of a post. Only while browsing.
+    void SetStoredValue(int row, int column, const QVariant &value);
 
     Event BeforeOpen, AfterOpen, BeforeScroll, AfterScroll, BeforePost, AfterPost, BeforeDelete, AfterDelete;
 
 signals:
     // Refresh notices for bound controls; held back while controls are disabled, after which
-    // one Reset is sent.
+    // one Reset is sent. An insert, a removal and a reset are also announced before they are
+    // made (while the snapshot still shows the rows as they were), as an item model's views
+    // expect; the announcement of a held-back reset comes right before it.
+    void AboutToReset();
+    void RowAboutToBeInserted(int row);
+    void RowAboutToBeRemoved(int row);
     void Reset();
     void RowChanged(int row);
     void RowInserted(int row);
@@ -117,6 +125,8 @@ private:
     void DeleteRow(const QList<QVariant> &row);
     void RemoveInsertedRow();
     void RemoveCurrentRow();
+    void AnnounceReset();
+    void AnnounceRowsMoved(bool inserted, int row);
     void NotifyReset();
     void NotifyRow(int row);
     void NotifyRowsMoved(bool inserted, int row);

@@ -13,9 +13,12 @@ TDatasetModel::TDatasetModel(Dataset &dataset, QList<TGridColumn> columns, QObje
     ResolveFields();
     m_rowCount = m_dataset.IsOpen() ? m_dataset.RecordCount() : 0;
     m_indicatorRow = m_dataset.IsOpen() ? m_dataset.CurrentRow() : -1;
+    connect(&m_dataset, &Dataset::AboutToReset, this, &TDatasetModel::DatasetAboutToReset);
     connect(&m_dataset, &Dataset::Reset, this, &TDatasetModel::DatasetReset);
     connect(&m_dataset, &Dataset::RowChanged, this, &TDatasetModel::DatasetRowChanged);
+    connect(&m_dataset, &Dataset::RowAboutToBeInserted, this, &TDatasetModel::DatasetRowAboutToBeInserted);
     connect(&m_dataset, &Dataset::RowInserted, this, &TDatasetModel::DatasetRowInserted);
+    connect(&m_dataset, &Dataset::RowAboutToBeRemoved, this, &TDatasetModel::DatasetRowAboutToBeRemoved);
     connect(&m_dataset, &Dataset::RowRemoved, this, &TDatasetModel::DatasetRowRemoved);
     connect(&m_dataset, &Dataset::CurrentChanged, this, &TDatasetModel::DatasetCurrentChanged);
 }
@@ -47,22 +50,11 @@ QVariant TDatasetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
-    if (const auto &compute = m_columns[index.column()].Compute) {
-        const int row = DatasetRow(index.row());
-        return row < 0 ? QVariant() : compute(row);
-    }
-    const QVariant value = m_dataset.Value(DatasetRow(index.row()), m_fieldColumn.value(index.column(), -1));
+    if (const auto &compute = m_columns[index.column()].Compute)
+        return compute(index.row());
+    const QVariant value = m_dataset.Value(index.row(), m_fieldColumn.value(index.column(), -1));
     // Null shows as the empty text, so empty and missing values sort together, first.
     return value.isNull() ? QVariant(QString()) : value;
-}
-
-int TDatasetModel::DatasetRow(int row) const
-{
-    if (m_shiftFrom < 0 || row < m_shiftFrom)
-        return row;
-    if (m_shift < 0 && row == m_shiftFrom)
-        return -1;
-    return row + m_shift;
 }
 
 bool TDatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -120,14 +112,19 @@ QVariant TDatasetModel::headerData(int section, Qt::Orientation orientation, int
     }
 }
 
+void TDatasetModel::DatasetAboutToReset()
+{
+    m_changing = true;
+    beginResetModel();
+}
+
 void TDatasetModel::DatasetReset()
 {
-    const QScopedValueRollback changing(m_changing, true);
-    beginResetModel();
     ResolveFields();
     m_rowCount = m_dataset.IsOpen() ? m_dataset.RecordCount() : 0;
     m_indicatorRow = m_dataset.IsOpen() ? m_dataset.CurrentRow() : -1;
     endResetModel();
+    m_changing = false;
 }
 
 void TDatasetModel::DatasetRowChanged(int row)
@@ -139,34 +136,40 @@ void TDatasetModel::DatasetRowChanged(int row)
     IndicatorChanged(row);
 }
 
+void TDatasetModel::DatasetRowAboutToBeInserted(int row)
+{
+    m_changing = true;
+    beginInsertRows(QModelIndex(), row, row);
+}
+
 void TDatasetModel::DatasetRowInserted(int row)
 {
-    const QScopedValueRollback changing(m_changing, true);
-    m_shiftFrom = row;
-    m_shift = 1;
-    beginInsertRows(QModelIndex(), row, row);
-    m_shiftFrom = -1;
     ++m_rowCount;
     if (m_indicatorRow >= row)
         ++m_indicatorRow;
     endInsertRows();
+    m_changing = false;
+}
+
+void TDatasetModel::DatasetRowAboutToBeRemoved(int row)
+{
+    if (row < 0 || row >= m_rowCount) // the same test as at its end: the count is unchanged till then
+        return;
+    m_changing = true;
+    beginRemoveRows(QModelIndex(), row, row);
 }
 
 void TDatasetModel::DatasetRowRemoved(int row)
 {
     if (row < 0 || row >= m_rowCount)
         return;
-    const QScopedValueRollback changing(m_changing, true);
-    m_shiftFrom = row;
-    m_shift = -1;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_shiftFrom = -1;
     --m_rowCount;
     if (m_indicatorRow == row)
         m_indicatorRow = -1;
     else if (m_indicatorRow > row)
         --m_indicatorRow;
     endRemoveRows();
+    m_changing = false;
 }
 
 void TDatasetModel::DatasetCurrentChanged(int row)

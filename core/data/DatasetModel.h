@@ -18,8 +18,11 @@ struct TGridColumn {
     std::function<QVariant(int datasetRow)> Compute = {};
 };
 
-/// A table model over a dataset's snapshot. The dataset tells what changed after the fact, so
-/// the model keeps its own row count and steps it with each notice. Editing a cell moves the
+/// A table model over a dataset's snapshot. The dataset announces a row insert, a row removal
+/// and a reset before it makes them and tells after, and the model brackets each between the
+/// two (beginInsertRows ... endInsertRows). It keeps its own row count: notices the dataset
+/// holds back while its controls are disabled arrive as one reset after the rows changed,
+/// and until then the views still count the rows they were told of. Editing a cell moves the
 /// dataset to that row first and edits the current record there, as a grid of the data module
 /// would; errors go to OnError instead of through the view.
 class TDatasetModel : public QAbstractTableModel {
@@ -28,8 +31,9 @@ public:
     TDatasetModel(Dataset &dataset, QList<TGridColumn> columns, QObject *parent = nullptr);
 
     Dataset &GetDataset() const { return m_dataset; }
-    /// True while a notice of the dataset is being passed on: a view's current row that moves
-    /// then was moved by the change, not chosen by the user.
+    /// True while a notice of the dataset is being passed on (from an announcement to the end
+    /// of its change): a view's current row that moves then was moved by the change, not
+    /// chosen by the user.
     bool Changing() const { return m_changing; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -46,14 +50,15 @@ public:
 
 private:
     void ResolveFields();
+    void DatasetAboutToReset();
     void DatasetReset();
     void DatasetRowChanged(int row);
+    void DatasetRowAboutToBeInserted(int row);
     void DatasetRowInserted(int row);
+    void DatasetRowAboutToBeRemoved(int row);
     void DatasetRowRemoved(int row);
     void DatasetCurrentChanged(int row);
     void IndicatorChanged(int row);
-    /// The dataset row a model row shows; -1 for a row being removed.
-    int DatasetRow(int row) const;
 
     Dataset &m_dataset;
     QList<TGridColumn> m_columns;
@@ -61,10 +66,6 @@ private:
     int m_rowCount = 0;
     int m_indicatorRow = -1; // the row whose header shows the indicator
     bool m_changing = false;
-    // Between the begin and end of a row insert or removal the dataset has already changed,
-    // while the model still shows the old rows: rows from m_shiftFrom on are read m_shift away.
-    int m_shiftFrom = -1;
-    int m_shift = 0;
 };
 
 } // namespace lexifold

@@ -3,6 +3,7 @@
 
 #include "data/datamodule.h"
 
+#include "CoreText.h"
 #include "Error.h"
 #include "data/IntegerText.h"
 #include "data/PhraseState.h"
@@ -51,7 +52,7 @@ void TDM::WordsListAfterPost()
     const QString file = FileName.IsOpen() ? FileName.FieldAsString(QStringLiteral("id")) : QString();
     // Without both ids the row would belong to nothing.
     if (!IsIntegerText(project) || !IsIntegerText(file))
-        throw Error(QStringLiteral("The phrase cannot be stored: choose a project and one of its files first."));
+        throw Error(TCoreText::tr("The phrase cannot be stored: choose a project and one of its files first."));
     const QString id = WordsList.FieldAsString(QStringLiteral("id")).trimmed();
     if (!id.isEmpty()) {
         UpdateStoredPhrase(id, project.toLongLong(), file.toLongLong());

@@ -1,4 +1,6 @@
 #include "Error.h"
+
+#include "CoreText.h"
 #include "data/Schema.h"
 #include "data/SqlDialect.h"
 #include "data/StoreError.h"
@@ -51,8 +53,8 @@ public:
         if (!query.exec(QStringLiteral("select 1 from pg_available_extensions where name = 'pg_trgm'")))
             throw StoreError(db, query.lastError());
         if (!query.next())
-            throw Error(QStringLiteral("%1: the translation memory needs the server's pg_trgm extension, which it "
-                                       "lacks (on Debian it comes with the postgresql-contrib package)")
+            throw Error(TCoreText::tr("%1: the translation memory needs the server's pg_trgm extension, which it "
+                                      "lacks (on Debian it comes with the postgresql-contrib package)")
                             .arg(Location(db)));
     }
 

@@ -1,5 +1,6 @@
 #include "data/Schema.h"
 
+#include "CoreText.h"
 #include "Error.h"
 #include "data/SqlDialect.h"
 #include "data/StoreError.h"
@@ -203,7 +204,7 @@ void EnsureSchema(QSqlDatabase &db, int targetVersion)
     const auto check = [&db](int stored) {
         if (stored > CurrentSchemaVersion())
             throw Error(
-                QStringLiteral(
+                TCoreText::tr(
                     "The database %1 was written by a newer version of Lexifold (schema %2; this one knows %3).")
                     .arg(DatabaseFileName(db))
                     .arg(stored)

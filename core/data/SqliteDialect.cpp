@@ -1,4 +1,6 @@
 #include "Error.h"
+
+#include "CoreText.h"
 #include "data/SqlDialect.h"
 #include "data/StoreError.h"
 
@@ -47,8 +49,8 @@ public:
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("create virtual table temp.TrigramProbe using fts5(x, tokenize='trigram')")))
             throw Error(
-                QStringLiteral("%1: the translation memory needs SQLite's FTS5 module with the trigram tokenizer "
-                               "(SQLite 3.34 or later), which the SQLite library in use lacks (%2)")
+                TCoreText::tr("%1: the translation memory needs SQLite's FTS5 module with the trigram tokenizer "
+                              "(SQLite 3.34 or later), which the SQLite library in use lacks (%2)")
                     .arg(Location(db), query.lastError().databaseText()));
         Run(db, QStringLiteral("drop table temp.TrigramProbe"));
     }

@@ -1,5 +1,6 @@
 #include "data/datamodule.h"
 
+#include "CoreText.h"
 #include "Error.h"
 #include "data/BulkInsert.h"
 #include "data/DatabaseLocation.h"
@@ -162,8 +163,8 @@ void TDM::OpenServer(const QString &uri, const QString &password)
     FReadOnly = false;
     const TServerAddress address = ParseServerAddress(uri);
     if (!Conn.isValid())
-        throw Error(ShownLocation(uri)
-                    + QStringLiteral(": Qt's PostgreSQL driver is not installed (Debian package libqt6sql6-psql)"));
+        throw Error(TCoreText::tr("%1: Qt's PostgreSQL driver is not installed (Debian package libqt6sql6-psql)")
+                        .arg(ShownLocation(uri)));
     Conn.setHostName(address.host);
     Conn.setPort(address.port);
     Conn.setUserName(address.user);

@@ -1,5 +1,6 @@
 #include "exchange/PoFile.h"
 
+#include "CoreText.h"
 #include "Error.h"
 
 #include <QDateTime>
@@ -248,19 +249,19 @@ private:
     QString Unescape(int line, const QString &quoted) const
     {
         if (quoted.size() < 2 || !quoted.startsWith(u'"') || !quoted.endsWith(u'"'))
-            Fail(line, QStringLiteral("a string in double quotes was expected: %1").arg(quoted));
+            Fail(line, TCoreText::tr("a string in double quotes was expected: %1").arg(quoted));
         QString out;
         const QString body = quoted.mid(1, quoted.size() - 2);
         for (int i = 0; i < body.size(); ++i) {
             const QChar c = body[i];
             if (c == u'"')
-                Fail(line, QStringLiteral("a double quote inside a string must be written \\\""));
+                Fail(line, TCoreText::tr("a double quote inside a string must be written \\\""));
             if (c != u'\\') {
                 out += c;
                 continue;
             }
             if (++i >= body.size())
-                Fail(line, QStringLiteral("the string ends in a lone backslash"));
+                Fail(line, TCoreText::tr("the string ends in a lone backslash"));
             const QChar e = body[i];
             switch (e.unicode()) {
             case 'n':
@@ -305,7 +306,7 @@ private:
                     ++digits;
                 }
                 if (!digits)
-                    Fail(line, QStringLiteral("\\x without hexadecimal digits"));
+                    Fail(line, TCoreText::tr("\\x without hexadecimal digits"));
                 out += QChar(n);
                 break;
             }
@@ -317,7 +318,7 @@ private:
                     out += QChar(n);
                     break;
                 }
-                Fail(line, QStringLiteral("unknown escape \\%1").arg(e));
+                Fail(line, TCoreText::tr("unknown escape \\%1").arg(e));
             }
         }
         return out;
@@ -420,13 +421,13 @@ private:
                 unit.translation = StringAfter(line, content, 6);
                 haveStr = true;
             } else {
-                Fail(line, QStringLiteral("this line is not part of the PO format: %1").arg(content));
+                Fail(line, TCoreText::tr("this line is not part of the PO format: %1").arg(content));
             }
         }
         if (!haveId && !haveStr)
             return; // only comments at the end
         if (!haveId || !haveStr)
-            Fail(first, haveId ? QStringLiteral("msgid without msgstr") : QStringLiteral("msgstr without msgid"));
+            Fail(first, haveId ? TCoreText::tr("msgid without msgstr") : TCoreText::tr("msgstr without msgid"));
         if (!haveContext && unit.source.isEmpty()) {
             ReadHeader(unit.translation);
             return;
@@ -478,10 +479,10 @@ TPoCatalog ReadPo(const QByteArray &bytes, const QString &name)
     QStringDecoder decoder(charset.constData());
     if (!decoder.isValid())
         throw Error(
-            QStringLiteral("%1: the charset \"%2\" of its header is not known").arg(name, QString::fromLatin1(charset)));
+            TCoreText::tr("%1: the charset \"%2\" of its header is not known").arg(name, QString::fromLatin1(charset)));
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        throw Error(QStringLiteral("%1: the file is not valid %2").arg(name, QString::fromLatin1(charset)));
+        throw Error(TCoreText::tr("%1: the file is not valid %2").arg(name, QString::fromLatin1(charset)));
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return PoReader(text.split(u'\n'), name).Read();

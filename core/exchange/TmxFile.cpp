@@ -1,5 +1,6 @@
 #include "exchange/TmxFile.h"
 
+#include "CoreText.h"
 #include "Error.h"
 #include "exchange/XmlText.h"
 
@@ -45,7 +46,7 @@ QByteArray WriteTmx(const TMemoryUnits &units, const QString &sourceLanguage, co
         ++number;
         for (const QString *text : {&unit.source, &unit.translation, &unit.origin}) {
             if (FirstNonXmlCharacter(*text) >= 0)
-                throw Error(QStringLiteral("Unit %1 (%2): a character of it cannot be written to XML")
+                throw Error(TCoreText::tr("Unit %1 (%2): a character of it cannot be written to XML")
                                 .arg(number)
                                 .arg(unit.source));
         }
@@ -121,7 +122,7 @@ TMemoryUnits ReadTmx(const QByteArray &bytes, const QString &name)
     if (xml.hasError())
         fail(xml.errorString());
     if (!sawRoot)
-        fail(QStringLiteral("this is no TMX document (no <tmx> element)"));
+        fail(TCoreText::tr("this is no TMX document (no <tmx> element)"));
     return units;
 }
 

@@ -1,5 +1,6 @@
 #include "exchange/XliffFile.h"
 
+#include "CoreText.h"
 #include "Error.h"
 #include "exchange/XmlText.h"
 
@@ -37,7 +38,7 @@ void CheckCharacters(const TExchangeUnit &unit)
     for (const QString *text : {&unit.token, &unit.source, &unit.translation}) {
         const qsizetype at = FirstNonXmlCharacter(*text);
         if (at >= 0)
-            throw Error(QStringLiteral("Phrase %1 (%2): the character U+%3 cannot be written to XML")
+            throw Error(TCoreText::tr("Phrase %1 (%2): the character U+%3 cannot be written to XML")
                             .arg(unit.id)
                             .arg(unit.token)
                             .arg(int(text->at(at).unicode()), 4, 16, QChar(u'0')));
@@ -110,7 +111,7 @@ TExchangeUnits ReadXliff(const QByteArray &bytes, const QString &name)
         if (element == QLatin1String("xliff")) {
             sawRoot = true;
             if (xml.attributes().value(QStringLiteral("version")) != QLatin1String("1.2"))
-                fail(QStringLiteral("only XLIFF version 1.2 is read"));
+                fail(TCoreText::tr("only XLIFF version 1.2 is read"));
         } else if (element == QLatin1String("file")) {
             file = xml.attributes().value(QStringLiteral("original")).toString();
         } else if (element == QLatin1String("trans-unit")) {
@@ -138,7 +139,7 @@ TExchangeUnits ReadXliff(const QByteArray &bytes, const QString &name)
     if (xml.hasError())
         fail(xml.errorString());
     if (!sawRoot)
-        fail(QStringLiteral("this is no XLIFF document (no <xliff> element)"));
+        fail(TCoreText::tr("this is no XLIFF document (no <xliff> element)"));
     return units;
 }
 

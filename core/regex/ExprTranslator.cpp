@@ -35,36 +35,41 @@ const QString LineEnd = QStringLiteral("(?:\\z|(?=\\r)|(?<!\\r)(?=\\n))");
 
 } // namespace
 
-TTranslation TExprTranslator::Translate(const QString &expression, const QString &highBytes)
+TTranslation TExprTranslator::Translate(const QString &expression, const QString &highBytes,
+                                        const QList<int> &literalSlots)
 {
-    TExprTranslator first(expression, -1, highBytes);
+    TExprTranslator first(expression, -1, highBytes, literalSlots);
     first.Run();
     if (first.FMaxReference <= first.FOut.GroupCount)
         return first.FOut;
     // A reference to a group that does not exist must compile and never match.
-    TExprTranslator second(expression, first.FOut.GroupCount, highBytes);
+    TExprTranslator second(expression, first.FOut.GroupCount, highBytes, literalSlots);
     second.Run();
     return second.FOut;
 }
 
-TExprTranslator::TExprTranslator(const QString &expression, int knownGroups, const QString &highBytes)
+TExprTranslator::TExprTranslator(const QString &expression, int knownGroups, const QString &highBytes,
+                                 const QList<int> &literalSlots)
     : E(expression), N(int(expression.size())), FKnownGroups(knownGroups), FHighBytes(highBytes),
-      FReader(expression, highBytes)
-{}
+      FLiteralSlots(literalSlots), FReader(expression, highBytes)
+{
+    // Most characters become one to six code units.
+    FOut.Pattern.reserve(4 * N);
+    FOut.SourcePos.reserve(4 * N);
+}
 
 void TExprTranslator::Fail(const char *text, int code, int pos) const
 {
     throw ERegExpr::Syntax(QString::fromLatin1(text), code, pos);
 }
 
-void TExprTranslator::Emit(const QString &text)
+void TExprTranslator::Emit(QStringView text)
 {
     FOut.Pattern += text;
-    for (qsizetype k = 0; k < text.size(); ++k)
-        FOut.SourcePos.append(p);
+    FOut.SourcePos.insert(FOut.SourcePos.size(), text.size(), p);
 }
 
-void TExprTranslator::EmitAtom(const QString &text)
+void TExprTranslator::EmitAtom(QStringView text)
 {
     Emit(text);
     FCanQuantify = true;
@@ -74,12 +79,27 @@ void TExprTranslator::EmitAtom(const QString &text)
 
 void TExprTranslator::EmitLiteral(char32_t c)
 {
-    if (IsAsciiAlnum(c))
-        EmitAtom(QString(QChar(char16_t(c))));
-    else if (c < 0x80)
-        EmitAtom(SetChar(c));
-    else
-        EmitAtom(QString::fromUcs4(&c, 1));
+    // Phrase literals are translated once per phrase: no string is made for a character.
+    if (IsAsciiAlnum(c)) {
+        const char16_t unit = char16_t(c);
+        EmitAtom(QStringView(&unit, 1));
+    } else if (c < 0x80) {
+        // As SetChar writes it: \x{hex digits}, no leading zero.
+        static constexpr char16_t digits[] = u"0123456789abcdef";
+        char16_t units[6] = {u'\\', u'x', u'{'};
+        qsizetype n = 3;
+        if (c >= 16)
+            units[n++] = digits[c >> 4];
+        units[n++] = digits[c & 15];
+        units[n++] = u'}';
+        EmitAtom(QStringView(units, n));
+    } else if (QChar::requiresSurrogates(c)) {
+        const char16_t units[] = {QChar::highSurrogate(c), QChar::lowSurrogate(c)};
+        EmitAtom(QStringView(units, 2));
+    } else {
+        const char16_t unit = char16_t(c);
+        EmitAtom(QStringView(&unit, 1));
+    }
 }
 
 void TExprTranslator::Run()
@@ -144,6 +164,8 @@ void TExprTranslator::Run()
     if (!FOpen.isEmpty())
         Fail("TRegExpr(comp): ParseReg Unmatched ()", ERegExpr::UnclosedGroup, N);
     FOut.Anchored = FLeadingCaret && !FTopAlternation;
+    if (FSlotsMet != FLiteralSlots.size())
+        FOut.SlotsExact = false;
 }
 
 void TExprTranslator::ParseOpen()
@@ -178,9 +200,17 @@ void TExprTranslator::ParseOpen()
         Fail("TRegExpr(comp): ParseReg Too Many ()", ERegExpr::TooManyGroups, p + 1);
     ++FOut.GroupCount;
     FOut.GroupSpans.append({p + 1, 0});
+    const qsizetype slot = FLiteralSlots.indexOf(p + 1);
     ++p;
     FOpen.append({FFlags, int(FOut.GroupSpans.size()) - 1});
     Emit(QStringLiteral("("));
+    if (slot >= 0) {
+        // The literal matches as a whole or not at all, as the characters it stands for would.
+        ++FSlotsMet;
+        if (FFlags.i || FFlags.x || p >= N || E[p] != u')')
+            FOut.SlotsExact = false;
+        Emit(QStringLiteral("(?>(?C%1).*?(?C%2))").arg(2 * slot + 1).arg(2 * slot + 2));
+    }
     FCanQuantify = FAfterQuantifier = FAtStart = false;
 }
 

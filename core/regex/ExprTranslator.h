@@ -22,6 +22,9 @@ struct TTranslation {
         int Length = 0;
     };
     QList<TGroupSpan> GroupSpans;
+    /// Every literal slot (see Translate) opens a group where characters match only
+    /// themselves: no "i" or "x" switch is in effect there.
+    bool SlotsExact = true;
 };
 
 /// Reads the expression language and writes an equivalent PCRE2 pattern (16-bit, UTF mode,
@@ -30,7 +33,11 @@ class TExprTranslator {
 public:
     /// Translates the expression; throws ERegExpr with the position in the expression.
     /// highBytes (see CodePageHighBytes), when not empty, gives what \xNN stands for from 80 on.
-    static TTranslation Translate(const QString &expression, const QString &highBytes = QString());
+    /// literalSlots: 1-based positions of the "(" of empty groups "()" that stand for a literal
+    /// given only at the search: each becomes callouts 2k+1 and 2k+2 around ".*?" in an atomic
+    /// group (k: the slot's index), which the engine answers from its slot literals.
+    static TTranslation Translate(const QString &expression, const QString &highBytes = QString(),
+                                  const QList<int> &literalSlots = {});
 
     static constexpr int MaxGroups = 14;
 
@@ -43,7 +50,8 @@ private:
         int group = -1; // index into GroupSpans; -1 for a construct that takes no number
     };
 
-    TExprTranslator(const QString &expression, int knownGroups, const QString &highBytes);
+    TExprTranslator(const QString &expression, int knownGroups, const QString &highBytes,
+                    const QList<int> &literalSlots);
     void Run();
     void ParseOpen();
     void ParseClose();
@@ -53,15 +61,17 @@ private:
     void ParseQuantifier();
     void AppendRange(QString &out, char32_t first, char32_t last);
     void AppendByteRange(QString &out, int first, int last);
-    void Emit(const QString &text);
+    void Emit(QStringView text);
     void EmitLiteral(char32_t c);
-    void EmitAtom(const QString &text);
+    void EmitAtom(QStringView text);
     [[noreturn]] void Fail(const char *text, int code, int pos) const;
 
     const QString &E;
     const int N;
     const int FKnownGroups; // -1: not yet known, every reference is taken as existing
     const QString &FHighBytes;
+    const QList<int> &FLiteralSlots;
+    int FSlotsMet = 0;
     const TExprReader FReader;
     int p = 0;
     TFlags FFlags;

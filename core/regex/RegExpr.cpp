@@ -27,12 +27,34 @@ QString Pcre2Message(int code)
                  : QStringLiteral("error %1").arg(code);
 }
 
+// Callout 2k+1 opens slot k's literal, 2k+2 closes it: the opening fails unless the subject
+// holds the literal there (or its start where the subject ends: more may follow), the closing
+// unless exactly the literal was taken.
+int SlotCallout(pcre2_callout_block_16 *block, void *data)
+{
+    TRegExpr::TSlotLiterals &state = *static_cast<TRegExpr::TSlotLiterals *>(data);
+    const qsizetype slot = qsizetype(block->callout_number - 1) / 2;
+    if (slot >= state.Literals.size())
+        return 1;
+    const QString &literal = state.Literals[slot];
+    const qsizetype at = qsizetype(block->current_position);
+    if (block->callout_number % 2 == 0)
+        return at == state.Starts[slot] + literal.size() ? 0 : 1;
+    const qsizetype available = qMin(literal.size(), qsizetype(block->subject_length) - at);
+    const QStringView subject(reinterpret_cast<const char16_t *>(block->subject) + at, available);
+    if (subject != QStringView(literal).first(available))
+        return 1;
+    state.Starts[slot] = at;
+    return 0;
+}
+
 } // namespace
 
 struct TRegExpr::TCompiled {
     pcre2_code *code = nullptr;
     pcre2_match_data *matchData = nullptr;
     bool anchored = false;
+    bool slotsExact = true;
     bool jitDone = false; // JIT waits for the first whole-input search: short ones do not repay it
 
     TCompiled() = default;
@@ -70,10 +92,35 @@ TRegExpr::~TRegExpr() = default;
 
 void TRegExpr::SetExpression(const QString &text)
 {
-    if (text == FExpression)
+    SetExpression(text, {});
+}
+
+void TRegExpr::SetExpression(const QString &text, const QList<int> &literalSlots)
+{
+    if (text == FExpression && literalSlots == FLiteralSlots)
         return;
     FExpression = text;
+    FLiteralSlots = literalSlots;
     FCompiled.reset();
+}
+
+bool TRegExpr::SlotsExact()
+{
+    return Compiled().slotsExact;
+}
+
+void TRegExpr::SetSlotLiterals(const QStringList &literals)
+{
+    FSlots.Literals = literals;
+    FSlots.Starts.fill(0, literals.size());
+}
+
+void TRegExpr::UseCallouts()
+{
+    if (FLiteralSlots.isEmpty())
+        pcre2_set_callout(FMatchSetup->context, nullptr, nullptr);
+    else
+        pcre2_set_callout(FMatchSetup->context, &SlotCallout, &FSlots);
 }
 
 void TRegExpr::SetHighBytes(const QString &table)
@@ -95,7 +142,7 @@ const TRegExpr::TCompiled &TRegExpr::Compiled()
         return *FCompiled;
     if (FExpression.isEmpty())
         throw ERegExpr(QStringLiteral("TRegExpr(exec): Not Assigned Expression Property"), ERegExpr::NoExpression, 0);
-    const TTranslation t = TExprTranslator::Translate(FExpression, FHighBytes);
+    const TTranslation t = TExprTranslator::Translate(FExpression, FHighBytes, FLiteralSlots);
 
     auto compiled = std::make_unique<TCompiled>();
     pcre2_compile_context *cc = pcre2_compile_context_create(nullptr);
@@ -116,6 +163,7 @@ const TRegExpr::TCompiled &TRegExpr::Compiled()
     }
     compiled->matchData = pcre2_match_data_create_from_pattern(compiled->code, nullptr);
     compiled->anchored = t.Anchored;
+    compiled->slotsExact = t.SlotsExact;
     FCompiled = std::move(compiled);
     return *FCompiled;
 }
@@ -171,6 +219,7 @@ bool TRegExpr::Search(int from)
         pcre2_jit_compile(c.code, PCRE2_JIT_COMPLETE);
         FCompiled->jitDone = true;
     }
+    UseCallouts();
     const int rc = pcre2_match(c.code, Units(FInput), PCRE2_SIZE(FInputEnd), PCRE2_SIZE(from), 0, c.matchData,
                                FMatchSetup->context);
     return TakeMatch(rc, c);
@@ -186,6 +235,7 @@ TRegExpr::TRangeResult TRegExpr::ExecRange(const QString &input, int from, int l
     if (from > lastStart || from - 1 > FInputEnd || (from - 1 == FInputEnd && !c.anchored))
         return TRangeResult::NotFound;
     pcre2_set_offset_limit(FMatchSetup->context, PCRE2_SIZE(lastStart - 1));
+    UseCallouts();
     const int rc = pcre2_match(c.code, Units(FInput), PCRE2_SIZE(FInputEnd), PCRE2_SIZE(from - 1),
                                PCRE2_NO_JIT | (moreFollows ? PCRE2_PARTIAL_HARD : 0), c.matchData,
                                FMatchSetup->context);

@@ -2,7 +2,9 @@
 
 #include "regex/ERegExpr.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
@@ -34,6 +36,16 @@ public:
 
     /// Compiled at the next search; the same text keeps the compiled form; empty = no expression.
     void SetExpression(const QString &text);
+    /// An expression whose empty groups "()" at the 1-based positions literalSlots stand for
+    /// literals given with SetSlotLiterals: each matches exactly its literal's characters, as
+    /// the literal written into the group would where SlotsExact holds. One compiled form then
+    /// serves every literal.
+    void SetExpression(const QString &text, const QList<int> &literalSlots);
+    /// Compiles the expression; false when a literal slot would not match as its characters
+    /// written there would (an "i" or "x" switch is in effect).
+    bool SlotsExact();
+    /// The literals of the slots, in the order of literalSlots, for the searches that follow.
+    void SetSlotLiterals(const QStringList &literals);
     /// The expression last set.
     QString Expression() const;
     /// What \xNN from 80 on stands for (see CodePageHighBytes); empty: U+00NN. A change
@@ -72,11 +84,23 @@ private:
     enum class TState { NoSearch, Found, NotFound };
 
     const TCompiled &Compiled();
+    void UseCallouts();
     bool Search(int from);
     bool TakeMatch(int rc, const TCompiled &c);
 
     QString FExpression;
     QString FHighBytes;
+    QList<int> FLiteralSlots;
+
+public:
+    /// What the callouts of the literal slots read.
+    struct TSlotLiterals {
+        QStringList Literals;
+        QList<qsizetype> Starts; // where each slot's literal began in the attempt under way
+    };
+
+private:
+    TSlotLiterals FSlots;
     std::unique_ptr<TCompiled> FCompiled;
     std::unique_ptr<TMatchSetup> FMatchSetup;
     QString FInput;

@@ -1,5 +1,7 @@
 #include "text/CodePage.h"
 
+#include "CoreText.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QStringDecoder>
@@ -52,8 +54,8 @@ Error UnencodableCharacter(QStringView text, qsizetype position, const QString &
 {
     const char32_t code = CodePointAt(text, position);
     const QString shown = text.mid(position, CodePointLength(text, position)).toString();
-    return Error(QStringLiteral("Cannot write file %1: the character \"%2\" (U+%3) at line %4 "
-                                "cannot be written in %5.")
+    return Error(TCoreText::tr("Cannot write file %1: the character \"%2\" (U+%3) at line %4 "
+                               "cannot be written in %5.")
                      .arg(fileName, shown, QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper())
                      .arg(LineOf(text, position))
                      .arg(encoding));
@@ -78,7 +80,7 @@ TCodePage::TCodePage(QString name) : m_name(std::move(name))
 {
     const QByteArray latin = m_name.toLatin1();
     if (!QStringDecoder(latin.constData()).isValid() || !QStringEncoder(latin.constData()).isValid())
-        throw Error(QStringLiteral("Unknown code page \"%1\".").arg(m_name));
+        throw Error(TCoreText::tr("Unknown code page \"%1\".").arg(m_name));
     BuildByteTable();
 }
 
@@ -144,9 +146,9 @@ QString TCodePage::Decode(QByteArrayView bytes, const QString &fileName) const
         qsizetype offset = 0;
         while (offset < bytes.size() && offset < back.size() && bytes[offset] == back[offset])
             ++offset;
-        throw Error(QStringLiteral("Cannot read file %1 with code page %2 without changing it: "
-                                   "the bytes from offset %3 would not be written back the same. "
-                                   "Choose the code page the file is written in.")
+        throw Error(TCoreText::tr("Cannot read file %1 with code page %2 without changing it: "
+                                  "the bytes from offset %3 would not be written back the same. "
+                                  "Choose the code page the file is written in.")
                         .arg(fileName, m_name)
                         .arg(offset));
     }
@@ -178,7 +180,7 @@ QByteArray TCodePage::Encode(QStringView text, const QString &fileName) const
         if (single.hasError())
             throw UnencodableCharacter(text, i, m_name, fileName);
     }
-    throw Error(QStringLiteral("Cannot write file %1: its text cannot be written in %2.").arg(fileName, m_name));
+    throw Error(TCoreText::tr("Cannot write file %1: its text cannot be written in %2.").arg(fileName, m_name));
 }
 
 void TCodePage::CheckEncodable(QStringView text, const QString &fileName) const

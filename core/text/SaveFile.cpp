@@ -1,5 +1,6 @@
 #include "text/SaveFile.h"
 
+#include "CoreText.h"
 #include "Error.h"
 
 #include <QDir>
@@ -17,14 +18,14 @@ void SaveFileAtomically(const QString &path, const std::function<void(QIODevice 
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        throw Error(QStringLiteral("Cannot create folder %1 for file %2").arg(folder, path));
+        throw Error(TCoreText::tr("Cannot create folder %1 for file %2").arg(folder, path));
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Cannot create file %1: %2").arg(path, file.errorString()));
+        throw Error(TCoreText::tr("Cannot create file %1: %2").arg(path, file.errorString()));
     write(file); // a short write is recorded by the file and fails the commit
     if (file.error() != QFileDevice::NoError || !file.commit())
-        throw Error(QStringLiteral("Cannot write file %1: %2").arg(path, file.errorString()));
+        throw Error(TCoreText::tr("Cannot write file %1: %2").arg(path, file.errorString()));
 }
 
 bool IsInsideFolder(const QString &path, const QString &folder)

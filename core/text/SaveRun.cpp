@@ -1,5 +1,6 @@
 #include "text/SaveRun.h"
 
+#include "CoreText.h"
 #include "Error.h"
 
 #include <QDir>
@@ -73,7 +74,7 @@ void SyncFileSystems(const QSet<QByteArray> &folders, const QList<QByteArray> &f
     for (const QByteArray &folder : folders) {
         const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
-            throw Error(QStringLiteral("Cannot write file %1: %2").arg(anyPath, SystemError(errno)));
+            throw Error(TCoreText::tr("Cannot write file %1: %2").arg(anyPath, SystemError(errno)));
         struct stat status;
         int failure = 0;
         if (::fstat(fd, &status) != 0)
@@ -90,7 +91,7 @@ void SyncFileSystems(const QSet<QByteArray> &folders, const QList<QByteArray> &f
             failure = errno;
         ::close(fd);
         if (failure != 0)
-            throw Error(QStringLiteral("Cannot write file %1: %2").arg(anyPath, SystemError(failure)));
+            throw Error(TCoreText::tr("Cannot write file %1: %2").arg(anyPath, SystemError(failure)));
     }
     if (!fallBack)
         return;
@@ -100,7 +101,7 @@ void SyncFileSystems(const QSet<QByteArray> &folders, const QList<QByteArray> &f
         if (fd >= 0)
             ::close(fd);
         if (failure != 0)
-            throw Error(QStringLiteral("Cannot write file %1: %2").arg(QFile::decodeName(file), SystemError(failure)));
+            throw Error(TCoreText::tr("Cannot write file %1: %2").arg(QFile::decodeName(file), SystemError(failure)));
     }
 }
 
@@ -123,7 +124,7 @@ void TSaveRun::Write(const QString &path, const QByteArray &bytes)
     const QString saved = QFileInfo(SavedFile(path)).absoluteFilePath();
     const QString folder = QFileInfo(saved).absolutePath();
     if (!QDir().mkpath(folder))
-        throw Error(QStringLiteral("Cannot create folder %1 for file %2").arg(folder, path));
+        throw Error(TCoreText::tr("Cannot create folder %1 for file %2").arg(folder, path));
     const QByteArray destination = QFile::encodeName(saved);
 
     TPendingFile file{QByteArray(), destination, path};
@@ -132,7 +133,7 @@ void TSaveRun::Write(const QString &path, const QByteArray &bytes)
         file.temporary = TemporaryName(destination, attempt);
         fd = ::open(file.temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || attempt == 100))
-            throw Error(QStringLiteral("Cannot create file %1: %2").arg(path, SystemError(errno)));
+            throw Error(TCoreText::tr("Cannot create file %1: %2").arg(path, SystemError(errno)));
     }
     m_pending.append(file); // from here on the destructor removes it, whatever fails
     // A file written anew keeps the permissions the destination had.
@@ -145,7 +146,7 @@ void TSaveRun::Write(const QString &path, const QByteArray &bytes)
     if (::close(fd) != 0 && failure == 0)
         failure = errno;
     if (failure != 0)
-        throw Error(QStringLiteral("Cannot write file %1: %2").arg(path, SystemError(failure)));
+        throw Error(TCoreText::tr("Cannot write file %1: %2").arg(path, SystemError(failure)));
 }
 
 void TSaveRun::Commit()
@@ -167,7 +168,7 @@ void TSaveRun::Commit()
         if (::rename(file.temporary.constData(), file.destination.constData()) != 0) {
             const int failure = errno;
             forgetRenamed();
-            throw Error(QStringLiteral("Cannot write file %1: %2").arg(file.path, SystemError(failure)));
+            throw Error(TCoreText::tr("Cannot write file %1: %2").arg(file.path, SystemError(failure)));
         }
         ++renamed;
     }

@@ -1,5 +1,6 @@
 #include "text/ScriptFile.h"
 
+#include "CoreText.h"
 #include "Error.h"
 #include "text/CodePage.h"
 #include "text/SaveFile.h"
@@ -106,14 +107,14 @@ void EncodePieces(const QString &text, const TScriptEncoding &encoding, const QS
 QString KindOf(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
+        return TCoreText::tr("a folder");
     if (S_ISFIFO(mode))
-        return QStringLiteral("a FIFO");
+        return TCoreText::tr("a FIFO");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("a device");
+        return TCoreText::tr("a device");
     if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("no regular file");
+        return TCoreText::tr("a socket");
+    return TCoreText::tr("no regular file");
 }
 
 // Refuses what is no regular file before opening it: opening a FIFO waits for a writer, and a
@@ -129,14 +130,14 @@ int OpenRegularFile(const QString &path)
         throw ENotRegularFile(path, KindOf(status.st_mode));
     };
     if (::stat(name.constData(), &status) != 0)
-        throw EUnreadableFile("Cannot open file " + path);
+        throw EUnreadableFile(TCoreText::tr("Cannot open file %1").arg(path));
     if (!S_ISREG(status.st_mode))
         refuse(-1);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 || ::fstat(fd, &status) != 0) {
         if (fd >= 0)
             ::close(fd);
-        throw EUnreadableFile("Cannot open file " + path);
+        throw EUnreadableFile(TCoreText::tr("Cannot open file %1").arg(path));
     }
     if (!S_ISREG(status.st_mode))
         refuse(fd);
@@ -146,7 +147,7 @@ int OpenRegularFile(const QString &path)
 EUnreadableFile TooLarge(const QString &path, qint64 size, const QString &why)
 {
     return EUnreadableFile(
-        QStringLiteral("Cannot read file %1: at %2 MB it is %3.").arg(path).arg(double(size) / 1e6, 0, 'f', 0).arg(why));
+        TCoreText::tr("Cannot read file %1: at %2 MB it is %3.").arg(path).arg(double(size) / 1e6, 0, 'f', 0).arg(why));
 }
 
 // Where a piece of UTF-8 may be cut without cutting a character: before a lead byte at the end
@@ -175,7 +176,7 @@ std::optional<QString> ReadUtf8(QFile &file, qint64 size, bool &bom)
     for (bool first = true;; first = false) {
         const QByteArray piece = file.read(4 * kPiece);
         if (file.error() != QFileDevice::NoError)
-            throw EUnreadableFile(QStringLiteral("Cannot read file %1: %2").arg(file.fileName(), file.errorString()));
+            throw EUnreadableFile(TCoreText::tr("Cannot read file %1: %2").arg(file.fileName(), file.errorString()));
         if (piece.isEmpty())
             break;
         pending += piece;
@@ -200,9 +201,9 @@ std::optional<QString> ReadUtf8(QFile &file, qint64 size, bool &bom)
 
 // A folder keeps the plain message it always had.
 ENotRegularFile::ENotRegularFile(const QString &path, const QString &kind)
-    : EUnreadableFile(kind == u"a folder"
-                          ? "Cannot open file " + path
-                          : QStringLiteral("Cannot open file %1: it is %2, not a regular file").arg(path, kind)),
+    : EUnreadableFile(kind == TCoreText::tr("a folder")
+                          ? TCoreText::tr("Cannot open file %1").arg(path)
+                          : TCoreText::tr("Cannot open file %1: it is %2, not a regular file").arg(path, kind)),
       m_path(path), m_kind(kind)
 {}
 
@@ -245,12 +246,12 @@ TScriptFile ReadScriptFile(const QString &path, const QString &legacyCodePage)
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        throw EUnreadableFile("Cannot open file " + path);
+        throw EUnreadableFile(TCoreText::tr("Cannot open file %1").arg(path));
     }
     const qint64 size = file.size();
     // Positions in a text are ints throughout the search engine.
     if (size >= qint64(INT_MAX))
-        throw TooLarge(path, size, QStringLiteral("larger than the 2,147 MB a script file may have"));
+        throw TooLarge(path, size, TCoreText::tr("larger than the 2,147 MB a script file may have"));
     try {
         TScriptFile script;
         if (std::optional<QString> text = ReadUtf8(file, size, script.FEncoding.FBom)) {
@@ -258,13 +259,13 @@ TScriptFile ReadScriptFile(const QString &path, const QString &legacyCodePage)
             return script;
         }
         if (!file.seek(0))
-            throw EUnreadableFile(QStringLiteral("Cannot read file %1: %2").arg(path, file.errorString()));
+            throw EUnreadableFile(TCoreText::tr("Cannot read file %1: %2").arg(path, file.errorString()));
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
-            throw EUnreadableFile(QStringLiteral("Cannot read file %1: %2").arg(path, file.errorString()));
+            throw EUnreadableFile(TCoreText::tr("Cannot read file %1: %2").arg(path, file.errorString()));
         return DecodeScript(bytes, legacyCodePage, path);
     } catch (const std::bad_alloc &) {
-        throw TooLarge(path, size, QStringLiteral("too large to be held in memory"));
+        throw TooLarge(path, size, TCoreText::tr("too large to be held in memory"));
     } catch (const EUnreadableFile &) {
         throw;
     } catch (const Error &e) {

@@ -35,7 +35,7 @@ public:
 /// socket, or a link to one): reading it would fail or never end, so it is left alone.
 class ENotRegularFile : public EUnreadableFile {
 public:
-    /// kind: "a folder", "a FIFO", "a device", "a socket".
+    /// kind: "a folder", "a FIFO", "a device", "a socket" (in the interface language).
     ENotRegularFile(const QString &path, const QString &kind);
     const QString &Path() const { return m_path; }
     const QString &Kind() const { return m_kind; }

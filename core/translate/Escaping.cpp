@@ -1,5 +1,6 @@
 #include "translate/Escaping.h"
 
+#include "CoreText.h"
 #include "Error.h"
 
 namespace lexifold {
@@ -205,7 +206,7 @@ TEscaping TEscaping::FromText(const QString &text)
         rule.Kind = TKind::Xml;
     } else {
         throw Error(
-            QStringLiteral("Unknown escaping rule \"%1\": use none, backslash:CHARACTERS, json, properties or xml.")
+            TCoreText::tr("Unknown escaping rule \"%1\": use none, backslash:CHARACTERS, json, properties or xml.")
                 .arg(text));
     }
     return rule;

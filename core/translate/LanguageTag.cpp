@@ -1,5 +1,6 @@
 #include "translate/LanguageTag.h"
 
+#include "CoreText.h"
 #include "Error.h"
 
 #include <QStringList>
@@ -96,7 +97,7 @@ QString CanonicalLanguageTag(const QString &text)
     const QStringList subtags = CanonicalSubtags(QString(tag).replace(u'_', u'-').split(u'-'));
     if (subtags.isEmpty())
         throw Error(
-            QStringLiteral("\"%1\" is not a language tag: use a BCP 47 tag such as de, pt-BR or zh-Hant-TW").arg(text));
+            TCoreText::tr("\"%1\" is not a language tag: use a BCP 47 tag such as de, pt-BR or zh-Hant-TW").arg(text));
     return subtags.join(u'-');
 }
 

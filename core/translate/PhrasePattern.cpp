@@ -1,5 +1,6 @@
 #include "translate/PhrasePattern.h"
 
+#include "CoreText.h"
 #include "Error.h"
 #include "workbench/SubExprMap.h"
 
@@ -35,6 +36,12 @@ bool Overlap(const TSubExprEntry &a, const TSubExprEntry &b)
     return a.Start < b.Start + b.Length && b.Start < a.Start + a.Length;
 }
 
+// With "Use token", whether group 2 is pinned to the phrase as well.
+bool PinsBoth(const TSubExprMap &map, bool useToken)
+{
+    return useToken && map.size() > 2 && map[1].Start > 0 && map[2].Start > 0 && !Overlap(map[1], map[2]);
+}
+
 } // namespace
 
 QString BuildPhrasePattern(const QString &expression, const QString &tokenLiteral, const QString &phraseLiteral,
@@ -46,8 +53,8 @@ QString BuildPhrasePattern(const QString &expression, const QString &tokenLitera
         return expression;
     const int index = useToken ? 1 : 2;
     if (index >= map.size())
-        throw Error(QStringLiteral("The expression has no group 2 for the phrase: with \"Use token\" cleared, "
-                                   "group 1 must capture the token and group 2 the phrase."));
+        throw Error(TCoreText::tr("The expression has no group 2 for the phrase: with \"Use token\" cleared, "
+                                  "group 1 must capture the token and group 2 the phrase."));
     return PinGroup(expression, map[index], useToken ? tokenLiteral : phraseLiteral);
 }
 
@@ -58,7 +65,7 @@ TPhrasePattern BuildTranslationPattern(const QString &expression, const QString 
     BuildSubExprMap(expression, map);
     if (map.size() <= 1)
         return {expression, 0};
-    const bool both = useToken && map.size() > 2 && map[1].Start > 0 && map[2].Start > 0 && !Overlap(map[1], map[2]);
+    const bool both = PinsBoth(map, useToken);
     if (!both) {
         const QString pattern = BuildPhrasePattern(expression, tokenLiteral, phraseLiteral, useToken);
         return {pattern, map[useToken ? 1 : 2].Start};
@@ -70,6 +77,38 @@ TPhrasePattern BuildTranslationPattern(const QString &expression, const QString 
         return {PinGroup(PinGroup(expression, phrase, phraseLiteral), token, tokenLiteral), token.Start};
     const int shift = int(phraseLiteral.size()) + 2 - phrase.Length;
     return {PinGroup(PinGroup(expression, token, tokenLiteral), phrase, phraseLiteral), token.Start + shift};
+}
+
+QStringList TSlotPattern::Literals(const QString &token, const QString &phrase) const
+{
+    QStringList literals;
+    if (TokenSlot)
+        literals << token;
+    if (PhraseSlot)
+        literals << phrase;
+    return literals;
+}
+
+TSlotPattern BuildSlotPattern(const QString &expression, bool useToken)
+{
+    TSubExprMap map;
+    BuildSubExprMap(expression, map);
+    if (map.size() <= 1)
+        return {};
+    TSlotPattern slot;
+    const TPhrasePattern built = BuildTranslationPattern(expression, QString(), QString(), useToken);
+    slot.Pattern = built.Pattern;
+    if (!PinsBoth(map, useToken)) {
+        slot.Slots = {built.PinnedStart};
+        slot.TokenSlot = useToken;
+        slot.PhraseSlot = !useToken;
+        return slot;
+    }
+    TSubExprMap pinned;
+    BuildSubExprMap(slot.Pattern, pinned);
+    slot.Slots = {pinned[1].Start, pinned[2].Start};
+    slot.TokenSlot = slot.PhraseSlot = true;
+    return slot;
 }
 
 } // namespace lexifold

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace lexifold {
 
@@ -26,5 +28,21 @@ struct TPhrasePattern {
 /// groups 1 and 2 overlap, only group 1 is pinned. PinnedStart is group 1's with useToken.
 TPhrasePattern BuildTranslationPattern(const QString &expression, const QString &tokenLiteral,
                                        const QString &phraseLiteral, bool useToken);
+
+/// The pattern of a translation run for every phrase at once: BuildTranslationPattern with an
+/// empty group "()" where each literal goes. Slots are the 1-based positions of those groups'
+/// "(", in group order; the token's literal goes into the first where TokenSlot holds, the
+/// phrase's into the next where PhraseSlot holds (see TRegExpr::SetExpression with slots).
+/// No slots when the expression has no group to pin.
+struct TSlotPattern {
+    QString Pattern;
+    QList<int> Slots;
+    bool TokenSlot = false;
+    bool PhraseSlot = false;
+
+    /// The literals of one phrase in the order of Slots.
+    QStringList Literals(const QString &token, const QString &phrase) const;
+};
+TSlotPattern BuildSlotPattern(const QString &expression, bool useToken);
 
 } // namespace lexifold

@@ -1,5 +1,6 @@
 #include "translate/PhraseReplacer.h"
 
+#include "Error.h"
 #include "regex/RegExpr.h"
 #include "translate/LineBreaks.h"
 #include "translate/PinnedContext.h"
@@ -30,6 +31,36 @@ int Bucket(quint64 key)
     return int((key * 0x9E3779B97F4A7C15ull) >> (64 - kBucketBits));
 }
 
+bool HasLoneSurrogate(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+// The engine searches the run's slot form with the phrase's literals where the engine finds
+// it matches as the phrase's own pattern does, and that pattern otherwise (which also reports
+// its own errors).
+void SetUpEngine(TRegExpr &engine, const QString &pattern, const TSlotPattern *form, const QStringList &literals)
+{
+    if (form && !form->Slots.isEmpty() && literals.size() == form->Slots.size()
+        && std::none_of(literals.cbegin(), literals.cend(), HasLoneSurrogate)) {
+        engine.SetExpression(form->Pattern, form->Slots);
+        try {
+            if (engine.SlotsExact()) {
+                engine.SetSlotLiterals(literals);
+                return;
+            }
+        } catch (const Error &) {
+        }
+    }
+    engine.SetExpression(pattern);
+}
+
 } // namespace
 
 struct TPhraseReplacer::TChunk {
@@ -39,25 +70,23 @@ struct TPhraseReplacer::TChunk {
 
 // For every bucket of three-character runs, one bit per chunk slot: the chunk holds a run of
 // that bucket. A literal's candidate chunks are the AND of its runs' rows, without visiting
-// every chunk. A bit may outlive its run (only a false candidate), never be missing.
+// every chunk. A bit may outlive its run (only a false candidate), never be missing; so a
+// chunk that is split or merged only gains bits, and a slot given up is never handed out
+// again (clearing a column would visit every row).
 struct TPhraseReplacer::TRunIndex {
     int Words = 1; // 64-bit words per row
     int Slots = 0; // slots handed out so far
     std::vector<quint64> Bits = std::vector<quint64>(size_t(1) << kBucketBits);
-    std::vector<int> FreeSlots;
+    std::vector<quint64> Live = std::vector<quint64>(1); // the slots a chunk owns
 
     quint64 *Row(int bucket) { return Bits.data() + size_t(bucket) * Words; }
     const quint64 *Row(int bucket) const { return Bits.data() + size_t(bucket) * Words; }
 
     int NewSlot()
     {
-        if (!FreeSlots.empty()) {
-            const int slot = FreeSlots.back();
-            FreeSlots.pop_back();
-            return slot;
-        }
         if (Slots == Words * 64)
             Widen();
+        Live[size_t(Slots) >> 6] |= 1ull << (Slots & 63);
         return Slots++;
     }
     void Widen()
@@ -67,38 +96,14 @@ struct TPhraseReplacer::TRunIndex {
             std::copy_n(Bits.begin() + b * Words, Words, wider.begin() + b * Words * 2);
         Bits.swap(wider);
         Words *= 2;
+        Live.resize(size_t(Words));
     }
     void Mark(int slot, quint64 key) { Row(Bucket(key))[slot >> 6] |= 1ull << (slot & 63); }
-    void Clear(int slot)
-    {
-        const quint64 keep = ~(1ull << (slot & 63));
-        for (int b = 0; b < 1 << kBucketBits; ++b)
-            Row(b)[slot >> 6] &= keep;
-    }
-    void Free(int slot)
-    {
-        Clear(slot);
-        FreeSlots.push_back(slot);
-    }
-    // Slot `into` also holds every run of slot `from`.
-    void Absorb(int into, int from)
-    {
-        for (int b = 0; b < 1 << kBucketBits; ++b) {
-            quint64 *row = Row(b);
-            if (row[from >> 6] >> (from & 63) & 1)
-                row[into >> 6] |= 1ull << (into & 63);
-        }
-    }
+    void GiveUp(int slot) { Live[size_t(slot) >> 6] &= ~(1ull << (slot & 63)); }
     // The slots that hold every one of the keys.
     std::vector<int> Holding(const std::vector<quint64> &keys) const
     {
-        std::vector<quint64> all(Words, 0);
-        for (int w = 0; w < Words; ++w) {
-            const int bits = qBound(0, Slots - w * 64, 64);
-            all[w] = bits == 64 ? ~0ull : (1ull << bits) - 1;
-        }
-        for (const int slot : FreeSlots)
-            all[slot >> 6] &= ~(1ull << (slot & 63));
+        std::vector<quint64> all(Live);
         for (const quint64 key : keys) {
             const quint64 *row = Row(Bucket(key));
             quint64 any = 0;
@@ -192,23 +197,18 @@ void TPhraseReplacer::AddRuns(int chunk, int from, int to)
         m_index->Mark(m_chunks[chunk].Slot, RunKey(text.constData() + i));
 }
 
-void TPhraseReplacer::RebuildFilter(int chunk)
-{
-    m_index->Clear(m_chunks[chunk].Slot);
-    const int start = m_starts[chunk];
-    AddRuns(chunk, start, start + int(m_chunks[chunk].Text.size()) + kSpill);
-}
-
 void TPhraseReplacer::MergeWithNext(int chunk)
 {
     TChunk &a = m_chunks[chunk];
-    TChunk &b = m_chunks[chunk + 1];
+    const TChunk &b = m_chunks[chunk + 1];
+    const int bStart = m_starts[chunk + 1];
+    const int bEnd = bStart + int(b.Text.size());
     a.Text += b.Text;
-    // Together the two columns cover the merged chunk and its spill.
-    m_index->Absorb(a.Slot, b.Slot);
-    m_index->Free(b.Slot);
+    m_index->GiveUp(b.Slot);
     m_chunks.erase(m_chunks.begin() + chunk + 1);
     UpdateStarts(chunk);
+    // The first chunk's column also takes what the second one's covered: its text and spill.
+    AddRuns(chunk, bStart, bEnd + kSpill);
 }
 
 void TPhraseReplacer::Rebalance(int chunk)
@@ -219,8 +219,9 @@ void TPhraseReplacer::Rebalance(int chunk)
         m_chunks[chunk].Text = text.left(kTarget);
         m_chunks.insert(m_chunks.begin() + chunk + 1, TChunk{text.mid(kTarget), m_index->NewSlot()});
         UpdateStarts(chunk);
-        RebuildFilter(chunk);
-        RebuildFilter(chunk + 1);
+        // The first part keeps its column, which covered all of the text before; the second
+        // gets its own.
+        AddRuns(chunk + 1, m_starts[chunk + 1], m_starts[chunk + 1] + int(m_chunks[chunk + 1].Text.size()) + kSpill);
         Rebalance(chunk + 1);
     } else if (size < kMinChunk && m_chunks.size() > 1) {
         MergeWithNext(chunk + 1 < int(m_chunks.size()) ? chunk : chunk - 1);
@@ -305,7 +306,7 @@ bool TPhraseReplacer::Accepts(const QString &pattern, int pinnedStart, const QSt
 }
 
 bool TPhraseReplacer::Replace(TRegExpr &engine, const QString &pattern, int pinnedStart, const QString &literal,
-                              const QString &translation)
+                              const QString &translation, const TSlotPattern *slotForm, const QStringList &slotLiterals)
 {
     // The engine's input ends at its first NUL; only the sequential search keeps to that.
     if (literal.isEmpty() || m_hasNul || translation.contains(QChar(0)))
@@ -313,7 +314,7 @@ bool TPhraseReplacer::Replace(TRegExpr &engine, const QString &pattern, int pinn
     const TPinnedContext context = AnalyzePinnedContext(pattern, pinnedStart);
     if (!context.Bounded)
         return false;
-    engine.SetExpression(pattern);
+    SetUpEngine(engine, pattern, slotForm, slotLiterals);
 
     const std::vector<int> occurrences = Occurrences(literal);
     const TTextSlice slice = [this](int from, int to) { return Slice(from, to); };

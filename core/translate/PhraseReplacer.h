@@ -1,6 +1,7 @@
 #pragma once
 
 #include "regex/RegExpr.h"
+#include "translate/PhrasePattern.h"
 
 #include <QString>
 
@@ -41,9 +42,12 @@ public:
     /// pinnedStart holds exactly the literal, as ReplacePhrase would, searching with the engine
     /// it assigns the pattern to. Returns false, changing nothing, when it does not accept the
     /// phrase or the text holds a NUL: then only the sequential search gives the result. Raises
-    /// the engine's errors.
+    /// the engine's errors. With slotForm (the run's BuildSlotPattern and the phrase's literals in
+    /// it) the engine searches that one compiled form wherever it matches as the pattern does, so
+    /// a run compiles once instead of once per phrase.
     bool Replace(TRegExpr &engine, const QString &pattern, int pinnedStart, const QString &literal,
-                 const QString &translation);
+                 const QString &translation, const TSlotPattern *slotForm = nullptr,
+                 const QStringList &slotLiterals = {});
 
     /// The working text as it stands.
     QString Text() const;
@@ -59,7 +63,6 @@ private:
     QString Slice(int from, int to) const;
     void Edit(int pos, int length, const QString &replacement);
     void AddRuns(int chunk, int from, int to);
-    void RebuildFilter(int chunk);
     void Rebalance(int chunk);
     void MergeWithNext(int chunk);
     void UpdateStarts(int fromChunk);

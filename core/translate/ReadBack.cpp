@@ -1,5 +1,6 @@
 #include "translate/ReadBack.h"
 
+#include "CoreText.h"
 #include "regex/RegExpr.h"
 #include "translate/LineBreaks.h"
 
@@ -133,21 +134,21 @@ QString TReadBackProblem::Text() const
 {
     switch (Kind) {
     case TKind::Phrase:
-        return QStringLiteral("line %1, token %2: read %3 instead of %4")
+        return TCoreText::tr("line %1, token %2: read %3 instead of %4")
             .arg(Line)
             .arg(Quoted(Token), Quoted(Read), Quoted(Expected));
     case TKind::Token:
-        return QStringLiteral("line %1: read token %2 instead of %3").arg(Line).arg(Quoted(Read), Quoted(Expected));
+        return TCoreText::tr("line %1: read token %2 instead of %3").arg(Line).arg(Quoted(Read), Quoted(Expected));
     case TKind::Missing:
-        return QStringLiteral("line %1, token %2: not read back (expected %3); the line reads %4")
+        return TCoreText::tr("line %1, token %2: not read back (expected %3); the line reads %4")
             .arg(Line)
             .arg(Quoted(Token), Quoted(Expected), Quoted(Read));
     case TKind::Unescaped:
-        return QStringLiteral("line %1, token %2: %3 is not escaped for the file (%4)")
+        return TCoreText::tr("line %1, token %2: %3 is not escaped for the file (%4)")
             .arg(Line)
             .arg(Quoted(Token), Quoted(Read), Expected);
     case TKind::Extra:
-        return QStringLiteral("line %1, token %2: read %3, which the source does not hold")
+        return TCoreText::tr("line %1, token %2: read %3, which the source does not hold")
             .arg(Line)
             .arg(Quoted(Token), Quoted(Read));
     }
@@ -288,12 +289,12 @@ namespace {
 QString RefusalText(const QString &fileName, const QList<TReadBackProblem> &problems)
 {
     static const int shown = 10;
-    QString text = QStringLiteral("%1 was not written: the translated text does not read back as the file's phrases.")
+    QString text = TCoreText::tr("%1 was not written: the translated text does not read back as the file's phrases.")
                        .arg(fileName);
     for (qsizetype i = 0; i < problems.size() && i < shown; ++i)
         text += QStringLiteral("\n  ") + problems[i].Text();
     if (problems.size() > shown)
-        text += QStringLiteral("\n  ... and %1 more").arg(problems.size() - shown);
+        text += TCoreText::tr("\n  ... and %1 more").arg(problems.size() - shown);
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "translate/TranslatedPath.h"
 
+#include "CoreText.h"
 #include "Error.h"
 #include "text/SaveFile.h"
 
@@ -38,7 +39,7 @@ void RefuseLinksLeading(const QString &target, const QString &folder)
         const QString destination = LinkDestination(info);
         const bool isFile = i == parts.size() - 1;
         if (!(IsInsideFolder(destination, resolvedFolder) || (!isFile && destination == resolvedFolder)))
-            throw Error(QStringLiteral("%1 is a link to %2, outside the destination folder %3; nothing was saved.")
+            throw Error(TCoreText::tr("%1 is a link to %2, outside the destination folder %3; nothing was saved.")
                             .arg(path, destination, folder));
     }
 }
@@ -47,8 +48,8 @@ void RefuseOwnSource(const QString &target, const QString &source)
 {
     const QString resolvedTarget = QFileInfo(target).canonicalFilePath();
     if (!resolvedTarget.isEmpty() && resolvedTarget == QFileInfo(source).canonicalFilePath())
-        throw Error(QStringLiteral("The translation of %1 would be written over that file itself: choose a destination "
-                                   "folder other than the source folder, or a replacement word; nothing was saved.")
+        throw Error(TCoreText::tr("The translation of %1 would be written over that file itself: choose a destination "
+                                  "folder other than the source folder, or a replacement word; nothing was saved.")
                         .arg(source));
 }
 
@@ -58,8 +59,8 @@ QString TranslatedFilePath(const QString &filePath, const QString &fileName, con
                            const QString &dstPath, const QString &replaceWord, const QString &forWord)
 {
     if (dstPath.trimmed().isEmpty())
-        throw Error(QStringLiteral("The project has no destination folder: choose one with the \"...\" button "
-                                   "beside \"Dst path:\"."));
+        throw Error(TCoreText::tr("The project has no destination folder: choose one with the \"...\" button "
+                                  "beside \"Dst path:\"."));
     // Relative folders (typed by hand) are taken from the current folder, both alike.
     const QString source = QFileInfo(QDir::fromNativeSeparators(filePath + fileName)).absoluteFilePath();
     // Outside the source folder the name is taken as it stands, so a name such as "../x" is
@@ -74,7 +75,7 @@ QString TranslatedFilePath(const QString &filePath, const QString &fileName, con
     const QString folder = QDir::fromNativeSeparators(dstPath);
     const QString target = QDir::cleanPath(folder + u'/' + relative);
     if (relative.isEmpty() || !IsInsideFolder(target, folder))
-        throw Error(QStringLiteral("The file name \"%1\" leads outside the destination folder %2; nothing was saved.")
+        throw Error(TCoreText::tr("The file name \"%1\" leads outside the destination folder %2; nothing was saved.")
                         .arg(relative, folder));
     RefuseLinksLeading(target, folder);
     RefuseOwnSource(target, source);

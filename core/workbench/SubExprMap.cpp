@@ -1,5 +1,7 @@
 #include "workbench/SubExprMap.h"
 
+#include "CoreText.h"
+
 namespace lexifold {
 
 namespace {
@@ -119,11 +121,10 @@ QString SubExprDiagnostic(int code, bool showPosition)
     if (code == 0)
         return QString();
     if (code == -1)
-        return QStringLiteral("Not enough \")\"");
-    const QString text = code < -1 ? QStringLiteral("No \"]\" found for \"[\"") : QStringLiteral("Unexpected \")\"");
-    return text
-           + (showPosition ? QStringLiteral(" at pos ") + QString::number(SubExprDiagnosticPos(code))
-                           : QStringLiteral(". Doubleclick here!"));
+        return TCoreText::tr("Not enough \")\"");
+    const QString text = code < -1 ? TCoreText::tr("No \"]\" found for \"[\"") : TCoreText::tr("Unexpected \")\"");
+    return showPosition ? TCoreText::tr("%1 at pos %2").arg(text).arg(SubExprDiagnosticPos(code))
+                        : TCoreText::tr("%1. Doubleclick here!").arg(text);
 }
 
 int SubExprDiagnosticPos(int code)

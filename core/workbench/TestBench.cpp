@@ -1,5 +1,6 @@
 #include "workbench/TestBench.h"
 
+#include "CoreText.h"
 #include "regex/RegExpr.h"
 
 namespace lexifold {
@@ -47,19 +48,19 @@ TTestBench::TResult TTestBench::Collect(bool found)
 {
     if (!found) {
         FState = TState::NotFound;
-        return {TResult::NotFound, QStringLiteral("Regexpr. not found in string."), {}};
+        return {TResult::NotFound, TCoreText::tr("Regexpr. not found in string."), {}};
     }
     FState = TState::Found;
     const int len = FEngine.MatchLen(0);
     // One character further after an empty match.
     const int end = FEngine.MatchPos(0) - 1 + len;
     FResumePos = 1 + (len == 0 ? NextCharIndex(FSample, end) : end);
-    TResult result{TResult::Found, QStringLiteral("Reg.expr found:"), {}};
+    TResult result{TResult::Found, TCoreText::tr("Reg.expr found:"), {}};
     for (int i = 0; i <= FEngine.SubExprMatchCount(); ++i) {
         const int start = FEngine.MatchPos(i);
         const int length = FEngine.MatchLen(i);
         const QString group = QLatin1Char('$') + QString::number(i);
-        const QString caption = start < 0 ? group + QStringLiteral(" not found!")
+        const QString caption = start < 0 ? TCoreText::tr("%1 not found!").arg(group)
                                           : group + QStringLiteral(" [%1 - %2]: ").arg(start).arg(start + length - 1)
                                                 + FEngine.Match(i);
         result.items.append({caption, start, length});

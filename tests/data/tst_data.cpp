@@ -2,6 +2,7 @@
 #include "TestStore.h"
 #include "TestSupport.h"
 #include "data/Dataset.h"
+#include "data/DatasetModel.h"
 #include "data/IntegerText.h"
 #include "data/Schema.h"
 #include "data/SqlDialect.h"
@@ -9,7 +10,9 @@
 #include "data/Transaction.h"
 #include "data/datamodule.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -81,6 +84,15 @@ class tst_Data : public QObject {
     {
         for (const QString &name : names)
             m_dm->RunCommand("insert into RegExpr (RegExprName, RegExpr) values (?, ?)", {name, "x"});
+    }
+
+    // The expression table on its own, without the data module's record events.
+    std::unique_ptr<Dataset> Expressions()
+    {
+        auto d = std::make_unique<Dataset>("RegExpr", m_dm->Conn);
+        d->SetSQL("select * from RegExpr order by id");
+        d->SetTableName("RegExpr");
+        return d;
     }
 
 private slots:
@@ -222,6 +234,110 @@ private slots:
         });
         d.Delete();
         QCOMPARE(seen, QStringList({"a"}));
+    }
+
+    // Each announcement comes while the dataset still shows the rows as they were.
+    void changesAreAnnouncedBeforeTheyAreMade()
+    {
+        AddExpressions({"a", "b"});
+        const auto expressions = Expressions();
+        Dataset &d = *expressions;
+        QStringList seen;
+        const auto rows = [&] { return d.IsOpen() ? QString::number(d.RecordCount()) : QStringLiteral("closed"); };
+        connect(&d, &Dataset::AboutToReset, this, [&] { seen << "about to reset: " + rows(); });
+        connect(&d, &Dataset::Reset, this, [&] { seen << "reset: " + rows(); });
+        connect(&d, &Dataset::RowAboutToBeInserted, this,
+                [&](int row) { seen << QString("about to insert %1: %2").arg(row).arg(rows()); });
+        connect(&d, &Dataset::RowInserted, this,
+                [&](int row) { seen << QString("inserted %1: %2").arg(row).arg(rows()); });
+        connect(&d, &Dataset::RowAboutToBeRemoved, this, [&](int row) {
+            seen << QString("about to remove %1: %2 %3").arg(row).arg(rows(), d.FieldAsString("RegExprName"));
+        });
+        connect(&d, &Dataset::RowRemoved, this,
+                [&](int row) { seen << QString("removed %1: %2").arg(row).arg(rows()); });
+        d.Open();
+        d.Last();
+        d.Delete();
+        d.Insert();
+        d.Cancel();
+        d.Close();
+        QCOMPARE(seen, QStringList({"about to reset: closed", "reset: 2", "about to remove 1: 2 b", "removed 1: 1",
+                                    "about to insert 0: 1", "inserted 0: 2", "about to remove 0: 2 ", "removed 0: 1",
+                                    "about to reset: 1", "reset: closed"}));
+        // Held back, the reset is announced when it goes out.
+        d.Open();
+        seen.clear();
+        d.DisableControls();
+        d.Append();
+        d.SetFieldAsString("RegExprName", "c");
+        d.Post();
+        QVERIFY(seen.isEmpty());
+        d.EnableControls();
+        QCOMPARE(seen, QStringList({"about to reset: 2", "reset: 2"}));
+    }
+
+    // Views, and a sorting proxy as the grids have, over the model while rows come and go: the
+    // model keeps Qt's contract, and a row being removed can still be read when that is told.
+    void datasetModelBracketsEachChange()
+    {
+        AddExpressions({"one", "two", "three"});
+        const auto expressions = Expressions();
+        Dataset &d = *expressions;
+        TDatasetModel model(d, {{"RegExprName", "Name"},
+                                {"", "Length", true, [&d](int row) {
+                                     return d.Value(row, d.FieldNames().indexOf("RegExprName")).toString().size();
+                                 }}});
+        QSortFilterProxyModel sorted;
+        sorted.setDynamicSortFilter(true);
+        sorted.setSourceModel(&model);
+        sorted.sort(0);
+        QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester sortedTester(&sorted, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QStringList leaving;
+        connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [&](const QModelIndex &, int first, int) {
+            leaving << model.index(first, 0).data().toString() + "/" + model.index(first, 1).data().toString();
+        });
+        QStringList arriving; // the row count and the row standing where the new one goes
+        connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, this, [&](const QModelIndex &, int first, int) {
+            arriving << QString("%1 %2").arg(model.rowCount()).arg(model.index(first, 0).data().toString());
+        });
+        const auto names = [&] {
+            QStringList shown;
+            for (int row = 0; row < sorted.rowCount(); ++row)
+                shown << sorted.index(row, 0).data().toString();
+            return shown;
+        };
+
+        d.Open();
+        QCOMPARE(names(), QStringList({"one", "three", "two"}));
+        d.Locate("RegExprName", "two");
+        d.Insert();
+        QVERIFY(model.setData(model.index(d.CurrentRow(), 0), "four"));
+        d.Post();
+        QCOMPARE(arriving, QStringList({"3 two"}));
+        QCOMPARE(names(), QStringList({"four", "one", "three", "two"}));
+        QCOMPARE(sorted.index(0, 1).data().toInt(), 4);
+        d.Locate("RegExprName", "three");
+        d.Delete();
+        d.Append();
+        d.Cancel(); // an insert left without a change
+        QCOMPARE(leaving, QStringList({"three/5", "/0"}));
+        QCOMPARE(names(), QStringList({"four", "one", "two"}));
+        d.Close();
+        QCOMPARE(model.rowCount(), 0);
+        d.Open();
+        QCOMPARE(names(), QStringList({"four", "one", "two"}));
+        d.DisableControls();
+        d.Append();
+        d.SetFieldAsString("RegExprName", "five");
+        d.Post();
+        QCOMPARE(model.rowCount(), 3); // told at the end, as one reset
+        d.EnableControls();
+        QCOMPARE(names(), QStringList({"five", "four", "one", "two"}));
+        QSqlQuery stored(m_dm->Conn);
+        QVERIFY(stored.exec("select * from RegExpr where RegExprName='one'"));
+        d.AppendStoredRows(stored);
+        QCOMPARE(names(), QStringList({"five", "four", "one", "one", "two"}));
     }
 
     void locateIgnoresCase()

@@ -6,6 +6,7 @@
 #include "workbench/PhrasePairList.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -149,22 +150,82 @@ class tst_Dictionary : public QObject {
     }
     // One row of a translation table: the rows stored, the current file's translations
     // afterwards (listed and stored), the count returned and the posts made.
+    // Runs a case once with every row posted through the phrase list and once with the rows
+    // written in bulk, each on a fresh store.
+    void OnBothPaths(const std::function<void(bool bulk)> &run)
+    {
+        for (const bool bulk : {false, true}) {
+            if (bulk) {
+                cleanup();
+                init();
+            }
+            DM().BulkWrites = bulk;
+            run(bulk);
+            if (QTest::currentTestFailed()) {
+                qWarning("... with the rows %s", bulk ? "written in bulk" : "posted");
+                return;
+            }
+        }
+    }
     void RunTranslationCase(Command command)
     {
         QFETCH(QStringList, rows);
         QFETCH(QStringList, expected);
         QFETCH(int, changed);
         QFETCH(int, posts);
-        AddRows(rows);
-        const QStringList forumBefore = Stored(m_forum, "DstWord");
-        Start();
+        OnBothPaths([&](bool bulk) {
+            AddRows(rows);
+            const QStringList forumBefore = Stored(m_forum, "DstWord");
+            Start();
 
-        QCOMPARE(Run(command), changed);
-        QCOMPARE(m_posts, posts);
-        QCOMPARE(Listed("DstWord"), expected);
-        QCOMPARE(Stored(m_shop, "DstWord"), expected);
-        QCOMPARE(Stored(m_forum, "DstWord"), forumBefore);
-        VerifyClosingSteps();
+            QCOMPARE(Run(command), changed);
+            // In bulk the rows reach the store without a post.
+            QCOMPARE(m_posts, bulk ? 0 : posts);
+            QCOMPARE(Listed("DstWord"), expected);
+            QCOMPARE(Stored(m_shop, "DstWord"), expected);
+            QCOMPARE(Stored(m_forum, "DstWord"), forumBefore);
+            VerifyClosingSteps();
+        });
+    }
+    // Everything a command leaves that the user sees or a later command reads: its count, every
+    // stored phrase row with every column, the phrase list's rows with every value, its current
+    // row, end and state, the message line and FBusy.
+    QStringList Outcome(int command, const QStringList &rows, const QStringList &file, const QString &typed, bool bulk)
+    {
+        cleanup();
+        init();
+        DM().BulkWrites = bulk;
+        AddRows(rows);
+        Add("update WordsList set PrevSrcWord = 'before ' || SrcWord where State = 1");
+        const QString path = WriteScript("other.php", file);
+        Start();
+        Dataset &words = DM().WordsList;
+        if (!typed.isEmpty()) {
+            words.Last();
+            words.Edit();
+            words.SetFieldAsString("DstWord", typed);
+        }
+        QStringList outcome{QString("count %1").arg(Run(command, path))};
+        QSqlQuery stored = DM().Select("select * from WordsList order by id");
+        while (stored.next()) {
+            QStringList values;
+            for (int c = 0; c < stored.record().count(); ++c)
+                values << stored.record().fieldName(c) + "=" + stored.value(c).toString();
+            outcome << "stored " + values.join(", ");
+        }
+        for (int row = 0; row < words.RecordCount(); ++row) {
+            QStringList values;
+            for (int c = 0; c < words.FieldNames().size(); ++c)
+                values << words.FieldNames()[c] + "=" + words.Value(row, c).toString();
+            outcome << "listed " + values.join(", ");
+        }
+        outcome << QString("current %1, end %2, state %3, busy %4")
+                       .arg(words.CurrentRow())
+                       .arg(words.Eof())
+                       .arg(int(words.GetState()))
+                       .arg(DM().FBusy)
+                << "message " + DM().OwnView.Message;
+        return outcome;
     }
     // A script whose lines "token=phrase" (the token up to the last "=") become $lang['token'] = 'phrase'; lines.
     QString WriteScript(const QString &name, const QStringList &pairs)
@@ -466,25 +527,63 @@ private slots:
         QFETCH(QStringList, tokens);
         QFETCH(QStringList, sources);
         QFETCH(int, added);
-        AddCurrent(phrases);
-        AddRows({"o|Cart|Warenkorb"});
-        WriteScript("shop.php", QStringList{"title=Shop", "buy=Buy now"});
-        const QString path = WriteScript("shop-new.php", file);
-        Start();
-        const QStringList translations = Stored(m_shop, "DstWord");
+        OnBothPaths([&](bool bulk) {
+            AddCurrent(phrases);
+            AddRows({"o|Cart|Warenkorb"});
+            WriteScript("shop.php", QStringList{"title=Shop", "buy=Buy now"});
+            const QString path = WriteScript("shop-new.php", file);
+            Start();
+            const QStringList translations = Stored(m_shop, "DstWord");
 
-        QCOMPARE(AddNewPhrases(*m_state, path), added);
-        QCOMPARE(m_posts, added);
-        QCOMPARE(Listed("Token"), tokens);
-        QCOMPARE(Stored(m_shop, "Token"), tokens);
-        QCOMPARE(Stored(m_shop, "SrcWord"), sources);
-        // New rows belong to the current project and file and are not translated.
-        QCOMPARE(Stored(m_shop, "DstWord"), translations + QStringList(added, QString()));
-        QCOMPARE(Stored(m_shop, "FileNameID"), QStringList(tokens.size(), QString::number(m_shopFile)));
-        QCOMPARE(Stored(m_forum, "Token"), QStringList({"t1"}));
-        // The list knows the stored ids of the rows it added.
-        QCOMPARE(Listed("id"), Stored(m_shop, "id"));
-        VerifyClosingSteps();
+            QCOMPARE(AddNewPhrases(*m_state, path), added);
+            QCOMPARE(m_posts, bulk ? 0 : added);
+            QCOMPARE(Listed("Token"), tokens);
+            QCOMPARE(Stored(m_shop, "Token"), tokens);
+            QCOMPARE(Stored(m_shop, "SrcWord"), sources);
+            // New rows belong to the current project and file and are not translated.
+            QCOMPARE(Stored(m_shop, "DstWord"), translations + QStringList(added, QString()));
+            QCOMPARE(Stored(m_shop, "FileNameID"), QStringList(tokens.size(), QString::number(m_shopFile)));
+            QCOMPARE(Stored(m_forum, "Token"), QStringList({"t1"}));
+            // The list knows the stored ids of the rows it added.
+            QCOMPARE(Listed("id"), Stored(m_shop, "id"));
+            VerifyClosingSteps();
+        });
+    }
+
+    void bulkAndDatasetPathsAgree_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("file");
+        QTest::addColumn<QString>("typed");
+        const QStringList rows{"o|Cancel|Abbrechen", "o|Help|Hilfe", "c|cancel|", "c|Help|alt|needs-review", "c|Mine|Meins", "c||", "c|Other|"};
+        QTest::newRow("auto translate") << int(AutoTranslation) << rows << QStringList{} << QString();
+        QTest::newRow("auto translate, an edit pending") << int(AutoTranslation) << rows << QStringList{} << QString("typed");
+        QTest::newRow("fill the gaps") << int(FillTheGaps) << rows << QStringList{} << QString();
+        QTest::newRow("fill the gaps, an edit pending") << int(FillTheGaps) << rows << QStringList{} << QString("typed");
+        QTest::newRow("import") << int(Import) << rows << QStringList{"t4=Hilfe", "t3=Abbrechen", "t4=again", "t9=none"} << QString();
+        QTest::newRow("import, the same translation") << int(Import) << rows << QStringList{"t5=Meins"} << QString();
+        QTest::newRow("add new phrases") << int(AddNew) << rows << QStringList{"n1=New", "t3=cancel", "n2=Newer", "N1=again"} << QString();
+        QTest::newRow("add new phrases, an edit pending") << int(AddNew) << rows << QStringList{"n1=New", "t4=Help"} << QString("typed");
+        QTest::newRow("add new phrases, more than one statement") << int(AddNew) << rows << [] { QStringList many; for (int i = 0; i < 120; ++i) many << QString("n%1=New %1").arg(i); return many; }() << QString();
+        // clang-format on
+    }
+    // The rows written in bulk leave the store, the phrase list and the message line as posting
+    // each row through the list does.
+    void bulkAndDatasetPathsAgree()
+    {
+        QFETCH(int, command);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, file);
+        QFETCH(QString, typed);
+        const QStringList posted = Outcome(command, rows, file, typed, false);
+        QCOMPARE(m_posts > 0, true);
+        const QStringList bulk = Outcome(command, rows, file, typed, true);
+        QCOMPARE(m_posts, typed.isEmpty() ? 0 : 1); // only the edit left pending is posted
+        for (int i = 0; i < qMin(bulk.size(), posted.size()); ++i)
+            QCOMPARE(bulk[i], posted[i]);
+        QCOMPARE(bulk.size(), posted.size());
     }
 
     void cancelledDialog_data() { CommandRows({Import, AddNew}); }

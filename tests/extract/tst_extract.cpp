@@ -323,6 +323,29 @@ private slots:
         QCOMPARE(bulk.size(), posted.size());
     }
 
+    void refusedRowKeepsTheRowsBeforeIt_data()
+    {
+        // clang-format off
+        QTest::addColumn<bool>("bulk");
+        QTest::newRow("posted") << false;
+        QTest::newRow("in bulk") << true;
+        // clang-format on
+    }
+    // A row the store refuses stops the extraction there: the rows before it, written in the
+    // same statement in bulk, are stored, as posting each row stores them.
+    void refusedRowKeepsTheRowsBeforeIt()
+    {
+        QFETCH(bool, bulk);
+        DM().BulkWrites = bulk;
+        const qint64 f = AddFile("f.php", "a=x;boom=y;c=z;");
+        Add("create trigger Refuse before insert on WordsList when new.Token = 'boom'"
+            " begin select raise(abort, 'refused by the test'); end");
+        OpenProject("(\\w+)=([^;]*);");
+        const QString error = ErrorOf([&] { ExtractPhrases(*m_state); });
+        QVERIFY2(error.endsWith(": refused by the test"), qPrintable(error));
+        QCOMPARE(Rows(f), QStringList({"a|x"}));
+    }
+
     // Group 1 is the token and group 2 the phrase, whatever either holds.
     void tokenHoldingEqualsIsKeptWhole()
     {

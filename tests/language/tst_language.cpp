@@ -1,7 +1,11 @@
 #include "InterfaceLanguage.h"
 #include "TestSupport.h"
 #include "WindowState.h"
+#include "commands/ScanCommand.h"
 #include "lexifoldcode.h"
+#include "text/ScriptFile.h"
+#include "translate/LanguageTag.h"
+#include "workbench/SubExprMap.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -13,6 +17,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
+#include <map>
 
 using namespace lexifold;
 
@@ -72,8 +79,41 @@ private slots:
     {
         InstallInterfaceLanguage(QStringLiteral("de"));
         QCOMPARE(test::ErrorOf([] { InstallInterfaceLanguage(QStringLiteral("xx")); }),
-                 "--lang xx: no translation into that language (translated: de; English needs none)");
+                 "--lang xx: keine Übersetzung in diese Sprache (übersetzt: de; Englisch braucht keine)");
         QCOMPARE(FileMenu(), "Datei"); // the language before stays
+    }
+
+    // What the core raises or reports reaches the user in the interface language.
+    void coreMessagesInGerman_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("german");
+        QTest::newRow("language tag") << "\"!!\" is not a language tag: use a BCP 47 tag such as de, pt-BR or zh-Hant-TW" << "„!!“ ist kein Sprachkennzeichen: verwenden Sie ein BCP-47-Kennzeichen wie de, pt-BR oder zh-Hant-TW";
+        QTest::newRow("code page") << "Unknown code page \"nope\"." << "Unbekannte Codepage „nope“.";
+        QTest::newRow("missing file") << "Cannot open file /nonexistent/a.php" << "Datei /nonexistent/a.php kann nicht geöffnet werden";
+        QTest::newRow("scan") << "Scan: 1 file and 2 folders added" << "Suche: 1 Datei und 2 Ordner hinzugefügt";
+        QTest::newRow("expression editor") << "No \"]\" found for \"[\". Doubleclick here!" << "Kein „]“ zu „[“ gefunden. Hier doppelklicken!";
+        // clang-format on
+    }
+    void coreMessagesInGerman()
+    {
+        QFETCH(QString, english);
+        QFETCH(QString, german);
+        const std::map<QString, std::function<QString()>> messages{
+            {"language tag", [] { return test::ErrorOf([] { CanonicalLanguageTag(QStringLiteral("!!")); }); }},
+            {"code page", [] { return test::ErrorOf([] { ReadScriptFile(QStringLiteral("/a.php"), "nope"); }); }},
+            {"missing file", [] { return test::ErrorOf([] { ReadScriptFile("/nonexistent/a.php", QString()); }); }},
+            {"scan",
+             [] {
+                 return ScanMessage(TScanResult{1, 2, {}, {}});
+             }},
+            {"expression editor", [] { return SubExprDiagnostic(-2, false); }},
+        };
+        const auto &message = messages.at(QString::fromLatin1(QTest::currentDataTag()));
+        QCOMPARE(message(), english);
+        InstallInterfaceLanguage(QStringLiteral("de"));
+        QCOMPARE(message(), german);
     }
 
     void windowStartsInGerman()

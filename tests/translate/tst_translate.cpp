@@ -492,6 +492,42 @@ private slots:
         QCOMPARE(quotes, quoteLimit);
     }
 
+    // One compiled form stands for every phrase's pattern only where a literal written into its
+    // group would match exactly its own characters.
+    void slotFormStandsOnlyForExactLiterals_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<bool>("useToken");
+        QTest::addColumn<bool>("exact");
+        QTest::newRow("plain, token") << QString(kKeyValue) << true << true;
+        QTest::newRow("plain, phrase") << QString(kKeyValue) << false << true;
+        QTest::newRow("letter case ignored") << "(?i)(\\w+)=([^;]*);" << true << false;
+        QTest::newRow("letter case ignored for the phrase") << "(\\w+)=(?i)([^;]*);" << false << false;
+        QTest::newRow("blanks ignored") << "(?x)(\\w+) = ([^;]*);" << true << false;
+        QTest::newRow("switched off again") << "(?i)(?-i)(\\w+)=([^;]*);" << true << true;
+        // clang-format on
+    }
+    void slotFormStandsOnlyForExactLiterals()
+    {
+        QFETCH(QString, expression);
+        QFETCH(bool, useToken);
+        QFETCH(bool, exact);
+        const TSlotPattern form = BuildSlotPattern(expression, useToken);
+        QCOMPARE(form.Slots.size(), useToken ? 2 : 1);
+        TRegExpr engine;
+        engine.SetExpression(form.Pattern, form.Slots);
+        QCOMPARE(engine.SlotsExact(), exact);
+        if (!exact)
+            return;
+        // It finds what the pattern with the literals written in finds, and only that.
+        engine.SetSlotLiterals(form.Literals("key", "v"));
+        QVERIFY(engine.Exec("x=v; key=w; key=v;"));
+        QCOMPARE(engine.MatchPos(0), useToken ? 13 : 1);
+        engine.SetSlotLiterals(form.Literals("nokey", "none"));
+        QVERIFY(!engine.Exec("x=v; key=w; key=v;"));
+    }
+
     // The search near the literals gives exactly the text of the sequential search, over texts
     // long enough to span many chunks, with phrases, translations and tokens that overlap.
     void replacerMatchesTheSequentialSearch_data()
@@ -505,6 +541,10 @@ private slots:
         QTest::newRow("bounded length") << "\\['(.{1,6})'\\] = '(.{0,12})'" << true;
         QTest::newRow("greedy to the last quote") << "\\['([^']*)'\\] = '(.*)';" << true;
         QTest::newRow("unbounded context") << ".*?(\\w+)=([^;]*);" << false;
+        // The run's one compiled form must not stand for literals that match otherwise.
+        QTest::newRow("letter case ignored") << "(?i)\\['([^']*)'\\] = '([^']*)'" << false;
+        QTest::newRow("blanks ignored") << "(?x) \\[' ([^']*) '\\] \\s = \\s ' ([^']*) '" << false;
+        QTest::newRow("case ignored in the group") << "\\['((?i)[^']*)'\\] = '([^']*)'" << true;
         QTest::newRow("class after a dash in a set") << ";[=-\\s]*(\\w+)=([^;]*);" << true;
         // clang-format on
     }
@@ -529,6 +569,8 @@ private slots:
             CollectPhrasePairs(*m_state, text, extracted);
             QVERIFY(!extracted.isEmpty());
             TPhraseReplacer replacer(text);
+            TPhraseReplacer slotted(text); // searching with the run's one compiled form
+            const TSlotPattern forms[] = {BuildSlotPattern(expression, false), BuildSlotPattern(expression, true)};
             int accepted = 0;
             for (int phrase = 0; phrase < 120; ++phrase) {
                 const bool useToken = random.bounded(2) == 0;
@@ -549,12 +591,18 @@ private slots:
                     ++accepted;
                 else
                     replacer.SetText(ReplacePhrase(*m_state, replacer.Text(), src, translation, token, useToken));
-                if (replacer.Text() != text)
-                    QFAIL(qPrintable(QString("seed %1, phrase %2 ('%3', '%4', use token %5) differs")
+                const TSlotPattern &slot = forms[useToken ? 1 : 0];
+                if (!TPhraseReplacer::Accepts(pattern, pinned, literal, translation)
+                    || !slotted.Replace(m_state->FRegExpr, pattern, pinned, literal, translation, &slot,
+                                        slot.Literals(token, src)))
+                    slotted.SetText(ReplacePhrase(*m_state, slotted.Text(), src, translation, token, useToken));
+                if (replacer.Text() != text || slotted.Text() != text)
+                    QFAIL(qPrintable(QString("seed %1, phrase %2 ('%3', '%4', use token %5) differs%6")
                                          .arg(seed)
                                          .arg(phrase)
                                          .arg(token, src)
-                                         .arg(useToken)));
+                                         .arg(useToken)
+                                         .arg(replacer.Text() == text ? " in the compiled form" : "")));
             }
             QVERIFY(text != source);
             QCOMPARE(accepted > 0, fast);

@@ -1,0 +1,32 @@
+#include "commands/BulkPhraseRows.h"
+
+#include "data/PhraseState.h"
+#include "data/datamodule.h"
+
+namespace lexifold {
+
+TBulkPhraseRows::TBulkPhraseRows(TDM &dm)
+    : m_rows(dm.Conn, QStringLiteral("WordsList"),
+             {QStringLiteral("ProductID"), QStringLiteral("SrcWord"), QStringLiteral("DstWord"),
+              QStringLiteral("FileNameID"), QStringLiteral("Token"), phrase_fields::State, phrase_fields::PrevSrcWord,
+              phrase_fields::Obsolete})
+{}
+
+void TBulkPhraseRows::Add(qint64 project, qint64 file, const TNewPhrase &phrase)
+{
+    m_rows.AddInteger(project);
+    m_rows.AddText(phrase.SrcWord);
+    m_rows.AddText(phrase.DstWord);
+    m_rows.AddInteger(file);
+    m_rows.AddText(phrase.Token);
+    m_rows.AddInteger(int(phrase.State));
+    // The source a phrase had before is kept only while its translation needs review.
+    if (phrase.State == TPhraseState::NeedsReview && !phrase.PrevSrcWord.isEmpty())
+        m_rows.AddText(phrase.PrevSrcWord);
+    else
+        m_rows.AddNull();
+    m_rows.AddInteger(0);
+    m_rows.EndRow();
+}
+
+} // namespace lexifold

@@ -1,0 +1,57 @@
+#include "data/SqliteHandle.h"
+
+#include "data/StoreError.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+namespace lexifold {
+
+sqlite3 *SqliteHandle(const QSqlDatabase &db)
+{
+    // Debian's Qt SQLite plugin links the system libsqlite3, the library this program links
+    // too, so the handle is one this program's calls may use.
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+int BindValue(sqlite3_stmt *statement, int position, const TBoundValue &value)
+{
+    switch (value.kind) {
+    case TBoundValue::Kind::Integer:
+        return sqlite3_bind_int64(statement, position, value.integer);
+    case TBoundValue::Kind::Text: {
+        // A null text has no characters to point at; the empty one stands for it.
+        const void *text = value.text.isNull() ? static_cast<const void *>(u"") : value.text.utf16();
+        return sqlite3_bind_text16(statement, position, text, int(value.text.size() * 2), SQLITE_STATIC);
+    }
+    case TBoundValue::Kind::Null:
+        break;
+    }
+    return sqlite3_bind_null(statement, position);
+}
+
+sqlite3_stmt *PrepareOnHandle(const QSqlDatabase &db, sqlite3 *handle, const QString &sql)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v3(handle, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
+        != SQLITE_OK)
+        throw HandleError(db, handle);
+    return statement;
+}
+
+Error HandleError(const QSqlDatabase &db, sqlite3 *handle)
+{
+    return StoreError(db, QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(handle)), QSqlError::StatementError,
+                                    QString::number(sqlite3_extended_errcode(handle))));
+}
+
+} // namespace lexifold

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Error.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace lexifold {
+
+/// The connection's own sqlite3 handle, for the writes that bind on it directly (TBulkInsert,
+/// TBulkUpdate); null when the connection is closed or its driver is no SQLite driver.
+sqlite3 *SqliteHandle(const QSqlDatabase &db);
+
+/// One value bound by position, without Qt SQL's variants and placeholder names.
+struct TBoundValue {
+    enum class Kind { Integer, Text, Null } kind = Kind::Null;
+    qint64 integer = 0;
+    QString text; // a null text is bound as the empty text
+
+    static TBoundValue Integer(qint64 value) { return {Kind::Integer, value, QString()}; }
+    static TBoundValue Text(const QString &value) { return {Kind::Text, 0, value}; }
+    static TBoundValue Null() { return {}; }
+};
+
+/// Binds a value at a 1-based position; the text is not copied, so the value must outlive the
+/// statement's step. Returns SQLite's result code.
+int BindValue(sqlite3_stmt *statement, int position, const TBoundValue &value);
+
+/// A statement prepared on the handle to be run many times; raises the store's text.
+sqlite3_stmt *PrepareOnHandle(const QSqlDatabase &db, sqlite3 *handle, const QString &sql);
+
+/// The error of the handle's last call, worded as every other store error (StoreError).
+Error HandleError(const QSqlDatabase &db, sqlite3 *handle);
+
+} // namespace lexifold
