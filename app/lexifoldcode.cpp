@@ -14,6 +14,7 @@
 #include "ProblemList.h"
 #include "ProgressDisplay.h"
 #include "ProjectsPage.h"
+#include "ServerDialogs.h"
 #include "TranslatorKeys.h"
 #include "UndoDeleteAll.h"
 #include "UndoFieldEdit.h"
@@ -23,6 +24,7 @@
 #include "commands/ObsoletePhrases.h"
 #include "commands/ScanCommand.h"
 #include "commands/Translation.h"
+#include "data/DatabaseLocation.h"
 #include "editphrases.h"
 #include "unit_DialogsEx.h"
 
@@ -126,6 +128,7 @@ void TfrmMain::BuildMenus()
     QMenu *file = menuBar()->addMenu(tr("File"));
     QAction *connectAction = file->addAction(tr("Connect"), this, [this] { ConnectClick(); });
     connectAction->setVisible(false);
+    file->addAction(tr("Connect to server..."), this, [this] { ConnecttoServer1Click(); });
     file->addAction(tr("Save translated"), this, [this] { Savetranslated1Click(); });
     file->addSeparator();
     file->addAction(tr("Export to PO..."), this, [this] { ExportPhrasesClick(TExchangeFormat::Po); });
@@ -284,9 +287,25 @@ QString TfrmMain::SourceFolder() const
 void TfrmMain::ConnectClick()
 {
     Guarded([this] {
-        FState.DM.Connect(m_databasePath);
+        TServerDialogs::Connect(this, FState.DM, m_databasePath);
         FState.DM.ProductsList.Open();
     });
+}
+
+void TfrmMain::ConnecttoServer1Click()
+{
+    const std::optional<QString> address = TServerDialogs::AskAddress(this, IsServerAddress(m_databasePath)
+                                                                                ? ShownLocation(m_databasePath)
+                                                                                : QString());
+    if (!address)
+        return;
+    const QString previous = std::exchange(m_databasePath, *address);
+    ConnectClick();
+    // A server that cannot be reached leaves the store that was open before.
+    if (!FState.DM.Connected()) {
+        m_databasePath = previous;
+        ConnectClick();
+    }
 }
 
 void TfrmMain::Exit1Click()

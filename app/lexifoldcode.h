@@ -44,6 +44,9 @@ public:
 
     // Start-up, Exit, About.
     void ConnectClick();
+    /// File > "Connect to server...": asks for a PostgreSQL server's address and opens the
+    /// store there (the one open before stays when the server cannot be reached).
+    void ConnecttoServer1Click();
     void Exit1Click();
     void About2Click();
     /// The About text: version and the three maker lines.

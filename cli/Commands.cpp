@@ -47,6 +47,8 @@ const QList<TCliCommand> &CliCommands()
         {QStringLiteral("export-tmx"), TCliText::tr("the translated phrases as a TMX memory"), ExportTmxCommand},
         {QStringLiteral("import-tmx"), TCliText::tr("a TMX memory's units into the translation memory"),
          ImportTmxCommand},
+        {QStringLiteral("copy-store"), TCliText::tr("every project from one store to another (a file, a server)"),
+         CopyStoreCommand},
     };
     return commands;
 }

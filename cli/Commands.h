@@ -58,5 +58,6 @@ int SuggestCommand(TCliContext &, const QStringList &);
 int SetStateCommand(TCliContext &, const QStringList &);
 int PurgeObsoleteCommand(TCliContext &, const QStringList &);
 int StatsCommand(TCliContext &, const QStringList &);
+int CopyStoreCommand(TCliContext &, const QStringList &);
 
 } // namespace lexifold

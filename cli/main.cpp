@@ -16,12 +16,16 @@ namespace {
 
 QString ProgramHelp()
 {
-    QString text = TCliText::tr("Usage: lexifold-cli [--database FILE] [--lang LANGUAGE] [--json] COMMAND [ARGUMENTS]\n"
-                                "Lexifold's commands without a window, on the desktop program's database (or FILE).\n"
-                                "PROJECT is a project's id or exact name; FILE-ID a file's id (see: files PROJECT).\n"
-                                "Listings are tab-separated with a header line; --json prints a JSON array instead.\n"
-                                "Exit status: 0 done, 1 nothing found (try) or problems found (check), 2 a usage error "
-                                "or a failure.\n\nCommands:\n");
+    QString text = TCliText::tr(
+        "Usage: lexifold-cli [--database FILE] [--lang LANGUAGE] [--json] COMMAND [ARGUMENTS]\n"
+        "Lexifold's commands without a window, on the desktop program's database (or FILE).\n"
+        "FILE may be a PostgreSQL server's address instead: postgresql://USER@HOST:PORT/DATABASE "
+        "or postgresql://USER@/DATABASE?host=/socket/folder; the password comes from "
+        "PGPASSWORD or the password file (~/.pgpass), never from the address.\n"
+        "PROJECT is a project's id or exact name; FILE-ID a file's id (see: files PROJECT).\n"
+        "Listings are tab-separated with a header line; --json prints a JSON array instead.\n"
+        "Exit status: 0 done, 1 nothing found (try) or problems found (check), 2 a usage error "
+        "or a failure.\n\nCommands:\n");
     for (const TCliCommand &command : CliCommands())
         text += QStringLiteral("  %1%2\n").arg(command.name, -22).arg(command.summary);
     return text + TCliText::tr("\nlexifold-cli COMMAND --help tells more of each.\n");

@@ -3,7 +3,8 @@
 // A throwaway PostgreSQL server for the tests that need one: a cluster made by initdb in a
 // temporary folder, listening on a Unix socket in that folder only (no TCP port), run by an
 // unprivileged user (initdb refuses root, and CI runs as root), stopped when the test program
-// ends. One per test program, started at its first use.
+// ends. One per test program, started at its first use. Clients on the socket are trusted,
+// except members of the role password_users, who must give their password.
 //
 //     LEXIFOLD_REQUIRE_PG_CLUSTER();   // in a test function or initTestCase
 //     const QString uri = TPgCluster::Shared().CreateDatabase("mine");
@@ -173,7 +174,16 @@ private:
             m_problem = QStringLiteral("initdb failed: ") + out;
             return;
         }
-        Start();
+        // Members of password_users give a password; every other client on the socket is trusted.
+        QFile hba(DataFolder() + QStringLiteral("/pg_hba.conf"));
+        if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || hba.write("local all +password_users scram-sha-256\nlocal all all trust\n") < 0) {
+            m_problem = QStringLiteral("cannot write the cluster's pg_hba.conf");
+            return;
+        }
+        hba.close();
+        if (Start())
+            Sql(QStringLiteral("create role password_users nologin"));
     }
 
     static QString ServerBinaries()

@@ -11,6 +11,8 @@
 #include "data/DatabaseLocation.h"
 
 #include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 
 namespace lexifold::test {
@@ -23,7 +25,7 @@ inline bool OnPostgres()
 /// What to give --database or TDM::Connect for the store a test names by its file path.
 inline QString StoreLocation(const QString &filePath)
 {
-    if (!OnPostgres())
+    if (!OnPostgres() || IsServerAddress(filePath))
         return filePath;
     TPgCluster &cluster = TPgCluster::Shared();
     static const QString database = [&cluster] {
@@ -62,6 +64,29 @@ inline QSqlDatabase AddDatabase(const QString &location, const QString &connecti
     db.setDatabaseName(address.database);
     db.setConnectOptions(address.options);
     return db;
+}
+
+/// A trigger that refuses to write a row of `table` (on "insert" or "update") where the
+/// condition (over `new`) holds, with `message` as the store's text; on either engine.
+inline void AddRefusingTrigger(QSqlDatabase db, const QString &name, const QString &event, const QString &table,
+                               const QString &condition, const QString &message)
+{
+    QStringList statements;
+    if (db.driverName() == QLatin1String("QPSQL")) {
+        statements << QStringLiteral("create function %1() returns trigger language plpgsql as $$ begin if %2 then "
+                                     "raise exception '%3'; end if; return new; end $$")
+                          .arg(name, condition, message)
+                   << QStringLiteral("create trigger %1 before %2 on %3 for each row execute function %1()")
+                          .arg(name, event, table);
+    } else {
+        statements << QStringLiteral("create trigger %1 before %2 on %3 when %4 begin select raise(abort, '%5'); end")
+                          .arg(name, event, table, condition, message);
+    }
+    for (const QString &sql : statements) {
+        QSqlQuery query(db);
+        if (!query.exec(sql))
+            qFatal("cannot add the trigger %s: %s", qPrintable(name), qPrintable(query.lastError().text()));
+    }
 }
 
 } // namespace lexifold::test

@@ -584,24 +584,6 @@ Argumente:
         <translation>die Qualitätsprüfungen: Probleme der Phrasen</translation>
     </message>
     <message>
-        <source>Usage: lexifold-cli [--database FILE] [--lang LANGUAGE] [--json] COMMAND [ARGUMENTS]
-Lexifold&apos;s commands without a window, on the desktop program&apos;s database (or FILE).
-PROJECT is a project&apos;s id or exact name; FILE-ID a file&apos;s id (see: files PROJECT).
-Listings are tab-separated with a header line; --json prints a JSON array instead.
-Exit status: 0 done, 1 nothing found (try) or problems found (check), 2 a usage error or a failure.
-
-Commands:
-</source>
-        <translation>Aufruf: lexifold-cli [--database DATEI] [--lang SPRACHE] [--json] BEFEHL [ARGUMENTE]
-Die Befehle von Lexifold ohne Fenster, auf der Datenbank des Desktop-Programms (oder DATEI).
-PROJECT ist die ID oder der genaue Name eines Projekts, FILE-ID die ID einer Datei (siehe: files PROJECT).
-Listen sind durch Tabulatoren getrennt, mit einer Kopfzeile; --json gibt stattdessen ein JSON-Array aus.
-Exit-Status: 0 erledigt, 1 nichts gefunden (try) oder Probleme gefunden (check), 2 ein Aufruffehler oder ein Fehlschlag.
-
-Befehle:
-</translation>
-    </message>
-    <message>
         <source>translate skipped %1 (%2)</source>
         <translation>translate hat %1 übersprungen (%2)</translation>
     </message>
@@ -612,6 +594,46 @@ Befehle:
     <message>
         <source>Reads the sample as a project of this legacy code page reads its scripts: when it is not valid UTF-8, in this code page; and \xNN (NN 80 or more) in the expression stands for the character that byte is in it. Without it a sample that is not UTF-8 is read as windows-1252 and \xNN is U+00NN.</source>
         <translation>Liest die Probe, wie ein Projekt dieser alten Codepage seine Skripte liest: wenn sie kein gültiges UTF-8 ist, in dieser Codepage; und \xNN (NN ab 80) im Ausdruck steht für das Zeichen, das dieses Byte darin ist. Ohne sie wird eine Probe, die kein UTF-8 ist, als windows-1252 gelesen, und \xNN ist U+00NN.</translation>
+    </message>
+    <message>
+        <source>every project from one store to another (a file, a server)</source>
+        <translation>alle Projekte von einem Speicher in einen anderen (eine Datei, ein Server)</translation>
+    </message>
+    <message>
+        <source>Copies every project (its files, phrases and masks), the stored expressions and the translation memory from one store to another, row for row with their ids, in one transaction: a database file to a PostgreSQL server, a server to a file, or either to its own kind. TO must hold no project and no memory unit; its stored expressions are replaced by those of FROM. Prints the rows copied per table.</source>
+        <translation>Kopiert alle Projekte (ihre Dateien, Phrasen und Masken), die gespeicherten Ausdrücke und das Übersetzungsgedächtnis von einem Speicher in einen anderen, Zeile für Zeile mit ihren IDs, in einer Transaktion: eine Datenbankdatei auf einen PostgreSQL-Server, einen Server in eine Datei oder jeweils in einen gleicher Art. TO darf kein Projekt und keine Gedächtniseinheit enthalten; seine gespeicherten Ausdrücke werden durch die von FROM ersetzt. Gibt die kopierten Zeilen je Tabelle aus.</translation>
+    </message>
+    <message>
+        <source>The store to copy: a database file or a server&apos;s address (postgresql://USER@HOST/DATABASE).</source>
+        <translation>Der zu kopierende Speicher: eine Datenbankdatei oder die Adresse eines Servers (postgresql://USER@HOST/DATABASE).</translation>
+    </message>
+    <message>
+        <source>The store to copy into, made when it does not exist: a file or a server&apos;s address.</source>
+        <translation>Der Speicher, in den kopiert wird, angelegt, wenn es ihn nicht gibt: eine Datei oder die Adresse eines Servers.</translation>
+    </message>
+    <message>
+        <source>%1: no such database file</source>
+        <translation>%1: keine solche Datenbankdatei</translation>
+    </message>
+    <message>
+        <source>Usage: lexifold-cli [--database FILE] [--lang LANGUAGE] [--json] COMMAND [ARGUMENTS]
+Lexifold&apos;s commands without a window, on the desktop program&apos;s database (or FILE).
+FILE may be a PostgreSQL server&apos;s address instead: postgresql://USER@HOST:PORT/DATABASE or postgresql://USER@/DATABASE?host=/socket/folder; the password comes from PGPASSWORD or the password file (~/.pgpass), never from the address.
+PROJECT is a project&apos;s id or exact name; FILE-ID a file&apos;s id (see: files PROJECT).
+Listings are tab-separated with a header line; --json prints a JSON array instead.
+Exit status: 0 done, 1 nothing found (try) or problems found (check), 2 a usage error or a failure.
+
+Commands:
+</source>
+        <translation>Aufruf: lexifold-cli [--database DATEI] [--lang SPRACHE] [--json] BEFEHL [ARGUMENTE]
+Die Befehle von Lexifold ohne Fenster, auf der Datenbank des Desktop-Programms (oder DATEI).
+DATEI kann stattdessen die Adresse eines PostgreSQL-Servers sein: postgresql://USER@HOST:PORT/DATABASE oder postgresql://USER@/DATABASE?host=/socket/folder; das Passwort kommt aus PGPASSWORD oder der Passwortdatei (~/.pgpass), nie aus der Adresse.
+PROJECT ist die ID oder der genaue Name eines Projekts, FILE-ID die ID einer Datei (siehe: files PROJECT).
+Listen sind durch Tabulatoren getrennt, mit einer Kopfzeile; --json gibt stattdessen ein JSON-Array aus.
+Exit-Status: 0 erledigt, 1 nichts gefunden (try) oder Probleme gefunden (check), 2 ein Aufruffehler oder ein Fehlschlag.
+
+Befehle:
+</translation>
     </message>
 </context>
 <context>
@@ -1031,6 +1053,81 @@ Befehle:
     <message>
         <source>%1 not found!</source>
         <translation>%1 nicht gefunden!</translation>
+    </message>
+    <message>
+        <source>%1: the project has no such phrase</source>
+        <translation>%1: das Projekt hat keine solche Phrase</translation>
+    </message>
+    <message>
+        <source>%1: the source text changed since the export (&quot;%2&quot;, now &quot;%3&quot;)</source>
+        <translation>%1: der Ausgangstext hat sich seit dem Export geändert („%2“, jetzt „%3“)</translation>
+    </message>
+    <message>
+        <source>not a valid address</source>
+        <translation>keine gültige Adresse</translation>
+    </message>
+    <message>
+        <source>a password does not belong in the address; PGPASSWORD or the password file (~/.pgpass) give it</source>
+        <translation>ein Passwort gehört nicht in die Adresse; PGPASSWORD oder die Passwortdatei (~/.pgpass) geben es an</translation>
+    </message>
+    <message>
+        <source>the address names no database</source>
+        <translation>die Adresse nennt keine Datenbank</translation>
+    </message>
+    <message>
+        <source>the parameter %1 holds a character the driver cannot pass</source>
+        <translation>der Parameter %1 enthält ein Zeichen, das der Treiber nicht weitergeben kann</translation>
+    </message>
+    <message>
+        <source>Cannot change stored rows while a record is being edited</source>
+        <translation>Gespeicherte Zeilen können nicht geändert werden, während ein Datensatz bearbeitet wird</translation>
+    </message>
+    <message>
+        <source>No row %1, column %2</source>
+        <translation>Keine Zeile %1, Spalte %2</translation>
+    </message>
+    <message>
+        <source>another client is changing the same rows; try again when it has finished</source>
+        <translation>ein anderer Client ändert dieselben Zeilen; versuchen Sie es erneut, wenn er fertig ist</translation>
+    </message>
+    <message>
+        <source>the connection to the server was lost</source>
+        <translation>die Verbindung zum Server ist abgebrochen</translation>
+    </message>
+    <message>
+        <source>another Lexifold process is writing it; try again when it has finished</source>
+        <translation>ein anderer Lexifold-Prozess schreibt sie; versuchen Sie es erneut, wenn er fertig ist</translation>
+    </message>
+    <message>
+        <source>the file or its folder can only be read, so nothing can be changed</source>
+        <translation>die Datei oder ihr Ordner kann nur gelesen werden, also lässt sich nichts ändern</translation>
+    </message>
+    <message>
+        <source>%1 (nothing the command changed was stored)</source>
+        <translation>%1 (nichts, was der Befehl geändert hat, wurde gespeichert)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is an invalid mask at (%2)</source>
+        <translation>&apos;%1&apos; ist eine ungültige Maske an (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>TServerDialogs</name>
+    <message>
+        <source>Connect to server</source>
+        <translation>Mit Server verbinden</translation>
+    </message>
+    <message>
+        <source>The PostgreSQL server&apos;s address, e.g. postgresql://USER@HOST:5432/DATABASE?sslmode=require or postgresql://USER@/DATABASE?host=/socket/folder:</source>
+        <translation>Die Adresse des PostgreSQL-Servers, z. B. postgresql://USER@HOST:5432/DATABASE?sslmode=require oder postgresql://USER@/DATABASE?host=/socket/folder:</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>The server %1 asks for a password:</source>
+        <translation>Der Server %1 verlangt ein Passwort:</translation>
     </message>
 </context>
 <context>
@@ -1874,6 +1971,10 @@ Befehle:
 %1</source>
         <translation>Diese wurden nicht übernommen:
 %1</translation>
+    </message>
+    <message>
+        <source>Connect to server...</source>
+        <translation>Mit Server verbinden...</translation>
     </message>
 </context>
 </TS>

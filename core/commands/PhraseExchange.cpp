@@ -131,8 +131,8 @@ TImportResult ImportPhrases(TDM &dm, const QString &projectId, const TExchangeUn
             const QString where = unit.file.isEmpty() ? token : unit.file + QStringLiteral(": ") + token;
             if (matches.isEmpty()) {
                 result.notApplied << (otherSource.isNull()
-                                          ? QStringLiteral("%1: the project has no such phrase").arg(where)
-                                          : QStringLiteral(
+                                          ? TCoreText::tr("%1: the project has no such phrase").arg(where)
+                                          : TCoreText::tr(
                                                 "%1: the source text changed since the export (\"%2\", now \"%3\")")
                                                 .arg(where, unit.source, otherSource));
                 continue;

@@ -1,5 +1,7 @@
 #include "data/BulkUpdate.h"
 
+#include "CoreText.h"
+
 #include <sqlite3.h>
 
 namespace lexifold {
@@ -8,7 +10,7 @@ TBulkUpdate::TBulkUpdate(const QSqlDatabase &db, const QString &table, const QSt
     : m_db(db), m_handle(SqliteHandle(db)), m_columns(columns.size())
 {
     if (!m_handle)
-        throw Error(m_db.databaseName() + QStringLiteral(": the store offers no handle for writing rows in bulk"));
+        throw Error(TCoreText::tr("%1: the store offers no handle for writing rows in bulk").arg(m_db.databaseName()));
     m_statement = PrepareOnHandle(m_db, m_handle,
                                   QStringLiteral("update %1 set %2=? where id=?")
                                       .arg(table, columns.join(QStringLiteral("=?, "))));

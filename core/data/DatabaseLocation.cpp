@@ -53,17 +53,17 @@ TServerAddress ParseServerAddress(const QString &uri)
                         .arg(ShownLocation(uri), why));
     };
     if (!url.isValid())
-        fail(QStringLiteral("not a valid address"));
+        fail(TCoreText::tr("not a valid address"));
     TServerAddress address;
     address.host = url.host();
     address.port = url.port();
     address.user = url.userName();
     if (!url.password().isEmpty())
-        fail(QStringLiteral("a password does not belong in the address; PGPASSWORD or the password file "
-                            "(~/.pgpass) give it"));
+        fail(TCoreText::tr("a password does not belong in the address; PGPASSWORD or the password file "
+                           "(~/.pgpass) give it"));
     address.database = url.path().mid(1);
     if (address.database.isEmpty() || address.database.contains(u'/'))
-        fail(QStringLiteral("the address names no database"));
+        fail(TCoreText::tr("the address names no database"));
     QStringList options;
     for (const auto &[key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
         if (key == QLatin1String("host"))
@@ -75,10 +75,10 @@ TServerAddress ParseServerAddress(const QString &uri)
         else if (key == QLatin1String("dbname"))
             address.database = value;
         else if (key == QLatin1String("password"))
-            fail(QStringLiteral("a password does not belong in the address; PGPASSWORD or the password file "
-                                "(~/.pgpass) give it"));
+            fail(TCoreText::tr("a password does not belong in the address; PGPASSWORD or the password file "
+                               "(~/.pgpass) give it"));
         else if (value.contains(u';') || value.contains(u' ') || key.contains(u'='))
-            fail(QStringLiteral("the parameter %1 holds a character the driver cannot pass").arg(key));
+            fail(TCoreText::tr("the parameter %1 holds a character the driver cannot pass").arg(key));
         else
             options << key + u'=' + value;
     }

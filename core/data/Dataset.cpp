@@ -335,9 +335,9 @@ void Dataset::SetStoredValue(int row, int column, const QVariant &value)
 {
     RequireOpen();
     if (IsEditing())
-        Fail(QStringLiteral("Cannot change stored rows while a record is being edited"));
+        Fail(TCoreText::tr("Cannot change stored rows while a record is being edited"));
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
-        Fail(QStringLiteral("No row %1, column %2").arg(row).arg(column));
+        Fail(TCoreText::tr("No row %1, column %2").arg(row).arg(column));
     m_rows[row][column] = value;
     NotifyRow(row);
 }

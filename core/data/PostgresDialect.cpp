@@ -43,8 +43,13 @@ public:
     {
         // The server's notices (an extension that is already there) are no news to a user.
         Run(db, QStringLiteral("set client_min_messages = warning"));
-        // A row another client holds is waited for a while, then the command fails plainly.
-        Run(db, QStringLiteral("set lock_timeout = '10s'"));
+        // A row another client holds is waited for a while, then the command fails plainly;
+        // a wait the user set (PGOPTIONS, the role's settings) stands.
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("select current_setting('lock_timeout') = '0'")) || !query.next())
+            throw StoreError(db, query.lastError());
+        if (query.value(0).toBool())
+            Run(db, QStringLiteral("set lock_timeout = '10s'"));
     }
 
     void RequireFeatures(QSqlDatabase &db) const override
@@ -89,6 +94,9 @@ public:
                 QStringLiteral("insert into LexifoldSchema (version) values (%1)").arg(version)};
     }
 
+    // Qt's driver reads a forward-only result row by row from the connection, which the next
+    // statement on it cuts off: the whole result is read at once instead.
+    void PrepareSelect(QSqlQuery &query) const override { query.setForwardOnly(false); }
     QString InsertGivingId(const QString &insert) const override { return insert + QStringLiteral(" returning id"); }
     QVariant InsertedId(QSqlQuery &query) const override { return query.next() ? query.value(0) : QVariant(); }
 
@@ -137,11 +145,11 @@ public:
         const QString state = error.nativeErrorCode();
         // Lock not available, deadlock, serialization failure.
         if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
-            return QStringLiteral("another client is changing the same rows; try again when it has finished");
+            return TCoreText::tr("another client is changing the same rows; try again when it has finished");
         if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"))
             || error.databaseText().contains(QLatin1String("server closed the connection"))
             || error.databaseText().contains(QLatin1String("no connection to the server")))
-            return QStringLiteral("the connection to the server was lost");
+            return TCoreText::tr("the connection to the server was lost");
         return QString();
     }
 

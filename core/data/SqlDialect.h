@@ -51,6 +51,9 @@ public:
     /// The statements that record that the store has taken schema step `version`.
     virtual QStringList VersionStatements(int version) const = 0;
 
+    /// Readies a query of a command's own, which other statements may run beside while its
+    /// rows are read.
+    virtual void PrepareSelect(QSqlQuery &query) const = 0;
     /// An insert made to give the id of the row it adds, and that id once it has run.
     virtual QString InsertGivingId(const QString &insert) const = 0;
     virtual QVariant InsertedId(QSqlQuery &query) const = 0;

@@ -73,6 +73,8 @@ public:
         return {QStringLiteral("pragma user_version = %1").arg(version)};
     }
 
+    // Rows are stepped through on the file, without a copy.
+    void PrepareSelect(QSqlQuery &query) const override { query.setForwardOnly(true); }
     QString InsertGivingId(const QString &insert) const override { return insert; }
     QVariant InsertedId(QSqlQuery &query) const override { return query.lastInsertId(); }
     QString ColumnName(const QString &returned) const override { return returned; }
@@ -100,9 +102,9 @@ public:
         bool known = false;
         const int code = error.nativeErrorCode().toInt(&known) & 0xff;
         if (known && (code == kSqliteBusy || code == kSqliteLocked))
-            return QStringLiteral("another Lexifold process is writing it; try again when it has finished");
+            return TCoreText::tr("another Lexifold process is writing it; try again when it has finished");
         if (known && code == kSqliteReadOnly)
-            return QStringLiteral("the file or its folder can only be read, so nothing can be changed");
+            return TCoreText::tr("the file or its folder can only be read, so nothing can be changed");
         return QString();
     }
 

@@ -2,14 +2,35 @@
 
 #include "data/SqlDialect.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 
 namespace lexifold {
 
+namespace {
+
+// By connection name; used from the connections' thread only.
+QHash<QString, QString> &StoreNames()
+{
+    static QHash<QString, QString> names;
+    return names;
+}
+
+} // namespace
+
+void NameStore(const QSqlDatabase &db, const QString &name)
+{
+    if (name.isEmpty())
+        StoreNames().remove(db.connectionName());
+    else
+        StoreNames().insert(db.connectionName(), name);
+}
+
 QString DatabaseFileName(const QSqlDatabase &db)
 {
-    return DialectOf(db).Location(db);
+    const QString name = StoreNames().value(db.connectionName());
+    return name.isEmpty() ? DialectOf(db).Location(db) : name;
 }
 
 Error StoreError(const QSqlDatabase &db, const QSqlError &error)

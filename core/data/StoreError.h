@@ -16,4 +16,8 @@ Error StoreError(const QSqlDatabase &db, const QSqlError &error);
 /// (also when it is opened by a "file:" address), or the server's address without a password.
 QString DatabaseFileName(const QSqlDatabase &db);
 
+/// Names the store of a connection in messages as the user gave it (a server's address without
+/// a password); an empty name leaves it to the engine's own (a file's name).
+void NameStore(const QSqlDatabase &db, const QString &name);
+
 } // namespace lexifold

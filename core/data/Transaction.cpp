@@ -1,5 +1,6 @@
 #include "data/Transaction.h"
 
+#include "CoreText.h"
 #include "data/StoreError.h"
 #include "data/datamodule.h"
 
@@ -7,12 +8,6 @@
 #include <exception>
 
 namespace lexifold {
-
-namespace {
-
-const QString kNotStored = QStringLiteral(" (nothing the command changed was stored)");
-
-} // namespace
 
 Transaction::Transaction(TDM &dm, OnError onError)
     : m_dm(dm), m_onError(onError), m_outermost(dm.m_transactionDepth == 0), m_uncaught(std::uncaught_exceptions())
@@ -58,7 +53,7 @@ void Transaction::Finish(bool commit)
     const Error error = StoreError(m_dm.Conn, m_dm.Conn.lastError());
     // A commit that failed may leave the transaction open; what it held is not stored.
     m_dm.Conn.rollback();
-    throw Error(error.message() + kNotStored);
+    throw Error(TCoreText::tr("%1 (nothing the command changed was stored)").arg(error.message()));
 }
 
 TBusyGuard::TBusyGuard(TDM &dm, bool after) : m_dm(dm), m_after(after)

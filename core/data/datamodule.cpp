@@ -153,6 +153,7 @@ void TDM::OpenFile(const QString &databasePath)
         Conn.setDatabaseName(databasePath);
     }
     Conn.setConnectOptions(options);
+    NameStore(Conn, QString());
     if (!Conn.open())
         throw StoreError(Conn, Conn.lastError());
 }
@@ -170,6 +171,7 @@ void TDM::OpenServer(const QString &uri, const QString &password)
     Conn.setUserName(address.user);
     Conn.setDatabaseName(address.database);
     Conn.setConnectOptions(address.options);
+    NameStore(Conn, ShownLocation(uri));
     // Kept by the driver for this connection only; libpq reads PGPASSWORD or the password file
     // when it is empty.
     Conn.setPassword(password);
@@ -252,7 +254,7 @@ QVariant TDM::RunCommand(const QString &sql, const QVariantList &values)
 QSqlQuery TDM::Select(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(Conn);
-    query.setForwardOnly(true);
+    DialectOf(Conn).PrepareSelect(query);
     if (!query.prepare(sql))
         throw StoreError(Conn, query.lastError());
     for (const QVariant &value : values)

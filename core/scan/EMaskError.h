@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreText.h"
 #include "Error.h"
 
 namespace lexifold {
@@ -8,7 +9,7 @@ namespace lexifold {
 class EMaskError : public Error {
 public:
     EMaskError(const QString &mask, int position)
-        : Error(QStringLiteral("'%1' is an invalid mask at (%2)").arg(mask).arg(position)), m_position(position)
+        : Error(TCoreText::tr("'%1' is an invalid mask at (%2)").arg(mask).arg(position)), m_position(position)
     {}
     int position() const noexcept { return m_position; }
 

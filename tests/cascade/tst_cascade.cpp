@@ -1,5 +1,7 @@
 #include "Error.h"
+#include "TestStore.h"
 #include "TestSupport.h"
+#include "data/StoreError.h"
 #include "data/datamodule.h"
 
 #include <QSqlError>
@@ -60,11 +62,12 @@ class tst_Cascade : public QObject {
     }
 
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
         m_dm = std::make_unique<TDM>();
-        m_dm->Connect(m_dir->filePath("cascade.db"));
+        m_dm->Connect(lexifold::test::StoreLocation(m_dir->filePath("cascade.db")));
         m_dm->RunCommand("delete from RegExpr"); // the expression library of a fresh file: not wanted here
         m_located.clear();
         m_translations = 0;
@@ -338,7 +341,7 @@ private slots:
     {
         const qint64 p = Add("insert into ProductsList (ProductName) values ('p')");
         AddFile(p, "a.php", "a");
-        Add("create trigger refuse before insert on WordsList begin select raise(abort, 'refused by the store'); end");
+        lexifold::test::AddRefusingTrigger(m_dm->Conn, "refuse", "insert", "WordsList", "1 = 1", "refused by the store");
         m_dm->ProductsList.Open();
         Dataset &w = m_dm->WordsList;
         w.Insert();
@@ -406,7 +409,7 @@ private slots:
             m_dm->ProductsList.MoveTo(1);
         } else {
             m_dm->Disconnect();
-            m_dm->Connect(m_dir->filePath("cascade.db"));
+            m_dm->Connect(lexifold::test::StoreLocation(m_dir->filePath("cascade.db")));
         }
         QCOMPARE(Scalar(stored), QString("typed"));
     }
@@ -416,12 +419,12 @@ private slots:
         const qint64 p = Add("insert into ProductsList (ProductName) values ('p')");
         AddPhrase(p, AddFile(p, "a.php", "a"), "t", "s");
         AddFile(p, "b.php", "b");
-        Add("create trigger refuse before update on WordsList begin select raise(abort, 'refused by the store'); end");
+        lexifold::test::AddRefusingTrigger(m_dm->Conn, "refuse", "update", "WordsList", "1 = 1", "refused by the store");
         m_dm->ProductsList.Open();
         Dataset &w = m_dm->WordsList;
         w.Edit();
         w.SetFieldAsString("DstWord", "typed");
-        QCOMPARE(ErrorOf([&] { m_dm->FileName.MoveTo(1); }), m_dir->filePath("cascade.db") + ": refused by the store");
+        QCOMPARE(ErrorOf([&] { m_dm->FileName.MoveTo(1); }), DatabaseFileName(m_dm->Conn) + ": refused by the store");
         // The file stays current, with the phrase list that shows what was typed.
         QCOMPARE(m_dm->FileName.CurrentRow(), 0);
         QCOMPARE(w.FieldAsString("DstWord"), QString("typed"));
@@ -448,8 +451,11 @@ private slots:
         m_dm->ProductsList.Open();
         m_dm->ProductsList.Insert();
         View().SetMaskText("*.txt");
-        const QString stored = "select group_concat(p.ProductName || '=' || s.FileExt, ';') from Search s"
-                               " left join ProductsList p on p.id = s.ProductID order by s.id";
+        const QString stored = lexifold::test::OnPostgres()
+                                   ? "select string_agg(p.ProductName || '=' || s.FileExt, ';' order by s.id) from "
+                                     "Search s left join ProductsList p on p.id = s.ProductID"
+                                   : "select group_concat(p.ProductName || '=' || s.FileExt, ';') from Search s"
+                                     " left join ProductsList p on p.id = s.ProductID order by s.id";
         QCOMPARE(Scalar(stored), QString("old=*.php"));
         if (post) {
             m_dm->ProductsList.SetFieldAsString("ProductName", "new");
@@ -492,8 +498,8 @@ private slots:
         AddPhrase(p, AddFile(p, "a.php", "a"), "t", "s", "mine");
         m_dm->ProductsList.Open();
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other");
-            db.setDatabaseName(m_dir->filePath("cascade.db"));
+            QSqlDatabase db = lexifold::test::AddDatabase(lexifold::test::StoreLocation(m_dir->filePath("cascade.db")),
+                                                          "other");
             QVERIFY(db.open());
             QSqlQuery q(db);
             QVERIFY2(q.exec(other), qPrintable(q.lastError().text()));

@@ -1,3 +1,4 @@
+#include "TestStore.h"
 #include "TestSupport.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,7 +38,9 @@ class tst_Cli : public QObject {
         if (childSetup)
             process.setChildProcessModifier(childSetup);
         process.start(QStringLiteral(LEXIFOLD_CLI),
-                      QStringList{"--database", database.isEmpty() ? Path("cli.db") : database} + args);
+                      QStringList{"--database",
+                                  lexifold::test::StoreLocation(database.isEmpty() ? Path("cli.db") : database)}
+                          + args);
         process.write(input);
         process.closeWriteChannel();
         if (!process.waitForFinished(60000))
@@ -66,6 +69,7 @@ class tst_Cli : public QObject {
     }
 
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
     void cleanup() { m_dir.reset(); }
 
@@ -265,6 +269,8 @@ private slots:
     }
     void failedCommitExitsTwo()
     {
+        // A server's failed commit is tried in tst_data (a deferred constraint).
+        LEXIFOLD_SQLITE_ONLY("a full disk under the file");
         QFETCH(QString, command);
         QFETCH(QString, listing);
         QFETCH(int, rows);
@@ -314,6 +320,7 @@ private slots:
     }
     void readOnlyDatabase()
     {
+        LEXIFOLD_SQLITE_ONLY("a file's permissions");
         QFETCH(QFile::Permissions, folder);
         QFETCH(QFile::Permissions, file);
         const QString database = Path("ro/lexifold.db");
@@ -490,7 +497,8 @@ private slots:
         Ok({"scan", "P"});
 
         QProcess process;
-        process.start(QStringLiteral(LEXIFOLD_CLI), {"--database", Path("cli.db"), "translate", "P", "--save"});
+        process.start(QStringLiteral(LEXIFOLD_CLI),
+                      {"--database", lexifold::test::StoreLocation(Path("cli.db")), "translate", "P", "--save"});
         QVERIFY(process.waitForStarted());
         QSignalSpy finished(&process, &QProcess::finished);
         if (killAfterMs >= 0)
@@ -588,8 +596,8 @@ private slots:
         Ok({"scan", "Demo"});
         QProcess process;
         process.setWorkingDirectory(m_dir->path());
-        process.start("/bin/sh",
-                      {"-c", "ulimit -v 1500000 && exec \"$0\" --database cli.db extract Demo", LEXIFOLD_CLI});
+        process.start("/bin/sh", {"-c", "ulimit -v 1500000 && exec \"$0\" --database \"$1\" extract Demo", LEXIFOLD_CLI,
+                                  lexifold::test::StoreLocation(Path("cli.db"))});
         QVERIFY(process.waitForFinished(120000));
         const QString err = QString::fromUtf8(process.readAllStandardError());
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);

@@ -1,4 +1,5 @@
 #include "Error.h"
+#include "TestStore.h"
 #include "TestSupport.h"
 #include "WindowState.h"
 #include "commands/Dictionary.h"
@@ -90,8 +91,7 @@ class tst_Dictionary : public QObject {
     {
         QStringList values;
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "reader");
-            db.setDatabaseName(DatabasePath());
+            QSqlDatabase db = lexifold::test::AddDatabase(lexifold::test::StoreLocation(DatabasePath()), "reader");
             if (!db.open())
                 qFatal("cannot open the database a second time");
             QSqlQuery q(db);
@@ -173,14 +173,14 @@ class tst_Dictionary : public QObject {
         QFETCH(QStringList, expected);
         QFETCH(int, changed);
         QFETCH(int, posts);
-        OnBothPaths([&](bool bulk) {
+        OnBothPaths([&](bool) {
             AddRows(rows);
             const QStringList forumBefore = Stored(m_forum, "DstWord");
             Start();
 
             QCOMPARE(Run(command), changed);
-            // In bulk the rows reach the store without a post.
-            QCOMPARE(m_posts, bulk ? 0 : posts);
+            // In bulk the rows reach the store without a post (a server takes every row as a post).
+            QCOMPARE(m_posts, DM().WritesInBulk() ? 0 : posts);
             QCOMPARE(Listed("DstWord"), expected);
             QCOMPARE(Stored(m_shop, "DstWord"), expected);
             QCOMPARE(Stored(m_forum, "DstWord"), forumBefore);
@@ -245,19 +245,20 @@ class tst_Dictionary : public QObject {
     }
     void AddRefusingTrigger()
     {
-        Add("create trigger RefuseBoom before update on WordsList when new.SrcWord = 'boom'"
-            " begin select raise(abort, 'refused by the test'); end");
-        Add("create trigger RefuseBoomInsert before insert on WordsList when new.SrcWord = 'boom'"
-            " begin select raise(abort, 'refused by the test'); end");
+        lexifold::test::AddRefusingTrigger(DM().Conn, "RefuseBoom", "update", "WordsList", "new.SrcWord = 'boom'",
+                                           "refused by the test");
+        lexifold::test::AddRefusingTrigger(DM().Conn, "RefuseBoomInsert", "insert", "WordsList", "new.SrcWord = 'boom'",
+                                           "refused by the test");
     }
 
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_state = std::make_unique<TWindowState>();
-        DM().Connect(DatabasePath());
+        DM().Connect(lexifold::test::StoreLocation(DatabasePath()));
         m_posts = 0;
         m_postsWithControlsLive = 0;
         const qint64 expression = Add("insert into RegExpr (RegExprName, RegExpr) values ('php', ?)",
@@ -527,7 +528,7 @@ private slots:
         QFETCH(QStringList, tokens);
         QFETCH(QStringList, sources);
         QFETCH(int, added);
-        OnBothPaths([&](bool bulk) {
+        OnBothPaths([&](bool) {
             AddCurrent(phrases);
             AddRows({"o|Cart|Warenkorb"});
             WriteScript("shop.php", QStringList{"title=Shop", "buy=Buy now"});
@@ -536,7 +537,7 @@ private slots:
             const QStringList translations = Stored(m_shop, "DstWord");
 
             QCOMPARE(AddNewPhrases(*m_state, path), added);
-            QCOMPARE(m_posts, bulk ? 0 : added);
+            QCOMPARE(m_posts, DM().WritesInBulk() ? 0 : added);
             QCOMPARE(Listed("Token"), tokens);
             QCOMPARE(Stored(m_shop, "Token"), tokens);
             QCOMPARE(Stored(m_shop, "SrcWord"), sources);
@@ -580,7 +581,8 @@ private slots:
         const QStringList posted = Outcome(command, rows, file, typed, false);
         QCOMPARE(m_posts > 0, true);
         const QStringList bulk = Outcome(command, rows, file, typed, true);
-        QCOMPARE(m_posts, typed.isEmpty() ? 0 : 1); // only the edit left pending is posted
+        if (DM().WritesInBulk())
+            QCOMPARE(m_posts, typed.isEmpty() ? 0 : 1); // only the edit left pending is posted
         for (int i = 0; i < qMin(bulk.size(), posted.size()); ++i)
             QCOMPARE(bulk[i], posted[i]);
         QCOMPARE(bulk.size(), posted.size());
@@ -640,11 +642,20 @@ private slots:
         AddRows({"o|one|eins", "o|boom|bumm", "o|three|drei", "c|one|", "c|boom|", "c|three|"});
         AddRefusingTrigger();
         const QString path = WriteScript("other.php", file);
+        const QStringList before = Stored(m_shop, "Token || '=' || coalesce(DstWord, '')");
         Start();
         const QString message = ErrorOf(command, path);
         QVERIFY2(message.contains("refused by the test"), qPrintable(message));
         // What was written before the error is committed; the walk stopped at the refused row.
-        QCOMPARE(Stored(m_shop, "Token || '=' || coalesce(DstWord, '')"), translations);
+        // A server ends the transaction at the error: nothing of the command is stored, and the
+        // message line says so.
+        if (lexifold::test::OnPostgres()) {
+            QCOMPARE(Stored(m_shop, "Token || '=' || coalesce(DstWord, '')"), before);
+            QVERIFY2(DM().OwnView.Message.contains("nothing the command changed was stored"),
+                     qPrintable(DM().OwnView.Message));
+        } else {
+            QCOMPARE(Stored(m_shop, "Token || '=' || coalesce(DstWord, '')"), translations);
+        }
         VerifyClosingSteps();
     }
 

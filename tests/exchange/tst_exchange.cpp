@@ -1,6 +1,7 @@
 // The exchange formats: PO, XLIFF 1.2 and TMX 1.4 written and read back, and checked with
 // the field's own tools where they are installed.
 
+#include "TestStore.h"
 #include "TestSupport.h"
 #include "exchange/PoFile.h"
 #include "exchange/TmxFile.h"
@@ -66,6 +67,7 @@ class tst_Exchange : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void poRoundTrip_data();
     void poRoundTrip();
     void poMergesRepeatedPhrases();
@@ -342,7 +344,8 @@ CliResult Cli(const QString &dir, const QStringList &args)
     QProcess p;
     p.setWorkingDirectory(dir);
     p.start(QStringLiteral(LEXIFOLD_CLI),
-            QStringList{QStringLiteral("--database"), dir + QStringLiteral("/x.db")} + args);
+            QStringList{QStringLiteral("--database"), lexifold::test::StoreLocation(dir + QStringLiteral("/x.db"))}
+                + args);
     if (!p.waitForFinished(60000))
         return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};

@@ -1,4 +1,5 @@
 #include "Error.h"
+#include "TestStore.h"
 #include "TestSupport.h"
 #include "WindowState.h"
 #include "commands/Extraction.h"
@@ -91,11 +92,12 @@ class tst_Extract : public QObject {
     }
 
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
         m_state = std::make_unique<TWindowState>();
-        DM().Connect(m_dir->filePath("extract.db"));
+        DM().Connect(lexifold::test::StoreLocation(m_dir->filePath("extract.db")));
         m_project = Add("insert into ProductsList (ProductName) values ('p')");
     }
     void cleanup()
@@ -247,7 +249,7 @@ private slots:
         TWindowState state;
         TDM &dm = state.DM;
         dm.BulkWrites = bulk;
-        dm.Connect(root + "extract.db");
+        dm.Connect(lexifold::test::StoreLocation(root + "extract.db"));
         const qint64 project = dm.RunCommand("insert into ProductsList (ProductName) values ('p')").toLongLong();
         for (const QString name : {"a.php", "b.php", "c.php"})
             dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, ?, ?)",
@@ -338,12 +340,13 @@ private slots:
         QFETCH(bool, bulk);
         DM().BulkWrites = bulk;
         const qint64 f = AddFile("f.php", "a=x;boom=y;c=z;");
-        Add("create trigger Refuse before insert on WordsList when new.Token = 'boom'"
-            " begin select raise(abort, 'refused by the test'); end");
+        lexifold::test::AddRefusingTrigger(DM().Conn, "Refuse", "insert", "WordsList", "new.Token = 'boom'",
+                                           "refused by the test");
         OpenProject("(\\w+)=([^;]*);");
         const QString error = ErrorOf([&] { ExtractPhrases(*m_state); });
         QVERIFY2(error.endsWith(": refused by the test"), qPrintable(error));
-        QCOMPARE(Rows(f), QStringList({"a|x"}));
+        // A server ends the transaction at the refused row: nothing of the command is stored.
+        QCOMPARE(Rows(f), lexifold::test::OnPostgres() ? QStringList() : QStringList({"a|x"}));
     }
 
     // Group 1 is the token and group 2 the phrase, whatever either holds.
@@ -507,7 +510,7 @@ private slots:
         // The rows stay in the store: a new connection sees them.
         m_state.reset();
         TDM other;
-        other.Connect(m_dir->filePath("extract.db"));
+        other.Connect(lexifold::test::StoreLocation(m_dir->filePath("extract.db")));
         QSqlQuery q(other.Conn);
         QVERIFY(q.exec("select count(*) from WordsList") && q.next());
         QCOMPARE(q.value(0).toInt(), 2);

@@ -3,6 +3,7 @@
 #include "WindowState.h"
 #include "commands/ScanCommand.h"
 #include "lexifoldcode.h"
+#include "scan/FileMask.h"
 #include "text/ScriptFile.h"
 #include "translate/LanguageTag.h"
 #include "workbench/SubExprMap.h"
@@ -93,6 +94,7 @@ private slots:
         QTest::newRow("code page") << "Unknown code page \"nope\"." << "Unbekannte Codepage „nope“.";
         QTest::newRow("missing file") << "Cannot open file /nonexistent/a.php" << "Datei /nonexistent/a.php kann nicht geöffnet werden";
         QTest::newRow("scan") << "Scan: 1 file and 2 folders added" << "Suche: 1 Datei und 2 Ordner hinzugefügt";
+        QTest::newRow("file mask") << "'[a' is an invalid mask at (3)" << "'[a' ist eine ungültige Maske an (3)";
         QTest::newRow("expression editor") << "No \"]\" found for \"[\". Doubleclick here!" << "Kein „]“ zu „[“ gefunden. Hier doppelklicken!";
         // clang-format on
     }
@@ -109,6 +111,7 @@ private slots:
                  return ScanMessage(TScanResult{1, 2, {}, {}});
              }},
             {"expression editor", [] { return SubExprDiagnostic(-2, false); }},
+            {"file mask", [] { return test::ErrorOf([] { TFileMask("[a"); }); }},
         };
         const auto &message = messages.at(QString::fromLatin1(QTest::currentDataTag()));
         QCOMPARE(message(), english);

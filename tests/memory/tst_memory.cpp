@@ -1,5 +1,6 @@
 // The fuzzy translation memory: scores, adapted suggestions, and what the store offers.
 
+#include "TestStore.h"
 #include "TestSupport.h"
 #include "memory/FuzzyScore.h"
 #include "memory/SuggestionAdapter.h"
@@ -28,7 +29,8 @@ public:
     {
         QProcess p;
         p.setWorkingDirectory(m_dir.path());
-        p.start(QStringLiteral(LEXIFOLD_CLI), QStringList{QStringLiteral("--database"), m_dir.filePath("m.db")} + args);
+        p.start(QStringLiteral(LEXIFOLD_CLI),
+                QStringList{QStringLiteral("--database"), lexifold::test::StoreLocation(m_dir.filePath("m.db"))} + args);
         if (!p.waitForFinished(60000))
             return {};
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -80,6 +82,7 @@ class tst_Memory : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void scores_data()
     {
         // clang-format off

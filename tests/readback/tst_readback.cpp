@@ -1,3 +1,4 @@
+#include "TestStore.h"
 #include "TestSupport.h"
 #include "WindowState.h"
 #include "commands/Translation.h"
@@ -46,11 +47,12 @@ class tst_ReadBack : public QObject {
     }
 
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
         m_state = std::make_unique<TWindowState>();
-        DM().Connect(m_dir->filePath("readback.db"));
+        DM().Connect(lexifold::test::StoreLocation(m_dir->filePath("readback.db")));
     }
     void cleanup()
     {
@@ -185,8 +187,7 @@ private slots:
     {
         const QString path = m_dir->filePath("old.db");
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old");
-            db.setDatabaseName(path);
+            QSqlDatabase db = lexifold::test::AddDatabase(lexifold::test::StoreLocation(path), "old");
             QVERIFY(db.open());
             EnsureSchema(db, 3);
             QSqlQuery(db).exec("insert into RegExpr (RegExprName, RegExpr) values ('mine', '(a)(b)')");
@@ -194,7 +195,7 @@ private slots:
         }
         QSqlDatabase::removeDatabase("old");
         TWindowState state;
-        state.DM.Connect(path);
+        state.DM.Connect(lexifold::test::StoreLocation(path));
         QSqlQuery query = state.DM.Select("select RegExprName, Escaping from RegExpr where RegExprName in (?, ?)",
                                           {"mine", kJson});
         QStringList rows;

@@ -1,4 +1,5 @@
 #include "Error.h"
+#include "TestStore.h"
 #include "TestSupport.h"
 #include "WindowState.h"
 #include "commands/ScanCommand.h"
@@ -42,12 +43,13 @@ class tst_ScanCommand : public QObject {
     }
 
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
         m_src = m_dir->filePath("src");
         m_state = std::make_unique<TWindowState>();
-        DM().Connect(m_dir->filePath("scan.db"));
+        DM().Connect(lexifold::test::StoreLocation(m_dir->filePath("scan.db")));
         DM().RunCommand("insert into ProductsList (ProductName, SrcPath) values ('p', ?)", {m_src});
         Touch("a.php");
         Touch("B.PHP");
@@ -81,7 +83,7 @@ private slots:
         TWindowState state;
         TDM &dm = state.DM;
         dm.BulkWrites = bulk;
-        dm.Connect(m_dir->filePath(database));
+        dm.Connect(lexifold::test::StoreLocation(m_dir->filePath(database)));
         const qint64 other = dm.RunCommand("insert into ProductsList (ProductName) values ('other')").toLongLong();
         dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'o.php', '')", {other});
         dm.RunCommand("insert into ProductsList (ProductName, SrcPath) values ('p', ?)", {m_src});

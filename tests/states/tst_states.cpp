@@ -1,4 +1,5 @@
 #include "Error.h"
+#include "TestStore.h"
 #include "TestSupport.h"
 #include "WindowState.h"
 #include "commands/Dictionary.h"
@@ -98,11 +99,12 @@ class tst_States : public QObject {
     }
 
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
         m_state = std::make_unique<TWindowState>();
-        DM().Connect(m_dir->filePath("states.db"));
+        DM().Connect(lexifold::test::StoreLocation(m_dir->filePath("states.db")));
         m_project = Add("insert into ProductsList (ProductName) values ('p')");
         test::WriteFile(m_dir->filePath("a.php"), "<?php\n");
         m_file = Add("insert into FileName (ProductID, FileName, FilePath) values (?, 'a.php', ?)",
@@ -140,8 +142,7 @@ private slots:
         const QString path = m_dir->filePath("old.db");
         {
             // A file as the release before states wrote it.
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old");
-            db.setDatabaseName(path);
+            QSqlDatabase db = lexifold::test::AddDatabase(lexifold::test::StoreLocation(path), "old");
             QVERIFY(db.open());
             EnsureSchema(db, 3);
             QSqlQuery q(db);
@@ -156,7 +157,7 @@ private slots:
         }
         QSqlDatabase::removeDatabase("old");
         TDM dm;
-        dm.Connect(path);
+        dm.Connect(lexifold::test::StoreLocation(path));
         dm.ProductsList.Open();
         QCOMPARE(dm.WordsList.RecordCount(), 1);
         QCOMPARE(PhraseStateName(CurrentPhraseState(dm.WordsList)), state);

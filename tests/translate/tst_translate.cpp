@@ -1,4 +1,5 @@
 #include "Error.h"
+#include "TestStore.h"
 #include "TestSupport.h"
 #include "WindowState.h"
 #include "commands/Extraction.h"
@@ -117,11 +118,12 @@ class tst_Translate : public QObject {
     void Choose(qint64 file) { QVERIFY(DM().FileName.Locate("id", QString::number(file))); }
 
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
         m_state = std::make_unique<TWindowState>();
-        DM().Connect(m_dir->filePath("translate.db"));
+        DM().Connect(lexifold::test::StoreLocation(m_dir->filePath("translate.db")));
         m_project = Add("insert into ProductsList (ProductName, SrcPath, DstPath) values ('p', ?, ?)", {Src(), Dst()});
     }
     void cleanup()
