@@ -352,15 +352,7 @@ void TfrmMain::Button4Click()
 
 void TfrmMain::Button5Click()
 {
-    RunBulk([this] {
-        const int added = ExtractPhrases(FState);
-        TDM &dm = FState.DM;
-        const int files = dm.FileName.IsOpen() ? dm.FileName.RecordCount() : 0;
-        QSqlQuery stored = dm.Select(QStringLiteral("select count(*) from WordsList where ProductID=?"),
-                                     {dm.ProductsList.FieldAsString(QStringLiteral("id"))});
-        const int phrases = stored.next() ? stored.value(0).toInt() : 0;
-        return tr("Extract: %1 phrases from %2 files, %3 new").arg(phrases).arg(files).arg(added);
-    });
+    RunBulk([this] { return ExtractionMessage(FState, ExtractPhrases(FState)); });
 }
 
 void TfrmMain::SpeedButton4Click()

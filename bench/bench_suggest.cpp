@@ -1,6 +1,7 @@
 // The fuzzy memory at size: suggestions for one phrase against a memory of MEMORY translated
 // rows, and "auto-translate --fuzzy" of PHRASES untranslated phrases against it. The texts are
-// sentences of 3 to 10 made-up words; each phrase is a stored sentence with one word changed.
+// made-up words drawn as natural text's are, of the lengths of programs' messages; each phrase
+// is a stored text with one word changed, added or given another ending.
 // Usage: bench_suggest [MEMORY] [PHRASES] [--write-po DIR]   (defaults 1000000 and 10000)
 // --write-po writes the memory and the phrases as PO files (memory.po, phrases.pot) for
 // Translate Toolkit's pot2po, which bench/suggest_vs_pot2po.sh runs beside it.
@@ -10,53 +11,118 @@
 #include "commands/Suggestions.h"
 #include "data/Transaction.h"
 #include "exchange/PoFile.h"
+#include "memory/FuzzyScore.h"
 #include "translate/StoredTranslations.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace lexifold;
 
 namespace {
 
-QStringList Vocabulary(QRandomGenerator &random)
+// Made-up words shaped like a European language's: syllables of a consonant cluster, a vowel
+// and sometimes a closing consonant, so that their trigrams are as many and as unevenly
+// common as real text's. Sorted short first, as frequent words are short.
+QStringList Vocabulary(QRandomGenerator &random, int size)
 {
-    static const char *syllables[] = {"ka",  "lo",  "mi",  "ne",  "ru",  "sa",  "ti",  "vo",
-                                      "ze",  "pa",  "qui", "dor", "fen", "gal", "hum", "jor",
-                                      "lek", "mun", "nos", "pil", "rak", "sul", "tor", "wen"};
+    static const char *onsets[] = {"b",  "c",  "d",  "f",  "g",  "h",  "k",   "l",  "m",  "n",  "p",
+                                   "r",  "s",  "t",  "v",  "w",  "br", "ch",  "cl", "dr", "fl", "gr",
+                                   "pl", "pr", "sh", "sl", "sp", "st", "str", "th", "tr", "wh"};
+    static const char *vowels[] = {"a", "e", "i", "o", "u", "ea", "ou", "ai", "ee", "oo", "y"};
+    static const char *codas[] = {"", "", "", "n", "r", "s", "t", "l", "nd", "ng", "ck", "st", "m"};
+    QSet<QString> seen;
     QStringList words;
-    for (int i = 0; i < 6000; ++i) {
+    while (words.size() < size) {
         QString w;
-        const int n = 1 + int(random.bounded(3));
-        for (int k = 0; k < n; ++k)
-            w += QLatin1String(syllables[random.bounded(int(std::size(syllables)))]);
-        words << w;
+        const quint32 roll = random.bounded(100);
+        const int syllables = roll < 35 ? 1 : roll < 75 ? 2 : roll < 93 ? 3 : 4;
+        for (int k = 0; k < syllables; ++k)
+            w += QLatin1String(onsets[random.bounded(int(std::size(onsets)))])
+                 + QLatin1String(vowels[random.bounded(int(std::size(vowels)))])
+                 + QLatin1String(codas[random.bounded(int(std::size(codas)))]);
+        if (!seen.contains(w)) {
+            seen.insert(w);
+            words << w;
+        }
     }
+    // Frequent words are short, yet not strictly by length.
+    QList<QPair<int, QString>> ranked;
+    for (const QString &w : std::as_const(words))
+        ranked.append({int(w.size()) + int(random.bounded(4)), w});
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    words.clear();
+    for (const auto &r : std::as_const(ranked))
+        words << r.second;
     return words;
 }
 
-QString Sentence(QRandomGenerator &random, const QStringList &words)
+// Words drawn by Zipf's law, as in natural text: the word of rank r about 1/r as often as the
+// most common one.
+class TWordDraw {
+public:
+    TWordDraw(QRandomGenerator &random, int size) : m_random(random), m_words(Vocabulary(random, size))
+    {
+        double sum = 0;
+        for (int r = 1; r <= size; ++r)
+            m_cumulative.push_back(sum += 1.0 / r);
+    }
+    QString Next()
+    {
+        const double at = m_random.generateDouble() * m_cumulative.back();
+        const auto it = std::lower_bound(m_cumulative.begin(), m_cumulative.end(), at);
+        return m_words[std::min(int(it - m_cumulative.begin()), int(m_words.size()) - 1)];
+    }
+
+private:
+    QRandomGenerator &m_random;
+    QStringList m_words;
+    std::vector<double> m_cumulative;
+};
+
+// Lengths as in programs' message catalogs: many labels of one to three words, most texts a
+// short sentence, some long ones.
+QString Sentence(QRandomGenerator &random, TWordDraw &draw)
 {
+    const quint32 roll = random.bounded(100);
+    const int n = roll < 15   ? 1
+                  : roll < 40 ? 2 + int(random.bounded(2))
+                  : roll < 75 ? 4 + int(random.bounded(5))
+                  : roll < 90 ? 9 + int(random.bounded(7))
+                              : 16 + int(random.bounded(15));
     QStringList s;
-    const int n = 3 + int(random.bounded(8));
     for (int i = 0; i < n; ++i)
-        s << words[int(random.bounded(int(words.size())))];
+        s << draw.Next();
+    if (n > 6 && random.bounded(3) == 0)
+        s[int(random.bounded(n - 2)) + 1] += u',';
     s[0][0] = s[0][0].toUpper();
-    return s.join(u' ') + u'.';
+    return s.join(u' ') + (n >= 4 ? QStringLiteral(".") : QString());
 }
 
-QString ChangeOneWord(QRandomGenerator &random, const QString &sentence)
+// A stored text changed the ways texts change between versions: a word's ending, a word
+// replaced, a word added.
+QString ChangeOneWord(QRandomGenerator &random, TWordDraw &draw, const QString &sentence)
 {
     QStringList s = sentence.split(u' ');
     const int at = int(random.bounded(int(s.size())));
-    s[at] = s[at].endsWith(u'.') ? s[at].chopped(1) + QStringLiteral("s.") : s[at] + u's';
+    const quint32 roll = random.bounded(4);
+    if (roll < 2)
+        s[at].insert(s[at].size() - (s[at].endsWith(u'.') || s[at].endsWith(u',') ? 1 : 0),
+                     roll == 0 ? QStringLiteral("s") : QStringLiteral("ed"));
+    else if (roll == 2)
+        s[at] = draw.Next();
+    else
+        s.insert(at + 1, draw.Next());
     return s.join(u' ');
 }
 
@@ -84,11 +150,14 @@ int main(int argc, char **argv)
     }
 
     QRandomGenerator random(42);
-    const QStringList words = Vocabulary(random);
+    TWordDraw draw(random, 30000);
     QStringList sources;
     sources.reserve(memory);
-    for (int i = 0; i < memory; ++i)
-        sources << Sentence(random, words);
+    qint64 wordCount = 0;
+    for (int i = 0; i < memory; ++i) {
+        sources << Sentence(random, draw);
+        wordCount += sources.last().count(u' ') + 1;
+    }
 
     QTemporaryDir dir;
     TWindowState state;
@@ -118,22 +187,43 @@ int main(int argc, char **argv)
     }
     std::printf("memory of %d translated rows stored and indexed: %.1f s\n", memory, Ms(t) / 1000);
 
+    std::printf("%.1f words a text on average\n", double(wordCount) / memory);
+
+    // Each phrase is a stored text changed; the score of that text is what the memory holds
+    // for it at least (recall: the share of phrases whose best suggestion scores as well).
     QStringList queries;
-    for (int i = 0; i < phrases; ++i)
-        queries << ChangeOneWord(random, sources[int(random.bounded(memory))]);
+    QHash<QString, int> expected;
+    for (int i = 0; i < phrases; ++i) {
+        const QString &original = sources[int(random.bounded(memory))];
+        queries << ChangeOneWord(random, draw, original);
+        expected[queries.last()] = std::max(expected.value(queries.last()), FuzzyScore(original, queries.last()));
+    }
+    struct Recall {
+        int reachable = 0;
+        int found = 0;
+        void Count(int expectedScore, int minScore, const QList<TSuggestion> &best)
+        {
+            if (expectedScore < minScore)
+                return;
+            ++reachable;
+            found += !best.isEmpty() && best.first().score >= expectedScore;
+        }
+    };
 
     // One phrase at a time, as the phrase editor asks.
     QList<double> times;
-    int found = 0;
-    for (int i = 0; i < std::min(200, phrases); ++i) {
+    Recall single;
+    for (int i = 0; i < std::min(500, phrases); ++i) {
         t.restart();
-        found += !Suggest(dm, {queries[i], QStringLiteral("de"), 0, 75, 3}).isEmpty();
+        const QList<TSuggestion> best = Suggest(dm, {queries[i], QStringLiteral("de"), 0, 75, 3});
         times << Ms(t);
+        single.Count(expected[queries[i]], 75, best);
     }
     std::sort(times.begin(), times.end());
-    std::printf("suggest, %lld phrases one by one: median %.2f ms, 95th percentile %.2f ms, max %.2f ms; %d of them "
-                "got a suggestion\n",
-                qlonglong(times.size()), times[times.size() / 2], times[times.size() * 95 / 100], times.last(), found);
+    std::printf("suggest, %lld phrases one by one: median %.2f ms, 95th percentile %.2f ms, max %.2f ms; recall %d of "
+                "%d that the memory holds a text for at 75 or more\n",
+                qlonglong(times.size()), times[times.size() / 2], times[times.size() * 95 / 100], times.last(),
+                single.found, single.reachable);
 
     {
         Transaction transaction(dm, Transaction::OnError::RollBack);
@@ -147,13 +237,17 @@ int main(int argc, char **argv)
     dm.ProductsList.Last(); // the cascade opens the new project's file and its phrases
     t.restart();
     const TStoredTranslations dictionary(dm.AllWords, dm.ProjectLanguage());
+    TBatchSuggestions memoryIndex(dm);
+    Recall batch;
     const TAutoTranslated counts
         = AutoTranslate(state, dictionary, [&](const QString &source, qint64 id) -> std::optional<QString> {
-              const QList<TSuggestion> best = Suggest(dm, {source, QStringLiteral("de"), id, 80, 1});
+              const QList<TSuggestion> best = memoryIndex.Suggest({source, QStringLiteral("de"), id, 80, 1});
+              batch.Count(expected.value(source), 80, best);
               return best.isEmpty() ? std::nullopt : std::make_optional(best.first().translation);
           });
-    std::printf("auto-translate --fuzzy 80 of %d phrases: %.2f s (%d exact, %d fuzzy)\n", phrases, Ms(t) / 1000,
-                counts.exact, counts.fuzzy);
+    std::printf("auto-translate --fuzzy 80 of %d phrases: %.2f s (%d exact, %d fuzzy); recall %d of %d that the "
+                "memory holds a text for at 80 or more\n",
+                phrases, Ms(t) / 1000, counts.exact, counts.fuzzy, batch.found, batch.reachable);
 
     if (!poDir.isEmpty()) {
         QDir().mkpath(poDir);

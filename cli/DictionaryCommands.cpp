@@ -161,10 +161,12 @@ int AutoTranslateCommand(TCliContext &ctx, const QStringList &argv)
                 throw UsageError(TCliText::tr("--fuzzy needs a score from 1 to 100, not \"%1\"")
                                      .arg(args.Value(QStringLiteral("fuzzy"))));
             const QString language = state.DM.ProjectLanguage();
-            return [dictionary, minScore, language](TWindowState &s) {
-                const TFuzzyLookup lookup = [&s, minScore, language](const QString &source,
-                                                                     qint64 id) -> std::optional<QString> {
-                    const QList<TSuggestion> best = Suggest(s.DM, {source, language, id, minScore, 1});
+            // One memory for every file of the run: the command makes no row translated.
+            const auto memory = std::make_shared<TBatchSuggestions>(state.DM);
+            return [dictionary, memory, minScore, language](TWindowState &s) {
+                const TFuzzyLookup lookup = [memory, minScore, language](const QString &source,
+                                                                         qint64 id) -> std::optional<QString> {
+                    const QList<TSuggestion> best = memory->Suggest({source, language, id, minScore, 1});
                     return best.isEmpty() ? std::nullopt : std::make_optional(best.first().translation);
                 };
                 const TAutoTranslated counts = AutoTranslate(s, *dictionary, lookup);

@@ -151,7 +151,10 @@ private:
             m_missing = QStringLiteral("Qt's PostgreSQL driver is not installed (Debian package libqt6sql6-psql)");
             return;
         }
-        m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/lexifold-pg-XXXXXX"));
+        // In /tmp where there is one: the server's user must reach the folder (a TMPDIR below
+        // root's home it could not), and a socket's path must stay short.
+        const QString base = QFileInfo(QStringLiteral("/tmp")).isWritable() ? QStringLiteral("/tmp") : QDir::tempPath();
+        m_dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/lexifold-pg-XXXXXX"));
         if (!m_dir->isValid()) {
             m_problem = QStringLiteral("cannot make a temporary folder for the cluster");
             return;

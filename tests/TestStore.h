@@ -33,6 +33,23 @@ inline QString StoreLocation(const QString &filePath)
         const QString name = TPgCluster::DatabaseName(QStringLiteral("stores"));
         // Where every store's schema finds it, as a team's database has it in public.
         cluster.Sql(QStringLiteral("create extension pg_trgm schema public"), name);
+        // The tests' own queries join texts with SQLite's group_concat.
+        cluster.Sql(QStringLiteral(
+                        "create function public.group_concat_step(joined text, value text, separator text) returns "
+                        "text language sql immutable as $$ select case when value is null then joined when joined is "
+                        "null then value else joined || separator || value end $$"),
+                    name);
+        cluster.Sql(QStringLiteral(
+                        "create function public.group_concat_step(joined text, value text) returns text "
+                        "language sql immutable as $$ select public.group_concat_step(joined, value, ',') $$"),
+                    name);
+        cluster.Sql(QStringLiteral(
+                        "create aggregate public.group_concat(text, text) (sfunc = public.group_concat_step, "
+                        "stype = text)"),
+                    name);
+        cluster.Sql(QStringLiteral(
+                        "create aggregate public.group_concat(text) (sfunc = public.group_concat_step, stype = text)"),
+                    name);
         return name;
     }();
     static QHash<QString, QString> made;

@@ -16,6 +16,7 @@
 #include "ProjectsPage.h"
 #include "ScriptView.h"
 #include "SuggestionPanel.h"
+#include "TestStore.h"
 #include "TestSupport.h"
 #include "WindowState.h"
 #include "lexifoldcode.h"
@@ -153,7 +154,8 @@ protected:
     std::unique_ptr<TWindowState> m_state;
     std::unique_ptr<TfrmMain> m_w;
 
-    /// Shows a connected window on a new database; `activate` also waits until it has the
+    /// Shows a connected window on a new store (a file, or under LEXIFOLD_TEST_STORE=postgresql a
+    /// server's, see TestStore.h); `activate` also waits until it has the
     /// keyboard. False when the window did not come up. For init(): QVERIFY(OpenWindow()).
     bool OpenWindow(bool activate = true)
     {
@@ -165,7 +167,7 @@ protected:
         // Each test starts from no remembered layout.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path(QStringLiteral("settings")));
         m_state = std::make_unique<TWindowState>();
-        m_w = std::make_unique<TfrmMain>(*m_state, Path(QStringLiteral("gui.db")));
+        m_w = std::make_unique<TfrmMain>(*m_state, StoreLocation(Path(QStringLiteral("gui.db"))));
         m_w->Timer->stop();
         m_w->show();
         if (!QTest::qWaitForWindowExposed(m_w.get()))

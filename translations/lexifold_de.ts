@@ -1110,6 +1110,10 @@ Befehle:
         <source>&apos;%1&apos; is an invalid mask at (%2)</source>
         <translation>&apos;%1&apos; ist eine ungültige Maske an (%2)</translation>
     </message>
+    <message>
+        <source>Extract: %1 phrases from %2 files, %3 new</source>
+        <translation>Extrahieren: %1 Phrasen aus %2 Dateien, %3 neu</translation>
+    </message>
 </context>
 <context>
     <name>TServerDialogs</name>
@@ -1869,10 +1873,6 @@ Befehle:
     <message>
         <source>Messages...</source>
         <translation>Meldungen...</translation>
-    </message>
-    <message>
-        <source>Extract: %1 phrases from %2 files, %3 new</source>
-        <translation>Extrahieren: %1 Phrasen aus %2 Dateien, %3 neu</translation>
     </message>
     <message>
         <source>Auto translate %1 phrases of %2?</source>

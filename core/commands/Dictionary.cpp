@@ -116,7 +116,7 @@ public:
         words.SetFieldAsString(kToken, pair.Token);
         words.SetFieldAsString(kSrcWord, pair.Phrase);
         SetPhraseState(words, TPhraseState::Untranslated);
-        words.Post();
+        words.PostOrCancel();
         ++m_added;
         return words.CurrentRow();
     }

@@ -49,7 +49,7 @@ void PostPhrase(TDM &dm, const TNewPhrase &phrase)
     if (!phrase.PrevSrcWord.isEmpty())
         words.SetFieldAsString(phrase_fields::PrevSrcWord, phrase.PrevSrcWord);
     SetPhraseState(words, phrase.State);
-    words.Post();
+    words.PostOrCancel();
 }
 
 // Marks rows obsolete or live again; true when any row changed.
@@ -267,6 +267,16 @@ int ExtractPhrases(TWindowState &state)
     // Reported once the others are stored, so one bad file loses none of them.
     leftOut.Report(state.View());
     return added;
+}
+
+QString ExtractionMessage(TWindowState &state, int added)
+{
+    TDM &dm = state.DM;
+    const int files = dm.FileName.IsOpen() ? dm.FileName.RecordCount() : 0;
+    const QString project = dm.ProductsList.IsOpen() ? dm.ProductsList.FieldAsString(QStringLiteral("id")) : QString();
+    QSqlQuery stored = dm.Select(QStringLiteral("select count(*) from WordsList where ProductID=?"), {project});
+    const int phrases = stored.next() ? stored.value(0).toInt() : 0;
+    return TCoreText::tr("Extract: %1 phrases from %2 files, %3 new").arg(phrases).arg(files).arg(added);
 }
 
 } // namespace lexifold

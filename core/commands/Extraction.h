@@ -29,4 +29,8 @@ bool CollectPhrasePairsFromFile(TWindowState &state, const QString &path, TPhras
 /// done and stored.
 int ExtractPhrases(TWindowState &state);
 
+/// The message-line text after "Extract Phrases" added `added` rows: the phrases the current
+/// project stores, over how many files, and how many of them are new.
+QString ExtractionMessage(TWindowState &state, int added);
+
 } // namespace lexifold

@@ -27,7 +27,7 @@ int SetPhraseStates(TWindowState &state, const QList<int> &rows, TPhraseState ph
         changed += CurrentPhraseState(words) != phraseState;
         words.Edit();
         SetPhraseState(words, phraseState);
-        words.Post();
+        words.PostOrCancel();
     }
     transaction.Commit();
     return changed;

@@ -108,7 +108,7 @@ bool TPhraseTranslations::Give(const QString &translation, TPhraseState state)
             words.Edit();
         words.SetFieldAsString(kDstWord, translation);
         SetPhraseState(words, state);
-        words.Post();
+        words.PostOrCancel();
         return changed;
     }
     // What an edit and a post would put in the row (ApplyTypedState, the phrase writers): the

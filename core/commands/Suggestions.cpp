@@ -1,6 +1,6 @@
 #include "commands/Suggestions.h"
 
-#include "data/SqlDialect.h"
+#include "commands/MemoryCandidates.h"
 #include "data/datamodule.h"
 #include "memory/FuzzyScore.h"
 #include "memory/SuggestionAdapter.h"
@@ -14,59 +14,10 @@ namespace lexifold {
 
 namespace {
 
-// Candidates are the rows that hold all of the source's longest words but at most one, found
-// as substrings through the trigram index: one query per word left out, each an intersection
-// of short trigram lists, so a common word costs nothing and no ranking of all matches is
-// needed. A text that scores 75 or more against the source rarely lacks two of its words.
-constexpr int kWords = 8;
-constexpr int kRowsPerQuery = 100;
-constexpr int kCandidates = 200;
-
-QStringList SearchWords(const QString &source)
+// Enough candidates that the best distinct ones survive rows of equal text.
+qsizetype CandidateCount(const TSuggestionQuery &query)
 {
-    QStringList words;
-    for (const QString &word : SplitIntoWords(source.toLower())) {
-        if (word.size() >= 3 && word[0].isLetterOrNumber() && !words.contains(word))
-            words << word;
-    }
-    std::stable_sort(words.begin(), words.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
-    return words.mid(0, kWords);
-}
-
-// The rowids of the candidates, those found by more of the queries first.
-QList<qint64> Candidates(TDM &dm, const QString &source)
-{
-    QList<qint64> rowids;
-    const QStringList words = SearchWords(source);
-    if (words.isEmpty()) {
-        // Too short for the trigram index: only texts equal but for letter case.
-        QSqlQuery exact = dm.Select(QStringLiteral(
-                                        "select rowid from MemoryIndex where lower(SrcWord) = lower(?) limit ?"),
-                                    {source, kCandidates});
-        while (exact.next())
-            rowids << exact.value(0).toLongLong();
-        return rowids;
-    }
-    QHash<qint64, int> found;
-    QList<qint64> order;
-    const qsizetype queries = words.size() == 1 ? 1 : words.size();
-    for (qsizetype left = 0; left < queries; ++left) {
-        QStringList terms;
-        for (qsizetype i = 0; i < words.size(); ++i) {
-            if (i != left || words.size() == 1)
-                terms << words[i];
-        }
-        const TBoundSql candidates = DialectOf(dm.Conn).MemoryMatch(terms, kRowsPerQuery);
-        QSqlQuery match = dm.Select(candidates.sql, candidates.values);
-        while (match.next()) {
-            const qint64 rowid = match.value(0).toLongLong();
-            if (!found.contains(rowid))
-                order << rowid;
-            ++found[rowid];
-        }
-    }
-    std::stable_sort(order.begin(), order.end(), [&](qint64 a, qint64 b) { return found[a] > found[b]; });
-    return order.mid(0, kCandidates);
+    return std::max<qsizetype>(50, 4 * qsizetype(query.limit));
 }
 
 QString InList(const QList<qint64> &ids)
@@ -77,13 +28,13 @@ QString InList(const QList<qint64> &ids)
     return text.join(u',');
 }
 
-} // namespace
-
-QList<TSuggestion> Suggest(TDM &dm, const TSuggestionQuery &query)
+// The suggestions from the candidates' rows: scored against their texts, adapted, the best
+// distinct ones kept.
+QList<TSuggestion> Suggestions(TDM &dm, const TSuggestionQuery &query, const QList<qint64> &candidates)
 {
     QList<qint64> phraseIds;
     QList<qint64> unitIds;
-    for (const qint64 rowid : Candidates(dm, query.source)) {
+    for (const qint64 rowid : candidates) {
         if (rowid > 0 && rowid != query.phraseId)
             phraseIds << rowid;
         else if (rowid < 0)
@@ -101,7 +52,6 @@ QList<TSuggestion> Suggest(TDM &dm, const TSuggestionQuery &query)
                 s.adapted = true;
             }
         }
-        s.differences = DiffWords(s.source, query.source);
         found << s;
     };
     if (!phraseIds.isEmpty()) {
@@ -161,10 +111,29 @@ QList<TSuggestion> Suggest(TDM &dm, const TSuggestionQuery &query)
             continue;
         seen.insert(key);
         best << s;
+        best.last().differences = DiffWords(s.source, query.source); // only for those shown
         if (best.size() >= query.limit)
             break;
     }
     return best;
+}
+
+} // namespace
+
+QList<TSuggestion> Suggest(TDM &dm, const TSuggestionQuery &query)
+{
+    const TCandidatePlan plan = PlanCandidates(query.source, query.minScore);
+    return Suggestions(dm, query, IndexedCandidates(dm, plan, query.language, CandidateCount(query)));
+}
+
+QList<TSuggestion> TBatchSuggestions::Suggest(const TSuggestionQuery &query)
+{
+    if (!m_index || m_language != query.language) {
+        m_index = LoadWordIndex(m_dm, query.language);
+        m_language = query.language;
+    }
+    const TCandidatePlan plan = PlanCandidates(query.source, query.minScore);
+    return Suggestions(m_dm, query, m_index->Candidates(plan, CandidateCount(query)));
 }
 
 } // namespace lexifold

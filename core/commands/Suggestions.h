@@ -1,9 +1,12 @@
 #pragma once
 
+#include "memory/WordIndex.h"
 #include "text/TextDiff.h"
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace lexifold {
 
@@ -41,8 +44,22 @@ struct TSuggestionQuery {
 };
 
 /// The best suggestions, best first (ties: the oldest row), at or above the minimum score,
-/// one per distinct source and translation. Candidates come from the trigram index: the
-/// rows that share the most of the source's longest words, scored by FuzzyScore.
+/// one per distinct source and translation. Candidates come from the store's memory index:
+/// the rows that hold the source's rarest words, scored by FuzzyScore.
 QList<TSuggestion> Suggest(TDM &dm, const TSuggestionQuery &query);
+
+/// Suggestions for a command that asks for many phrases in a row: the memory is loaded into a
+/// word index at the first ask (again only for another language) and asked from there. Rows
+/// made translated meanwhile are not seen, so it suits a command that writes none.
+class TBatchSuggestions {
+public:
+    explicit TBatchSuggestions(TDM &dm) : m_dm(dm) {}
+    QList<TSuggestion> Suggest(const TSuggestionQuery &query);
+
+private:
+    TDM &m_dm;
+    QString m_language;
+    std::optional<TWordIndex> m_index;
+};
 
 } // namespace lexifold

@@ -62,13 +62,21 @@ public:
                 return;
         }
         if (m_chunked) {
-            m_flat = m_chunked->Text();
+            m_flat = m_chunked->TakeText();
             m_chunked.reset();
         }
         m_flat = ReplacePhrase(state, m_flat, srcWord, translation, token, useToken);
     }
 
-    QString Text() const { return m_chunked ? m_chunked->Text() : m_flat; }
+    // The text at the end of the run; the replacer's chunks and index are let go as it is made.
+    QString Take()
+    {
+        if (m_chunked) {
+            m_flat = m_chunked->TakeText();
+            m_chunked.reset();
+        }
+        return std::exchange(m_flat, QString());
+    }
 
 private:
     // The one compiled form of the run's phrase patterns, where the engine takes it.
@@ -168,7 +176,7 @@ void TranslateScriptOrFail(TWindowState &state)
         view.SetProgress(i);
         phrases.Next();
     }
-    view.SetTranslationText(text.Text());
+    view.SetTranslationText(text.Take());
 }
 
 void TranslateFile(TWindowState &state)
@@ -241,7 +249,7 @@ QString SaveTranslated(TWindowState &state)
         encoding = TScriptEncoding{false, false, codePage};
     ReadBackTranslation(state, path);
     if (state.SaveRun)
-        state.SaveRun->Write(path, EncodeScript(state.View().TranslationText(), encoding, path));
+        state.SaveRun->Write(path, state.View().TranslationText(), encoding);
     else
         WriteScriptFile(path, state.View().TranslationText(), encoding);
     return path;

@@ -402,10 +402,33 @@ void Dataset::Post()
     Fire(BeforePost);
     if (!m_cached)
         WriteRow(m_rows[m_current]);
+    const State posted = m_state;
     m_state = State::Browsing;
     m_modified = false;
     NotifyRow(m_current);
-    Fire(AfterPost);
+    try {
+        Fire(AfterPost);
+    } catch (...) {
+        // A cached row is stored by its AfterPost listener: one the store refused is no posted
+        // row but still the edit, showing what was typed, to be posted again or cancelled.
+        if (m_cached) {
+            m_state = posted;
+            m_modified = true;
+            NotifyRow(m_current);
+        }
+        throw;
+    }
+}
+
+void Dataset::PostOrCancel()
+{
+    try {
+        Post();
+    } catch (...) {
+        if (IsEditing())
+            Cancel();
+        throw;
+    }
 }
 
 void Dataset::RemoveInsertedRow()

@@ -69,7 +69,12 @@ public:
     void Edit();
     void Insert();
     void Append();
+    /// Stores the edit. Where the store refuses a cached row, the dataset stays in its edit,
+    /// showing what was typed, to be posted again or cancelled.
     void Post();
+    /// Post for a command's own edits: where the store refuses the row, the edit is cancelled
+    /// (the row shows what is stored) before the error is raised.
+    void PostOrCancel();
     void Cancel();
     /// What every move does first: posts a modified edit or insert, drops an unmodified one.
     void LeavePendingEdit();

@@ -104,16 +104,31 @@ public:
     QString ColumnName(const QString &returned) const override { return SchemaSpelling(returned); }
 
     // A GIN trigram index on the source texts serves each ILIKE '%word%'.
-    TBoundSql MemoryMatch(const QStringList &words, int limit) const override
+    TBoundSql MemoryCount(const QString &text, int limit) const override
     {
-        TBoundSql match{QStringLiteral("select rowid from MemoryIndex where "), {}};
-        for (qsizetype i = 0; i < words.size(); ++i) {
-            match.sql += i == 0 ? QStringLiteral("SrcWord ilike ?") : QStringLiteral(" and SrcWord ilike ?");
-            match.values << QString(u'%' + LikeLiteral(words[i]) + u'%');
+        return {QStringLiteral("select count(*) from (select 1 from MemoryIndex where SrcWord ilike ? limit ?) c"),
+                {QString(u'%' + LikeLiteral(text) + u'%'), limit}};
+    }
+
+    // The trigram indexes find the rows; pg_trgm's similarity to the source ranks them.
+    TBoundSql MemoryMatch(const TMemoryMatch &match) const override
+    {
+        TBoundSql sql{QStringLiteral("select rowid, SrcWord from MemoryIndex where ("), {}};
+        QStringList alternatives;
+        for (const QStringList &texts : match.alternatives) {
+            QStringList terms;
+            for (const QString &text : texts) {
+                terms << QStringLiteral("SrcWord ilike ?");
+                sql.values << QString(u'%' + LikeLiteral(text) + u'%');
+            }
+            alternatives << u'(' + terms.join(QStringLiteral(" and ")) + u')';
         }
-        match.sql += QStringLiteral(" limit ?");
-        match.values << limit;
-        return match;
+        sql.sql += alternatives.join(QStringLiteral(" or "))
+                   + QStringLiteral(") and length(SrcWord) between ? and ?"
+                                    " and length(SrcWord) - length(replace(SrcWord, ' ', '')) < ?"
+                                    " order by similarity(SrcWord, ?) desc limit ?");
+        sql.values << match.minLength << match.maxLength << match.maxBlanks << match.source << match.limit;
+        return sql;
     }
 
     QStringList ContinueIdentity(const QString &table) const override

@@ -29,6 +29,18 @@ struct TBoundSql {
     QVariantList values;
 };
 
+/// Which rows of the fuzzy memory's index to read: those that hold every text of one of
+/// `alternatives` (each three or more characters) as a substring in any letter case, of
+/// `minLength` to `maxLength` characters and fewer than `maxBlanks` blanks; at most `limit`.
+struct TMemoryMatch {
+    QList<QStringList> alternatives;
+    QString source;
+    int minLength = 0;
+    int maxLength = 0;
+    qint64 maxBlanks = 0;
+    int limit = 0;
+};
+
 /// What differs between the engines the store runs on (a SQLite file, a PostgreSQL server):
 /// the one place that knows; the data module, the schema steps and the commands ask it.
 class TSqlDialect {
@@ -60,10 +72,13 @@ public:
     /// A column name as the schema spells it, for a name as the engine returned it.
     virtual QString ColumnName(const QString &returned) const = 0;
 
+    /// How many rows of the fuzzy memory's index hold `text` (three or more characters) as a
+    /// substring in any letter case, counted up to `limit`: one row, one column.
+    virtual TBoundSql MemoryCount(const QString &text, int limit) const = 0;
     /// The fuzzy memory's candidates: the MemoryIndex rowids (a phrase's id, or an imported
-    /// unit's id negated) of the source texts that hold every one of `words` (each three or
-    /// more characters) as a substring in any letter case; at most `limit` of them.
-    virtual TBoundSql MemoryMatch(const QStringList &words, int limit) const = 0;
+    /// unit's id negated) and source texts, as columns rowid and SrcWord, of the rows that
+    /// match (TMemoryMatch), those most alike to its source first as the engine ranks them.
+    virtual TBoundSql MemoryMatch(const TMemoryMatch &match) const = 0;
 
     /// After rows were written with ids of their own: the statements that let the table number
     /// its next rows past them.

@@ -79,13 +79,28 @@ public:
     QVariant InsertedId(QSqlQuery &query) const override { return query.lastInsertId(); }
     QString ColumnName(const QString &returned) const override { return returned; }
 
-    TBoundSql MemoryMatch(const QStringList &words, int limit) const override
+    TBoundSql MemoryCount(const QString &text, int limit) const override
     {
-        QStringList terms;
-        for (const QString &word : words)
-            terms << Quoted(word);
-        return {QStringLiteral("select rowid from MemoryIndex where MemoryIndex match ? limit ?"),
-                {terms.join(QStringLiteral(" AND ")), limit}};
+        return {QStringLiteral("select count(*) from (select 1 from MemoryIndex where MemoryIndex match ? limit ?)"),
+                {Quoted(text), limit}};
+    }
+
+    // One full-text expression for all alternatives; the index's own ranking (bm25) puts the
+    // rows that hold the most and the rarest of the texts first.
+    TBoundSql MemoryMatch(const TMemoryMatch &match) const override
+    {
+        QStringList alternatives;
+        for (const QStringList &texts : match.alternatives) {
+            QStringList terms;
+            for (const QString &text : texts)
+                terms << Quoted(text);
+            alternatives << (terms.size() == 1 ? terms.first() : u'(' + terms.join(QStringLiteral(" AND ")) + u')');
+        }
+        return {QStringLiteral("select rowid, SrcWord from MemoryIndex where MemoryIndex match ?"
+                               " and length(SrcWord) between ? and ?"
+                               " and length(SrcWord) - length(replace(SrcWord, ' ', '')) < ? order by rank limit ?"),
+                {alternatives.join(QStringLiteral(" OR ")), match.minLength, match.maxLength, match.maxBlanks,
+                 match.limit}};
     }
 
     // An AUTOINCREMENT table numbers past the largest id it ever held by itself.

@@ -9,32 +9,40 @@ namespace lexifold {
 
 namespace {
 
-// Levenshtein distance of two short words, by characters.
+// Levenshtein distance of two words, by characters; a word of usual length needs no heap,
+// as this runs for every pair of words of every candidate scored.
 int CharDistance(const QString &a, const QString &b)
 {
-    std::vector<int> row(size_t(b.size()) + 1);
-    for (size_t j = 0; j < row.size(); ++j)
+    constexpr qsizetype kShort = 64;
+    int onStack[kShort + 1];
+    std::vector<int> onHeap;
+    int *row = onStack;
+    if (b.size() > kShort) {
+        onHeap.resize(size_t(b.size()) + 1);
+        row = onHeap.data();
+    }
+    for (qsizetype j = 0; j <= b.size(); ++j)
         row[j] = int(j);
     for (qsizetype i = 1; i <= a.size(); ++i) {
         int diagonal = row[0];
         row[0] = int(i);
         for (qsizetype j = 1; j <= b.size(); ++j) {
-            const int above = row[size_t(j)];
-            row[size_t(j)] = std::min({above + 1, row[size_t(j - 1)] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            const int above = row[j];
+            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
             diagonal = above;
         }
     }
-    return row.back();
+    return row[b.size()];
 }
 
-double ReplaceCost(const QString &a, const QString &b)
+} // namespace
+
+double WordReplaceCost(const QString &a, const QString &b)
 {
     if (a == b)
         return 0;
     return double(CharDistance(a, b)) / double(std::max(a.size(), b.size()));
 }
-
-} // namespace
 
 QStringList ScoredWords(const QString &text)
 {
@@ -61,7 +69,8 @@ int FuzzyScore(const QStringList &a, const QStringList &b, bool textsEqual)
         row[0] = double(i);
         for (qsizetype j = 1; j <= b.size(); ++j) {
             const double above = row[size_t(j)];
-            row[size_t(j)] = std::min({above + 1, row[size_t(j - 1)] + 1, diagonal + ReplaceCost(a[i - 1], b[j - 1])});
+            row[size_t(j)] = std::min(
+                {above + 1, row[size_t(j - 1)] + 1, diagonal + WordReplaceCost(a[i - 1], b[j - 1])});
             diagonal = above;
         }
     }

@@ -12,6 +12,10 @@ namespace lexifold {
 /// differ at least in case or blanks.
 int FuzzyScore(const QString &a, const QString &b);
 
+/// What replacing one word by another costs in FuzzyScore: the share of its characters that
+/// change, 0 for equal words.
+double WordReplaceCost(const QString &a, const QString &b);
+
 /// The words FuzzyScore compares: blanks left out, letter case folded.
 QStringList ScoredWords(const QString &text);
 

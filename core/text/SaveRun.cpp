@@ -2,6 +2,7 @@
 
 #include "CoreText.h"
 #include "Error.h"
+#include "text/ScriptFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,6 +122,16 @@ TSaveRun::~TSaveRun()
 
 void TSaveRun::Write(const QString &path, const QByteArray &bytes)
 {
+    WritePieces(path, [&bytes](const TSink &sink) { sink(bytes); });
+}
+
+void TSaveRun::Write(const QString &path, const QString &text, const TScriptEncoding &encoding)
+{
+    WritePieces(path, [&](const TSink &sink) { EncodeScriptPieces(text, encoding, path, sink); });
+}
+
+void TSaveRun::WritePieces(const QString &path, const std::function<void(const TSink &)> &pieces)
+{
     const QString saved = QFileInfo(SavedFile(path)).absoluteFilePath();
     const QString folder = QFileInfo(saved).absolutePath();
     if (!QDir().mkpath(folder))
@@ -135,18 +146,32 @@ void TSaveRun::Write(const QString &path, const QByteArray &bytes)
         if (fd < 0 && (errno != EEXIST || attempt == 100))
             throw Error(TCoreText::tr("Cannot create file %1: %2").arg(path, SystemError(errno)));
     }
-    m_pending.append(file); // from here on the destructor removes it, whatever fails
+    // A file that fails is never renamed: a commit after the error keeps the files before it.
+    const auto forget = [&file] { ::unlink(file.temporary.constData()); };
     // A file written anew keeps the permissions the destination had.
     struct stat existing;
     int failure = 0;
     if (::stat(destination.constData(), &existing) == 0 && ::fchmod(fd, existing.st_mode & 07777) != 0)
         failure = errno;
-    if (failure == 0 && !WriteAll(fd, bytes))
-        failure = errno;
+    try {
+        if (failure == 0) {
+            pieces([&](const QByteArray &piece) {
+                if (failure == 0 && !WriteAll(fd, piece))
+                    failure = errno;
+            });
+        }
+    } catch (...) {
+        ::close(fd);
+        forget();
+        throw; // a text the encoding cannot hold
+    }
     if (::close(fd) != 0 && failure == 0)
         failure = errno;
-    if (failure != 0)
+    if (failure != 0) {
+        forget();
         throw Error(TCoreText::tr("Cannot write file %1: %2").arg(path, SystemError(failure)));
+    }
+    m_pending.append(file);
 }
 
 void TSaveRun::Commit()

@@ -4,7 +4,11 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace lexifold {
+
+struct TScriptEncoding;
 
 /// The files one command saves together (a translation run over a project). Each file is
 /// written at once to a temporary file beside its destination; Commit then makes all of them
@@ -24,6 +28,9 @@ public:
     /// missing); the destination itself is untouched until Commit. A destination that is a
     /// symbolic link is saved to the file it names, as a single save does.
     void Write(const QString &path, const QByteArray &bytes);
+    /// Writes the text in the encoding the same way, encoded piece by piece as it is written, so
+    /// no encoded copy of the whole file is held; a text the encoding cannot hold creates nothing.
+    void Write(const QString &path, const QString &text, const TScriptEncoding &encoding);
 
     /// Flushes every temporary file to disk (one sync per file system), renames each over
     /// its destination in the order written, and flushes the renames. Raises the first
@@ -34,6 +41,9 @@ public:
     qsizetype Pending() const { return m_pending.size(); }
 
 private:
+    using TSink = std::function<void(const QByteArray &)>;
+    void WritePieces(const QString &path, const std::function<void(const TSink &)> &pieces);
+
     struct TPendingFile {
         QByteArray temporary; // local 8-bit paths, as the system calls take them
         QByteArray destination;

@@ -273,11 +273,17 @@ TScriptFile ReadScriptFile(const QString &path, const QString &legacyCodePage)
     }
 }
 
-QByteArray EncodeScript(const QString &text, const TScriptEncoding &encoding, const QString &fileName)
+void EncodeScriptPieces(const QString &text, const TScriptEncoding &encoding, const QString &fileName,
+                        const std::function<void(const QByteArray &)> &sink)
 {
     CheckEncodable(text, encoding, fileName);
+    EncodePieces(text, encoding, fileName, sink);
+}
+
+QByteArray EncodeScript(const QString &text, const TScriptEncoding &encoding, const QString &fileName)
+{
     QByteArray bytes;
-    EncodePieces(text, encoding, fileName, [&](const QByteArray &piece) {
+    EncodeScriptPieces(text, encoding, fileName, [&](const QByteArray &piece) {
         if (bytes.isEmpty())
             bytes = piece; // a text of one piece is not copied
         else

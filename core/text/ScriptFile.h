@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace lexifold {
 
 /// The byte order of a UTF-16 file, or none for every other file.
@@ -57,6 +59,11 @@ TScriptFile ReadScriptFile(const QString &path, const QString &legacyCodePage);
 /// The bytes of a text in the given encoding; an Error naming the character and the file
 /// when the encoding cannot hold it. Unchanged text gives back the bytes it was read from.
 QByteArray EncodeScript(const QString &text, const TScriptEncoding &encoding, const QString &fileName);
+
+/// Encodes the text, raising as EncodeScript does before handing anything on, and hands its bytes
+/// to the sink in pieces of about a megabyte, in order, so no second copy of a large file is held.
+void EncodeScriptPieces(const QString &text, const TScriptEncoding &encoding, const QString &fileName,
+                        const std::function<void(const QByteArray &)> &sink);
 
 /// Encodes the text and writes it atomically, piece by piece, so no second copy of a large file
 /// is held; on any error nothing is written.

@@ -102,12 +102,14 @@ TSlotPattern BuildSlotPattern(const QString &expression, bool useToken)
         slot.Slots = {built.PinnedStart};
         slot.TokenSlot = useToken;
         slot.PhraseSlot = !useToken;
+        slot.Context = AnalyzeSlotContext(slot.Pattern, slot.Slots);
         return slot;
     }
     TSubExprMap pinned;
     BuildSubExprMap(slot.Pattern, pinned);
     slot.Slots = {pinned[1].Start, pinned[2].Start};
     slot.TokenSlot = slot.PhraseSlot = true;
+    slot.Context = AnalyzeSlotContext(slot.Pattern, slot.Slots);
     return slot;
 }
 

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "translate/PinnedContext.h"
+
+#include <optional>
+
 namespace lexifold {
 
 /// The text with a backslash before each of the engine's 15 metacharacters, so that the engine
@@ -39,6 +43,9 @@ struct TSlotPattern {
     QList<int> Slots;
     bool TokenSlot = false;
     bool PhraseSlot = false;
+    /// The pinned context every phrase's pattern has (AnalyzeSlotContext), when it is the same
+    /// for all of them.
+    std::optional<TPinnedContext> Context;
 
     /// The literals of one phrase in the order of Slots.
     QStringList Literals(const QString &token, const QString &phrase) const;

@@ -18,17 +18,34 @@ constexpr int kRun = 3;       // characters per filtered run
 constexpr int kSpill = 256;   // a chunk's filter also covers this much of what follows it
 constexpr int kTarget = 2048; // chunk size after a split
 constexpr int kMaxChunk = 4096;
-constexpr int kMinChunk = kSpill; // so a chunk's spill always lies in the next chunk
-constexpr int kBucketBits = 15;   // the index has 2^kBucketBits rows of chunk bits
+constexpr int kMinChunk = kSpill;         // so a chunk's spill always lies in the next chunk
+constexpr int kMostBucketBits = 15;       // the index has up to 2^15 rows of chunk bits,
+constexpr int kFewestBucketBits = 10;     // fewer for a text of many chunks,
+constexpr size_t kIndexBytes = 16u << 20; // so that it takes at most this much
+constexpr int kTextBytesPerIndexByte = 8; // or an eighth of the text, whichever is more
 
 quint64 RunKey(const QChar *p)
 {
     return quint64(p[0].unicode()) | quint64(p[1].unicode()) << 16 | quint64(p[2].unicode()) << 32;
 }
 
-int Bucket(quint64 key)
+int Bucket(quint64 key, int bits)
 {
-    return int((key * 0x9E3779B97F4A7C15ull) >> (64 - kBucketBits));
+    return int((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
+// As many rows as the index may have for a text of this length: with every chunk a column,
+// rows times columns must stay within its share of memory.
+int BucketBitsFor(int length)
+{
+    size_t words = 1;
+    while (words * 64 < size_t(length / kTarget + 1))
+        words *= 2;
+    const size_t most = qMax(kIndexBytes, size_t(length) * 2 / kTextBytesPerIndexByte);
+    int bits = kMostBucketBits;
+    while (bits > kFewestBucketBits && (size_t(1) << bits) * words * sizeof(quint64) > most)
+        --bits;
+    return bits;
 }
 
 bool HasLoneSurrogate(const QString &text)
@@ -63,9 +80,27 @@ void SetUpEngine(TRegExpr &engine, const QString &pattern, const TSlotPattern *f
 
 } // namespace
 
+// A chunk is a piece of the text it was made from until it is edited; only then does it hold
+// a copy of its own, so a large text with few replacements is not held twice.
 struct TPhraseReplacer::TChunk {
-    QString Text;
+    QString Own;
+    int BaseFrom = -1; // where it lies in the original text while unedited
+    int BaseSize = 0;
     int Slot = -1; // its column in the run index
+
+    int Size() const { return BaseFrom >= 0 ? BaseSize : int(Own.size()); }
+    QStringView View(const QString &base) const
+    {
+        return BaseFrom >= 0 ? QStringView(base).sliced(BaseFrom, BaseSize) : QStringView(Own);
+    }
+    QString &Owned(const QString &base)
+    {
+        if (BaseFrom >= 0) {
+            Own = View(base).toString();
+            BaseFrom = -1;
+        }
+        return Own;
+    }
 };
 
 // For every bucket of three-character runs, one bit per chunk slot: the chunk holds a run of
@@ -74,9 +109,12 @@ struct TPhraseReplacer::TChunk {
 // chunk that is split or merged only gains bits, and a slot given up is never handed out
 // again (clearing a column would visit every row).
 struct TPhraseReplacer::TRunIndex {
+    explicit TRunIndex(int bucketBits) : BucketBits(bucketBits), Bits(size_t(1) << bucketBits) {}
+
+    int BucketBits;
     int Words = 1; // 64-bit words per row
     int Slots = 0; // slots handed out so far
-    std::vector<quint64> Bits = std::vector<quint64>(size_t(1) << kBucketBits);
+    std::vector<quint64> Bits;
     std::vector<quint64> Live = std::vector<quint64>(1); // the slots a chunk owns
 
     quint64 *Row(int bucket) { return Bits.data() + size_t(bucket) * Words; }
@@ -92,20 +130,20 @@ struct TPhraseReplacer::TRunIndex {
     void Widen()
     {
         std::vector<quint64> wider(Bits.size() * 2);
-        for (size_t b = 0; b < size_t(1) << kBucketBits; ++b)
+        for (size_t b = 0; b < size_t(1) << BucketBits; ++b)
             std::copy_n(Bits.begin() + b * Words, Words, wider.begin() + b * Words * 2);
         Bits.swap(wider);
         Words *= 2;
         Live.resize(size_t(Words));
     }
-    void Mark(int slot, quint64 key) { Row(Bucket(key))[slot >> 6] |= 1ull << (slot & 63); }
+    void Mark(int slot, quint64 key) { Row(Bucket(key, BucketBits))[slot >> 6] |= 1ull << (slot & 63); }
     void GiveUp(int slot) { Live[size_t(slot) >> 6] &= ~(1ull << (slot & 63)); }
     // The slots that hold every one of the keys.
     std::vector<int> Holding(const std::vector<quint64> &keys) const
     {
         std::vector<quint64> all(Live);
         for (const quint64 key : keys) {
-            const quint64 *row = Row(Bucket(key));
+            const quint64 *row = Row(Bucket(key, BucketBits));
             quint64 any = 0;
             for (int w = 0; w < Words; ++w)
                 any |= all[w] &= row[w];
@@ -121,7 +159,7 @@ struct TPhraseReplacer::TRunIndex {
     }
 };
 
-TPhraseReplacer::TPhraseReplacer(const QString &text) : m_index(std::make_unique<TRunIndex>())
+TPhraseReplacer::TPhraseReplacer(const QString &text)
 {
     Build(text);
 }
@@ -136,19 +174,20 @@ void TPhraseReplacer::SetText(const QString &text)
 void TPhraseReplacer::Build(const QString &text)
 {
     m_chunks.clear();
-    *m_index = TRunIndex{};
+    m_base = text;
     m_length = int(text.size());
+    m_index = std::make_unique<TRunIndex>(BucketBitsFor(m_length));
     m_hasNul = text.contains(QChar(0));
     for (int from = 0; from < m_length || m_chunks.empty(); from += kTarget) {
         // A short tail joins the chunk before it.
         const int size = m_length - from < kTarget + kMinChunk ? m_length - from : kTarget;
-        m_chunks.push_back(TChunk{text.mid(from, size), m_index->NewSlot()});
+        m_chunks.push_back(TChunk{QString(), from, size, m_index->NewSlot()});
         if (size != kTarget)
             break;
     }
     UpdateStarts(0);
     for (int c = 0; c < int(m_chunks.size()); ++c)
-        AddRuns(c, m_starts[c], m_starts[c] + int(m_chunks[c].Text.size()) + kSpill);
+        AddRuns(c, m_starts[c], m_starts[c] + m_chunks[c].Size() + kSpill);
 }
 
 QString TPhraseReplacer::Text() const
@@ -156,15 +195,28 @@ QString TPhraseReplacer::Text() const
     return Slice(0, m_length);
 }
 
+QString TPhraseReplacer::TakeText()
+{
+    // The index goes first: the whole text is put together only once it is gone.
+    m_index.reset();
+    m_chunkOfSlot = {};
+    QString text = Slice(0, m_length);
+    m_chunks.clear();
+    m_starts.clear();
+    m_base.clear();
+    m_length = 0;
+    return text;
+}
+
 void TPhraseReplacer::UpdateStarts(int fromChunk)
 {
     m_starts.resize(m_chunks.size());
     m_chunkOfSlot.resize(m_index->Slots);
-    int start = fromChunk == 0 ? 0 : m_starts[fromChunk - 1] + int(m_chunks[fromChunk - 1].Text.size());
+    int start = fromChunk == 0 ? 0 : m_starts[fromChunk - 1] + m_chunks[fromChunk - 1].Size();
     for (int c = fromChunk; c < int(m_chunks.size()); ++c) {
         m_starts[c] = start;
         m_chunkOfSlot[m_chunks[c].Slot] = c;
-        start += int(m_chunks[c].Text.size());
+        start += m_chunks[c].Size();
     }
 }
 
@@ -183,8 +235,8 @@ QString TPhraseReplacer::Slice(int from, int to) const
     out.reserve(to - from);
     for (int c = ChunkAt(from); c < int(m_chunks.size()) && m_starts[c] < to; ++c) {
         const int begin = qMax(from, m_starts[c]) - m_starts[c];
-        const int end = qMin(to, m_starts[c] + int(m_chunks[c].Text.size())) - m_starts[c];
-        out += QStringView(m_chunks[c].Text).sliced(begin, end - begin);
+        const int end = qMin(to, m_starts[c] + m_chunks[c].Size()) - m_starts[c];
+        out += m_chunks[c].View(m_base).sliced(begin, end - begin);
     }
     return out;
 }
@@ -202,8 +254,8 @@ void TPhraseReplacer::MergeWithNext(int chunk)
     TChunk &a = m_chunks[chunk];
     const TChunk &b = m_chunks[chunk + 1];
     const int bStart = m_starts[chunk + 1];
-    const int bEnd = bStart + int(b.Text.size());
-    a.Text += b.Text;
+    const int bEnd = bStart + b.Size();
+    a.Owned(m_base) += b.View(m_base);
     m_index->GiveUp(b.Slot);
     m_chunks.erase(m_chunks.begin() + chunk + 1);
     UpdateStarts(chunk);
@@ -213,15 +265,15 @@ void TPhraseReplacer::MergeWithNext(int chunk)
 
 void TPhraseReplacer::Rebalance(int chunk)
 {
-    const int size = int(m_chunks[chunk].Text.size());
+    const int size = m_chunks[chunk].Size();
     if (size > kMaxChunk) {
-        const QString text = m_chunks[chunk].Text;
-        m_chunks[chunk].Text = text.left(kTarget);
-        m_chunks.insert(m_chunks.begin() + chunk + 1, TChunk{text.mid(kTarget), m_index->NewSlot()});
+        const QString text = m_chunks[chunk].Owned(m_base);
+        m_chunks[chunk].Own = text.left(kTarget);
+        m_chunks.insert(m_chunks.begin() + chunk + 1, TChunk{text.mid(kTarget), -1, 0, m_index->NewSlot()});
         UpdateStarts(chunk);
         // The first part keeps its column, which covered all of the text before; the second
         // gets its own.
-        AddRuns(chunk + 1, m_starts[chunk + 1], m_starts[chunk + 1] + int(m_chunks[chunk + 1].Text.size()) + kSpill);
+        AddRuns(chunk + 1, m_starts[chunk + 1], m_starts[chunk + 1] + m_chunks[chunk + 1].Size() + kSpill);
         Rebalance(chunk + 1);
     } else if (size < kMinChunk && m_chunks.size() > 1) {
         MergeWithNext(chunk + 1 < int(m_chunks.size()) ? chunk : chunk - 1);
@@ -234,15 +286,15 @@ void TPhraseReplacer::Edit(int pos, int length, const QString &replacement)
     // A span that runs into later chunks is first brought into one.
     while (c + 1 < int(m_chunks.size()) && pos + length > m_starts[c + 1])
         MergeWithNext(c);
-    m_chunks[c].Text.replace(pos - m_starts[c], length, replacement);
+    m_chunks[c].Owned(m_base).replace(pos - m_starts[c], length, replacement);
     m_length += int(replacement.size()) - length;
     UpdateStarts(c + 1);
     // New runs start from just before the edit to its end; the chunk's spill still holds the
     // same text. The chunk before sees its spill shift, so it takes the runs to its reach's end.
     const int firstRun = pos - kRun + 1;
     AddRuns(c, qMax(firstRun, m_starts[c]), pos + int(replacement.size()));
-    for (int k = c - 1; k >= 0 && m_starts[k] + int(m_chunks[k].Text.size()) + kSpill > firstRun; --k)
-        AddRuns(k, qMax(firstRun, m_starts[k]), m_starts[k] + int(m_chunks[k].Text.size()) + kSpill);
+    for (int k = c - 1; k >= 0 && m_starts[k] + m_chunks[k].Size() + kSpill > firstRun; --k)
+        AddRuns(k, qMax(firstRun, m_starts[k]), m_starts[k] + m_chunks[k].Size() + kSpill);
     Rebalance(c);
 }
 
@@ -263,12 +315,20 @@ std::vector<int> TPhraseReplacer::Occurrences(const QString &literal) const
         std::sort(chunks.begin(), chunks.end());
     }
     std::vector<int> found;
+    const int length = int(literal.size());
     for (const int c : chunks) {
-        const TChunk &chunk = m_chunks[c];
+        const QStringView own = m_chunks[c].View(m_base);
         const int start = m_starts[c];
-        const QString text = Slice(start, start + int(chunk.Text.size()) + int(literal.size()) - 1);
-        for (qsizetype at = text.indexOf(literal); at >= 0 && at < chunk.Text.size(); at = text.indexOf(literal, at + 1))
+        const int end = start + int(own.size());
+        for (qsizetype at = own.indexOf(literal); at >= 0; at = own.indexOf(literal, at + 1))
             found.push_back(start + int(at));
+        // Those that start in the chunk and run on into the next: only there is a copy made.
+        const int tailFrom = qMax(start, end - length + 1);
+        const QString tail = Slice(tailFrom, end + length - 1);
+        for (qsizetype at = tail.indexOf(literal); at >= 0 && tailFrom + at < end; at = tail.indexOf(literal, at + 1)) {
+            if (tailFrom + int(at) + length > end)
+                found.push_back(tailFrom + int(at));
+        }
     }
     return found;
 }
@@ -287,8 +347,8 @@ int TPhraseReplacer::ContextStart(int occurrence, int floor, const TPinnedContex
     for (const TPinnedContext::TCharLimit &limit : context.CharLimits)
         left[limit.Char.unicode() & 127] = limit.Limit;
     for (int c = ChunkAt(qMax(occurrence - 1, 0)); c >= 0; --c) {
-        const QChar *text = m_chunks[c].Text.constData();
-        for (int pos = qMin(occurrence, m_starts[c] + int(m_chunks[c].Text.size())) - 1; pos >= m_starts[c]; --pos) {
+        const QStringView text = m_chunks[c].View(m_base);
+        for (int pos = qMin(occurrence, m_starts[c] + int(text.size())) - 1; pos >= m_starts[c]; --pos) {
             if (pos < lowest)
                 return lowest;
             const char16_t ch = text[pos - m_starts[c]].unicode();
@@ -309,9 +369,11 @@ bool TPhraseReplacer::Replace(TRegExpr &engine, const QString &pattern, int pinn
                               const QString &translation, const TSlotPattern *slotForm, const QStringList &slotLiterals)
 {
     // The engine's input ends at its first NUL; only the sequential search keeps to that.
-    if (literal.isEmpty() || m_hasNul || translation.contains(QChar(0)))
+    if (!m_index || literal.isEmpty() || m_hasNul || translation.contains(QChar(0)))
         return false;
-    const TPinnedContext context = AnalyzePinnedContext(pattern, pinnedStart);
+    // Read once for the run where every phrase's pattern has the same context.
+    const TPinnedContext context = slotForm && slotForm->Context ? *slotForm->Context
+                                                                 : AnalyzePinnedContext(pattern, pinnedStart);
     if (!context.Bounded)
         return false;
     SetUpEngine(engine, pattern, slotForm, slotLiterals);

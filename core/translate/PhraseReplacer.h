@@ -51,6 +51,9 @@ public:
 
     /// The working text as it stands.
     QString Text() const;
+    /// The working text, ending the replacer (Replace then takes nothing): its index is let go
+    /// before the whole text is put together, and the chunks after.
+    QString TakeText();
     /// Takes a new working text (after a sequential replacement).
     void SetText(const QString &text);
 
@@ -69,6 +72,7 @@ private:
     std::vector<int> Occurrences(const QString &literal) const;
     int ContextStart(int occurrence, int floor, const struct TPinnedContext &context) const;
 
+    QString m_base; // the text the unedited chunks are pieces of
     std::vector<TChunk> m_chunks;
     std::vector<int> m_starts;
     std::vector<int> m_chunkOfSlot; // index slot -> chunk

@@ -29,14 +29,17 @@ int Mul(int a, int times)
 struct TStats {
     int Length = 0;
     std::array<int, kChars> Count{};
+    bool FromSlot = false; // a literal slot's characters may count in these figures
     void Append(const TStats &o)
     {
+        FromSlot = FromSlot || o.FromSlot;
         Length = Add(Length, o.Length);
         for (int i = 0; i < kChars; ++i)
             Count[i] = Add(Count[i], o.Count[i]);
     }
     void Widen(const TStats &o)
     {
+        FromSlot = FromSlot || o.FromSlot;
         Length = qMax(Length, o.Length);
         for (int i = 0; i < kChars; ++i)
             Count[i] = qMax(Count[i], o.Count[i]);
@@ -44,6 +47,7 @@ struct TStats {
     TStats Times(int n) const
     {
         TStats r;
+        r.FromSlot = FromSlot && n != 0;
         r.Length = Mul(Length, n);
         for (int i = 0; i < kChars; ++i)
             r.Count[i] = Mul(Count[i], n);
@@ -76,7 +80,9 @@ bool IsSpace(char16_t c)
 
 class TParser {
 public:
-    TParser(const QString &p, int pinnedIndex) : P(p), N(int(p.size())), FPinned(pinnedIndex), FReader(p) {}
+    TParser(const QString &p, int pinnedIndex, const QList<int> &slotGroups = {})
+        : P(p), N(int(p.size())), FPinned(pinnedIndex), FSlotGroups(slotGroups), FReader(p)
+    {}
 
     TNode Run()
     {
@@ -89,7 +95,8 @@ public:
 private:
     const QString &P;
     const int N;
-    const int FPinned; // 0-based index of the pinned "("
+    const int FPinned;             // 0-based index of the pinned "("
+    const QList<int> &FSlotGroups; // 0-based indexes of the "(" of groups whose literal varies
     // Without the code page: a byte from 80 on is no delimiter in any of them.
     const TExprReader FReader;
     int i = 0;
@@ -191,11 +198,13 @@ private:
             if (i + 1 < N && P[i + 1] == u'?')
                 throw TUnsupported{};
             const bool pinned = i == FPinned;
+            const bool slot = FSlotGroups.contains(i);
             ++i;
             TNode inner = Alternation();
             if (i >= N || P[i] != u')')
                 throw TUnsupported{};
             ++i;
+            inner.Full.FromSlot = inner.Full.FromSlot || slot;
             if (pinned) {
                 inner.HasPinned = true;
                 inner.Prefix = TStats{};
@@ -277,15 +286,19 @@ private:
 
 } // namespace
 
-TPinnedContext AnalyzePinnedContext(const QString &pattern, int groupStart)
+namespace {
+
+// The context, and whether a literal slot's characters may count in it.
+TPinnedContext Analyze(const QString &pattern, int groupStart, const QList<int> &slotGroups, bool &fromSlot)
 {
     TPinnedContext context;
     if (groupStart < 1 || groupStart > pattern.size() || pattern[groupStart - 1] != u'(')
         return context;
     try {
-        const TNode root = TParser(pattern, groupStart - 1).Run();
+        const TNode root = TParser(pattern, groupStart - 1, slotGroups).Run();
         if (!root.HasPinned)
             return context;
+        fromSlot = root.Prefix.FromSlot;
         if (root.Prefix.Length != kInf)
             context.MaxLength = root.Prefix.Length;
         for (int k = 0; k < kChars; ++k) {
@@ -301,6 +314,28 @@ TPinnedContext AnalyzePinnedContext(const QString &pattern, int groupStart)
     } catch (const ERegExpr &) { // the engine refuses the pattern too
         return TPinnedContext{};
     }
+    return context;
+}
+
+} // namespace
+
+TPinnedContext AnalyzePinnedContext(const QString &pattern, int groupStart)
+{
+    bool fromSlot = false;
+    return Analyze(pattern, groupStart, {}, fromSlot);
+}
+
+std::optional<TPinnedContext> AnalyzeSlotContext(const QString &slotPattern, const QList<int> &slotStarts)
+{
+    if (slotStarts.isEmpty())
+        return std::nullopt;
+    QList<int> slotGroups;
+    for (const int start : slotStarts)
+        slotGroups << start - 1;
+    bool fromSlot = false;
+    TPinnedContext context = Analyze(slotPattern, slotStarts.first(), slotGroups, fromSlot);
+    if (fromSlot)
+        return std::nullopt;
     return context;
 }
 

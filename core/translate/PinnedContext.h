@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace lexifold {
 
 /// How far before its pinned literal group a phrase pattern can start a match, read from the
@@ -21,5 +23,10 @@ struct TPinnedContext {
 /// The context before the group whose "(" stands at the 1-based position groupStart. Patterns
 /// with anchors, "(?" constructs or an ill-formed quantifier are reported as unbounded.
 TPinnedContext AnalyzePinnedContext(const QString &pattern, int groupStart);
+
+/// The context of the pinned group (the first of slotStarts) that every phrase's pattern built from
+/// the slot pattern (BuildSlotPattern) has, whatever literals stand in the slots; none where a
+/// literal's own characters may stand before the pinned group (a repeated group holding a slot).
+std::optional<TPinnedContext> AnalyzeSlotContext(const QString &slotPattern, const QList<int> &slotStarts);
 
 } // namespace lexifold

@@ -431,6 +431,35 @@ private slots:
         QVERIFY(!m_dm->FBusy);
     }
 
+    // A phrase the store refuses is not shown as posted: the list stays in its edit, showing what
+    // was typed, until it is posted again or cancelled; cancelled, it shows what is stored.
+    void refusedPostStaysAnEdit()
+    {
+        const qint64 p = Add("insert into ProductsList (ProductName) values ('p')");
+        AddPhrase(p, AddFile(p, "a.php", "a"), "t", "s");
+        lexifold::test::AddRefusingTrigger(m_dm->Conn, "refuse", "update", "WordsList", "new.DstWord = 'typed'",
+                                           "refused by the store");
+        m_dm->ProductsList.Open();
+        Dataset &w = m_dm->WordsList;
+        w.Edit();
+        w.SetFieldAsString("DstWord", "typed");
+        QCOMPARE(ErrorOf([&] { w.Post(); }), DatabaseFileName(m_dm->Conn) + ": refused by the store");
+        QVERIFY(w.IsEditing());
+        QVERIFY(w.IsModified());
+        QCOMPARE(w.FieldAsString("DstWord"), QString("typed"));
+        QVERIFY(!m_dm->FBusy);
+        w.SetFieldAsString("DstWord", "retyped");
+        w.Post(); // posted again, it is stored
+        QVERIFY(!w.IsEditing());
+        QCOMPARE(Scalar("select DstWord from WordsList"), QString("retyped"));
+        w.Edit();
+        w.SetFieldAsString("DstWord", "typed");
+        QCOMPARE(ErrorOf([&] { w.Post(); }), DatabaseFileName(m_dm->Conn) + ": refused by the store");
+        w.Cancel(); // given up, the row shows what is stored
+        QVERIFY(!w.IsEditing());
+        QCOMPARE(w.FieldAsString("DstWord"), QString("retyped"));
+    }
+
     // A mask typed while a new project is inserted belongs to the new project; the Search row of
     // the project current before is never touched.
     void maskTypedDuringAnInsert_data()

@@ -8,6 +8,7 @@
 #include "ProblemList.h"
 #include "ProblemMarker.h"
 #include "ScriptView.h"
+#include "TestStore.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "editphrases.h"
@@ -93,6 +94,7 @@ class tst_ChecksWindow : public QObject, public test::TWindowFixture {
     }
 
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void init()
     {
         QVERIFY(OpenWindow(false));

@@ -406,6 +406,17 @@ private slots:
         QCOMPARE(Rows(f), rows);
     }
 
+    // The message line counts the project's stored phrases over all its files, the new ones apart.
+    void extractionMessageCountsTheProject()
+    {
+        const qint64 f = AddFile("one.php", "a=x;b=y;");
+        AddFile("two.php", "c=z;");
+        AddPhrase(f, "a", "x");
+        OpenProject("(\\w+)=([^;]*);");
+        const int added = ExtractPhrases(*m_state);
+        QCOMPARE(ExtractionMessage(*m_state, added), QString("Extract: 3 phrases from 2 files, 2 new"));
+    }
+
     void sameNamedFilesKeepTheirOwnRows()
     {
         QVERIFY(QDir(m_dir->path()).mkpath("sub"));

@@ -10,9 +10,11 @@
 #include "MessageHistory.h"
 #include "ProjectsPage.h"
 #include "ScriptView.h"
+#include "TestStore.h"
 #include "TestSupport.h"
 #include "Utils.h"
 #include "WindowFixture.h"
+#include "data/DatabaseLocation.h"
 #include "data/DatasetModel.h"
 #include "data/Transaction.h"
 #include "editphrases.h"
@@ -105,6 +107,7 @@ class tst_Gui : public QObject, public test::TWindowFixture {
     }
 
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void init() { QVERIFY(OpenWindow()); }
     void cleanup() { CloseWindow(); }
 
@@ -153,6 +156,7 @@ private slots:
     // A file that is no database: the driver's text in the error box, the window stays usable.
     void unusableDatabaseShowsTheDriverText()
     {
+        LEXIFOLD_SQLITE_ONLY("a file's bytes");
         const QString junk = m_dir->filePath("junk.db");
         WriteFile("junk.db", QByteArray(4096, 'x'));
         TWindowState state;
@@ -203,8 +207,9 @@ private slots:
                  Scalar("select id from RegExpr where RegExprName = 'php'"));
 
         Action("Extract Phrases")->trigger();
-        QCOMPARE(Scalar("select group_concat(Token || '=' || SrcWord, ';') from WordsList"),
-                 QStringLiteral("hi=Hello;bye=Goodbye"));
+        QCOMPARE(
+            Scalar("select group_concat(Token || '=' || SrcWord, ';') from (select * from WordsList order by id) as w"),
+            QStringLiteral("hi=Hello;bye=Goodbye"));
 
         m_w->PageControl->setCurrentWidget(M());
         ChooseGridRow(P()->cxGrid3, 0);
@@ -222,7 +227,7 @@ private slots:
         TypeInCell(phrases, int(GridColumn(phrases, 1).indexOf("hi")), 3, "Hallo");
         TypeInCell(phrases, int(GridColumn(phrases, 1).indexOf("bye")), 3, "Tschuss");
         ChooseGridRow(phrases, int(GridColumn(phrases, 1).indexOf("hi"))); // leaving the edited record posts it
-        QCOMPARE(Scalar("select group_concat(DstWord, ';') from WordsList order by id"),
+        QCOMPARE(Scalar("select group_concat(DstWord, ';') from (select * from WordsList order by id) as w"),
                  QStringLiteral("Hallo;Tschuss"));
 
         QTest::mouseClick(M()->SpeedButton4, Qt::LeftButton);
@@ -773,7 +778,7 @@ void tst_Gui::maskBoxStoresOnlyChanges()
     P()->cbFileExt->setFocus();
     P()->cbFileExt->setCurrentIndex(P()->cbFileExt->findText("*.asp")); // chosen from the list
     QCOMPARE(Scalar(QStringLiteral(
-                 "select group_concat(FileExt, ';') from (select FileExt from Search order by ProductID)")),
+                 "select group_concat(FileExt, ';') from (select FileExt from Search order by ProductID) as s")),
              QStringLiteral("*.php;*.asp"));
     QCOMPARE(TMessageBox::TakeShown(), QStringList());
 }
@@ -870,7 +875,7 @@ void tst_Gui::popupMenuCommands_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QStringList>("asked");
 
-    const QString phrases = "select group_concat(Token || '=' || DstWord, ';') from WordsList";
+    const QString phrases = "select group_concat(Token || '=' || DstWord, ';') from (select * from WordsList order by id) as w";
     QTest::newRow("Delete all") << "Delete all" << QByteArray() << "select count(*) from WordsList"
                                 << "0" << QStringList{"Delete all 2 phrases of a.php?"};
     QTest::newRow("Fill the gaps") << "Fill the gaps" << QByteArray() << phrases << "hello=hello text;bye=Tot ziens"
@@ -881,7 +886,7 @@ void tst_Gui::popupMenuCommands_data()
                                       << QStringList();
     QTest::newRow("Add new phrases") << "Add new phrases from file..."
                                      << QByteArray("$lang['hello'] = 'x'; $lang['new'] = 'New one';")
-                                     << "select group_concat(Token || '=' || SrcWord, ';') from WordsList"
+                                     << "select group_concat(Token || '=' || SrcWord, ';') from (select * from WordsList order by id) as w"
                                      << "hello=hello text;bye=bye text;new=New one" << QStringList();
     // clang-format on
 }
@@ -1408,14 +1413,15 @@ void tst_Gui::askBeforeWholeFileCommands()
                 a->trigger();
     QCOMPARE(TMessageBox::TakeShown(), QStringList{question});
     QCOMPARE(Scalar("select group_concat(Token || '=' || DstWord, ';') from (select * from WordsList where Token <> "
-                    "'x' order by id)"),
+                    "'x' order by id) as w"),
              stored);
 }
 
 void tst_Gui::deleteAllIsUndone()
 {
     ProjectWithPhrases({{"hello", "Hallo"}, {"bye", ""}});
-    const QString before = Scalar("select group_concat(id || Token || '=' || DstWord, ';') from WordsList");
+    const QString before = Scalar(
+        "select group_concat(id || Token || '=' || DstWord, ';') from (select * from WordsList order by id) as w");
     m_w->PageControl->setCurrentWidget(M());
     TMessageBox::SetNextAnswer(true);
     m_w->Deleteall1Click();
@@ -1423,7 +1429,10 @@ void tst_Gui::deleteAllIsUndone()
     QCOMPARE(M()->cxGridClassMembersParams->model()->rowCount(), 0);
     M()->cxGridClassMembersParams->setFocus();
     QTest::keyClick(M()->cxGridClassMembersParams, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(Scalar("select group_concat(id || Token || '=' || DstWord, ';') from WordsList"), before);
+    QCOMPARE(
+        Scalar(
+            "select group_concat(id || Token || '=' || DstWord, ';') from (select * from WordsList order by id) as w"),
+        before);
     QCOMPARE(M()->cxGridClassMembersParams->model()->rowCount(), 2);
     Action("Redo")->trigger();
     QCOMPARE(Scalar("select count(*) from WordsList"), QStringLiteral("0"));
@@ -1450,7 +1459,8 @@ void tst_Gui::undoOfTranslationEdits()
     TDBGrid *grid = M()->cxGridClassMembersParams;
     TypeInCell(grid, int(GridColumn(grid, 1).indexOf("hello")), 3, "Servus");
     TypeInCell(grid, int(GridColumn(grid, 1).indexOf("bye")), 3, "Tschuss");
-    QCOMPARE(Scalar("select group_concat(DstWord, ';') from WordsList"), QStringLiteral("Servus;Tschuss"));
+    QCOMPARE(Scalar("select group_concat(DstWord, ';') from (select * from WordsList order by id) as w"),
+             QStringLiteral("Servus;Tschuss"));
 
     TfrmEdit *editor = m_w->frmEdit;
     QTimer::singleShot(100, editor, [&] {
@@ -1461,7 +1471,8 @@ void tst_Gui::undoOfTranslationEdits()
             editor->reject();
     });
     m_w->Editphrases1Click();
-    QCOMPARE(Scalar("select group_concat(DstWord, ';') from WordsList"), QStringLiteral("Servus;Ciao"));
+    QCOMPARE(Scalar("select group_concat(DstWord, ';') from (select * from WordsList order by id) as w"),
+             QStringLiteral("Servus;Ciao"));
     m_w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
 
@@ -1469,7 +1480,7 @@ void tst_Gui::undoOfTranslationEdits()
     const QStringList steps{"Servus;Tschuss", "Servus;", "Hallo;"};
     for (const QString &step : steps) {
         QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Scalar("select group_concat(DstWord, ';') from WordsList"), step);
+        QCOMPARE(Scalar("select group_concat(DstWord, ';') from (select * from WordsList order by id) as w"), step);
     }
     QCOMPARE(DM().WordsList.FieldAsString("DstWord"), QStringLiteral("Hallo")); // shown as it is stored
     QVERIFY(!m_w->UndoStack->canUndo());
@@ -1515,7 +1526,7 @@ void tst_Gui::layoutIsRemembered()
     m_w->close();
 
     TWindowState againState;
-    TfrmMain again(againState, Path("gui.db"));
+    TfrmMain again(againState, test::StoreLocation(Path("gui.db")));
     again.Timer->stop();
     again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
@@ -1597,11 +1608,12 @@ void tst_Gui::closingStoresWhatWasTyped()
 void tst_Gui::closingKeepsTheWindowWhenTheEditCannotBeStored()
 {
     StoredProject({{"a.php", "<?php\n"}});
-    Sql("create trigger refuse before update on ProductsList begin select raise(abort, 'refused by the test'); end");
+    test::AddRefusingTrigger(DM().Conn, "refuse", "update", "ProductsList", "1 = 1", "refused by the test");
     P()->cxDBMemo1->setFocus();
     QTest::keyClicks(P()->cxDBMemo1, "typed");
     Action("Exit")->trigger();
-    QCOMPARE(TMessageBox::TakeShown(), QStringList{m_dir->filePath("gui.db") + ": refused by the test"});
+    QCOMPARE(TMessageBox::TakeShown(),
+             QStringList{ShownLocation(test::StoreLocation(m_dir->filePath("gui.db"))) + ": refused by the test"});
     QVERIFY(m_w->isVisible());
     QCOMPARE(P()->cxDBMemo1->ExactText(), QString("typed"));
 }
@@ -1610,6 +1622,7 @@ void tst_Gui::closingKeepsTheWindowWhenTheEditCannotBeStored()
 // is stored (nothing), not the rows the scan had posted.
 void tst_Gui::failedCommitShowsTheBoxAndWhatIsStored()
 {
+    LEXIFOLD_SQLITE_ONLY("a full disk under the file");
     StoredProject({});
     for (int i = 0; i < 2000; ++i)
         WriteFile(QStringLiteral("src/a_file_with_a_rather_long_name_%1.php").arg(i), "");

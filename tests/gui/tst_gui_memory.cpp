@@ -6,6 +6,7 @@
 #include "MainPage.h"
 #include "MessageBox.h"
 #include "SuggestionPanel.h"
+#include "TestStore.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "data/PhraseState.h"
@@ -44,6 +45,7 @@ class tst_GuiMemory : public QObject, public test::TWindowFixture {
     }
 
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void init() { QVERIFY(OpenWindow()); }
     void cleanup() { CloseWindow(); }
 

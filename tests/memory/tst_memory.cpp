@@ -2,6 +2,10 @@
 
 #include "TestStore.h"
 #include "TestSupport.h"
+#include "WindowState.h"
+#include "commands/Suggestions.h"
+#include "data/Transaction.h"
+#include "memory/CandidatePlan.h"
 #include "memory/FuzzyScore.h"
 #include "memory/SuggestionAdapter.h"
 
@@ -76,6 +80,50 @@ private:
     QString m_expression;
 };
 
+// A store of translated rows held in this process, for asking the memory directly.
+class Memory {
+public:
+    Memory()
+    {
+        m_state.DM.Connect(StoreLocation(m_dir.filePath("memory.db")));
+        m_project = m_state.DM.RunCommand("insert into ProductsList (ProductName, Language) values ('p', 'de')");
+        m_file = m_state.DM.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'p.txt', '')",
+                                       {m_project});
+    }
+    void Add(const QStringList &sources)
+    {
+        Transaction transaction(m_state.DM, Transaction::OnError::RollBack);
+        for (const QString &source : sources)
+            m_state.DM.RunCommand("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State)"
+                                  " values (?, ?, 'k', ?, ?, 2)",
+                                  {m_project, m_file, source, "DE " + source});
+        transaction.Commit();
+    }
+    TDM &DM() { return m_state.DM; }
+
+private:
+    QTemporaryDir m_dir;
+    TWindowState m_state;
+    QVariant m_project;
+    QVariant m_file;
+};
+
+// Rows that share the common words of the texts asked for, older than the rows sought: they
+// are what a candidate search that stops at the first rows it finds is drowned in.
+QStringList CommonWordRows()
+{
+    static const QStringList others{"report", "image", "folder", "account", "message", "setting", "printer", "backup"};
+    QStringList rows;
+    for (int i = 0; i < 4000; ++i) {
+        const QString other = others[i % others.size()] + QString::number(i);
+        rows << QStringLiteral("Save the file %1 as %2").arg(other, others[(i + 1) % others.size()])
+             << QStringLiteral("The file %1 could not be saved by %2").arg(other, others[(i + 3) % others.size()])
+             << QStringLiteral("Open the file %1 in a new window of %2").arg(other, others[(i + 5) % others.size()])
+             << QStringLiteral("Save %1").arg(other);
+    }
+    return rows;
+}
+
 } // namespace
 
 class tst_Memory : public QObject {
@@ -133,6 +181,82 @@ private slots:
         QFETCH(QString, newSource);
         QFETCH(QString, adapted);
         QCOMPARE(AdaptTranslation(rememberedSource, translation, newSource).value_or(QStringLiteral("-")), adapted);
+    }
+
+    void lengthBoundKeepsEveryRowThatReachesTheScore_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("minScore");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("a word more, 75 reached") << "Save the file" << "Save the new file" << 75 << true;
+        QTest::newRow("a word more, 76 out of reach") << "Save the file" << "Save the new file" << 76 << false;
+        QTest::newRow("a word less, 75 reached") << "Save the new file" << "Save the file" << 75 << true;
+        QTest::newRow("a word less, 76 out of reach") << "Save the new file" << "Save the file" << 76 << false;
+        QTest::newRow("two words more of eight") << "a b c d e f g h" << "a b c d e f g h i j" << 80 << true;
+        QTest::newRow("three words more of eight") << "a b c d e f g h" << "a b c d e f g h i j k" << 80 << false;
+        QTest::newRow("any length at 0") << "Save" << "Save the new file now" << 0 << true;
+        // clang-format on
+    }
+    void lengthBoundKeepsEveryRowThatReachesTheScore()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, other);
+        QFETCH(int, minScore);
+        QFETCH(bool, fits);
+        const TCandidatePlan plan = PlanCandidates(source, minScore);
+        QCOMPARE(plan.FitsLength(ScoredWords(other).size()), fits);
+        if (fits)
+            QVERIFY(FuzzyScore(source, other) >= minScore); // the cases stand at the bound
+    }
+
+    void findsTheRowAmongManyWithCommonWords_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<int>("minScore");
+        QTest::newRow("an ending more") << "Save the files" << "Save the file" << 80;
+        QTest::newRow("an ending less") << "Save the file" << "Save the files" << 80;
+        QTest::newRow("a word more") << "Open the file in a new window" << "Open the file in a window" << 80;
+        QTest::newRow("a word replaced") << "The file could not be saved because the disk is full." << "The file could not be saved because the drive is full." << 80;
+        QTest::newRow("two words changed") << "The file could not be saved because the disk is full." << "The files could not be saved because the drive is full." << 75;
+        QTest::newRow("one word, its ending") << "Files" << "File" << 75;
+        QTest::newRow("short words only") << "OK" << "Ok" << 75;
+        // clang-format on
+    }
+    void findsTheRowAmongManyWithCommonWords()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, remembered);
+        QFETCH(int, minScore);
+        Memory memory;
+        memory.Add(CommonWordRows());
+        memory.Add({remembered});
+        const int score = FuzzyScore(remembered, source);
+        QVERIFY(score >= minScore);
+
+        const QList<TSuggestion> one = Suggest(memory.DM(), {source, "de", 0, minScore, 3});
+        QVERIFY(!one.isEmpty());
+        QCOMPARE(one.first().source, remembered);
+        QCOMPARE(one.first().score, score);
+
+        TBatchSuggestions batch(memory.DM());
+        const QList<TSuggestion> many = batch.Suggest({source, "de", 0, minScore, 3});
+        QVERIFY(!many.isEmpty());
+        QCOMPARE(many.first().source, remembered);
+        QCOMPARE(many.first().translation, "DE " + remembered);
+    }
+
+    void batchSuggestionsKeepToTheLanguage()
+    {
+        Memory memory;
+        memory.Add({"Save the file"});
+        TBatchSuggestions batch(memory.DM());
+        QCOMPARE(batch.Suggest({"Save the files", "de", 0, 75, 3}).size(), 1);
+        QCOMPARE(batch.Suggest({"Save the files", "fr", 0, 75, 3}).size(), 0); // loaded again for French
+        QCOMPARE(batch.Suggest({"Save the files", "", 0, 75, 3}).size(), 1);
     }
 
     void suggestsFromTheSameLanguage()
@@ -202,7 +326,7 @@ private slots:
         QCOMPARE(store.Ok({"auto-translate", "new", "--fuzzy", "80"}), QStringLiteral("exact\tfuzzy\n1\t1\n"));
         const QString phrases = store.Ok({"phrases", "new"});
         QVERIFY2(phrases.contains("Save the files\tDatei speichern\tneeds-review"), qPrintable(phrases));
-        QVERIFY(phrases.contains("Delete the file\tDatei löschen\tneeds-review"));
+        QVERIFY2(phrases.contains("Delete the file\tDatei löschen\tneeds-review"), qPrintable(phrases));
         QVERIFY(phrases.contains("Something else\t\tuntranslated"));
         QCOMPARE(store.Run({"auto-translate", "new", "--fuzzy", "101"}).status, 2);
     }

@@ -67,6 +67,7 @@ private slots:
     void saveRunKeepsPermissionsAndLinks();
     void saveRunNotCommittedLeavesNothing();
     void saveRunFailureKeepsWhatWasRenamed();
+    void saveRunWritesTextInItsEncoding();
 
 private:
     QTemporaryDir m_dir;
@@ -529,6 +530,31 @@ void tst_Text::saveRunFailureKeepsWhatWasRenamed()
     QCOMPARE(ReadBytes(first), QByteArray("first"));
     QCOMPARE(ReadBytes(last), QByteArray("<missing>"));
     QCOMPARE(run.Pending(), 2);
+}
+
+// A text is encoded as it is written, in pieces; a text the encoding cannot hold leaves no file
+// behind, and a commit after that error still saves the files written before it.
+void tst_Text::saveRunWritesTextInItsEncoding()
+{
+    QTemporaryDir dir;
+    const QString big = dir.filePath("big.php");
+    const QString legacy = dir.filePath("legacy.php");
+    const QString broken = dir.filePath("broken.php");
+    WriteBytes(broken, "old");
+    // Longer than one piece, with a character cut at a piece's end if the pieces cut it.
+    QString text = QString(3 << 20, u'a') + QString::fromUtf8("\xc3\xa9\xf0\x9f\x98\x80") + "end";
+    text.insert((1 << 20) - 1, QString::fromUtf8("\xf0\x9f\x98\x80"));
+    TSaveRun run;
+    run.Write(big, text, TScriptEncoding{true, true, QString()});
+    run.Write(legacy, QString::fromUtf8("caf\xc3\xa9"), TScriptEncoding{false, false, QStringLiteral("windows-1252")});
+    const QString message = ErrorOf([&] { run.Write(broken, QString(QChar(0xD800)) + "x", TScriptEncoding{}); });
+    QVERIFY2(message.contains("broken.php"), qPrintable(message));
+    QCOMPARE(run.Pending(), 2);
+    run.Commit();
+    QCOMPARE(ReadBytes(big), QByteArray("\xef\xbb\xbf") + text.toUtf8());
+    QCOMPARE(ReadBytes(legacy), QByteArray("caf\xe9"));
+    QCOMPARE(ReadBytes(broken), QByteArray("old"));
+    QCOMPARE(Entries(dir.path()), QStringList({"big.php", "broken.php", "legacy.php"}));
 }
 
 QTEST_GUILESS_MAIN(tst_Text)

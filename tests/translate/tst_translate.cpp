@@ -494,6 +494,46 @@ private slots:
         QCOMPARE(quotes, quoteLimit);
     }
 
+    // The context read once from the slot pattern is the one of every phrase's own pattern, or
+    // none where the literals' characters count in it.
+    void slotContextIsEveryPhrasesContext_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<bool>("useToken");
+        QTest::addColumn<bool>("same"); // one context for all phrases
+        QTest::newRow("php array, token") << "\\$lang\\['([^'\\\\]*)'\\]\\s*=\\s*'(([^'\\\\]|\\\\.)*)';" << true << true;
+        QTest::newRow("php array, phrase") << "\\$lang\\['([^'\\\\]*)'\\]\\s*=\\s*'(([^'\\\\]|\\\\.)*)';" << false << true;
+        QTest::newRow("key=value") << QString(kKeyValue) << true << true;
+        QTest::newRow("repeated token") << "(\\w+){2}=([^;]*);" << true << false;
+        QTest::newRow("phrase in a repeated group") << "(\\w+)=(([^;]*),){3}" << false << false;
+        QTest::newRow("unbounded") << ".*?(\\w+)=([^;]*);" << true << true;
+        // clang-format on
+    }
+    void slotContextIsEveryPhrasesContext()
+    {
+        QFETCH(QString, expression);
+        QFETCH(bool, useToken);
+        QFETCH(bool, same);
+        const TSlotPattern form = BuildSlotPattern(expression, useToken);
+        QCOMPARE(form.Context.has_value(), same);
+        if (!same)
+            return;
+        // Literals of other lengths, with delimiters, give the context read once.
+        for (const auto &[token, src] : {std::pair<QString, QString>{"k", "v"}, {"key_1;='\"", "it's, (one) [two]\n"}}) {
+            const TPhrasePattern built = BuildTranslationPattern(expression, EscapePhrase(token), EscapePhrase(src),
+                                                                 useToken);
+            const TPinnedContext own = AnalyzePinnedContext(built.Pattern, built.PinnedStart);
+            QCOMPARE(form.Context->Bounded, own.Bounded);
+            QCOMPARE(form.Context->MaxLength, own.MaxLength);
+            QCOMPARE(form.Context->CharLimits.size(), own.CharLimits.size());
+            for (int k = 0; k < own.CharLimits.size(); ++k) {
+                QCOMPARE(form.Context->CharLimits[k].Char, own.CharLimits[k].Char);
+                QCOMPARE(form.Context->CharLimits[k].Limit, own.CharLimits[k].Limit);
+            }
+        }
+    }
+
     // One compiled form stands for every phrase's pattern only where a literal written into its
     // group would match exactly its own characters.
     void slotFormStandsOnlyForExactLiterals_data()

@@ -6,6 +6,7 @@
 #include "PhraseFilter.h"
 #include "ProjectsPage.h"
 #include "ScriptView.h"
+#include "TestStore.h"
 #include "TestSupport.h"
 #include "TranslatorKeys.h"
 #include "WindowFixture.h"
@@ -71,6 +72,7 @@ class tst_Translator : public QObject, public test::TWindowFixture {
     }
 
 private slots:
+    void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void init() { QVERIFY(OpenWindow()); }
     void cleanup()
     {

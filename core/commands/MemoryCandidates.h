@@ -1,0 +1,22 @@
+#pragma once
+
+#include "memory/CandidatePlan.h"
+#include "memory/WordIndex.h"
+
+namespace lexifold {
+
+class TDM;
+
+// The fuzzy memory's queries of the store: every statement that finds candidates or loads
+// the memory is here, those an engine words its own way asked of its dialect (MemoryCount,
+// MemoryMatch in data/SqlDialect.h).
+
+/// Rows of the memory index (a phrase's id, or minus an imported unit's id) of the target
+/// language ("" any) that reach the plan's minimum score, at most `count`, best first.
+QList<qint64> IndexedCandidates(TDM &dm, const TCandidatePlan &plan, const QString &language, qsizetype count);
+
+/// The memory of one target language ("" all of it) as a word index, keyed as the memory
+/// index is.
+TWordIndex LoadWordIndex(TDM &dm, const QString &language);
+
+} // namespace lexifold
