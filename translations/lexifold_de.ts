@@ -1114,6 +1114,14 @@ Befehle:
         <source>Extract: %1 phrases from %2 files, %3 new</source>
         <translation>Extrahieren: %1 Phrasen aus %2 Dateien, %3 neu</translation>
     </message>
+    <message>
+        <source>%1 values for %2 columns</source>
+        <translation>%1 Werte für %2 Spalten</translation>
+    </message>
+    <message>
+        <source>A stored row of %1 values for %2 columns</source>
+        <translation>Eine gespeicherte Zeile mit %1 Werten für %2 Spalten</translation>
+    </message>
 </context>
 <context>
     <name>TServerDialogs</name>

@@ -21,11 +21,11 @@ constexpr int kFewRows = 600;
 // The most rows read and scored for one phrase, those the index ranks first.
 constexpr int kReadRows = 200;
 
-// What a key is searched for as: a longer word without its last two letters, so that the
-// rows with the word's other endings are found (files: "fil" finds file and filed).
+// What a key is searched for as: a longer word without its last letters (at most two, four
+// kept), so that the rows with the word's other endings are found (files: "file" finds filed).
 QString SearchKey(const QString &key)
 {
-    return key.size() > 4 ? key.left(key.size() - 2) : key;
+    return key.size() > 4 ? key.left(std::max<qsizetype>(4, key.size() - 2)) : key;
 }
 
 // The index row's target language must be the phrase's: a phrase's through its project, an

@@ -1,10 +1,13 @@
 #include "commands/MemoryExchange.h"
 
+#include "data/BulkInsert.h"
 #include "data/PhraseState.h"
 #include "data/Transaction.h"
 #include "data/datamodule.h"
 
 #include <QSet>
+
+#include <optional>
 
 namespace lexifold {
 
@@ -33,6 +36,11 @@ int AddMemoryUnits(TDM &dm, const TMemoryUnits &units)
         held.insert(key(query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
                         query.value(3).toString()));
     Transaction transaction(dm, Transaction::OnError::RollBack); // all of a file or nothing
+    std::optional<TBulkInsert> bulk;
+    if (dm.WritesInBulk())
+        bulk.emplace(dm.Conn, QStringLiteral("TranslationMemory"),
+                     QStringList{QStringLiteral("SrcLang"), QStringLiteral("DstLang"), QStringLiteral("SrcWord"),
+                                 QStringLiteral("DstWord"), QStringLiteral("Origin")});
     int added = 0;
     for (const TMemoryUnit &unit : units) {
         if (unit.source.isEmpty() || unit.translation.isEmpty())
@@ -41,12 +49,21 @@ int AddMemoryUnits(TDM &dm, const TMemoryUnits &units)
         if (held.contains(k))
             continue;
         held.insert(k);
+        ++added;
+        if (bulk) {
+            for (const QString *text :
+                 {&unit.sourceLanguage, &unit.targetLanguage, &unit.source, &unit.translation, &unit.origin})
+                bulk->Add(TBoundValue::TextOrNull(*text));
+            bulk->EndRow();
+            continue;
+        }
         dm.RunCommand(
             QStringLiteral(
                 "insert into TranslationMemory (SrcLang, DstLang, SrcWord, DstWord, Origin) values (?, ?, ?, ?, ?)"),
             {unit.sourceLanguage, unit.targetLanguage, unit.source, unit.translation, unit.origin});
-        ++added;
     }
+    if (bulk)
+        bulk->Flush();
     transaction.Commit();
     return added;
 }

@@ -2,6 +2,7 @@
 
 #include "CoreText.h"
 #include "Error.h"
+#include "data/BulkUpdate.h"
 #include "data/Transaction.h"
 #include "data/datamodule.h"
 #include "exchange/PoFile.h"
@@ -12,6 +13,8 @@
 #include <QHash>
 #include <QMultiHash>
 #include <QSaveFile>
+
+#include <optional>
 
 namespace lexifold {
 
@@ -151,11 +154,19 @@ TImportResult ImportPhrases(TDM &dm, const QString &projectId, const TExchangeUn
     }
 
     Transaction transaction(dm, Transaction::OnError::RollBack); // all of a file or nothing
+    std::optional<TBulkUpdate> bulk;
+    if (dm.WritesInBulk())
+        bulk.emplace(dm.Conn, QStringLiteral("WordsList"),
+                     QStringList{QStringLiteral("DstWord"), phrase_fields::State, phrase_fields::PrevSrcWord});
     for (const auto &[at, unit] : std::as_const(updates)) {
-        dm.RunCommand(QStringLiteral("update WordsList set DstWord=?, State=?, PrevSrcWord=? where id=?"),
-                      {unit->translation, int(unit->state),
-                       unit->state == TPhraseState::NeedsReview ? QVariant(phrases[at].previousSource) : QVariant(),
-                       phrases[at].id});
+        const QString previous = unit->state == TPhraseState::NeedsReview ? phrases[at].previousSource : QString();
+        if (bulk)
+            bulk->Write(phrases[at].id, {TBoundValue::TextOrNull(unit->translation),
+                                         TBoundValue::Integer(int(unit->state)), TBoundValue::TextOrNull(previous)});
+        else
+            dm.RunCommand(QStringLiteral("update WordsList set DstWord=?, State=?, PrevSrcWord=? where id=?"),
+                          {unit->translation, int(unit->state), previous.isNull() ? QVariant() : QVariant(previous),
+                           phrases[at].id});
         ++result.changed;
     }
     transaction.Commit();

@@ -30,49 +30,69 @@ QSet<TListedFile> ListedFiles(TDM &dm, const QString &project)
 }
 
 // The file-list rows of one scan written in bulk: stored as statements fill, and added to the
-// file list at the end as appending and posting each would have left it.
+// file list at the end as appending and posting each would have left it. The list's rows are
+// made of the values written, the ids as the store gave them, so nothing is read back.
 class TBulkFileRows {
 public:
-    explicit TBulkFileRows(TDM &dm)
-        : m_dm(dm), m_rows(dm.Conn, QStringLiteral("FileName"),
-                           {QStringLiteral("ProductID"), QStringLiteral("FileName"), QStringLiteral("FilePath")})
+    TBulkFileRows(TDM &dm, qint64 project)
+        : m_dm(dm), m_project(project),
+          m_rows(dm.Conn, QStringLiteral("FileName"),
+                 {QStringLiteral("ProductID"), QStringLiteral("FileName"), QStringLiteral("FilePath")})
     {}
-    void Add(qint64 project, const TFileInformations &found)
+    void Add(const TFileInformations &found)
     {
-        m_rows.AddInteger(project);
+        m_rows.AddInteger(m_project);
         m_rows.AddText(found.Name);
         m_rows.AddText(found.Path);
         m_rows.EndRow();
+        m_listed.append({found.Name, found.Path});
     }
     void Finish()
     {
         m_rows.Flush();
         if (m_rows.RowsWritten() == 0)
             return;
-        QSqlQuery stored = m_dm.Select(QStringLiteral("select * from FileName where id between ? and ? order by id"),
-                                       {m_rows.FirstId(), m_rows.LastId()});
-        m_dm.FileName.AppendStoredRows(stored);
+        Dataset &files = m_dm.FileName;
+        // The columns a select of the list gives the rows written; a list of other columns reads them.
+        if (files.FieldNames()
+            != QStringList{QStringLiteral("id"), QStringLiteral("ProductID"), QStringLiteral("FileName"),
+                           QStringLiteral("FilePath")}) {
+            QSqlQuery stored = m_dm.Select(QStringLiteral(
+                                               "select * from FileName where id between ? and ? order by id"),
+                                           {m_rows.FirstId(), m_rows.LastId()});
+            files.AppendStoredRows(stored);
+            return;
+        }
+        QList<QList<QVariant>> rows;
+        rows.reserve(m_rows.RowsWritten());
+        qint64 id = m_rows.FirstId();
+        for (const auto &[name, path] : std::as_const(m_listed).first(m_rows.RowsWritten()))
+            rows.append({id++, m_project, name, path});
+        m_listed.clear();
+        files.AppendStoredRows(std::move(rows));
     }
 
 private:
     TDM &m_dm;
+    const qint64 m_project;
     TBulkInsert m_rows;
+    QList<std::pair<QString, QString>> m_listed; // FileName, FilePath of each row added
 };
 
-// One reported entry becomes a file-list row, unless it has no project to belong to.
-bool FileSearchFileFinded(TDM &dm, const TFileInformations &found, QSet<TListedFile> &listed, TBulkFileRows *bulk)
+// One reported entry becomes a file-list row, unless it has no project to belong to or the
+// list holds it already. A walk reports each path once, so only the rows listed before it
+// are looked up.
+bool FileSearchFileFinded(TDM &dm, const TFileInformations &found, const QSet<TListedFile> &listed, TBulkFileRows *bulk)
 {
-    const QString project = dm.ProductsList.FieldAsString(QStringLiteral("id"));
-    if (project.isEmpty())
-        return false;
-    const TListedFile file{found.Path, found.Name};
-    if (listed.contains(file))
-        return false;
-    listed.insert(file);
     if (bulk) {
-        bulk->Add(project.toLongLong(), found);
+        if (listed.contains({found.Path, found.Name}))
+            return false;
+        bulk->Add(found);
         return true;
     }
+    const QString project = dm.ProductsList.FieldAsString(QStringLiteral("id"));
+    if (project.isEmpty() || listed.contains({found.Path, found.Name}))
+        return false;
     if (!dm.FileName.IsEditing())
         dm.FileName.Append();
     dm.FileName.SetFieldAsString(QStringLiteral("ProductID"), project);
@@ -102,7 +122,7 @@ TScanResult ScanFiles(TWindowState &state)
     search.ReadStatus = false;
 
     const QString project = dm.ProductsList.FieldAsString(QStringLiteral("id"));
-    QSet<TListedFile> listed = project.isEmpty() ? QSet<TListedFile>() : ListedFiles(dm, project);
+    const QSet<TListedFile> listed = project.isEmpty() ? QSet<TListedFile>() : ListedFiles(dm, project);
     TScanResult result;
     TCommandProgress progress(state.View(), 0);
     {
@@ -113,7 +133,7 @@ TScanResult ScanFiles(TWindowState &state)
         // through the list would do; only then do the rows go one by one.
         std::optional<TBulkFileRows> bulk;
         if (dm.WritesInBulk() && IsIntegerText(project) && !dm.FileName.IsEditing())
-            bulk.emplace(dm);
+            bulk.emplace(dm, project.toLongLong());
         search.OnFileFinded = [&](const TFileInformations &found) {
             progress.Tick();
             if (FileSearchFileFinded(dm, found, listed, bulk ? &*bulk : nullptr))

@@ -58,6 +58,11 @@ void TBulkInsert::AddNull()
     m_values.append(TBoundValue::Null());
 }
 
+void TBulkInsert::Add(const TBoundValue &value)
+{
+    m_values.append(value);
+}
+
 void TBulkInsert::EndRow()
 {
     const qsizetype columns = m_columns.size();

@@ -12,7 +12,7 @@ namespace lexifold {
 
 /// Adds many rows to one table for the commands that add rows by the thousand (Scan, Extract
 /// Phrases, Add new phrases, the import of a memory): prepared INSERT statements of up to kRowsPerStatement rows on the connection's
-/// own SQLite handle, every value bound by position (texts as UTF-16, without Qt SQL's
+/// own SQLite handle, every value bound by position (texts as UTF-8, without Qt SQL's
 /// per-value placeholder names and variants). A row costs a third of a one-row statement.
 /// Rows are written as statements fill and at Flush, inside the caller's transaction. A statement
 /// the store refuses is written again row by row, so the rows before the refused one are stored
@@ -37,6 +37,7 @@ public:
     void AddInteger(qint64 value);
     void AddText(const QString &text); // a null text is stored as the empty text
     void AddNull();
+    void Add(const TBoundValue &value);
     /// Ends the row; a full statement is written at once. Raises the store's text.
     void EndRow();
     /// Writes the rows queued. Raises the store's text.

@@ -24,7 +24,7 @@ TBulkUpdate::~TBulkUpdate()
 void TBulkUpdate::Write(qint64 id, const QList<TBoundValue> &values)
 {
     if (values.size() != m_columns)
-        throw Error(QStringLiteral("%1 values for %2 columns").arg(values.size()).arg(m_columns));
+        throw Error(TCoreText::tr("%1 values for %2 columns").arg(values.size()).arg(m_columns));
     int position = 0;
     for (const TBoundValue &value : values)
         if (BindValue(m_statement, ++position, value) != SQLITE_OK)

@@ -11,7 +11,7 @@ namespace lexifold {
 
 /// Sets the same columns of many rows of one table, found by id, for the commands that change
 /// rows by the thousand (the dictionary commands, the import of exchange files): one UPDATE
-/// prepared on the connection's own SQLite handle, values bound by position (texts as UTF-16),
+/// prepared on the connection's own SQLite handle, values bound by position (texts as UTF-8),
 /// without Qt SQL's per-value placeholder names and variants. Each row is its own statement,
 /// run at once inside the caller's transaction, so an error stops at the row the store refused
 /// with the rows before it written. Used from the connection's thread only; the caller checks

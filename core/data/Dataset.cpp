@@ -310,8 +310,6 @@ void Dataset::SetSnapshotValue(const QString &field, const QVariant &value)
 void Dataset::AppendStoredRows(QSqlQuery &query)
 {
     RequireOpen();
-    if (IsEditing())
-        Fail(TCoreText::tr("Cannot add stored rows while a record is being edited"));
     const int columns = int(m_fields.size());
     QList<QList<QVariant>> added;
     while (query.next()) {
@@ -321,6 +319,17 @@ void Dataset::AppendStoredRows(QSqlQuery &query)
             row.append(query.value(i));
         added.append(std::move(row));
     }
+    AppendStoredRows(std::move(added));
+}
+
+void Dataset::AppendStoredRows(QList<QList<QVariant>> added)
+{
+    RequireOpen();
+    if (IsEditing())
+        Fail(TCoreText::tr("Cannot add stored rows while a record is being edited"));
+    for (const QList<QVariant> &row : std::as_const(added))
+        if (row.size() != m_fields.size())
+            Fail(TCoreText::tr("A stored row of %1 values for %2 columns").arg(row.size()).arg(m_fields.size()));
     if (added.isEmpty())
         return;
     AnnounceReset();

@@ -98,6 +98,9 @@ public:
     /// left the dataset; fires no record events (the only ones those appends fired were
     /// scrolls to blank rows, which no handler acts on). Only while browsing.
     void AppendStoredRows(QSqlQuery &query);
+    /// The same for rows a bulk write made of the values it stored, in the dataset's columns
+    /// (integers as qlonglong, texts as QString, as a select gives them).
+    void AppendStoredRows(QList<QList<QVariant>> rows);
     /// Changes a column of a row as a bulk write stored it: no edit, no record events; bound
     /// controls hear of the row as of a post. Only while browsing.
     void SetStoredValue(int row, int column, const QVariant &value);

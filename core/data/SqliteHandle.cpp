@@ -27,11 +27,10 @@ int BindValue(sqlite3_stmt *statement, int position, const TBoundValue &value)
     switch (value.kind) {
     case TBoundValue::Kind::Integer:
         return sqlite3_bind_int64(statement, position, value.integer);
-    case TBoundValue::Kind::Text: {
+    case TBoundValue::Kind::Text:
         // A null text has no characters to point at; the empty one stands for it.
-        const void *text = value.text.isNull() ? static_cast<const void *>(u"") : value.text.utf16();
-        return sqlite3_bind_text16(statement, position, text, int(value.text.size() * 2), SQLITE_STATIC);
-    }
+        return sqlite3_bind_text(statement, position, value.text.isNull() ? "" : value.text.constData(),
+                                 int(value.text.size()), SQLITE_STATIC);
     case TBoundValue::Kind::Null:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 
+#include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -14,14 +15,18 @@ namespace lexifold {
 /// TBulkUpdate); null when the connection is closed or its driver is no SQLite driver.
 sqlite3 *SqliteHandle(const QSqlDatabase &db);
 
-/// One value bound by position, without Qt SQL's variants and placeholder names.
+/// One value bound by position, without Qt SQL's variants and placeholder names. A text is
+/// held as UTF-8, the store's own encoding: Qt's encoder is far quicker than SQLite's
+/// translation of UTF-16, which also allocates for every value.
 struct TBoundValue {
     enum class Kind { Integer, Text, Null } kind = Kind::Null;
     qint64 integer = 0;
-    QString text; // a null text is bound as the empty text
+    QByteArray text; // a null text is bound as the empty text
 
-    static TBoundValue Integer(qint64 value) { return {Kind::Integer, value, QString()}; }
-    static TBoundValue Text(const QString &value) { return {Kind::Text, 0, value}; }
+    static TBoundValue Integer(qint64 value) { return {Kind::Integer, value, QByteArray()}; }
+    static TBoundValue Text(const QString &value) { return {Kind::Text, 0, value.toUtf8()}; }
+    /// A null text as NULL, as Qt SQL binds it.
+    static TBoundValue TextOrNull(const QString &value) { return value.isNull() ? Null() : Text(value); }
     static TBoundValue Null() { return {}; }
 };
 

@@ -108,9 +108,11 @@ public:
     /// "Delete all": removes the current file's phrases from the store and the list.
     void DeleteFilePhrases();
 
-    /// Whether the commands that add many rows (Scan, Extract Phrases) write them in bulk:
-    /// the store offers a handle for it (TBulkInsert) and BulkWrites is on. Otherwise each row
-    /// is posted through its dataset, with the same rows, grid and events as the outcome.
+    /// Whether the commands that add or change many rows (Scan, Extract Phrases, the dictionary
+    /// commands, the imports of exchange files) write them in bulk: the store offers a handle for
+    /// it (TBulkInsert, TBulkUpdate) and BulkWrites is on. Otherwise each row is posted through
+    /// its dataset or written by a statement of its own, with the same rows, grid and events as
+    /// the outcome.
     bool WritesInBulk() const;
     bool BulkWrites = true;
 

@@ -183,7 +183,9 @@ bool TFileSearch::ListFolder(const QString &folder, WalkState &walk)
             m_skippedNames << path + ShownName(entry->d_name);
             continue;
         }
-        const QString name = QFile::decodeName(entry->d_name);
+        // What QFile::decodeName gives on this system (Qt takes file names as UTF-8), without
+        // its detour through the locale's converter.
+        const QString name = QString::fromUtf8(entry->d_name);
 
         struct statx status;
         bool haveStatus = false;

@@ -3,11 +3,17 @@
 
 #include "TestStore.h"
 #include "TestSupport.h"
+#include "WindowState.h"
+#include "commands/MemoryExchange.h"
+#include "commands/PhraseExchange.h"
 #include "exchange/PoFile.h"
 #include "exchange/TmxFile.h"
 #include "exchange/XliffFile.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -83,6 +89,8 @@ private slots:
     void storeRoundTrips_data();
     void storeRoundTrips();
     void importReportsChangedSources();
+    void bulkAndOneByOneImportsAgree_data();
+    void bulkAndOneByOneImportsAgree();
 
 private:
     QTemporaryDir m_dir;
@@ -425,6 +433,111 @@ void tst_Exchange::importReportsChangedSources()
              qPrintable(r.err));
     QVERIFY(Cli(dir.path(), {"phrases", "Demo"}).out.contains("title\tHello\tHallo\t"));
     QCOMPARE(Cli(dir.path(), {"import-po", "Demo", dir.filePath("missing.po")}).status, 2);
+}
+
+namespace {
+
+// Every row of a table in id order, every column, NULL told apart from the empty text.
+QStringList TableRows(TDM &dm, const QString &select)
+{
+    QStringList rows;
+    QSqlQuery q = dm.Select(select);
+    while (q.next()) {
+        QStringList values;
+        for (int c = 0; c < q.record().count(); ++c)
+            values << (q.value(c).isNull() ? QStringLiteral("NULL") : q.value(c).toString());
+        rows << values.join(u'|');
+    }
+    return rows;
+}
+
+// One import into a store of its own, written in bulk or one statement per row: what it
+// reports, the stored phrases, memory and memory index, and the phrase list as the window
+// shows it afterwards.
+QStringList ImportOutcome(const QString &folder, const QString &format, const QString &file, bool bulk)
+{
+    QDir().mkpath(folder + "/src");
+    WriteFile(folder + "/src/a.txt", "the script the phrases came from");
+    TWindowState state;
+    TDM &dm = state.DM;
+    dm.BulkWrites = bulk;
+    dm.Connect(folder + QStringLiteral("/store-%1.db").arg(bulk));
+    const qint64 project = dm.RunCommand("insert into ProductsList (ProductName, SrcPath) values ('Demo', ?)",
+                                         {folder + "/src"})
+                               .toLongLong();
+    const qint64 script = dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'a.txt', ?)",
+                                        {project, folder + "/src/"})
+                              .toLongLong();
+    const QString phrase = QStringLiteral("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, "
+                                          "State, PrevSrcWord, Obsolete) values (?, ?, ?, ?, ?, ?, ?, ?)");
+    dm.RunCommand(phrase, {project, script, "t1", "Hello", "", 0, QVariant(), 0});
+    dm.RunCommand(phrase, {project, script, "t2", "Bye", "Tschüss", 1, "Good bye", 0});
+    dm.RunCommand(phrase, {project, script, "t3", "OK", "OK-de", 2, QVariant(), 0});
+    dm.RunCommand(phrase, {project, script, "t4", "Gone", "", 0, QVariant(), 1});
+    dm.RunCommand(phrase, {project, script, "t5", "Later", "Später", 1, "Soon", 0});
+    dm.RunCommand("insert into TranslationMemory (SrcLang, DstLang, SrcWord, DstWord, Origin)"
+                  " values ('en', 'de', 'Held', 'Gehalten', NULL)");
+
+    QStringList outcome;
+    if (format == "tmx") {
+        outcome << QString("added %1").arg(AddMemoryUnits(dm, ReadTmx(ReadFile(file), file)));
+    } else {
+        const TImportResult result = ImportPhrasesFromFile(dm,
+                                                           format == "po" ? TExchangeFormat::Po : TExchangeFormat::Xliff,
+                                                           QString::number(project), file);
+        outcome << QString("changed %1, unchanged %2").arg(result.changed).arg(result.unchanged) << result.notApplied;
+    }
+    outcome << TableRows(dm, "select * from WordsList order by id")
+            << TableRows(dm, "select * from TranslationMemory order by id")
+            << TableRows(dm, "select rowid, SrcWord from MemoryIndex order by rowid");
+    dm.ProductsList.Open();
+    Dataset &words = dm.WordsList;
+    for (int row = 0; row < words.RecordCount(); ++row) {
+        QStringList values;
+        for (int c = 0; c < words.FieldNames().size(); ++c)
+            values << words.Value(row, c).toString();
+        outcome << "listed " + values.join(u'|');
+    }
+    return outcome;
+}
+
+} // namespace
+
+void tst_Exchange::bulkAndOneByOneImportsAgree_data()
+{
+    TExchangeUnits phrases{Unit(0, "a.txt", "t1", "Hello", "Hallo"),
+                           Unit(0, "a.txt", "t2", "Bye", "Auf Wiedersehen", TPhraseState::NeedsReview),
+                           Unit(0, "a.txt", "t3", "OK", "OK-de"), Unit(0, "a.txt", "t5", "Later", "Nachher"),
+                           Unit(0, "a.txt", "t6", "Unknown", "Unbekannt")};
+    TMemoryUnits memory;
+    for (int i = 0; i < 120; ++i)
+        memory << TMemoryUnit{"en", "de", QString("Text %1").arg(i % 100), QString("Text-de %1").arg(i % 100),
+                              QString("m%1").arg(i)};
+    memory << TMemoryUnit{"en", "de", "Held", "Gehalten", ""} << TMemoryUnit{"EN", "fr", "Held", "Tenu", ""};
+    // clang-format off
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("PO") << "po" << WritePo(phrases, {"Demo", "de"});
+    QTest::newRow("XLIFF") << "xliff" << WriteXliff(phrases, {"en", "de"});
+    QTest::newRow("TMX, more units than one statement") << "tmx" << WriteTmx(memory, "en", "de");
+    // clang-format on
+}
+
+// The imports write in bulk what one statement per row writes, and the window then shows the
+// same phrases.
+void tst_Exchange::bulkAndOneByOneImportsAgree()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString file = WriteFile(dir.filePath("in." + format), bytes);
+    const QStringList oneByOne = ImportOutcome(dir.path(), format, file, false);
+    const QStringList bulk = ImportOutcome(dir.path(), format, file, true);
+    QVERIFY2(oneByOne.first() != "changed 0, unchanged 0" && oneByOne.first() != "added 0",
+             qPrintable(oneByOne.first()));
+    for (int i = 0; i < qMin(bulk.size(), oneByOne.size()); ++i)
+        QCOMPARE(bulk[i], oneByOne[i]);
+    QCOMPARE(bulk.size(), oneByOne.size());
 }
 
 QTEST_GUILESS_MAIN(tst_Exchange)
