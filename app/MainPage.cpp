@@ -15,11 +15,21 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
+#include <QSettings>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace lexifold {
+
+namespace {
+
+const QString kGridSetting = QStringLiteral("PhrasesGrid");
+const QString kGridAndTextsSetting = QStringLiteral("MainSplitter");
+const QString kTextsSetting = QStringLiteral("TextsSplitter");
+
+} // namespace
 
 TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
 {
@@ -122,6 +132,101 @@ TMainPage::TMainPage(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     connect(&dm.WordsList, &Dataset::RowInserted, this, &TMainPage::ShowCurrentFile);
     connect(&dm.WordsList, &Dataset::RowRemoved, this, &TMainPage::ShowCurrentFile);
     ShowCurrentFile();
+    NameControls();
+
+    connect(SpeedButton4, &QToolButton::clicked, this, &TMainPage::TranslateAsked);
+    const auto selectionChanged = [this] {
+        emit SourceSelectionChanged(mSrcScript->ExactSelStart(), mSrcScript->ExactSelLength());
+    };
+    connect(mSrcScript, &QPlainTextEdit::selectionChanged, this, selectionChanged);
+    connect(mSrcScript, &QPlainTextEdit::cursorPositionChanged, this, selectionChanged);
+}
+
+void TMainPage::NameControls()
+{
+    Named(chbUseToken, "chbUseToken");
+    Named(SpeedButton4, "SpeedButton4");
+    Named(DBNavigator1, "DBNavigator1");
+    Named(CurrentFile, "CurrentFile");
+    Named(GridFind, "GridFind");
+    Named(cbStateFilter, "cbStateFilter");
+    Named(cxGridClassMembersParams, "cxGridClassMembersParams");
+    Named(PhraseFilter, "PhraseFilter");
+    Named(HorizontalSplitter, "HorizontalSplitter");
+    Named(VerticalSplitter, "VerticalSplitter");
+    Named(mSrcScript, "mSrcScript");
+    Named(mDstScript, "mDstScript");
+    Named(Suggestions, "Suggestions");
+}
+
+QString TMainPage::SourceText() const
+{
+    return mSrcScript->ExactText();
+}
+
+void TMainPage::SetSourceText(const QString &text)
+{
+    mSrcScript->SetExactText(text);
+}
+
+void TMainPage::SelectSource(int start, int length)
+{
+    mSrcScript->SelectExact(start, length);
+}
+
+QString TMainPage::TranslationText() const
+{
+    return mDstScript->ExactText();
+}
+
+void TMainPage::SetTranslationText(const QString &text)
+{
+    mDstScript->SetExactText(text);
+}
+
+void TMainPage::SetTranslationCaret(int position)
+{
+    mDstScript->SetExactCaret(position);
+}
+
+bool TMainPage::UseToken() const
+{
+    return chbUseToken->isChecked();
+}
+
+int TMainPage::FindInSource(const QString &text)
+{
+    // From just after the selection; from the top whatever the caret when nothing is selected.
+    const int length = mSrcScript->ExactSelLength();
+    const int start = length > 0 ? mSrcScript->ExactSelStart() + length : 0;
+    const qsizetype found = text.isEmpty() ? -1 : mSrcScript->ExactText().indexOf(text, start, Qt::CaseSensitive);
+    if (found < 0)
+        return -1;
+    emit ShowRequested();
+    mSrcScript->setFocus();
+    mSrcScript->SelectExact(int(found), int(text.size()));
+    return int(found);
+}
+
+void TMainPage::SetGridMenu(QMenu *menu)
+{
+    connect(cxGridClassMembersParams, &QWidget::customContextMenuRequested, menu,
+            [this, menu](const QPoint &pos) { menu->popup(cxGridClassMembersParams->viewport()->mapToGlobal(pos)); });
+}
+
+void TMainPage::SaveLayout(QSettings &settings) const
+{
+    settings.setValue(kGridAndTextsSetting, HorizontalSplitter->saveState());
+    settings.setValue(kTextsSetting, VerticalSplitter->saveState());
+    settings.setValue(kGridSetting, cxGridClassMembersParams->horizontalHeader()->saveState());
+}
+
+void TMainPage::RestoreLayout(const QSettings &settings)
+{
+    HorizontalSplitter->restoreState(settings.value(kGridAndTextsSetting).toByteArray());
+    VerticalSplitter->restoreState(settings.value(kTextsSetting).toByteArray());
+    if (settings.contains(kGridSetting))
+        cxGridClassMembersParams->RestoreColumns(settings.value(kGridSetting).toByteArray());
 }
 
 void TMainPage::ShowCurrentFile()

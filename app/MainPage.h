@@ -4,6 +4,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QMenu;
+class QSettings;
 class QSplitter;
 class QToolButton;
 
@@ -18,7 +20,8 @@ class TPhraseFilter;
 class TScriptView;
 class TSuggestionPanel;
 
-/// The "Main" page: the current file's phrases over its source and translated texts.
+/// The "Main" page: the current file's phrases over its source and translated texts. It keeps
+/// its controls to itself: the window works with it through the operations and signals below.
 class TMainPage : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +30,43 @@ public:
     /// The grid's columns.
     enum TColumn { colId, colToken, colSrcWord, colDstWord, colState };
 
+    /// The source and translated texts of the current file, as the core's view has them.
+    QString SourceText() const;
+    void SetSourceText(const QString &text);
+    void SelectSource(int start, int length);
+    QString TranslationText() const;
+    void SetTranslationText(const QString &text);
+    void SetTranslationCaret(int position);
+    /// "Use token".
+    bool UseToken() const;
+    /// Finds text in the source from just after its selection (from the top when nothing is
+    /// selected) and selects it with the focus there; the page asks to be shown first. The
+    /// place found, -1 when the text is not there.
+    int FindInSource(const QString &text);
+
+    /// The pop-up menu of the phrase grid.
+    void SetGridMenu(QMenu *menu);
+    /// The phrase grid and its filter, for what the window adds to them: the quality checks'
+    /// markers, the translator's keys, undo of cell edits.
+    TDBGrid *PhraseGrid() const { return cxGridClassMembersParams; }
+    TPhraseFilter *Filter() const { return PhraseFilter; }
+    /// The grid's columns and the splitters as the user left them, under the window's group.
+    void SaveLayout(QSettings &settings) const;
+    void RestoreLayout(const QSettings &settings);
+
+signals:
+    /// "Translate".
+    void TranslateAsked();
+    /// The source's selection moved (positions of the exact text).
+    void SourceSelectionChanged(int start, int length);
+    /// The page wants to be the one shown.
+    void ShowRequested();
+
+private:
+    void ShowCurrentFile();
+    void NameControls();
+
+    TDM &m_dm;
     QCheckBox *chbUseToken = nullptr;
     QToolButton *SpeedButton4 = nullptr;
     TDBNavigator *DBNavigator1 = nullptr;
@@ -43,11 +83,6 @@ public:
     TScriptView *mDstScript = nullptr;
     /// The translation memory's suggestions for the current phrase.
     TSuggestionPanel *Suggestions = nullptr;
-
-private:
-    void ShowCurrentFile();
-
-    TDM &m_dm;
 };
 
 } // namespace lexifold

@@ -15,6 +15,15 @@ inline void Compact(QLayout *layout)
     layout->setSpacing(4);
 }
 
+/// Gives a control its name, by which tests and accessibility tools find it (a page keeps its
+/// controls to itself).
+template<class T>
+T *Named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
 /// A label whose mnemonic and clicks lead to its control.
 inline QLabel *BuddyLabel(const QString &text, QWidget *buddy, QWidget *parent)
 {

@@ -1,6 +1,5 @@
 #include "ProgressDisplay.h"
 
-#include "DBGrid.h"
 #include "Error.h"
 #include "data/IntegerText.h"
 #include "data/datamodule.h"
@@ -9,8 +8,7 @@
 
 namespace lexifold {
 
-TProgressDisplay::TProgressDisplay(TDM &dm, QLabel *panel, TDBGrid *files, int filesColumn, QObject *parent)
-    : QObject(parent), m_dm(dm), m_panel(panel), m_files(files), m_filesColumn(filesColumn)
+TProgressDisplay::TProgressDisplay(TDM &dm, QLabel *panel, QObject *parent) : QObject(parent), m_dm(dm), m_panel(panel)
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(0);
@@ -69,7 +67,7 @@ void TProgressDisplay::Refresh()
         m_byFile.clear();
     }
     m_panel->setText(IsIntegerText(file) ? StatusText(m_byFile.value(file.toLongLong())) : QString());
-    m_files->DatasetModel()->RefreshColumn(m_filesColumn);
+    emit FilesCounted();
 }
 
 } // namespace lexifold

@@ -2,7 +2,9 @@
 
 #include "DBGrid.h"
 #include "DBNavigator.h"
+#include "Error.h"
 #include "FieldLink.h"
+#include "MessageBox.h"
 #include "PageHelpers.h"
 #include "ScriptView.h"
 #include "data/datamodule.h"
@@ -12,9 +14,12 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 namespace lexifold {
@@ -29,9 +34,12 @@ TScriptView *Memo(QWidget *parent)
     return memo;
 }
 
+const QString kProjectsSetting = QStringLiteral("ProjectsGrid");
+const QString kFilesSetting = QStringLiteral("FilesGrid");
+
 } // namespace
 
-TProjectsPage::TProjectsPage(TDM &dm, QWidget *parent) : QWidget(parent)
+TProjectsPage::TProjectsPage(TDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("Projects"));
     auto *layout = new QGridLayout(this);
@@ -52,6 +60,91 @@ TProjectsPage::TProjectsPage(TDM &dm, QWidget *parent) : QWidget(parent)
         order << CheckBoxes[i];
     order << Button4 << cxGrid3 << DBNavigator4;
     ChainTabOrder(order);
+    NameControls();
+
+    connect(Button1, &QPushButton::clicked, this, &TProjectsPage::SourceFolderAsked);
+    connect(Button2, &QPushButton::clicked, this, &TProjectsPage::DestinationFolderAsked);
+    connect(Button4, &QPushButton::clicked, this, &TProjectsPage::ScanAsked);
+    // Typing or choosing a mask stores it; the program's own changes go through SetMaskText.
+    connect(cbFileExt, &QComboBox::editTextChanged, this, [this] {
+        try {
+            m_dm.StoreFileMask();
+        } catch (const Error &e) {
+            TMessageBox::Error(this, e.message());
+        }
+    });
+}
+
+void TProjectsPage::NameControls()
+{
+    Named(cxGrid2, "cxGrid2");
+    Named(DBNavigator2, "DBNavigator2");
+    Named(cxDBMemo1, "cxDBMemo1");
+    Named(cxDBMemo3, "cxDBMemo3");
+    Named(cxDBTextEdit1, "cxDBTextEdit1");
+    Named(Button1, "Button1");
+    Named(cxDBTextEdit2, "cxDBTextEdit2");
+    Named(Button2, "Button2");
+    Named(cxDBTextEdit3, "cxDBTextEdit3");
+    Named(cxDBTextEdit4, "cxDBTextEdit4");
+    Named(cbEncoding, "cbEncoding");
+    Named(edLanguage, "edLanguage");
+    Named(cbFileExt, "cbFileExt");
+    Named(Button4, "Button4");
+    Named(cxGrid3, "cxGrid3");
+    Named(DBNavigator4, "DBNavigator4");
+}
+
+QString TProjectsPage::MaskText() const
+{
+    return cbFileExt->currentText();
+}
+
+void TProjectsPage::SetMaskText(const QString &text)
+{
+    if (cbFileExt->currentText() == text)
+        return;
+    {
+        // The store runs here, not from the signal, so its errors reach the caller.
+        const QSignalBlocker blocker(cbFileExt);
+        cbFileExt->setEditText(text);
+    }
+    m_dm.StoreFileMask();
+}
+
+unsigned TProjectsPage::SearchOptions() const
+{
+    unsigned bits = 0;
+    for (int i = 0; i < 7; ++i)
+        if (CheckBoxes[i]->isChecked())
+            bits |= 1u << i;
+    return bits;
+}
+
+void TProjectsPage::SetGridMenu(QMenu *menu)
+{
+    for (TDBGrid *grid : {cxGrid2, cxGrid3})
+        connect(grid, &QWidget::customContextMenuRequested, menu,
+                [grid, menu](const QPoint &pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });
+}
+
+void TProjectsPage::SaveLayout(QSettings &settings) const
+{
+    settings.setValue(kProjectsSetting, cxGrid2->horizontalHeader()->saveState());
+    settings.setValue(kFilesSetting, cxGrid3->horizontalHeader()->saveState());
+}
+
+void TProjectsPage::RestoreLayout(const QSettings &settings)
+{
+    if (settings.contains(kProjectsSetting))
+        cxGrid2->RestoreColumns(settings.value(kProjectsSetting).toByteArray());
+    if (settings.contains(kFilesSetting))
+        cxGrid3->RestoreColumns(settings.value(kFilesSetting).toByteArray());
+}
+
+void TProjectsPage::RefreshFileProgress()
+{
+    cxGrid3->DatasetModel()->RefreshColumn(ProgressColumn);
 }
 
 QWidget *TProjectsPage::BuildProjects(TDM &dm)

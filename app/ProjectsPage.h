@@ -6,7 +6,9 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class QPushButton;
+class QSettings;
 
 namespace lexifold {
 
@@ -16,12 +18,44 @@ class TDBNavigator;
 class TScriptView;
 
 /// The "Projects" page: the project list with its description, folders and file-name word
-/// replacement, the search criteria with the Scan button, and the project's file list.
+/// replacement, the search criteria with the Scan button, and the project's file list. It keeps
+/// its controls to itself: the window works with it through the operations and signals below.
 class TProjectsPage : public QWidget {
     Q_OBJECT
 public:
     explicit TProjectsPage(TDM &dm, QWidget *parent = nullptr);
 
+    /// The file name mask as shown; a typed mask is stored in the project's search at once.
+    QString MaskText() const;
+    /// Shows a mask and stores it; the store's errors reach the caller.
+    void SetMaskText(const QString &text);
+    /// The scan's option set: CheckBox1 to CheckBox7 as bits 0 to 6.
+    unsigned SearchOptions() const;
+    /// The pop-up menu of the project and file grids.
+    void SetGridMenu(QMenu *menu);
+    /// The grids' columns as the user left them, under the window's settings group.
+    void SaveLayout(QSettings &settings) const;
+    void RestoreLayout(const QSettings &settings);
+    /// Shows the file list's progress column anew.
+    void RefreshFileProgress();
+    /// The file list's column of each file's progress, and what fills it.
+    static constexpr int ProgressColumn = 2;
+    std::function<QString(qint64 fileId)> FileProgressText;
+
+signals:
+    /// The "..." buttons of the source and destination folders, and "Scan".
+    void SourceFolderAsked();
+    void DestinationFolderAsked();
+    void ScanAsked();
+
+private:
+    QWidget *BuildProjects(TDM &dm);
+    QWidget *BuildFilesPath(TDM &dm);
+    QWidget *BuildCriteria();
+    QWidget *BuildFilesList(TDM &dm);
+    void NameControls();
+
+    TDM &m_dm;
     TDBGrid *cxGrid2 = nullptr;
     TDBNavigator *DBNavigator2 = nullptr;
     TScriptView *cxDBMemo1 = nullptr;
@@ -41,15 +75,6 @@ public:
     QPushButton *Button4 = nullptr;
     TDBGrid *cxGrid3 = nullptr;
     TDBNavigator *DBNavigator4 = nullptr;
-    /// The file list's column of each file's progress, and what fills it.
-    static constexpr int ProgressColumn = 2;
-    std::function<QString(qint64 fileId)> FileProgressText;
-
-private:
-    QWidget *BuildProjects(TDM &dm);
-    QWidget *BuildFilesPath(TDM &dm);
-    QWidget *BuildCriteria();
-    QWidget *BuildFilesList(TDM &dm);
 };
 
 } // namespace lexifold

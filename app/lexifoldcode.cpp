@@ -15,7 +15,6 @@
 #include "ProblemList.h"
 #include "ProgressDisplay.h"
 #include "ProjectsPage.h"
-#include "ScriptView.h"
 #include "ServerDialogs.h"
 #include "TranslatorKeys.h"
 #include "UndoDeleteAll.h"
@@ -28,48 +27,31 @@
 #include "commands/Translation.h"
 #include "data/DatabaseLocation.h"
 #include "editphrases.h"
-#include "text/ScriptFile.h"
 #include "unit_DialogsEx.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSettings>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolButton>
 #include <QUndoStack>
 
 namespace lexifold {
 
-TfrmMain::TfrmMain(QString databasePath, QWidget *parent)
-    : QMainWindow(parent), FState(this), FBench(FState.FRegExpr), m_databasePath(std::move(databasePath))
+TfrmMain::TfrmMain(TWindowState &state, QString databasePath, QWidget *parent)
+    : QMainWindow(parent), FState(state), m_attachedView(state, *this), m_databasePath(std::move(databasePath))
 {
     FormCreate();
-}
-
-TfrmMain::~TfrmMain()
-{
-    // The widgets watch the datasets; they go before the data module does.
-    delete frmEdit;
-    delete FindDialog;
-    delete takeCentralWidget();
-    FState.DM.View = &FState.DM.OwnView;
-    FState.DM.ChooseOnChange = nullptr;
 }
 
 void TfrmMain::FormCreate()
@@ -83,7 +65,7 @@ void TfrmMain::FormCreate()
     PageControl = new QTabWidget(this);
     PageControl->setTabPosition(QTabWidget::South);
     Projects = new TProjectsPage(dm, PageControl);
-    TabSheet2 = new TExtractionPage(dm, PageControl);
+    TabSheet2 = new TExtractionPage(FState, PageControl);
     TabSheet3 = new TMainPage(dm, PageControl);
     PageControl->addTab(Projects, tr("Projects"));
     PageControl->addTab(TabSheet2, tr("Phrases Exatraction"));
@@ -96,21 +78,23 @@ void TfrmMain::FormCreate()
         return m_inCommand ? TChangeChoice::Refuse : TChangedElsewhereBox::Choose(this, change);
     };
     frmEdit = new TfrmEdit(dm, this);
-    Checks = new TFileChecks(FState, TabSheet3->cxGridClassMembersParams, TMainPage::colId, this);
+    TDBGrid *phrases = TabSheet3->PhraseGrid();
+    Checks = new TFileChecks(FState, phrases, TMainPage::colId, this);
     frmEdit->FitsTyped = [this](const QString &typed) { return Checks->FitsCurrent(typed); };
     frmEdit->EscapedTyped = [this](const QString &typed) { return Checks->EscapedCurrent(typed); };
     Keys = new TTranslatorKeys(
-        FState, TabSheet3->cxGridClassMembersParams, TabSheet3->PhraseFilter,
-        [this](const QString &message) { TMessageBox::Error(this, message); }, this);
-    Keys->AddTo(TabSheet3->cxGridClassMembersParams);
+        FState, phrases, TabSheet3->Filter(), [this](const QString &message) { TMessageBox::Error(this, message); },
+        this);
+    Keys->AddTo(phrases);
     frmEdit->SetTranslatorKeys(Keys);
     FindDialog = new TFindBox(this);
     Messages = new TMessageHistory(this);
     UndoStack = new QUndoStack(this);
 
     BuildStatusBar();
-    Progress = new TProgressDisplay(dm, m_panels[2], Projects->cxGrid3, TProjectsPage::ProgressColumn, this);
+    Progress = new TProgressDisplay(dm, m_panels[2], this);
     Projects->FileProgressText = [this](qint64 fileId) { return Progress->FileText(fileId); };
+    connect(Progress, &TProgressDisplay::FilesCounted, Projects, &TProjectsPage::RefreshFileProgress);
     BuildMenus();
     ConnectControls();
 
@@ -216,32 +200,21 @@ void TfrmMain::BuildMenus()
 
 void TfrmMain::ConnectControls()
 {
-    TProjectsPage *p = Projects;
-    connect(p->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(p->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(p->Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    // Typing or choosing a mask stores it; the program's own changes go through SetMaskText.
-    connect(p->cbFileExt, &QComboBox::editTextChanged, this, [this] { Guarded([this] { FState.DM.StoreFileMask(); }); });
+    connect(Projects, &TProjectsPage::SourceFolderAsked, this, [this] { Button1Click(); });
+    connect(Projects, &TProjectsPage::DestinationFolderAsked, this, [this] { Button2Click(); });
+    connect(Projects, &TProjectsPage::ScanAsked, this, [this] { Button4Click(); });
+    Projects->SetGridMenu(PopupMenu1);
 
-    TExtractionPage *x = TabSheet2;
-    connect(x->edRegExpr, &QPlainTextEdit::textChanged, this, [this] { UpdateSubExprs(false); });
-    connect(x->cbSubExprs, &QComboBox::activated, this, [this] { SelectSubExprText(); });
-    connect(x->cbSubStrs, &QComboBox::activated, this, [this] { SelectSubMatch(); });
-    connect(x->SpeedButton1, &QToolButton::clicked, this, [this] { ExecInputString(false); });
-    connect(x->SpeedButton2, &QToolButton::clicked, this, [this] { ExecInputString(true); });
-    connect(x->SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
+    connect(TabSheet2, &TExtractionPage::ShowRequested, this, [this] { PageControl->setCurrentWidget(TabSheet2); });
+    TabSheet2->SetGridMenu(PopupMenu1);
 
-    TMainPage *m = TabSheet3;
-    connect(m->SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
-    connect(m->mSrcScript, &QPlainTextEdit::selectionChanged, this, [this] { mSrcScriptSelectionChange(); });
-    connect(m->mSrcScript, &QPlainTextEdit::cursorPositionChanged, this, [this] { mSrcScriptSelectionChange(); });
-
-    for (TDBGrid *grid : {p->cxGrid2, p->cxGrid3, x->cxGrid1, m->cxGridClassMembersParams})
-        connect(grid, &QWidget::customContextMenuRequested, this,
-                [this, grid](const QPoint &pos) { PopupMenu1->popup(grid->viewport()->mapToGlobal(pos)); });
+    connect(TabSheet3, &TMainPage::TranslateAsked, this, [this] { SpeedButton4Click(); });
+    connect(TabSheet3, &TMainPage::SourceSelectionChanged, this, &TfrmMain::mSrcScriptSelectionChange);
+    connect(TabSheet3, &TMainPage::ShowRequested, this, [this] { PageControl->setCurrentWidget(TabSheet3); });
+    TabSheet3->SetGridMenu(PopupMenu1);
 
     connect(FindDialog, &TFindBox::Find, this, &TfrmMain::FindDialogFind);
-    connect(m->cxGridClassMembersParams, &TDBGrid::CellEdited, this, &TfrmMain::PushFieldEdit);
+    connect(TabSheet3->PhraseGrid(), &TDBGrid::CellEdited, this, &TfrmMain::PushFieldEdit);
     connect(frmEdit, &TfrmEdit::FieldEdited, this, &TfrmMain::PushFieldEdit);
     connect(Checks->List, &TProblemList::PhraseChosen, this, [this](qint64 id) {
         Guarded([this, id] { FState.DM.WordsList.Locate(QStringLiteral("id"), QString::number(id)); });
@@ -598,18 +571,9 @@ void TfrmMain::Searchforword1Click()
 
 void TfrmMain::FindDialogFind(const QString &findText)
 {
-    TScriptView *view = TabSheet3->mSrcScript;
-    // From just after the selection; from the top whatever the caret when nothing is selected.
-    const int length = view->ExactSelLength();
-    const int start = length > 0 ? view->ExactSelStart() + length : 0;
-    const qsizetype found = findText.isEmpty() ? -1 : view->ExactText().indexOf(findText, start, Qt::CaseSensitive);
-    if (found < 0)
-        return;
-    if (PageControl->currentWidget() != TabSheet3)
-        PageControl->setCurrentWidget(TabSheet3);
-    view->setFocus();
-    view->SelectExact(int(found), int(findText.size()));
-    Guarded([&] { ChoosePhraseAt(int(found)); });
+    const int found = TabSheet3->FindInSource(findText);
+    if (found >= 0)
+        Guarded([&] { ChoosePhraseAt(found); });
 }
 
 void TfrmMain::ChoosePhraseAt(int position)
@@ -648,101 +612,17 @@ void TfrmMain::ChoosePhraseAt(int position)
     }
 }
 
-void TfrmMain::UpdateSubExprs(bool showPosition)
+void TfrmMain::mSrcScriptSelectionChange(int start, int length)
 {
-    TExtractionPage *x = TabSheet2;
-    FSubExprCode = BuildSubExprMap(x->edRegExpr->ExactText(), FSubExprMap, false);
-    SetMessage(SubExprDiagnostic(FSubExprCode, showPosition));
-    const int position = SubExprDiagnosticPos(FSubExprCode);
-    if (showPosition && position > 0) {
-        PageControl->setCurrentWidget(TabSheet2);
-        x->edRegExpr->setFocus();
-        x->edRegExpr->SelectExact(position - 1, 1);
-    }
-    x->cbSubExprs->clear();
-    for (int i = 0; i < FSubExprMap.size(); ++i) {
-        const TSubExprEntry &entry = FSubExprMap[i];
-        x->cbSubExprs->addItem(SubExprCaption(i, entry), quint32(entry.Start) + quint32(entry.Length) * 65536u);
-    }
-    x->cbSubExprs->setCurrentIndex(-1); // a fresh list has no chosen item until the caret picks one
-    SelectSubExprAtCaret();
-}
-
-void TfrmMain::SelectSubExprAtCaret()
-{
-    TScriptView *editor = TabSheet2->edRegExpr;
-    const int index = SubExprAtCaret(FSubExprMap, editor->ToExactPos(editor->textCursor().position()));
-    if (index >= 0)
-        TabSheet2->cbSubExprs->setCurrentIndex(index);
-}
-
-void TfrmMain::SelectSubExprText()
-{
-    const int index = TabSheet2->cbSubExprs->currentIndex();
-    int start = 0;
-    int length = 0;
-    if (index >= 0 && index < FSubExprMap.size() && SubExprSelection(FSubExprMap[index], start, length))
-        TabSheet2->edRegExpr->SelectExact(start, length);
-}
-
-void TfrmMain::ExecInputString(bool fromLastMatch)
-{
-    TExtractionPage *x = TabSheet2;
-    const QString expression = x->edRegExpr->ExactText();
-    FState.FollowProjectCodePage(); // \xNN as the project's scripts have it
-    const TTestBench::TResult result = fromLastMatch ? FBench.Next(expression)
-                                                     : FBench.First(expression, x->edInputString->ExactText());
-    SetMessage(result.message);
-    if (result.kind != TTestBench::TResult::Found) {
-        x->cbSubStrs->hide();
-        return;
-    }
-    x->cbSubStrs->clear();
-    // Start and length ride on the item packed in 32 bits, as the bench has always kept them.
-    for (const TTestBench::TSubMatch &item : result.items)
-        x->cbSubStrs->addItem(item.Caption, quint32(item.Start) + quint32(item.Length) * 65536u);
-    x->cbSubStrs->show();
-    x->cbSubStrs->setCurrentIndex(0);
-    SelectSubMatch();
-}
-
-void TfrmMain::SelectSubMatch()
-{
-    TExtractionPage *x = TabSheet2;
-    const int index = x->cbSubStrs->currentIndex();
-    if (index < 0 || index >= x->cbSubStrs->count())
-        return;
-    const quint32 value = x->cbSubStrs->itemData(index).toUInt();
-    const int start = int(value & 0xFFFFu);
-    const int length = int(value >> 16);
-    x->edInputString->setFocus();
-    x->edInputString->SelectExact(start - 1, length);
-    SetMessage(tr("Pos: %1, Len: %2").arg(x->edInputString->ExactSelStart()).arg(x->edInputString->ExactSelLength()));
-}
-
-void TfrmMain::SpeedButton3Click()
-{
-    Guarded([this] {
-        const std::optional<QString> path = TOpenDialogEx::Execute(this, SourceFolder());
-        if (!path)
-            return;
-        TabSheet2->edInputString->SetExactText(QString());
-        TabSheet2->edInputString->SetExactText(ReadScriptFile(*path, FState.DM.ProjectEncoding()).FText);
-    });
-}
-
-void TfrmMain::mSrcScriptSelectionChange()
-{
-    const TScriptView *view = TabSheet3->mSrcScript;
     // The selection status changes with every caret move: it is shown, not kept.
-    m_messageLine->SetFullText(tr("Pos: %1, Len: %2").arg(view->ExactSelStart()).arg(view->ExactSelLength()));
+    m_messageLine->SetFullText(tr("Pos: %1, Len: %2").arg(start).arg(length));
 }
 
 void TfrmMain::MessageLineDoubleClick()
 {
     const QString text = MessageLine()->FullText();
     if (text.startsWith(QStringLiteral("Unexpected")) || text.startsWith(QStringLiteral("No \"]\"")))
-        UpdateSubExprs(true);
+        TabSheet2->UpdateSubExprs(true);
 }
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
@@ -758,60 +638,52 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 
 QString TfrmMain::SourceText() const
 {
-    return TabSheet3->mSrcScript->ExactText();
+    return TabSheet3->SourceText();
 }
 
 void TfrmMain::SetSourceText(const QString &text)
 {
-    TabSheet3->mSrcScript->SetExactText(text);
+    TabSheet3->SetSourceText(text);
 }
 
 void TfrmMain::SelectSource(int start, int length)
 {
-    TabSheet3->mSrcScript->SelectExact(start, length);
+    TabSheet3->SelectSource(start, length);
 }
 
 QString TfrmMain::TranslationText() const
 {
-    return TabSheet3->mDstScript->ExactText();
+    return TabSheet3->TranslationText();
 }
 
 void TfrmMain::SetTranslationText(const QString &text)
 {
-    TabSheet3->mDstScript->SetExactText(text);
+    TabSheet3->SetTranslationText(text);
 }
 
 void TfrmMain::SetTranslationCaret(int position)
 {
-    TabSheet3->mDstScript->SetExactCaret(position);
+    TabSheet3->SetTranslationCaret(position);
 }
 
 QString TfrmMain::MaskText() const
 {
-    return Projects->cbFileExt->currentText();
+    return Projects->MaskText();
 }
 
 void TfrmMain::SetMaskText(const QString &text)
 {
-    QComboBox *box = Projects->cbFileExt;
-    if (box->currentText() == text)
-        return;
-    {
-        // The store runs here, not from the signal, so its errors reach the caller.
-        const QSignalBlocker blocker(box);
-        box->setEditText(text);
-    }
-    FState.DM.StoreFileMask();
+    Projects->SetMaskText(text);
 }
 
 QString TfrmMain::ExpressionText() const
 {
-    return TabSheet2->edRegExpr->ExactText();
+    return TabSheet2->ExpressionText();
 }
 
 bool TfrmMain::UseToken() const
 {
-    return TabSheet3->chbUseToken->isChecked();
+    return TabSheet3->UseToken();
 }
 
 bool TfrmMain::Autosave() const
@@ -831,11 +703,7 @@ bool TfrmMain::MainPageActive() const
 
 unsigned TfrmMain::SearchOptions() const
 {
-    unsigned bits = 0;
-    for (int i = 0; i < 7; ++i)
-        if (Projects->CheckBoxes[i]->isChecked())
-            bits |= 1u << i;
-    return bits;
+    return Projects->SearchOptions();
 }
 
 void TfrmMain::SetMessage(const QString &text)
@@ -879,18 +747,6 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 
 // The window's size and page, the splitters and the columns of the grids, as the user left them.
 
-namespace {
-
-QList<std::pair<QString, TDBGrid *>> Grids(TProjectsPage *p, TExtractionPage *x, TMainPage *m)
-{
-    return {{QStringLiteral("ProjectsGrid"), p->cxGrid2},
-            {QStringLiteral("FilesGrid"), p->cxGrid3},
-            {QStringLiteral("ExpressionsGrid"), x->cxGrid1},
-            {QStringLiteral("PhrasesGrid"), m->cxGridClassMembersParams}};
-}
-
-} // namespace
-
 void TfrmMain::RestoreLayout()
 {
     QSettings settings;
@@ -900,11 +756,9 @@ void TfrmMain::RestoreLayout()
     const int page = settings.value(QStringLiteral("Page"), 0).toInt();
     if (page >= 0 && page < PageControl->count())
         PageControl->setCurrentIndex(page);
-    TabSheet3->HorizontalSplitter->restoreState(settings.value(QStringLiteral("MainSplitter")).toByteArray());
-    TabSheet3->VerticalSplitter->restoreState(settings.value(QStringLiteral("TextsSplitter")).toByteArray());
-    for (const auto &[name, grid] : Grids(Projects, TabSheet2, TabSheet3))
-        if (settings.contains(name))
-            grid->RestoreColumns(settings.value(name).toByteArray());
+    TabSheet3->RestoreLayout(settings);
+    Projects->RestoreLayout(settings);
+    TabSheet2->RestoreLayout(settings);
 }
 
 void TfrmMain::SaveLayout() const
@@ -913,10 +767,9 @@ void TfrmMain::SaveLayout() const
     settings.beginGroup(QStringLiteral("Window"));
     settings.setValue(QStringLiteral("Geometry"), saveGeometry());
     settings.setValue(QStringLiteral("Page"), PageControl->currentIndex());
-    settings.setValue(QStringLiteral("MainSplitter"), TabSheet3->HorizontalSplitter->saveState());
-    settings.setValue(QStringLiteral("TextsSplitter"), TabSheet3->VerticalSplitter->saveState());
-    for (const auto &[name, grid] : Grids(Projects, TabSheet2, TabSheet3))
-        settings.setValue(name, grid->horizontalHeader()->saveState());
+    TabSheet3->SaveLayout(settings);
+    Projects->SaveLayout(settings);
+    TabSheet2->SaveLayout(settings);
 }
 
 } // namespace lexifold

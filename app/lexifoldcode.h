@@ -4,8 +4,6 @@
 
 #include "MainView.h"
 #include "WindowState.h"
-#include "workbench/SubExprMap.h"
-#include "workbench/TestBench.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -33,14 +31,14 @@ class TProgressDisplay;
 class TTranslatorKeys;
 
 /// The main window: three pages over the data module's datasets, the menus, the status bar.
-/// It is the core's view (TMainView) and owns the window state every command works on. Its
-/// handlers stay short: they call the core and show its errors in the error box.
+/// It is the core's view (TMainView) of the window state every command works on, which lives
+/// outside it. Its handlers stay short: they call the core and show its errors in the error box.
 class TfrmMain : public QMainWindow, public TMainView {
     Q_OBJECT
 public:
-    /// databasePath is the file the one-shot start-up timer connects to.
-    explicit TfrmMain(QString databasePath, QWidget *parent = nullptr);
-    ~TfrmMain() override;
+    /// The window works on `state`, which must outlive it; databasePath is the store the
+    /// one-shot start-up timer connects to.
+    TfrmMain(TWindowState &state, QString databasePath, QWidget *parent = nullptr);
 
     TWindowState &State() { return FState; }
 
@@ -87,16 +85,7 @@ public:
     /// One press of the find box's find-next button.
     void FindDialogFind(const QString &findText);
 
-    // The expression editor.
-    void UpdateSubExprs(bool showPosition);
-    void SelectSubExprAtCaret();
-    void SelectSubExprText();
-    // The test bench.
-    void ExecInputString(bool fromLastMatch);
-    void SelectSubMatch();
-    void SpeedButton3Click();
-
-    void mSrcScriptSelectionChange();
+    void mSrcScriptSelectionChange(int start, int length);
     /// Double-click on the message line: a bracket diagnostic shows its place in the editor.
     void MessageLineDoubleClick();
 
@@ -168,10 +157,8 @@ private:
     void RestoreLayout();
     void SaveLayout() const;
 
-    TWindowState FState;
-    TTestBench FBench;
-    TSubExprMap FSubExprMap;
-    int FSubExprCode = 0;
+    TWindowState &FState;
+    TAttachedView m_attachedView;
     QString m_databasePath;
     QLabel *m_panels[3] = {};
     TElidedLabel *m_messageLine = nullptr;

@@ -1,5 +1,6 @@
 #include "Error.h"
 #include "InterfaceLanguage.h"
+#include "WindowState.h"
 #include "data/DatabaseLocation.h"
 #include "lexifoldcode.h"
 
@@ -36,7 +37,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "lexifold: %s\n", e.what());
         return 2;
     }
-    lexifold::TfrmMain frmMain(databasePath);
+    lexifold::TWindowState state; // outlives the window, whose widgets watch its data module
+    lexifold::TfrmMain frmMain(state, databasePath);
     frmMain.show();
     return app.exec();
 }

@@ -2,8 +2,8 @@
 
 // A throwaway PostgreSQL server for the tests that need one: a cluster made by initdb in a
 // temporary folder, listening on a Unix socket in that folder only (no TCP port), run by an
-// unprivileged user (initdb refuses root, and CI runs as root), stopped when the test program
-// ends. One per test program, started at its first use. Clients on the socket are trusted,
+// unprivileged user (initdb refuses root, and CI runs as root), a child of the test program that
+// stops when it ends. One per test program, started at its first use. Clients on the socket are trusted,
 // except members of the role password_users, who must give their password.
 //
 //     LEXIFOLD_REQUIRE_PG_CLUSTER();   // in a test function or initTestCase
@@ -18,10 +18,13 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <grp.h>
 #include <memory>
 #include <pwd.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace lexifold::test {
@@ -40,7 +43,7 @@ public:
     /// Why the server cannot run at all on this machine (a package is not installed); empty
     /// when it can. Only this is a reason to skip.
     const QString &MissingPackage() const { return m_missing; }
-    /// What went wrong starting it (initdb's or pg_ctl's output); empty while it runs.
+    /// What went wrong starting it (initdb's output or the server's log); empty while it runs.
     const QString &Problem() const { return m_problem; }
     bool Running() const { return m_running; }
     QString SocketFolder() const { return m_dir ? m_dir->path() : QString(); }
@@ -108,24 +111,57 @@ public:
     /// connections); Start() brings it back with every committed row.
     void Stop()
     {
-        if (m_running)
-            PgCtl({QStringLiteral("stop"), QStringLiteral("-m"), QStringLiteral("immediate")});
+        if (m_server && m_server->state() != QProcess::NotRunning) {
+            // An immediate shutdown: the server ends every connection at once.
+            ::kill(pid_t(m_server->processId()), SIGQUIT);
+            m_server->waitForFinished(60000);
+        }
+        m_server.reset();
         m_running = false;
     }
     bool Start()
     {
         if (m_running)
             return true;
-        const QString options = QStringLiteral("-c listen_addresses='' -c unix_socket_directories='%1'"
-                                               " -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
-                                               " -c max_connections=60")
-                                    .arg(SocketFolder());
-        const QString out = PgCtl({QStringLiteral("-l"), m_dir->filePath(QStringLiteral("server.log")),
-                                   QStringLiteral("-w"), QStringLiteral("-o"), options, QStringLiteral("start")});
-        m_running = out.isNull();
-        if (!m_running)
-            m_problem = QStringLiteral("pg_ctl start failed: ") + out + u'\n' + ServerLog();
-        return m_running;
+        const QStringList postgres{m_bin + QStringLiteral("/postgres"),
+                                   QStringLiteral("-D"),
+                                   DataFolder(),
+                                   QStringLiteral("-c"),
+                                   QStringLiteral("listen_addresses="),
+                                   QStringLiteral("-c"),
+                                   QStringLiteral("unix_socket_directories=") + SocketFolder(),
+                                   QStringLiteral("-c"),
+                                   QStringLiteral("fsync=off"),
+                                   QStringLiteral("-c"),
+                                   QStringLiteral("synchronous_commit=off"),
+                                   QStringLiteral("-c"),
+                                   QStringLiteral("full_page_writes=off"),
+                                   QStringLiteral("-c"),
+                                   QStringLiteral("max_connections=60")};
+        // The server is this program's child and ends with it, however it ends (a crashed
+        // test leaves no server behind).
+        m_server = std::make_unique<QProcess>();
+        m_server->setProcessChannelMode(QProcess::MergedChannels);
+        m_server->setStandardOutputFile(m_dir->filePath(QStringLiteral("server.log")), QIODevice::Append);
+        m_server->setWorkingDirectory(m_dir->path());
+        if (m_runAs.isEmpty()) {
+            m_server->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGQUIT); });
+            m_server->start(postgres.first(), postgres.mid(1));
+        } else {
+            m_server->start(QStringLiteral("setpriv"),
+                            m_runAs + QStringList{QStringLiteral("--pdeathsig"), QStringLiteral("QUIT")} + postgres);
+        }
+        // Ready when it answers on its socket.
+        for (int tries = 0; tries < 600 && m_server->state() != QProcess::NotRunning; ++tries) {
+            if (TrySql(QStringLiteral("select 1"), QStringLiteral("postgres")).isEmpty()) {
+                m_running = true;
+                return true;
+            }
+            QThread::msleep(100);
+        }
+        m_problem = QStringLiteral("the server did not start:\n") + ServerLog();
+        Stop();
+        return false;
     }
 
     QString ServerLog() const
@@ -204,13 +240,6 @@ private:
 
     QString DataFolder() const { return m_dir->filePath(QStringLiteral("data")); }
 
-    QString PgCtl(QStringList arguments) const
-    {
-        arguments.prepend(DataFolder());
-        arguments.prepend(QStringLiteral("-D"));
-        return Server(QStringLiteral("pg_ctl"), arguments);
-    }
-
     // Runs one of the server's programs as the cluster's owner; a null text when it succeeded,
     // else its output.
     QString Server(const QString &program, const QStringList &arguments) const
@@ -235,6 +264,7 @@ private:
     QString m_problem;
     std::unique_ptr<QTemporaryDir> m_dir;
     QStringList m_runAs;
+    std::unique_ptr<QProcess> m_server;
     bool m_running = false;
 };
 

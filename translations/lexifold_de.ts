@@ -1342,6 +1342,10 @@ Befehle:
         <source>File</source>
         <translation>Datei</translation>
     </message>
+    <message>
+        <source>Pos: %1, Len: %2</source>
+        <translation>Pos.: %1, Länge: %2</translation>
+    </message>
 </context>
 <context>
     <name>lexifold::TFindBox</name>

@@ -10,6 +10,7 @@
 #include "ScriptView.h"
 #include "TestStore.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "editphrases.h"
 #include "lexifoldcode.h"
 #include "unit_DialogsEx.h"
@@ -30,57 +31,32 @@ using namespace lexifold;
 
 // The quality checks in the window: the problem list of the current file, the markers on the
 // phrase grid, "fits the file" in the phrase editor and "Escape for the file".
-class tst_ChecksWindow : public QObject {
+class tst_ChecksWindow : public QObject, public test::TWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TfrmMain> m_w;
     qint64 m_user = 0; // the phrase whose translation has a quote
     qint64 m_out = 0;
 
-    TDM &DM() { return m_w->State().DM; }
-    qint64 Sql(const QString &sql, const QVariantList &values = {})
-    {
-        return DM().RunCommand(sql, values).toLongLong();
-    }
     QString Stored(qint64 id)
     {
         QSqlQuery q = DM().Select("select DstWord from WordsList where id=?", {id});
         return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
     }
-    QAction *Action(const QString &text)
-    {
-        for (QAction *a : m_w->findChildren<QAction *>())
-            if (a->text() == text)
-                return a;
-        qFatal("no action %s", qPrintable(text));
-    }
     // A PHP language file with two phrases; the first translated with a bare quote.
     void Project()
     {
-        const QString src = m_dir->filePath("src") + "/";
-        test::WriteFile(src + "lang.php", "<?php\n$lang['user'] = 'User';\n$lang['out'] = 'Log out';\n");
-        Sql("delete from RegExpr");
-        const qint64 regExpr = Sql("insert into RegExpr (RegExprName, RegExpr, Escaping) values ('php', ?, ?)",
-                                   {R"(\$\w+\[\s*'([^'\\]*)'\s*\]\s*=\s*'(([^'\\]|\\.)*)'\s*;)", "backslash:'\\"});
-        const qint64 project
-            = Sql("insert into ProductsList (ProductName, SrcPath, DstPath, RegExprID) values ('Demo', ?, ?, ?)",
-                  {src, m_dir->filePath("dst") + "/", regExpr});
-        const qint64 file = Sql("insert into FileName (ProductID, FileName, FilePath) values (?, 'lang.php', ?)",
-                                {project, src});
-        m_user = Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, "
-                     "'user', 'User', ?, 2)",
-                     {project, file, "L'utilisateur"});
-        m_out = Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, "
-                    "'out', 'Log out', ?, 2)",
-                    {project, file, "Se déconnecter"});
-        DM().ProductsList.Close();
-        DM().ProductsList.Open();
+        const qint64 regExpr = OnlyExpression(R"(\$\w+\[\s*'([^'\\]*)'\s*\]\s*=\s*'(([^'\\]|\\.)*)'\s*;)",
+                                              "backslash:'\\");
+        const qint64 project = AddProject("Demo", regExpr);
+        const qint64 file = AddFile(project, "lang.php", "<?php\n$lang['user'] = 'User';\n$lang['out'] = 'Log out';\n");
+        m_user = AddPhrase(project, file, "user", "User", "L'utilisateur", 2);
+        m_out = AddPhrase(project, file, "out", "Log out", "Se déconnecter", 2);
+        ShowStoredProjects();
         m_w->PageControl->setCurrentWidget(m_w->TabSheet3);
     }
     int GridRowOf(qint64 id)
     {
-        QAbstractItemModel *model = m_w->TabSheet3->cxGridClassMembersParams->model();
+        QAbstractItemModel *model = test::TMainControls(m_w->TabSheet3)->cxGridClassMembersParams->model();
         for (int row = 0; row < model->rowCount(); ++row)
             if (model->index(row, TMainPage::colId).data().toLongLong() == id)
                 return row;
@@ -112,7 +88,7 @@ class tst_ChecksWindow : public QObject {
     }
     QString Marked(qint64 id)
     {
-        TDBGrid *grid = m_w->TabSheet3->cxGridClassMembersParams;
+        TDBGrid *grid = test::TMainControls(m_w->TabSheet3)->cxGridClassMembersParams;
         auto *marker = qobject_cast<TProblemMarker *>(grid->itemDelegate());
         return marker ? marker->ProblemsAt(grid->model()->index(GridRowOf(id), TMainPage::colDstWord)) : "<no marker>";
     }
@@ -121,24 +97,10 @@ private slots:
     void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
     void init()
     {
-        TMessageBox::SetTestMode(true);
-        TMessageBox::TakeShown();
-        TOpenDialogEx::SetTestMode(true);
-        m_dir = std::make_unique<QTemporaryDir>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->filePath("settings"));
-        m_w = std::make_unique<TfrmMain>(lexifold::test::StoreLocation(m_dir->filePath("gui.db")));
-        m_w->Timer->stop();
-        m_w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
-        m_w->ConnectClick();
-        QVERIFY(DM().Connected());
+        QVERIFY(OpenWindow(false));
         Project();
     }
-    void cleanup()
-    {
-        m_w.reset();
-        m_dir.reset();
-    }
+    void cleanup() { CloseWindow(); }
 
     void checkTheFileListsTheProblems()
     {
@@ -202,7 +164,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(bool, fits);
-        TDBGrid *grid = m_w->TabSheet3->cxGridClassMembersParams;
+        TDBGrid *grid = test::TMainControls(m_w->TabSheet3)->cxGridClassMembersParams;
         QVERIFY(QTest::qWaitForWindowExposed(grid));
         const QModelIndex cell = grid->model()->index(GridRowOf(m_out), TMainPage::colDstWord);
         grid->setCurrentIndex(cell);
@@ -254,7 +216,7 @@ private slots:
         QCOMPARE(kind->currentText(), QString("XML/HTML entities"));
         QVERIFY(!characters->isEnabled());
         QTRY_VERIFY(Marked(m_out).startsWith("does not fit: "));
-        QTest::mouseClick(page->DBNavigator3->Button("Post"), Qt::LeftButton);
+        QTest::mouseClick(test::Child<TDBNavigator>(page, "DBNavigator3")->Button("Post"), Qt::LeftButton);
         QCOMPARE(StoredRule(), QString("xml"));
 
         // A backslash rule is not a rule until it has its characters: nothing is stored before.
@@ -266,7 +228,7 @@ private slots:
         QTest::keyClicks(characters, "'\\");
         QCOMPARE(DM().RegExpr.FieldAsString("Escaping"), QString("backslash:'\\"));
         QTRY_COMPARE(Marked(m_out), QString());
-        QTest::mouseClick(page->DBNavigator3->Button("Post"), Qt::LeftButton);
+        QTest::mouseClick(test::Child<TDBNavigator>(page, "DBNavigator3")->Button("Post"), Qt::LeftButton);
         QCOMPARE(StoredRule(), QString("backslash:'\\"));
         QCOMPARE(TMessageBox::TakeShown(), QStringList());
 

@@ -14,6 +14,7 @@
 #include "TestStore.h"
 #include "TestSupport.h"
 #include "Utils.h"
+#include "WindowFixture.h"
 #include "data/DatabaseLocation.h"
 #include "data/DatasetModel.h"
 #include "data/Transaction.h"
@@ -57,39 +58,15 @@ const QString phpExpression = QStringLiteral(R"(\$lang\['(\w+)'\]\s*=\s*'([^']*)
 
 // The main window driven through its widgets, on a database in a temporary folder; dialogs and
 // message boxes answer through their seams.
-class tst_Gui : public QObject {
+class tst_Gui : public QObject, public test::TWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TfrmMain> m_w;
-
-    TDM &DM() { return m_w->State().DM; }
-    TProjectsPage *P() { return m_w->Projects; }
-    TExtractionPage *X() { return m_w->TabSheet2; }
-    TMainPage *M() { return m_w->TabSheet3; }
+    test::TProjectsControls P() { return test::TProjectsControls(m_w->Projects); }
+    test::TExtractionControls X() { return test::TExtractionControls(m_w->TabSheet2); }
+    test::TMainControls M() { return test::TMainControls(m_w->TabSheet3); }
     QString Message() { return m_w->MessageLine()->FullText(); }
 
-    QString WriteFile(const QString &relative, const QByteArray &bytes)
-    {
-        return test::WriteFile(m_dir->filePath(relative), bytes);
-    }
     static QByteArray ReadFile(const QString &path) { return test::ReadFile(path); }
-    qint64 Sql(const QString &sql, const QVariantList &values = {})
-    {
-        return DM().RunCommand(sql, values).toLongLong();
-    }
-    QString Scalar(const QString &sql)
-    {
-        QSqlQuery q(DM().Conn);
-        return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-    }
-    QAction *Action(const QString &text)
-    {
-        for (QAction *a : m_w->findChildren<QAction *>())
-            if (a->text() == text)
-                return a;
-        qFatal("no action %s", qPrintable(text));
-    }
     void Click(TDBNavigator *navigator, const QString &button)
     {
         QTest::mouseClick(navigator->Button(button), Qt::LeftButton);
@@ -112,13 +89,7 @@ class tst_Gui : public QObject {
         const QModelIndex index = grid->model()->index(gridRow, 0);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
     }
-    QStringList GridColumn(TDBGrid *grid, int column)
-    {
-        QStringList texts;
-        for (int row = 0; row < grid->model()->rowCount(); ++row)
-            texts << grid->model()->index(row, column).data().toString();
-        return texts;
-    }
+    static QStringList GridColumn(TDBGrid *grid, int column) { return ColumnTexts(grid, column); }
     QStringList Items(QComboBox *box)
     {
         QStringList items;
@@ -131,46 +102,17 @@ class tst_Gui : public QObject {
     // current project.
     qint64 StoredProject(const QList<std::pair<QString, QByteArray>> &files, const QString &expression = phpExpression)
     {
-        Sql("delete from RegExpr"); // the examples a new database starts with
-        const qint64 regExpr = Sql("insert into RegExpr (RegExprName, RegExpr) values ('php', ?)", {expression});
-        const qint64 project
-            = Sql("insert into ProductsList (ProductName, SrcPath, DstPath, RegExprID) values ('Demo', ?, ?, ?)",
-                  {m_dir->filePath("src") + "/", m_dir->filePath("dst") + "/", regExpr});
-        for (const auto &[name, bytes] : files) {
-            WriteFile("src/" + name, bytes);
-            Sql("insert into FileName (ProductID, FileName, FilePath) values (?, ?, ?)",
-                {project, name, m_dir->filePath("src") + "/"});
-        }
-        DM().ProductsList.Close();
-        DM().ProductsList.Open();
+        const qint64 project = AddProject("Demo", OnlyExpression(expression));
+        for (const auto &[name, bytes] : files)
+            AddFile(project, name, bytes);
+        ShowStoredProjects();
         return project;
     }
 
 private slots:
     void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
-    void init()
-    {
-        TMessageBox::SetTestMode(true);
-        TMessageBox::TakeShown();
-        TOpenDialogEx::SetTestMode(true);
-        m_dir = std::make_unique<QTemporaryDir>();
-        QDir(m_dir->path()).mkpath("dst");
-        // Each test starts from no remembered layout.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->filePath("settings"));
-        m_w = std::make_unique<TfrmMain>(test::StoreLocation(m_dir->filePath("gui.db")));
-        m_w->Timer->stop();
-        m_w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
-        m_w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
-        m_w->ConnectClick();
-        QVERIFY(DM().Connected());
-    }
-    void cleanup()
-    {
-        m_w.reset();
-        m_dir.reset();
-    }
+    void init() { QVERIFY(OpenWindow()); }
+    void cleanup() { CloseWindow(); }
 
     void startsAsDesigned()
     {
@@ -181,7 +123,8 @@ private slots:
         QCOMPARE(m_w->PageControl->tabText(2), QStringLiteral("Main"));
         QCOMPARE(m_w->PageControl->currentIndex(), 0);
         QCOMPARE(m_w->PageControl->tabPosition(), QTabWidget::South);
-        for (QCheckBox *box : P()->CheckBoxes)
+        const test::TProjectsControls projects = P(); // the loop walks its array
+        for (QCheckBox *box : projects.CheckBoxes)
             QVERIFY(box->isChecked());
         QCOMPARE(m_w->SearchOptions(), 127u);
         QVERIFY(M()->chbUseToken->isChecked());
@@ -219,7 +162,8 @@ private slots:
         LEXIFOLD_SQLITE_ONLY("a file's bytes");
         const QString junk = m_dir->filePath("junk.db");
         WriteFile("junk.db", QByteArray(4096, 'x'));
-        TfrmMain window(junk);
+        TWindowState state;
+        TfrmMain window(state, junk);
         window.Timer->stop();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -228,7 +172,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().contains("not a database"), qPrintable(shown.first()));
         QVERIFY(window.isVisible());
-        QCOMPARE(window.Projects->cxGrid2->model()->rowCount(), 0);
+        QCOMPARE(test::TProjectsControls(window.Projects)->cxGrid2->model()->rowCount(), 0);
     }
 
     // From an empty database to a saved translated file, through the widgets only.
@@ -397,12 +341,10 @@ private:
     qint64 ProjectWithPhrases(const QList<std::pair<QString, QString>> &phrases)
     {
         const qint64 project = StoredProject({{"a.php", "<?php\n"}});
-        const QString file = Scalar("select id from FileName");
+        const qint64 file = Scalar("select id from FileName").toLongLong();
         for (const auto &[token, translation] : phrases)
-            Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (?, ?, ?, ?, ?)",
-                {project, file, token, token + " text", translation});
-        DM().ProductsList.Close();
-        DM().ProductsList.Open();
+            AddPhrase(project, file, token, token + " text", translation);
+        ShowStoredProjects();
         return project;
     }
     // A file of n phrases "$lang['tNNN'] = 'Phrase NNN';", stored with translations in no
@@ -413,17 +355,16 @@ private:
         for (int i = 0; i < n; ++i)
             script += QStringLiteral("$lang['t%1'] = 'Phrase %1';\n").arg(i, 3, 10, QChar(u'0')).toLatin1();
         const qint64 project = StoredProject({{"many.php", script}});
-        const QString file = Scalar("select id from FileName");
+        const qint64 file = Scalar("select id from FileName").toLongLong();
         Transaction transaction(DM(), Transaction::OnError::RollBack);
-        for (int i = 0; i < n; ++i)
-            Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord) values (?, ?, ?, ?, ?)",
-                {project, file, QStringLiteral("t%1").arg(i, 3, 10, QChar(u'0')),
-                 QStringLiteral("Phrase %1").arg(i, 3, 10, QChar(u'0')),
-                 i % 3 == 0 ? QString("") : QStringLiteral("%1 w").arg((i * 37) % 1000)});
+        for (int i = 0; i < n; ++i) {
+            const bool translated = i % 3 != 0; // as a person's translations are
+            AddPhrase(project, file, QStringLiteral("t%1").arg(i, 3, 10, QChar(u'0')),
+                      QStringLiteral("Phrase %1").arg(i, 3, 10, QChar(u'0')),
+                      translated ? QStringLiteral("%1 w").arg((i * 37) % 1000) : QString(), translated ? 2 : 0);
+        }
         transaction.Commit();
-        Sql("update WordsList set State = 2 where DstWord <> ''"); // as a person's translations are
-        DM().ProductsList.Close();
-        DM().ProductsList.Open();
+        ShowStoredProjects();
         m_w->PageControl->setCurrentWidget(M());
         return project;
     }
@@ -544,7 +485,7 @@ void tst_Gui::findNextWalksEveryOccurrence()
 void tst_Gui::findSwitchesToTheMainPage()
 {
     m_w->SetSourceText("alpha beta");
-    QCOMPARE(m_w->PageControl->currentWidget(), P());
+    QCOMPARE(m_w->PageControl->currentWidget(), P().Page);
     m_w->Searchforword1Click();
     m_w->FindDialog->FindText->setText("beta");
     QTest::mouseClick(m_w->FindDialog->FindNext, Qt::LeftButton);
@@ -1275,10 +1216,9 @@ void tst_Gui::bulkCommandsTellWhatTheyDid()
     P()->cbFileExt->setEditText("*.php");
     for (const char *file : {"a.php", "b.php", "c.php"})
         for (const auto &[token, phrase] : {std::pair{"a", "one"}, std::pair{"b", "two"}, std::pair{"c", "three"}})
-            Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, ?, ?, "
-                "'stored', 2)",
-                {project, Scalar(QStringLiteral("select id from FileName where FileName = '%1'").arg(file)), token,
-                 phrase});
+            AddPhrase(project,
+                      Scalar(QStringLiteral("select id from FileName where FileName = '%1'").arg(file)).toLongLong(),
+                      token, phrase, "stored", 2);
     if (action != "Extract Phrases") {
         Action("Extract Phrases")->trigger(); // the current file's phrases to work on
         ChooseGridRow(P()->cxGrid3, 3);
@@ -1666,15 +1606,17 @@ void tst_Gui::layoutIsRemembered()
                              header->sectionSize(3)};
     m_w->close();
 
-    TfrmMain again(test::StoreLocation(m_dir->filePath("gui.db")));
+    TWindowState againState;
+    TfrmMain again(againState, test::StoreLocation(Path("gui.db")));
     again.Timer->stop();
     again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
     QCOMPARE(again.size(), QSize(900, 600));
     QCOMPARE(again.PageControl->currentWidget(), again.TabSheet3);
-    QCOMPARE(again.TabSheet3->HorizontalSplitter->sizes(), splitter);
-    QCOMPARE(again.TabSheet3->VerticalSplitter->sizes(), texts);
-    QHeaderView *restored = again.TabSheet3->cxGridClassMembersParams->horizontalHeader();
+    const test::TMainControls restoredPage(again.TabSheet3);
+    QCOMPARE(restoredPage->HorizontalSplitter->sizes(), splitter);
+    QCOMPARE(restoredPage->VerticalSplitter->sizes(), texts);
+    QHeaderView *restored = restoredPage->cxGridClassMembersParams->horizontalHeader();
     QCOMPARE((QList<int>{restored->sectionSize(0), restored->sectionSize(1), restored->sectionSize(2),
                          restored->sectionSize(3)}),
              columns);

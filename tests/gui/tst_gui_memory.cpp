@@ -8,6 +8,7 @@
 #include "SuggestionPanel.h"
 #include "TestStore.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "data/PhraseState.h"
 #include "editphrases.h"
 #include "lexifoldcode.h"
@@ -23,90 +24,36 @@
 
 using namespace lexifold;
 
-class tst_GuiMemory : public QObject {
+class tst_GuiMemory : public QObject, public test::TWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TfrmMain> m_w;
-
-    TDM &DM() { return m_w->State().DM; }
-    qint64 Sql(const QString &sql, const QVariantList &values = {})
-    {
-        return DM().RunCommand(sql, values).toLongLong();
-    }
-    QString Scalar(const QString &sql)
-    {
-        QSqlQuery q(DM().Conn);
-        return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-    }
-    QAction *Action(const QString &text)
-    {
-        for (QAction *a : m_w->findChildren<QAction *>())
-            if (a->text() == text)
-                return a;
-        qFatal("no action %s", qPrintable(text));
-    }
     // Two projects in German: "Old" with a translated phrase, "Demo" (current) with a file whose
     // phrases are not translated yet.
     void Projects()
     {
-        Sql("delete from RegExpr");
-        const qint64 regExpr = Sql("insert into RegExpr (RegExprName, RegExpr) values ('php', ?)",
-                                   {QStringLiteral(R"(\$lang\['(\w+)'\]\s*=\s*'([^']*)')")});
-        const qint64 old = Sql("insert into ProductsList (ProductName, Language) values ('Old', 'de')");
-        const qint64 oldFile = Sql("insert into FileName (ProductID, FileName, FilePath) values (?, 'old.php', '')",
-                                   {old});
-        Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, 'save', 'Save "
-            "the file',"
-            " 'Datei speichern', 2)",
-            {old, oldFile});
-        const qint64 demo = Sql("insert into ProductsList (ProductName, SrcPath, DstPath, RegExprID, Language) values "
-                                "('Demo', ?, ?, ?, 'de')",
-                                {m_dir->filePath("src") + "/", m_dir->filePath("dst") + "/", regExpr});
-        test::WriteFile(m_dir->filePath("src/en.php"),
-                        "<?php\n$lang['save'] = 'Save the files';\n$lang['open'] = 'Open';\n");
-        const qint64 file = Sql("insert into FileName (ProductID, FileName, FilePath) values (?, 'en.php', ?)",
-                                {demo, m_dir->filePath("src") + "/"});
-        Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, 'save', 'Save "
-            "the files', '', 0)",
-            {demo, file});
-        Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, 'open', "
-            "'Open', '', 0)",
-            {demo, file});
-        DM().ProductsList.Close();
-        DM().ProductsList.Open();
+        const qint64 regExpr = OnlyExpression(QStringLiteral(R"(\$lang\['(\w+)'\]\s*=\s*'([^']*)')"));
+        const qint64 old = AddProject("Old", 0, "de");
+        const qint64 oldFile = AddFile(old, "old.php", "<?php\n$lang['save'] = 'Save the file';\n");
+        AddPhrase(old, oldFile, "save", "Save the file", "Datei speichern", 2);
+        const qint64 demo = AddProject("Demo", regExpr, "de");
+        const qint64 file = AddFile(demo, "en.php",
+                                    "<?php\n$lang['save'] = 'Save the files';\n$lang['open'] = 'Open';\n");
+        AddPhrase(demo, file, "save", "Save the files");
+        AddPhrase(demo, file, "open", "Open");
+        ShowStoredProjects();
         DM().ProductsList.Last();
     }
 
 private slots:
     void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
-    void init()
-    {
-        TMessageBox::SetTestMode(true);
-        TMessageBox::TakeShown();
-        TOpenDialogEx::SetTestMode(true);
-        m_dir = std::make_unique<QTemporaryDir>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->filePath("settings"));
-        m_w = std::make_unique<TfrmMain>(lexifold::test::StoreLocation(m_dir->filePath("gui.db")));
-        m_w->Timer->stop();
-        m_w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
-        m_w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
-        m_w->ConnectClick();
-        QVERIFY(DM().Connected());
-    }
-    void cleanup()
-    {
-        m_w.reset();
-        m_dir.reset();
-    }
+    void init() { QVERIFY(OpenWindow()); }
+    void cleanup() { CloseWindow(); }
 
     void mainPageSuggestsAndCtrlDigitTakes()
     {
         Projects();
         m_w->PageControl->setCurrentIndex(2);
-        TSuggestionPanel *panel = m_w->TabSheet3->Suggestions;
+        TSuggestionPanel *panel = test::TMainControls(m_w->TabSheet3)->Suggestions;
         QTRY_VERIFY(panel->isVisible());
         QVERIFY(DM().WordsList.Locate(QStringLiteral("Token"), QStringLiteral("save")));
         QTRY_COMPARE(panel->Suggestions().size(), 1);
@@ -117,7 +64,7 @@ private slots:
                    && l->text().contains("<u style=\"color:#070\">files</u>");
         }));
 
-        m_w->TabSheet3->cxGridClassMembersParams->setFocus();
+        test::TMainControls(m_w->TabSheet3)->cxGridClassMembersParams->setFocus();
         QTest::keyClick(m_w.get(), Qt::Key_1, Qt::ControlModifier);
         QTRY_COMPARE(Scalar("select DstWord || '|' || State from WordsList where SrcWord = 'Save the files'"),
                      QStringLiteral("Datei speichern|1"));

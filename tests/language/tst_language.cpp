@@ -1,5 +1,6 @@
 #include "InterfaceLanguage.h"
 #include "TestSupport.h"
+#include "WindowState.h"
 #include "commands/ScanCommand.h"
 #include "lexifoldcode.h"
 #include "scan/FileMask.h"
@@ -122,7 +123,8 @@ private slots:
     {
         InstallInterfaceLanguage(QStringLiteral("de"));
         QTemporaryDir dir;
-        TfrmMain window(dir.filePath("language.db"));
+        TWindowState state;
+        TfrmMain window(state, dir.filePath("language.db"));
         window.Timer->stop();
         QStringList menus;
         for (const QAction *menu : window.menuBar()->actions())
@@ -234,7 +236,8 @@ private:
     // (the navigator's symbols) are left out.
     static QStringList WindowTexts(const QString &database)
     {
-        TfrmMain window(database);
+        TWindowState state;
+        TfrmMain window(state, database);
         window.Timer->stop();
         QStringList texts;
         const auto add = [&texts](const QString &text) {

@@ -1,3 +1,4 @@
+#include "DebianPackage.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -45,15 +46,6 @@ class tst_ReadBackReal : public QObject {
         if (r.status != 0)
             qWarning("lexifold-cli %s: %s", qPrintable(args.join(' ')), qPrintable(r.err));
         return r.status == 0 ? r.out : QStringLiteral("<failed>");
-    }
-    static QString Fetch(const QString &package)
-    {
-        const QString dest = QStringLiteral(FIXTURES_DIR) + "/" + package;
-        QProcess fetch;
-        fetch.start(QStringLiteral(FETCH_PACKAGE), {package, dest});
-        if (!fetch.waitForFinished(280000) || fetch.exitCode() != 0)
-            qFatal("fetching %s failed: %s", qPrintable(package), fetch.readAllStandardError().constData());
-        return dest;
     }
     // Gives every seventh phrase of a project a translation with a character its strings must
     // escape ("{source}" stands for the source text), the others a plain one; all translated.
@@ -120,8 +112,9 @@ private slots:
     {
         if (QStandardPaths::findExecutable("php").isEmpty())
             QFAIL("php not found: install php-cli (it is in setup.sh's packages)");
-        m_roundcube = Fetch("roundcube-core") + "/usr/share/roundcube/program/localization/en_US";
-        m_mediawiki = Fetch("mediawiki") + "/usr/share/mediawiki/languages/i18n/exif/en.json";
+        m_roundcube = lexifold::test::FetchedPackage("roundcube-core")
+                      + "/usr/share/roundcube/program/localization/en_US";
+        m_mediawiki = lexifold::test::FetchedPackage("mediawiki") + "/usr/share/mediawiki/languages/i18n/exif/en.json";
         QVERIFY(QFileInfo::exists(m_roundcube + "/labels.inc"));
         QVERIFY(QFileInfo::exists(m_mediawiki));
     }

@@ -1,3 +1,4 @@
+#include "DebianPackage.h"
 #include "TestSupport.h"
 #include "commands/Progress.h"
 
@@ -55,12 +56,7 @@ class tst_RealData : public QObject {
 private slots:
     void initTestCase()
     {
-        const QString dest = QStringLiteral(FIXTURES_DIR) + "/roundcube-core";
-        QProcess fetch;
-        fetch.start(QStringLiteral(FETCH_PACKAGE), {"roundcube-core", dest});
-        QVERIFY(fetch.waitForFinished(280000));
-        QVERIFY2(fetch.exitCode() == 0, qPrintable("fetching roundcube-core failed: " + fetch.readAllStandardError()));
-        m_localization = dest + "/usr/share/roundcube/program/localization";
+        m_localization = lexifold::test::FetchedPackage("roundcube-core") + "/usr/share/roundcube/program/localization";
         QVERIFY2(QFileInfo::exists(m_localization + "/en_US/labels.inc"), qPrintable(m_localization));
     }
 

@@ -4,6 +4,7 @@
 #include "MessageBox.h"
 #include "PgCluster.h"
 #include "ServerDialogs.h"
+#include "WindowFixture.h"
 #include "data/DatabaseLocation.h"
 #include "lexifoldcode.h"
 
@@ -14,14 +15,10 @@
 using namespace lexifold;
 using lexifold::test::TPgCluster;
 
-class tst_ServerGui : public QObject {
+class tst_ServerGui : public QObject, public test::TWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TfrmMain> m_w;
     QString m_database;
-
-    TDM &DM() { return m_w->State().DM; }
 
 private slots:
     void initTestCase()
@@ -35,22 +32,8 @@ private slots:
         qputenv("PGPASSFILE", "/nonexistent");
         qunsetenv("PGPASSWORD");
     }
-    void init()
-    {
-        TMessageBox::SetTestMode(true);
-        TMessageBox::TakeShown();
-        m_dir = std::make_unique<QTemporaryDir>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->filePath("settings"));
-        m_w = std::make_unique<TfrmMain>(m_dir->filePath("local.db"));
-        m_w->Timer->stop();
-        m_w->ConnectClick();
-        QVERIFY(DM().Connected());
-    }
-    void cleanup()
-    {
-        m_w.reset();
-        m_dir.reset();
-    }
+    void init() { QVERIFY(OpenWindow(false)); }
+    void cleanup() { CloseWindow(); }
 
     void connectsToTheServerGiven()
     {

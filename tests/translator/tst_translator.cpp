@@ -9,6 +9,7 @@
 #include "TestStore.h"
 #include "TestSupport.h"
 #include "TranslatorKeys.h"
+#include "WindowFixture.h"
 #include "data/PhraseState.h"
 #include "editphrases.h"
 #include "lexifoldcode.h"
@@ -31,24 +32,11 @@ using namespace lexifold;
 
 // The translator's view of the window: states in the phrase grid, its filter and search, the
 // keys in the grid and the phrase editor, the progress shown, offscreen.
-class tst_Translator : public QObject {
+class tst_Translator : public QObject, public test::TWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TfrmMain> m_w;
-
-    TDM &DM() { return m_w->State().DM; }
-    TMainPage *M() { return m_w->TabSheet3; }
+    test::TMainControls M() { return test::TMainControls(m_w->TabSheet3); }
     TDBGrid *Grid() { return M()->cxGridClassMembersParams; }
-    qint64 Sql(const QString &sql, const QVariantList &values = {})
-    {
-        return DM().RunCommand(sql, values).toLongLong();
-    }
-    QString Scalar(const QString &sql)
-    {
-        QSqlQuery q(DM().Conn);
-        return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-    }
     // A token's stored translation and state, "translation|state".
     QString Stored(const QString &token)
     {
@@ -59,38 +47,25 @@ class tst_Translator : public QObject {
                                     : "<none>";
     }
     QString CurrentToken() { return DM().WordsList.FieldAsString("Token"); }
-    QStringList GridColumn(int column)
-    {
-        QStringList texts;
-        for (int row = 0; row < Grid()->model()->rowCount(); ++row)
-            texts << Grid()->model()->index(row, column).data().toString();
-        return texts;
-    }
+    QStringList GridColumn(int column) { return ColumnTexts(Grid(), column); }
     void Key(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
     {
         QTest::keyClick(widget, key, modifiers);
     }
-    // One project, one file a.php, the phrases "token|source|translation|state" in id order;
-    // the Main page shows them. The grid sorts by translation: t1, t4, t3, t2.
+    // One project, one file a.php, the phrases "token|source|translation|state[|source before]"
+    // in id order; the Main page shows them. The grid sorts by translation: t1, t4, t3, t2.
     void Phrases(const QStringList &rows = {"t1|Open file||untranslated", "t2|Save|Sichern?|needs-review",
                                             "t3|Close|Schließen|translated", "t4|Print||untranslated"})
     {
-        Sql("delete from RegExpr");
-        const qint64 expression = Sql("insert into RegExpr (RegExprName, RegExpr) values ('php', ?)",
-                                      {R"(\$l\['(\w+)'\] = '([^']*)';)"});
-        const qint64 project = Sql("insert into ProductsList (ProductName, RegExprID) values ('Demo', ?)", {expression});
-        test::WriteFile(m_dir->filePath("src/a.php"), "<?php\n");
-        const qint64 file = Sql("insert into FileName (ProductID, FileName, FilePath) values (?, 'a.php', ?)",
-                                {project, m_dir->filePath("src") + "/"});
+        const qint64 project = AddProject("Demo", OnlyExpression(R"(\$l\['(\w+)'\] = '([^']*)';)"));
+        const qint64 file = AddFile(project, "a.php", "<?php\n");
         for (const QString &row : rows) {
             const QStringList p = row.split('|');
-            Sql("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State, PrevSrcWord) values (?, "
-                "?, ?, ?, ?, ?, ?)",
-                {project, file, p[0], p[1], p[2], int(*PhraseStateFromName(p[3])),
-                 p.value(4).isEmpty() ? QVariant() : p.value(4)});
+            const qint64 id = AddPhrase(project, file, p[0], p[1], p[2], int(*PhraseStateFromName(p[3])));
+            if (!p.value(4).isEmpty())
+                Sql("update WordsList set PrevSrcWord = ? where id = ?", {p[4], id});
         }
-        DM().ProductsList.Close();
-        DM().ProductsList.Open();
+        ShowStoredProjects();
         m_w->PageControl->setCurrentWidget(M());
         Grid()->setFocus();
         QTRY_COMPARE(Grid()->model()->rowCount(), int(rows.size()));
@@ -98,25 +73,11 @@ class tst_Translator : public QObject {
 
 private slots:
     void initTestCase() { LEXIFOLD_REQUIRE_STORE(); }
-    void init()
-    {
-        TMessageBox::SetTestMode(true);
-        TMessageBox::TakeShown();
-        TOpenDialogEx::SetTestMode(true);
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_w = std::make_unique<TfrmMain>(lexifold::test::StoreLocation(m_dir->filePath("gui.db")));
-        m_w->Timer->stop();
-        m_w->show();
-        QApplication::setActiveWindow(m_w.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
-        m_w->ConnectClick();
-        QVERIFY(DM().Connected());
-    }
+    void init() { QVERIFY(OpenWindow()); }
     void cleanup()
     {
         QCOMPARE(TMessageBox::TakeShown(), QStringList());
-        m_w.reset();
-        m_dir.reset();
+        CloseWindow();
     }
 
     void gridShowsStatesInWordsAndColours()
@@ -305,11 +266,19 @@ private slots:
         Phrases();
         QLabel *panel = m_w->ProgressLine();
         QTRY_COMPARE(panel->text(), QString("1 / 4 translated, 1 to review"));
-        QTRY_COMPARE(m_w->Projects->cxGrid3->model()->index(0, TProjectsPage::ProgressColumn).data().toString(),
+        QTRY_COMPARE(test::TProjectsControls(m_w->Projects)
+                         ->cxGrid3->model()
+                         ->index(0, TProjectsPage::ProgressColumn)
+                         .data()
+                         .toString(),
                      QString("1 / 4"));
         Key(Grid(), Qt::Key_Return); // t1 accepted
         QTRY_COMPARE(panel->text(), QString("2 / 4 translated, 1 to review"));
-        QTRY_COMPARE(m_w->Projects->cxGrid3->model()->index(0, TProjectsPage::ProgressColumn).data().toString(),
+        QTRY_COMPARE(test::TProjectsControls(m_w->Projects)
+                         ->cxGrid3->model()
+                         ->index(0, TProjectsPage::ProgressColumn)
+                         .data()
+                         .toString(),
                      QString("2 / 4"));
     }
 
@@ -317,20 +286,20 @@ private slots:
     {
         Phrases();
         m_w->PageControl->setCurrentWidget(m_w->Projects);
-        QLineEdit *box = m_w->Projects->edLanguage;
+        QLineEdit *box = test::TProjectsControls(m_w->Projects)->edLanguage;
         box->setFocus();
         QTest::keyClicks(box, "pt_br");
-        QTest::mouseClick(m_w->Projects->DBNavigator2->Button("Post"), Qt::LeftButton);
+        QTest::mouseClick(test::TProjectsControls(m_w->Projects)->DBNavigator2->Button("Post"), Qt::LeftButton);
         QCOMPARE(Scalar("select Language from ProductsList"), QString("pt-BR"));
         QCOMPARE(box->text(), QString("pt-BR"));
         box->selectAll();
         QTest::keyClicks(box, "Brazilian Portuguese");
-        QTest::mouseClick(m_w->Projects->DBNavigator2->Button("Post"), Qt::LeftButton);
+        QTest::mouseClick(test::TProjectsControls(m_w->Projects)->DBNavigator2->Button("Post"), Qt::LeftButton);
         const QStringList shown = TMessageBox::TakeShown();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().contains("\"Brazilian Portuguese\" is not a language tag"), qPrintable(shown.first()));
         QCOMPARE(Scalar("select Language from ProductsList"), QString("pt-BR"));
-        QTest::mouseClick(m_w->Projects->DBNavigator2->Button("Cancel"), Qt::LeftButton);
+        QTest::mouseClick(test::TProjectsControls(m_w->Projects)->DBNavigator2->Button("Cancel"), Qt::LeftButton);
     }
 };
 
