@@ -1,6 +1,7 @@
 #include "Utils.h"
 
 #include "BuildInfo.h"
+#include "CoreText.h"
 
 namespace lexifold {
 
@@ -16,7 +17,7 @@ QString FileVersionString()
 
 QString MainCaption(const QString &versionText)
 {
-    return QStringLiteral("Lexifold ver. ") + versionText + QStringLiteral(" beta");
+    return TCoreText::tr("Lexifold ver. %1 beta").arg(versionText);
 }
 
 } // namespace lexifold

@@ -1134,6 +1134,10 @@ Befehle:
         <source>Deleted by someone else since you opened it (phrase %1)</source>
         <translation>Von jemand anderem gelöscht, seit Sie es geöffnet haben (Ausdruck %1)</translation>
     </message>
+    <message>
+        <source>Lexifold ver. %1 beta</source>
+        <translation>Lexifold Version %1 Beta</translation>
+    </message>
 </context>
 <context>
     <name>TServerDialogs</name>

@@ -134,6 +134,7 @@ private slots:
         for (int i = 0; i < window.PageControl->count(); ++i)
             pages.append(window.PageControl->tabText(i));
         QCOMPARE(pages, (QStringList{"Projekte", "Phrasenextraktion", "Hauptseite"}));
+        QVERIFY2(window.windowTitle().startsWith(QStringLiteral("Lexifold Version ")), qPrintable(window.windowTitle()));
     }
 
     // Every caption of the window differs between English and German, but for the few that
