@@ -1138,6 +1138,98 @@ Befehle:
         <source>Lexifold ver. %1 beta</source>
         <translation>Lexifold Version %1 Beta</translation>
     </message>
+    <message>
+        <source>TRegExpr(exec): ExecNext Without Exec[Pos]</source>
+        <translation>TRegExpr(exec): ExecNext ohne vorheriges Exec[Pos]</translation>
+    </message>
+    <message>
+        <source>TRegExpr(comp): Invalid Character (a lone UTF-16 surrogate)</source>
+        <translation>TRegExpr(comp): Ungültiges Zeichen (ein einzelnes UTF-16-Surrogat)</translation>
+    </message>
+    <message>
+        <source>TRegExpr(comp): Bad Hex Code</source>
+        <translation>TRegExpr(comp): Ungültiger Hex-Code</translation>
+    </message>
+    <message>
+        <source>TRegExpr(comp): Hex Code Is Too Big (at most \x{FF})</source>
+        <translation>TRegExpr(comp): Hex-Code zu groß (höchstens \x{FF})</translation>
+    </message>
+    <message>
+        <source>TRegExpr(comp): Bad Hex Code (that byte is no character of its own in the project&apos;s code page)</source>
+        <translation>TRegExpr(comp): Ungültiger Hex-Code (dieses Byte ist in der Codepage des Projekts kein eigenes Zeichen)</translation>
+    </message>
+    <message>
+        <source>TRegExpr(comp): Trailing \</source>
+        <translation>TRegExpr(comp): \ am Ende</translation>
+    </message>
+    <message>
+        <source>TRegExpr(comp): Unmatched []</source>
+        <translation>TRegExpr(comp): [] nicht geschlossen</translation>
+    </message>
+    <message>
+        <source>TRegExpr(comp): {} Argument Too Big (at most 65535)</source>
+        <translation>TRegExpr(comp): {}-Argument zu groß (höchstens 65535)</translation>
+    </message>
+    <message>
+        <source>TRegExpr(comp): Incorrect {} Braces</source>
+        <translation>TRegExpr(comp): Fehlerhafte {}-Klammern</translation>
+    </message>
+    <message>
+        <source>TRegExpr(comp): {} Min Greater Than Max</source>
+        <translation>TRegExpr(comp): {}-Minimum größer als Maximum</translation>
+    </message>
+    <message>
+        <source>TRegExpr(comp): ParseReg Unmatched ()</source>
+        <translation>TRegExpr(comp): ParseReg () nicht gepaart</translation>
+    </message>
+    <message>
+        <source>TRegExpr(comp): Unclosed (?#Comment</source>
+        <translation>TRegExpr(comp): (?#Kommentar nicht geschlossen</translation>
+    </message>
+    <message>
+        <source>TRegExpr(comp): ParseReg Too Many ()</source>
+        <translation>TRegExpr(comp): ParseReg zu viele ()</translation>
+    </message>
+    <message>
+        <source>TRegExpr(comp): Unrecognized Modifier</source>
+        <translation>TRegExpr(comp): Unbekannter Modifikator</translation>
+    </message>
+    <message>
+        <source>TRegExpr(comp): Invalid [] Range</source>
+        <translation>TRegExpr(comp): Ungültiger []-Bereich</translation>
+    </message>
+    <message>
+        <source>TRegExpr(comp): Nested *?+</source>
+        <translation>TRegExpr(comp): Verschachteltes *?+</translation>
+    </message>
+    <message>
+        <source>TRegExpr(comp): ?+* Follows Nothing</source>
+        <translation>TRegExpr(comp): ?+* folgt auf nichts</translation>
+    </message>
+    <message>
+        <source>TRegExpr(exec): Not Assigned Expression Property</source>
+        <translation>TRegExpr(exec): Kein Ausdruck zugewiesen</translation>
+    </message>
+    <message>
+        <source>TRegExpr(comp): %1</source>
+        <translation>TRegExpr(comp): %1</translation>
+    </message>
+    <message>
+        <source>TRegExpr(exec): Offset Must Be Greater Than 0</source>
+        <translation>TRegExpr(exec): Offset muss größer als 0 sein</translation>
+    </message>
+    <message>
+        <source>TRegExpr(exec): Search stopped at its limit: the expression tries too many ways to match this text</source>
+        <translation>TRegExpr(exec): Suche an ihrer Grenze abgebrochen: der Ausdruck probiert zu viele Wege, diesen Text zu treffen</translation>
+    </message>
+    <message>
+        <source>TRegExpr(exec): %1</source>
+        <translation>TRegExpr(exec): %1</translation>
+    </message>
+    <message>
+        <source>%1 (pos %2)</source>
+        <translation>%1 (Pos. %2)</translation>
+    </message>
 </context>
 <context>
     <name>TServerDialogs</name>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreText.h"
 #include "Error.h"
 
 namespace lexifold {
@@ -45,12 +46,12 @@ public:
     /// The syntax error with its position appended, as the engine reports it.
     static ERegExpr Syntax(const QString &text, int errorCode, int pos)
     {
-        return ERegExpr(text + QStringLiteral(" (pos ") + QString::number(pos) + QLatin1Char(')'), errorCode, pos);
+        return ERegExpr(TCoreText::tr("%1 (pos %2)").arg(text).arg(pos), errorCode, pos);
     }
     /// A continuation asked for when there is no search to continue.
     static ERegExpr NextWithoutExec()
     {
-        return ERegExpr(QStringLiteral("TRegExpr(exec): ExecNext Without Exec[Pos]"), ExecNextWithoutExec, 0);
+        return ERegExpr(TCoreText::tr("TRegExpr(exec): ExecNext Without Exec[Pos]"), ExecNextWithoutExec, 0);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "regex/ExprReader.h"
 
+#include "CoreText.h"
 #include "regex/ERegExpr.h"
 
 namespace lexifold {
@@ -8,7 +9,7 @@ namespace {
 
 [[noreturn]] void Fail(const char *text, int code, int pos)
 {
-    throw ERegExpr::Syntax(QString::fromLatin1(text), code, pos);
+    throw ERegExpr::Syntax(TCoreText::tr(text), code, pos);
 }
 
 int HexValue(QChar c)
@@ -37,7 +38,8 @@ char32_t TExprReader::ReadCodePoint(int &p) const
         return QChar::surrogateToUcs4(c, E[p - 1]);
     }
     if (c.isSurrogate())
-        Fail("TRegExpr(comp): Invalid Character (a lone UTF-16 surrogate)", ERegExpr::InvalidCharacter, p + 1);
+        Fail(QT_TRANSLATE_NOOP("TCoreText", "TRegExpr(comp): Invalid Character (a lone UTF-16 surrogate)"),
+             ERegExpr::InvalidCharacter, p + 1);
     ++p;
     return c.unicode();
 }
@@ -52,20 +54,23 @@ char32_t TExprReader::ReadHex(int &p) const
         for (; p < N && E[p] != u'}'; ++p, ++digits) {
             const int d = HexValue(E[p]);
             if (d < 0)
-                Fail("TRegExpr(comp): Bad Hex Code", ERegExpr::BadHexCode, p + 1);
+                Fail(QT_TRANSLATE_NOOP("TCoreText", "TRegExpr(comp): Bad Hex Code"), ERegExpr::BadHexCode, p + 1);
             value = value * 16 + d;
             if (value > 0xFF)
-                Fail("TRegExpr(comp): Hex Code Is Too Big (at most \\x{FF})", ERegExpr::HexCodeTooBig, p + 1);
+                Fail(QT_TRANSLATE_NOOP("TCoreText", "TRegExpr(comp): Hex Code Is Too Big (at most \\x{FF})"),
+                     ERegExpr::HexCodeTooBig, p + 1);
         }
         if (p >= N || digits == 0)
-            Fail("TRegExpr(comp): Bad Hex Code", ERegExpr::BadHexCode, p >= N ? N : p + 1);
+            Fail(QT_TRANSLATE_NOOP("TCoreText", "TRegExpr(comp): Bad Hex Code"), ERegExpr::BadHexCode,
+                 p >= N ? N : p + 1);
         ++p;
         return char32_t(value);
     }
     for (int k = 0; k < 2; ++k, ++p) {
         const int d = p < N ? HexValue(E[p]) : -1;
         if (d < 0)
-            Fail("TRegExpr(comp): Bad Hex Code", ERegExpr::BadHexCode, p >= N ? N : p + 1);
+            Fail(QT_TRANSLATE_NOOP("TCoreText", "TRegExpr(comp): Bad Hex Code"), ERegExpr::BadHexCode,
+                 p >= N ? N : p + 1);
         value = value * 16 + d;
     }
     return char32_t(value);
@@ -77,7 +82,9 @@ char32_t TExprReader::ByteChar(char32_t byte, int pos) const
         return byte;
     const QChar c = FHighBytes[int(byte) - 0x80];
     if (c.isNull())
-        Fail("TRegExpr(comp): Bad Hex Code (that byte is no character of its own in the project's code page)",
+        Fail(QT_TRANSLATE_NOOP(
+                 "TCoreText",
+                 "TRegExpr(comp): Bad Hex Code (that byte is no character of its own in the project's code page)"),
              ERegExpr::BadHexCode, pos);
     return c.unicode();
 }
@@ -118,7 +125,7 @@ TExprChar TExprReader::ReadEscapedChar(int &p) const
 TExprEscape TExprReader::ReadEscape(int &p) const
 {
     if (p + 1 >= N)
-        Fail("TRegExpr(comp): Trailing \\", ERegExpr::TrailingBackslash, N);
+        Fail(QT_TRANSLATE_NOOP("TCoreText", "TRegExpr(comp): Trailing \\"), ERegExpr::TrailingBackslash, N);
     const QChar c = E[p + 1];
     TExprEscape escape;
     switch (c.unicode()) {
@@ -177,14 +184,14 @@ TExprChar TExprReader::ReadSetChar(int &p) const
         return {c, c < 0x80 ? int(c) : -1}; // an ASCII character is the same byte in every code page
     }
     if (++p >= N)
-        Fail("TRegExpr(comp): Unmatched []", ERegExpr::UnclosedSet, N);
+        Fail(QT_TRANSLATE_NOOP("TCoreText", "TRegExpr(comp): Unmatched []"), ERegExpr::UnclosedSet, N);
     return ReadEscapedChar(p);
 }
 
 bool TExprReader::ReadSetMember(int &p, bool first, TExprSetMember &member) const
 {
     if (p >= N)
-        Fail("TRegExpr(comp): Unmatched []", ERegExpr::UnclosedSet, N);
+        Fail(QT_TRANSLATE_NOOP("TCoreText", "TRegExpr(comp): Unmatched []"), ERegExpr::UnclosedSet, N);
     if (E[p] == u']' && !first) {
         ++p;
         return false;
@@ -215,7 +222,8 @@ int TExprReader::ReadBraceNumber(int &p) const
     if (p == from)
         return -1;
     if (value > MaxBraces)
-        Fail("TRegExpr(comp): {} Argument Too Big (at most 65535)", ERegExpr::BracesArgumentTooBig, p);
+        Fail(QT_TRANSLATE_NOOP("TCoreText", "TRegExpr(comp): {} Argument Too Big (at most 65535)"),
+             ERegExpr::BracesArgumentTooBig, p);
     return value;
 }
 
@@ -235,9 +243,11 @@ TExprQuantifier TExprReader::ReadQuantifier(int &p) const
             q.Max = ReadBraceNumber(p);
         }
         if (q.Min < 0 || p >= N || E[p] != u'}')
-            Fail("TRegExpr(comp): Incorrect {} Braces", ERegExpr::IncorrectBraces, p >= N ? N : p + 1);
+            Fail(QT_TRANSLATE_NOOP("TCoreText", "TRegExpr(comp): Incorrect {} Braces"), ERegExpr::IncorrectBraces,
+                 p >= N ? N : p + 1);
         if (q.Max >= 0 && q.Min > q.Max)
-            Fail("TRegExpr(comp): {} Min Greater Than Max", ERegExpr::BracesMinGreaterThanMax, p + 1);
+            Fail(QT_TRANSLATE_NOOP("TCoreText", "TRegExpr(comp): {} Min Greater Than Max"),
+                 ERegExpr::BracesMinGreaterThanMax, p + 1);
         ++p;
     }
     if (p < N && E[p] == u'?') {

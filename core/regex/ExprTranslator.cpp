@@ -1,5 +1,6 @@
 #include "regex/ExprTranslator.h"
 
+#include "CoreText.h"
 #include "regex/ERegExpr.h"
 
 namespace lexifold {
@@ -60,7 +61,7 @@ TExprTranslator::TExprTranslator(const QString &expression, int knownGroups, con
 
 void TExprTranslator::Fail(const char *text, int code, int pos) const
 {
-    throw ERegExpr::Syntax(QString::fromLatin1(text), code, pos);
+    throw ERegExpr::Syntax(TCoreText::tr(text), code, pos);
 }
 
 void TExprTranslator::Emit(QStringView text)
@@ -162,7 +163,7 @@ void TExprTranslator::Run()
         }
     }
     if (!FOpen.isEmpty())
-        Fail("TRegExpr(comp): ParseReg Unmatched ()", ERegExpr::UnclosedGroup, N);
+        Fail(QT_TRANSLATE_NOOP("TCoreText", "TRegExpr(comp): ParseReg Unmatched ()"), ERegExpr::UnclosedGroup, N);
     FOut.Anchored = FLeadingCaret && !FTopAlternation;
     if (FSlotsMet != FLiteralSlots.size())
         FOut.SlotsExact = false;
@@ -175,7 +176,8 @@ void TExprTranslator::ParseOpen()
         if (kind == u'#') {
             const qsizetype close = E.indexOf(u')', p + 3);
             if (close < 0)
-                Fail("TRegExpr(comp): Unclosed (?#Comment", ERegExpr::UnclosedComment, N);
+                Fail(QT_TRANSLATE_NOOP("TCoreText", "TRegExpr(comp): Unclosed (?#Comment"), ERegExpr::UnclosedComment,
+                     N);
             p = int(close) + 1;
             return;
         }
@@ -197,7 +199,7 @@ void TExprTranslator::ParseOpen()
         return;
     }
     if (FOut.GroupCount == MaxGroups)
-        Fail("TRegExpr(comp): ParseReg Too Many ()", ERegExpr::TooManyGroups, p + 1);
+        Fail(QT_TRANSLATE_NOOP("TCoreText", "TRegExpr(comp): ParseReg Too Many ()"), ERegExpr::TooManyGroups, p + 1);
     ++FOut.GroupCount;
     FOut.GroupSpans.append({p + 1, 0});
     const qsizetype slot = FLiteralSlots.indexOf(p + 1);
@@ -217,7 +219,7 @@ void TExprTranslator::ParseOpen()
 void TExprTranslator::ParseClose()
 {
     if (FOpen.isEmpty())
-        Fail("TRegExpr(comp): ParseReg Unmatched ()", ERegExpr::UnexpectedClose, p + 1);
+        Fail(QT_TRANSLATE_NOOP("TCoreText", "TRegExpr(comp): ParseReg Unmatched ()"), ERegExpr::UnexpectedClose, p + 1);
     ++p;
     const TOpenGroup closed = FOpen.takeLast();
     FFlags = closed.saved;
@@ -261,11 +263,12 @@ void TExprTranslator::ParseSwitches()
             flags.x = on;
             break;
         default:
-            Fail("TRegExpr(comp): Unrecognized Modifier", ERegExpr::UnrecognizedModifier, q + 1);
+            Fail(QT_TRANSLATE_NOOP("TCoreText", "TRegExpr(comp): Unrecognized Modifier"),
+                 ERegExpr::UnrecognizedModifier, q + 1);
         }
     }
     if (q >= N)
-        Fail("TRegExpr(comp): ParseReg Unmatched ()", ERegExpr::UnclosedGroup, N);
+        Fail(QT_TRANSLATE_NOOP("TCoreText", "TRegExpr(comp): ParseReg Unmatched ()"), ERegExpr::UnclosedGroup, N);
     p = q + 1;
     FFlags = flags;
     // Only case folding is left to PCRE2; the other switches shape what this translator emits.
@@ -322,7 +325,7 @@ void TExprTranslator::AppendRange(QString &out, char32_t first, char32_t last)
         }
     }
     if (first > last)
-        Fail("TRegExpr(comp): Invalid [] Range", ERegExpr::InvalidRange, p);
+        Fail(QT_TRANSLATE_NOOP("TCoreText", "TRegExpr(comp): Invalid [] Range"), ERegExpr::InvalidRange, p);
     out += SetChar(first) + u'-' + SetChar(last);
 }
 
@@ -331,7 +334,7 @@ void TExprTranslator::AppendByteRange(QString &out, int first, int last)
     // A range of bytes is the characters those bytes read as; where they run on without a gap
     // it is their range, so the Russian ranges rule sees it as it sees the letters themselves.
     if (first > last)
-        Fail("TRegExpr(comp): Invalid [] Range", ERegExpr::InvalidRange, p);
+        Fail(QT_TRANSLATE_NOOP("TCoreText", "TRegExpr(comp): Invalid [] Range"), ERegExpr::InvalidRange, p);
     // 0 for a byte that is no character of its own.
     const auto charOf = [this](int b) { return b < 0x80 ? char32_t(b) : char32_t(FHighBytes[b - 0x80].unicode()); };
     bool contiguous = charOf(first) != 0;
@@ -377,8 +380,9 @@ void TExprTranslator::ParseQuantifier()
 {
     if (!FCanQuantify) {
         if (FAfterQuantifier)
-            Fail("TRegExpr(comp): Nested *?+", ERegExpr::NestedQuantifier, p + 1);
-        Fail("TRegExpr(comp): ?+* Follows Nothing", ERegExpr::QuantifierFollowsNothing, p + 1);
+            Fail(QT_TRANSLATE_NOOP("TCoreText", "TRegExpr(comp): Nested *?+"), ERegExpr::NestedQuantifier, p + 1);
+        Fail(QT_TRANSLATE_NOOP("TCoreText", "TRegExpr(comp): ?+* Follows Nothing"), ERegExpr::QuantifierFollowsNothing,
+             p + 1);
     }
     const TExprQuantifier read = FReader.ReadQuantifier(p);
     QString q(read.Symbol);

@@ -1,5 +1,6 @@
 #include "regex/RegExpr.h"
 
+#include "CoreText.h"
 #include "regex/ExprTranslator.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
@@ -141,7 +142,7 @@ const TRegExpr::TCompiled &TRegExpr::Compiled()
     if (FCompiled)
         return *FCompiled;
     if (FExpression.isEmpty())
-        throw ERegExpr(QStringLiteral("TRegExpr(exec): Not Assigned Expression Property"), ERegExpr::NoExpression, 0);
+        throw ERegExpr(TCoreText::tr("TRegExpr(exec): Not Assigned Expression Property"), ERegExpr::NoExpression, 0);
     const TTranslation t = TExprTranslator::Translate(FExpression, FHighBytes, FLiteralSlots);
 
     auto compiled = std::make_unique<TCompiled>();
@@ -158,7 +159,7 @@ const TRegExpr::TCompiled &TRegExpr::Compiled()
         // at the place of the expression that produced it.
         const int pos = offset < PCRE2_SIZE(t.SourcePos.size()) ? t.SourcePos[qsizetype(offset)]
                                                                 : int(FExpression.size());
-        throw ERegExpr::Syntax(QStringLiteral("TRegExpr(comp): ") + Pcre2Message(error), ERegExpr::PatternRejected,
+        throw ERegExpr::Syntax(TCoreText::tr("TRegExpr(comp): %1").arg(Pcre2Message(error)), ERegExpr::PatternRejected,
                                qMax(pos, 1));
     }
     compiled->matchData = pcre2_match_data_create_from_pattern(compiled->code, nullptr);
@@ -191,7 +192,7 @@ bool TRegExpr::Exec(const QString &input)
 bool TRegExpr::ExecPos(int pos)
 {
     if (pos < 1)
-        throw ERegExpr(QStringLiteral("TRegExpr(exec): Offset Must Be Greater Than 0"), ERegExpr::OffsetBelowOne, 0);
+        throw ERegExpr(TCoreText::tr("TRegExpr(exec): Offset Must Be Greater Than 0"), ERegExpr::OffsetBelowOne, 0);
     return Search(pos - 1);
 }
 
@@ -228,7 +229,7 @@ bool TRegExpr::Search(int from)
 TRegExpr::TRangeResult TRegExpr::ExecRange(const QString &input, int from, int lastStart, bool moreFollows)
 {
     if (from < 1)
-        throw ERegExpr(QStringLiteral("TRegExpr(exec): Offset Must Be Greater Than 0"), ERegExpr::OffsetBelowOne, 0);
+        throw ERegExpr(TCoreText::tr("TRegExpr(exec): Offset Must Be Greater Than 0"), ERegExpr::OffsetBelowOne, 0);
     SetInputString(input);
     const TCompiled &c = Compiled();
     FState = TState::NotFound;
@@ -252,11 +253,11 @@ bool TRegExpr::TakeMatch(int rc, const TCompiled &c)
         return false;
     if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT
         || rc == PCRE2_ERROR_JIT_STACKLIMIT)
-        throw ERegExpr(QStringLiteral("TRegExpr(exec): Search stopped at its limit: the expression "
-                                      "tries too many ways to match this text"),
+        throw ERegExpr(TCoreText::tr("TRegExpr(exec): Search stopped at its limit: the expression "
+                                     "tries too many ways to match this text"),
                        ERegExpr::MatchLimitExceeded, 0);
     if (rc < 0)
-        throw ERegExpr(QStringLiteral("TRegExpr(exec): ") + Pcre2Message(rc), ERegExpr::SearchFailed, 0);
+        throw ERegExpr(TCoreText::tr("TRegExpr(exec): %1").arg(Pcre2Message(rc)), ERegExpr::SearchFailed, 0);
     const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(c.matchData);
     if (int(ovector[0]) == FInputEnd && !c.anchored)
         return false;

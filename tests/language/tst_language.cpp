@@ -3,6 +3,7 @@
 #include "WindowState.h"
 #include "commands/ScanCommand.h"
 #include "lexifoldcode.h"
+#include "regex/ExprTranslator.h"
 #include "scan/FileMask.h"
 #include "text/ScriptFile.h"
 #include "translate/LanguageTag.h"
@@ -96,6 +97,7 @@ private slots:
         QTest::newRow("scan") << "Scan: 1 file and 2 folders added" << "Suche: 1 Datei und 2 Ordner hinzugefügt";
         QTest::newRow("file mask") << "'[a' is an invalid mask at (3)" << "'[a' ist eine ungültige Maske an (3)";
         QTest::newRow("expression editor") << "No \"]\" found for \"[\". Doubleclick here!" << "Kein „]“ zu „[“ gefunden. Hier doppelklicken!";
+        QTest::newRow("expression engine") << "TRegExpr(comp): ParseReg Unmatched () (pos 2)" << "TRegExpr(comp): ParseReg () nicht gepaart (Pos. 2)";
         // clang-format on
     }
     void coreMessagesInGerman()
@@ -112,6 +114,8 @@ private slots:
              }},
             {"expression editor", [] { return SubExprDiagnostic(-2, false); }},
             {"file mask", [] { return test::ErrorOf([] { TFileMask("[a"); }); }},
+            {"expression engine",
+             [] { return test::ErrorOf([] { TExprTranslator::Translate(QStringLiteral("(a")); }); }},
         };
         const auto &message = messages.at(QString::fromLatin1(QTest::currentDataTag()));
         QCOMPARE(message(), english);
