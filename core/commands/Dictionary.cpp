@@ -177,6 +177,30 @@ int WalkFilePairs(TWindowState &state, const std::optional<QString> &path, Walk 
     return changed;
 }
 
+// Walks the current file's phrase list in one transaction with the controls held, giving each
+// row to visit(walk, i); the list is moved once at the end.
+template<typename Visit>
+void WalkPhraseList(TWindowState &state, Visit visit)
+{
+    TDM &dm = state.DM;
+    RequirePhraseList(dm);
+    Transaction transaction(dm, Transaction::OnError::Keep);
+    TControlsGuard controls{&dm.WordsList};
+    TBusyGuard hold(dm);
+
+    dm.WordsList.First();
+    TPhraseTranslations walk(dm);
+    const int count = walk.Count();
+    TCommandProgress progress(state.View(), count);
+    for (int i = 0; i < count; ++i) {
+        progress.Step(i);
+        walk.Visit(i);
+        visit(walk, i);
+    }
+    walk.End(true);
+    EndWalk(dm, transaction, hold);
+}
+
 } // namespace
 
 int AutoTranslate(TWindowState &state)
@@ -196,62 +220,32 @@ int AutoTranslate(TWindowState &state, const TStoredTranslations &dictionary)
 
 TAutoTranslated AutoTranslate(TWindowState &state, const TStoredTranslations &dictionary, const TFuzzyLookup &fuzzy)
 {
-    TDM &dm = state.DM;
-    Dataset &words = dm.WordsList;
-    RequirePhraseList(dm);
-    Transaction transaction(dm, Transaction::OnError::Keep);
-    TControlsGuard controls{&words};
-    TBusyGuard hold(dm);
-
     TAutoTranslated changed;
-    words.First();
-    TPhraseTranslations walk(dm);
-    const int count = walk.Count();
-    TCommandProgress progress(state.View(), count);
-    for (int i = 0; i < count; ++i) {
-        progress.Step(i);
-        walk.Visit(i);
+    WalkPhraseList(state, [&](TPhraseTranslations &walk, int i) {
         const QString source = walk.Source(i);
         const TPhraseState phraseState = walk.State(i);
         // A person's translation is never replaced by a guess.
         if (IsBlankText(source) || phraseState == TPhraseState::Translated)
-            continue;
+            return;
         if (const QString *translation = dictionary.Find(source)) {
             changed.exact += walk.Give(*translation, TPhraseState::NeedsReview);
         } else if (fuzzy && phraseState == TPhraseState::Untranslated) {
             if (const std::optional<QString> suggestion = fuzzy(source, walk.Id(i)))
                 changed.fuzzy += walk.Give(*suggestion, TPhraseState::NeedsReview);
         }
-    }
-    walk.End(true);
-    EndWalk(dm, transaction, hold);
+    });
     return changed;
 }
 
 int FillGaps(TWindowState &state)
 {
-    TDM &dm = state.DM;
-    Dataset &words = dm.WordsList;
-    RequirePhraseList(dm);
-    Transaction transaction(dm, Transaction::OnError::Keep);
-    TControlsGuard controls{&words};
-    TBusyGuard hold(dm);
-
     int changed = 0;
-    words.First();
-    TPhraseTranslations walk(dm);
-    const int count = walk.Count();
-    TCommandProgress progress(state.View(), count);
-    for (int i = 0; i < count; ++i) {
-        progress.Step(i);
-        walk.Visit(i);
+    WalkPhraseList(state, [&](TPhraseTranslations &walk, int i) {
         // Only an exactly empty translation is a gap; one of blanks was put there on purpose, and
         // so was an empty one marked translated.
         if (walk.Translation(i).isEmpty() && walk.State(i) != TPhraseState::Translated)
             changed += walk.Give(walk.Source(i), TPhraseState::NeedsReview);
-    }
-    walk.End(true);
-    EndWalk(dm, transaction, hold);
+    });
     return changed;
 }
 
