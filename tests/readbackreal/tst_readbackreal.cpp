@@ -1,3 +1,4 @@
+#include "CliRunner.h"
 #include "DebianPackage.h"
 #include "TestSupport.h"
 
@@ -19,33 +20,17 @@
 class tst_ReadBackReal : public QObject {
     Q_OBJECT
 
-    struct Result {
-        int status;
-        QString out;
-        QString err;
-    };
+    using Result = lexifold::test::TCliResult;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_roundcube;
     QString m_mediawiki;
 
     QString Path(const QString &name) const { return m_dir->filePath(name); }
-    Result Run(const QStringList &args)
-    {
-        QProcess process;
-        process.setWorkingDirectory(m_dir->path());
-        process.start(QStringLiteral(LEXIFOLD_CLI), QStringList{"--database", Path("real.db")} + args);
-        if (!process.waitForFinished(240000))
-            return {-1, {}, QStringLiteral("timed out")};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
+    Result Run(const QStringList &args) { return lexifold::test::RunCli(m_dir->path(), Path("real.db"), args); }
     QString Ok(const QStringList &args)
     {
-        const Result r = Run(args);
-        if (r.status != 0)
-            qWarning("lexifold-cli %s: %s", qPrintable(args.join(' ')), qPrintable(r.err));
-        return r.status == 0 ? r.out : QStringLiteral("<failed>");
+        return lexifold::test::CliOutputOrFailed(m_dir->path(), Path("real.db"), args);
     }
     // Gives every seventh phrase of a project a translation with a character its strings must
     // escape ("{source}" stands for the source text), the others a plain one; all translated.

@@ -1,3 +1,4 @@
+#include "CliRunner.h"
 #include "DebianPackage.h"
 #include "TestSupport.h"
 #include "commands/Progress.h"
@@ -18,32 +19,16 @@
 class tst_RealData : public QObject {
     Q_OBJECT
 
-    struct Result {
-        int status;
-        QString out;
-        QString err;
-    };
+    using Result = lexifold::test::TCliResult;
 
     QTemporaryDir m_dir;
     QString m_localization; // the unpacked package's localization folder
 
     QString Path(const QString &name) const { return m_dir.filePath(name); }
-    Result Run(const QStringList &args)
-    {
-        QProcess process;
-        process.setWorkingDirectory(m_dir.path());
-        process.start(QStringLiteral(LEXIFOLD_CLI), QStringList{"--database", Path("real.db")} + args);
-        if (!process.waitForFinished(240000))
-            return {-1, {}, QStringLiteral("timed out")};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
+    Result Run(const QStringList &args) { return lexifold::test::RunCli(m_dir.path(), Path("real.db"), args); }
     QString Ok(const QStringList &args)
     {
-        const Result r = Run(args);
-        if (r.status != 0)
-            qWarning("lexifold-cli %s: %s", qPrintable(args.join(' ')), qPrintable(r.err));
-        return r.status == 0 ? r.out : QStringLiteral("<failed>");
+        return lexifold::test::CliOutputOrFailed(m_dir.path(), Path("real.db"), args);
     }
     QString FileId(const QString &files, const QString &language, const QString &name)
     {
