@@ -1,6 +1,7 @@
 #pragma once
 
 #include "regex/RegExpr.h"
+#include "translate/ChunkStarts.h"
 #include "translate/PhrasePattern.h"
 
 #include <QString>
@@ -73,13 +74,15 @@ private:
     void AddRuns(int chunk, int from, int to);
     void Rebalance(int chunk);
     void MergeWithNext(int chunk);
-    void UpdateStarts(int fromChunk);
+    void Renumber();
+    int Start(int chunk) const;
     std::vector<int> Occurrences(const QString &literal) const;
+    bool RunsOn(int chunk, int at, QStringView literal) const;
     int ContextStart(int occurrence, int floor, const struct TPinnedContext &context) const;
 
     QString m_base; // the text the unedited chunks are pieces of
     std::vector<TChunk> m_chunks;
-    std::vector<int> m_starts;
+    TChunkStarts m_starts;
     std::vector<int> m_chunkOfSlot; // index slot -> chunk
     std::unique_ptr<TRunIndex> m_index;
     int m_length = 0;
