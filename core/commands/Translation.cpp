@@ -17,6 +17,7 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -47,8 +48,8 @@ class TWorkingText {
 public:
     explicit TWorkingText(const QString &text) : m_flat(text) {}
 
-    // Whether the text is still the source's copy.
-    bool Is(const QString &source) const { return m_chunked ? m_chunked->TextEquals(source) : m_flat == source; }
+    // Whether a replacement changed the text (which may since have come back to what it was).
+    bool Changed() const { return m_changed || (m_chunked && m_chunked->Changed()); }
 
     void Replace(TWindowState &state, const QString &srcWord, const QString &translation, const QString &token,
                  bool useToken)
@@ -68,16 +69,20 @@ public:
                 return;
         }
         if (m_chunked) {
+            m_changed = Changed();
             m_flat = m_chunked->TakeText();
             m_chunked.reset();
         }
-        m_flat = ReplacePhrase(state, m_flat, srcWord, translation, token, useToken);
+        // Handed over, not shared, so the replacements are made in the text's own memory.
+        m_flat = ReplacePhrase(state, std::exchange(m_flat, QString()), srcWord, translation, token, useToken,
+                               &m_changed);
     }
 
     // The text at the end of the run; the replacer's chunks and index are let go as it is made.
     QString Take()
     {
         if (m_chunked) {
+            m_changed = Changed();
             m_flat = m_chunked->TakeText();
             m_chunked.reset();
         }
@@ -105,6 +110,7 @@ private:
     bool m_slotsExact = false;
     TSlotPattern m_slots;
     QString m_flat;
+    bool m_changed = false; // by the sequential search, or by a replacer since let go
     std::unique_ptr<TPhraseReplacer> m_chunked;
 };
 
@@ -189,9 +195,11 @@ void Write(TWindowState &state, const QString &path, const QString &translation,
         WriteScriptFile(path, translation, encoding);
 }
 
-// Runs the current file's phrases over a copy of the source view; finish takes the working text
-// while the run's guards still hold. False, running nothing, without a current file.
-bool RunPhrases(TWindowState &state, const std::function<void(TWorkingText &)> &finish)
+// Runs the current file's phrases over a copy of the source view; begin runs once the run holds
+// that copy, finish takes the working text, both while the run's guards hold. False, running
+// nothing, without a current file.
+bool RunPhrases(TWindowState &state, const std::function<void()> &begin,
+                const std::function<void(TWorkingText &)> &finish)
 {
     TDM &dm = state.DM;
     TMainView &view = state.View();
@@ -217,6 +225,7 @@ bool RunPhrases(TWindowState &state, const std::function<void(TWorkingText &)> &
     view.SetTranslationText(view.SourceText());
     dm.TranslatedFileId = file;
     TWorkingText text(view.TranslationText());
+    begin();
     TControlsGuard controls{&phrases};
     phrases.First();
     const int n = phrases.RecordCount();
@@ -245,34 +254,47 @@ void ReadBackTranslation(TWindowState &state, const QString &fileName)
 
 void TranslateScriptOrFail(TWindowState &state)
 {
-    RunPhrases(state, [&state](TWorkingText &text) { state.View().SetTranslationText(text.Take()); });
+    RunPhrases(
+        state, [] {}, [&state](TWorkingText &text) { state.View().SetTranslationText(text.Take()); });
 }
 
 QString TranslateAndSave(TWindowState &state)
 {
-    QString path;
+    TDM &dm = state.DM;
+    TMainView &view = state.View();
     TScriptEncoding encoding;
     std::optional<QList<TReadPair>> source;
-    const bool ran = RunPhrases(state, [&](TWorkingText &text) {
-        TDM &dm = state.DM;
-        TMainView &view = state.View();
-        path = SavePath(dm);
+    std::exception_ptr unread; // why the source's pairs could not be read
+    bool changed = false;
+    const auto begin = [&] {
         {
             const QString sourceText = view.SourceText();
             encoding = SaveEncoding(dm, sourceText);
-            source = SourcePairs(state, sourceText, text.Is(sourceText));
+            try {
+                source = SourcePairs(state, sourceText, false);
+            } catch (const Error &) {
+                unread = std::current_exception(); // an error only if the text changes
+            }
         }
-        // Nothing else holds the source now, so the translation is put together in its memory.
+        // The working text is the only copy of the source now, so the run makes its replacements
+        // in that memory and the file is never held twice.
         state.FRegExpr.SetInputString(QString());
         view.SetTranslationText(QString());
         view.SetSourceText(QString());
         dm.SourceFileId.clear();
+    };
+    const bool ran = RunPhrases(state, begin, [&](TWorkingText &text) {
+        changed = text.Changed();
         view.SetTranslationText(text.Take());
     });
     if (!ran)
         return SaveTranslated(state); // which names what is missing
-    const QString translation = state.View().TranslationText();
-    CheckReadBack(state, path, source, translation);
+    const QString path = SavePath(dm);
+    const QString translation = view.TranslationText();
+    // A text no replacement changed is the source's copy, which reads back as its source.
+    if (changed && unread)
+        std::rethrow_exception(unread);
+    CheckReadBack(state, path, changed ? source : std::nullopt, translation);
     Write(state, path, translation, encoding);
     return path;
 }
@@ -295,10 +317,10 @@ void TranslateScript(TWindowState &state)
     }
 }
 
-QString ReplacePhrase(TWindowState &state, const QString &text, const QString &srcWord, const QString &translation,
-                      const QString &token, bool useToken)
+QString ReplacePhrase(TWindowState &state, QString text, const QString &srcWord, const QString &translation,
+                      const QString &token, bool useToken, bool *changed)
 {
-    QString result = text;
+    QString &result = text;
     const QString pattern = BuildTranslationPattern(state.View().ExpressionText(), EscapePhrase(token),
                                                     EscapePhrase(srcWord), useToken)
                                 .Pattern;
@@ -314,6 +336,10 @@ QString ReplacePhrase(TWindowState &state, const QString &text, const QString &s
         const int start = engine.MatchPos(2);
         const int length = engine.MatchLen(2);
         const QString placed = FitLineBreaks(translation, slice, int(result.size()), start - 1, start - 1 + length);
+        if (changed && QStringView(result).sliced(start - 1, length) != placed)
+            *changed = true;
+        // The engine lets go of the text meanwhile, so the replacement is made in its own memory.
+        engine.SetInputString(QString());
         result.replace(start - 1, length, placed);
         engine.SetInputString(result);
         const int inserted = int(placed.size());
