@@ -17,6 +17,9 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 
+#include <functional>
+#include <optional>
+
 namespace lexifold {
 
 namespace {
@@ -44,6 +47,9 @@ class TWorkingText {
 public:
     explicit TWorkingText(const QString &text) : m_flat(text) {}
 
+    // Whether the text is still the source's copy.
+    bool Is(const QString &source) const { return m_chunked ? m_chunked->TextEquals(source) : m_flat == source; }
+
     void Replace(TWindowState &state, const QString &srcWord, const QString &translation, const QString &token,
                  bool useToken)
     {
@@ -55,7 +61,7 @@ public:
         if (pattern.PinnedStart > 0) {
             // Replace itself refuses what it cannot take; Accepts only decides whether to chunk.
             if (!m_chunked && TPhraseReplacer::Accepts(pattern.Pattern, pattern.PinnedStart, literal, translation))
-                m_chunked = std::make_unique<TPhraseReplacer>(m_flat);
+                m_chunked = std::make_unique<TPhraseReplacer>(std::exchange(m_flat, QString()));
             if (m_chunked
                 && m_chunked->Replace(state.FRegExpr, pattern.Pattern, pattern.PinnedStart, literal, translation,
                                       SlotPattern(state, useToken), m_slots.Literals(token, srcWord)))
@@ -120,31 +126,79 @@ QList<TWrittenPhrase> WrittenPhrases(TDM &dm)
 
 } // namespace
 
-void ReadBackTranslation(TWindowState &state, const QString &fileName)
+namespace {
+
+// What the read-back needs of the source: nothing for an unchanged copy, which reads back as
+// its source whatever the expression (even one that does not compile, after a failed run);
+// otherwise the pairs the expression reads from it.
+std::optional<QList<TReadPair>> SourcePairs(TWindowState &state, const QString &source, bool unchanged)
 {
-    const TMainView &view = state.View();
-    // An unchanged copy reads back as its source whatever the expression (even one that does
-    // not compile, after a failed run).
-    if (view.TranslationText() == view.SourceText())
+    if (unchanged)
+        return std::nullopt;
+    return ReadPairs(state.FRegExpr, state.View().ExpressionText(), source);
+}
+
+void CheckReadBack(TWindowState &state, const QString &fileName, const std::optional<QList<TReadPair>> &source,
+                   const QString &translation)
+{
+    if (!source)
         return;
-    const QString expression = view.ExpressionText();
-    const QList<TReadPair> source = ReadPairs(state.FRegExpr, expression, view.SourceText());
-    const QList<TReadPair> translated = ReadPairs(state.FRegExpr, expression, view.TranslationText());
-    const QList<TReadBackProblem> problems = ReadBackProblems(source, translated, view.TranslationText(),
+    const TMainView &view = state.View();
+    const QList<TReadPair> translated = ReadPairs(state.FRegExpr, view.ExpressionText(), translation);
+    const QList<TReadBackProblem> problems = ReadBackProblems(*source, translated, translation,
                                                               WrittenPhrases(state.DM), view.UseToken(),
                                                               ExpressionEscaping(state.DM));
     if (!problems.isEmpty())
         throw TReadBackError(fileName, problems);
 }
 
-void TranslateScriptOrFail(TWindowState &state)
+// Where the current file's translation is saved; raises when there is none to save.
+QString SavePath(TDM &dm)
+{
+    const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
+    if (!IsIntegerText(file))
+        throw Error(TCoreText::tr("There is nothing to save: choose a file of the project first."));
+    if (dm.TranslatedFileId != file)
+        throw Error(TCoreText::tr("There is no translation of %1 to save: translate it first (\"Translate\").")
+                        .arg(dm.FileName.FieldAsString(QStringLiteral("FileName"))));
+    const Dataset &project = dm.ProductsList;
+    return TranslatedFilePath(dm.FileName.FieldAsString(QStringLiteral("FilePath")),
+                              dm.FileName.FieldAsString(QStringLiteral("FileName")),
+                              project.FieldAsString(QStringLiteral("SrcPath")),
+                              project.FieldAsString(QStringLiteral("DstPath")),
+                              project.FieldAsString(QStringLiteral("ReplaceWord")),
+                              project.FieldAsString(QStringLiteral("ForWord")));
+}
+
+TScriptEncoding SaveEncoding(TDM &dm, const QString &source)
+{
+    TScriptEncoding encoding = dm.SourceEncoding;
+    // A pure-ASCII source reads as UTF-8, but a project that names its code page wants its
+    // translations in that code page.
+    const QString codePage = dm.ProjectEncoding();
+    if (!codePage.isEmpty() && encoding.FUtf8 && !encoding.FBom && IsAscii(source))
+        encoding = TScriptEncoding{false, false, codePage};
+    return encoding;
+}
+
+void Write(TWindowState &state, const QString &path, const QString &translation, const TScriptEncoding &encoding)
+{
+    if (state.SaveRun)
+        state.SaveRun->Write(path, translation, encoding);
+    else
+        WriteScriptFile(path, translation, encoding);
+}
+
+// Runs the current file's phrases over a copy of the source view; finish takes the working text
+// while the run's guards still hold. False, running nothing, without a current file.
+bool RunPhrases(TWindowState &state, const std::function<void(TWorkingText &)> &finish)
 {
     TDM &dm = state.DM;
     TMainView &view = state.View();
     const QString project = dm.ProductsList.IsOpen() ? dm.ProductsList.FieldAsString(QStringLiteral("id")) : QString();
     const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
     if (!IsIntegerText(project) || !IsIntegerText(file))
-        return;
+        return false;
     // An empty view where a file could not be read would translate to an empty file.
     if (dm.UnreadFileId == file)
         throw Error(TCoreText::tr("%1 could not be read, so there is nothing to translate.").arg(dm.CurrentFilePath()));
@@ -176,7 +230,51 @@ void TranslateScriptOrFail(TWindowState &state)
         view.SetProgress(i);
         phrases.Next();
     }
-    view.SetTranslationText(text.Take());
+    finish(text);
+    return true;
+}
+
+} // namespace
+
+void ReadBackTranslation(TWindowState &state, const QString &fileName)
+{
+    const QString source = state.View().SourceText();
+    const QString translation = state.View().TranslationText();
+    CheckReadBack(state, fileName, SourcePairs(state, source, translation == source), translation);
+}
+
+void TranslateScriptOrFail(TWindowState &state)
+{
+    RunPhrases(state, [&state](TWorkingText &text) { state.View().SetTranslationText(text.Take()); });
+}
+
+QString TranslateAndSave(TWindowState &state)
+{
+    QString path;
+    TScriptEncoding encoding;
+    std::optional<QList<TReadPair>> source;
+    const bool ran = RunPhrases(state, [&](TWorkingText &text) {
+        TDM &dm = state.DM;
+        TMainView &view = state.View();
+        path = SavePath(dm);
+        {
+            const QString sourceText = view.SourceText();
+            encoding = SaveEncoding(dm, sourceText);
+            source = SourcePairs(state, sourceText, text.Is(sourceText));
+        }
+        // Nothing else holds the source now, so the translation is put together in its memory.
+        state.FRegExpr.SetInputString(QString());
+        view.SetTranslationText(QString());
+        view.SetSourceText(QString());
+        dm.SourceFileId.clear();
+        view.SetTranslationText(text.Take());
+    });
+    if (!ran)
+        return SaveTranslated(state); // which names what is missing
+    const QString translation = state.View().TranslationText();
+    CheckReadBack(state, path, source, translation);
+    Write(state, path, translation, encoding);
+    return path;
 }
 
 void TranslateFile(TWindowState &state)
@@ -227,31 +325,12 @@ QString ReplacePhrase(TWindowState &state, const QString &text, const QString &s
 
 QString SaveTranslated(TWindowState &state)
 {
-    TDM &dm = state.DM;
-    const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
-    if (!IsIntegerText(file))
-        throw Error(TCoreText::tr("There is nothing to save: choose a file of the project first."));
-    if (dm.TranslatedFileId != file)
-        throw Error(TCoreText::tr("There is no translation of %1 to save: translate it first (\"Translate\").")
-                        .arg(dm.FileName.FieldAsString(QStringLiteral("FileName"))));
-    const Dataset &project = dm.ProductsList;
-    const QString path = TranslatedFilePath(dm.FileName.FieldAsString(QStringLiteral("FilePath")),
-                                            dm.FileName.FieldAsString(QStringLiteral("FileName")),
-                                            project.FieldAsString(QStringLiteral("SrcPath")),
-                                            project.FieldAsString(QStringLiteral("DstPath")),
-                                            project.FieldAsString(QStringLiteral("ReplaceWord")),
-                                            project.FieldAsString(QStringLiteral("ForWord")));
-    TScriptEncoding encoding = dm.SourceEncoding;
-    // A pure-ASCII source reads as UTF-8, but a project that names its code page wants its
-    // translations in that code page.
-    const QString codePage = dm.ProjectEncoding();
-    if (!codePage.isEmpty() && encoding.FUtf8 && !encoding.FBom && IsAscii(state.View().SourceText()))
-        encoding = TScriptEncoding{false, false, codePage};
-    ReadBackTranslation(state, path);
-    if (state.SaveRun)
-        state.SaveRun->Write(path, state.View().TranslationText(), encoding);
-    else
-        WriteScriptFile(path, state.View().TranslationText(), encoding);
+    const QString path = SavePath(state.DM);
+    const QString source = state.View().SourceText();
+    const QString translation = state.View().TranslationText();
+    const TScriptEncoding encoding = SaveEncoding(state.DM, source);
+    CheckReadBack(state, path, SourcePairs(state, source, translation == source), translation);
+    Write(state, path, translation, encoding);
     return path;
 }
 

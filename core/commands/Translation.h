@@ -19,6 +19,12 @@ void TranslateScript(TWindowState &state);
 /// report a failed run as done (the command line).
 void TranslateScriptOrFail(TWindowState &state);
 
+/// TranslateScriptOrFail, then SaveTranslated, for a command that saves file after file: once
+/// the run has read what the save needs of the source view, the source view is emptied, so
+/// the translation is put together in the source's own memory and a large file is not held
+/// twice. Returns the path written.
+QString TranslateAndSave(TWindowState &state);
+
 /// The text with group 2 of every match of the phrase's pattern (BuildTranslationPattern), left
 /// to right, replaced by the translation with its line breaks written as the place's own (see
 /// FitLineBreaks); text a replacement inserted is not searched again.
