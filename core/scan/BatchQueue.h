@@ -12,7 +12,7 @@ namespace lexifold {
 /// out. At most `capacity` batches wait, so a producer that runs ahead waits instead of
 /// holding everything in memory. Either side may end the handover: the producer when it has
 /// no more (Finish), the consumer when it wants no more (Close).
-template <typename T>
+template<typename T>
 class TBatchQueue {
 public:
     explicit TBatchQueue(std::size_t capacity) : m_capacity(capacity) {}
