@@ -1,8 +1,8 @@
 #include "memory/KeyRows.h"
 
+#include <queue>
 #include <algorithm>
 #include <cmath>
-#include <queue>
 
 namespace lexifold {
 
