@@ -17,6 +17,10 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 
+#include <exception>
+#include <functional>
+#include <optional>
+
 namespace lexifold {
 
 namespace {
@@ -44,6 +48,9 @@ class TWorkingText {
 public:
     explicit TWorkingText(const QString &text) : m_flat(text) {}
 
+    // Whether a replacement changed the text (which may since have come back to what it was).
+    bool Changed() const { return m_changed || (m_chunked && m_chunked->Changed()); }
+
     void Replace(TWindowState &state, const QString &srcWord, const QString &translation, const QString &token,
                  bool useToken)
     {
@@ -55,23 +62,27 @@ public:
         if (pattern.PinnedStart > 0) {
             // Replace itself refuses what it cannot take; Accepts only decides whether to chunk.
             if (!m_chunked && TPhraseReplacer::Accepts(pattern.Pattern, pattern.PinnedStart, literal, translation))
-                m_chunked = std::make_unique<TPhraseReplacer>(m_flat);
+                m_chunked = std::make_unique<TPhraseReplacer>(std::exchange(m_flat, QString()));
             if (m_chunked
                 && m_chunked->Replace(state.FRegExpr, pattern.Pattern, pattern.PinnedStart, literal, translation,
                                       SlotPattern(state, useToken), m_slots.Literals(token, srcWord)))
                 return;
         }
         if (m_chunked) {
+            m_changed = Changed();
             m_flat = m_chunked->TakeText();
             m_chunked.reset();
         }
-        m_flat = ReplacePhrase(state, m_flat, srcWord, translation, token, useToken);
+        // Handed over, not shared, so the replacements are made in the text's own memory.
+        m_flat = ReplacePhrase(state, std::exchange(m_flat, QString()), srcWord, translation, token, useToken,
+                               &m_changed);
     }
 
     // The text at the end of the run; the replacer's chunks and index are let go as it is made.
     QString Take()
     {
         if (m_chunked) {
+            m_changed = Changed();
             m_flat = m_chunked->TakeText();
             m_chunked.reset();
         }
@@ -99,6 +110,7 @@ private:
     bool m_slotsExact = false;
     TSlotPattern m_slots;
     QString m_flat;
+    bool m_changed = false; // by the sequential search, or by a replacer since let go
     std::unique_ptr<TPhraseReplacer> m_chunked;
 };
 
@@ -120,31 +132,81 @@ QList<TWrittenPhrase> WrittenPhrases(TDM &dm)
 
 } // namespace
 
-void ReadBackTranslation(TWindowState &state, const QString &fileName)
+namespace {
+
+// What the read-back needs of the source: nothing for an unchanged copy, which reads back as
+// its source whatever the expression (even one that does not compile, after a failed run);
+// otherwise the pairs the expression reads from it.
+std::optional<QList<TReadPair>> SourcePairs(TWindowState &state, const QString &source, bool unchanged)
 {
-    const TMainView &view = state.View();
-    // An unchanged copy reads back as its source whatever the expression (even one that does
-    // not compile, after a failed run).
-    if (view.TranslationText() == view.SourceText())
+    if (unchanged)
+        return std::nullopt;
+    return ReadPairs(state.FRegExpr, state.View().ExpressionText(), source);
+}
+
+void CheckReadBack(TWindowState &state, const QString &fileName, const std::optional<QList<TReadPair>> &source,
+                   const QString &translation)
+{
+    if (!source)
         return;
-    const QString expression = view.ExpressionText();
-    const QList<TReadPair> source = ReadPairs(state.FRegExpr, expression, view.SourceText());
-    const QList<TReadPair> translated = ReadPairs(state.FRegExpr, expression, view.TranslationText());
-    const QList<TReadBackProblem> problems = ReadBackProblems(source, translated, view.TranslationText(),
+    const TMainView &view = state.View();
+    const QList<TReadPair> translated = ReadPairs(state.FRegExpr, view.ExpressionText(), translation);
+    const QList<TReadBackProblem> problems = ReadBackProblems(*source, translated, translation,
                                                               WrittenPhrases(state.DM), view.UseToken(),
                                                               ExpressionEscaping(state.DM));
     if (!problems.isEmpty())
         throw TReadBackError(fileName, problems);
 }
 
-void TranslateScriptOrFail(TWindowState &state)
+// Where the current file's translation is saved; raises when there is none to save.
+QString SavePath(TDM &dm)
+{
+    const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
+    if (!IsIntegerText(file))
+        throw Error(TCoreText::tr("There is nothing to save: choose a file of the project first."));
+    if (dm.TranslatedFileId != file)
+        throw Error(TCoreText::tr("There is no translation of %1 to save: translate it first (\"Translate\").")
+                        .arg(dm.FileName.FieldAsString(QStringLiteral("FileName"))));
+    const Dataset &project = dm.ProductsList;
+    return TranslatedFilePath(dm.FileName.FieldAsString(QStringLiteral("FilePath")),
+                              dm.FileName.FieldAsString(QStringLiteral("FileName")),
+                              project.FieldAsString(QStringLiteral("SrcPath")),
+                              project.FieldAsString(QStringLiteral("DstPath")),
+                              project.FieldAsString(QStringLiteral("ReplaceWord")),
+                              project.FieldAsString(QStringLiteral("ForWord")));
+}
+
+TScriptEncoding SaveEncoding(TDM &dm, const QString &source)
+{
+    TScriptEncoding encoding = dm.SourceEncoding;
+    // A pure-ASCII source reads as UTF-8, but a project that names its code page wants its
+    // translations in that code page.
+    const QString codePage = dm.ProjectEncoding();
+    if (!codePage.isEmpty() && encoding.FUtf8 && !encoding.FBom && IsAscii(source))
+        encoding = TScriptEncoding{false, false, codePage};
+    return encoding;
+}
+
+void Write(TWindowState &state, const QString &path, const QString &translation, const TScriptEncoding &encoding)
+{
+    if (state.SaveRun)
+        state.SaveRun->Write(path, translation, encoding);
+    else
+        WriteScriptFile(path, translation, encoding);
+}
+
+// Runs the current file's phrases over a copy of the source view; begin runs once the run holds
+// that copy, finish takes the working text, both while the run's guards hold. False, running
+// nothing, without a current file.
+bool RunPhrases(TWindowState &state, const std::function<void()> &begin,
+                const std::function<void(TWorkingText &)> &finish)
 {
     TDM &dm = state.DM;
     TMainView &view = state.View();
     const QString project = dm.ProductsList.IsOpen() ? dm.ProductsList.FieldAsString(QStringLiteral("id")) : QString();
     const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
     if (!IsIntegerText(project) || !IsIntegerText(file))
-        return;
+        return false;
     // An empty view where a file could not be read would translate to an empty file.
     if (dm.UnreadFileId == file)
         throw Error(TCoreText::tr("%1 could not be read, so there is nothing to translate.").arg(dm.CurrentFilePath()));
@@ -163,6 +225,7 @@ void TranslateScriptOrFail(TWindowState &state)
     view.SetTranslationText(view.SourceText());
     dm.TranslatedFileId = file;
     TWorkingText text(view.TranslationText());
+    begin();
     TControlsGuard controls{&phrases};
     phrases.First();
     const int n = phrases.RecordCount();
@@ -176,7 +239,64 @@ void TranslateScriptOrFail(TWindowState &state)
         view.SetProgress(i);
         phrases.Next();
     }
-    view.SetTranslationText(text.Take());
+    finish(text);
+    return true;
+}
+
+} // namespace
+
+void ReadBackTranslation(TWindowState &state, const QString &fileName)
+{
+    const QString source = state.View().SourceText();
+    const QString translation = state.View().TranslationText();
+    CheckReadBack(state, fileName, SourcePairs(state, source, translation == source), translation);
+}
+
+void TranslateScriptOrFail(TWindowState &state)
+{
+    RunPhrases(
+        state, [] {}, [&state](TWorkingText &text) { state.View().SetTranslationText(text.Take()); });
+}
+
+QString TranslateAndSave(TWindowState &state)
+{
+    TDM &dm = state.DM;
+    TMainView &view = state.View();
+    TScriptEncoding encoding;
+    std::optional<QList<TReadPair>> source;
+    std::exception_ptr unread; // why the source's pairs could not be read
+    bool changed = false;
+    const auto begin = [&] {
+        {
+            const QString sourceText = view.SourceText();
+            encoding = SaveEncoding(dm, sourceText);
+            try {
+                source = SourcePairs(state, sourceText, false);
+            } catch (const Error &) {
+                unread = std::current_exception(); // an error only if the text changes
+            }
+        }
+        // The working text is the only copy of the source now, so the run makes its replacements
+        // in that memory and the file is never held twice.
+        state.FRegExpr.SetInputString(QString());
+        view.SetTranslationText(QString());
+        view.SetSourceText(QString());
+        dm.SourceFileId.clear();
+    };
+    const bool ran = RunPhrases(state, begin, [&](TWorkingText &text) {
+        changed = text.Changed();
+        view.SetTranslationText(text.Take());
+    });
+    if (!ran)
+        return SaveTranslated(state); // which names what is missing
+    const QString path = SavePath(dm);
+    const QString translation = view.TranslationText();
+    // A text no replacement changed is the source's copy, which reads back as its source.
+    if (changed && unread)
+        std::rethrow_exception(unread);
+    CheckReadBack(state, path, changed ? source : std::nullopt, translation);
+    Write(state, path, translation, encoding);
+    return path;
 }
 
 void TranslateFile(TWindowState &state)
@@ -197,10 +317,10 @@ void TranslateScript(TWindowState &state)
     }
 }
 
-QString ReplacePhrase(TWindowState &state, const QString &text, const QString &srcWord, const QString &translation,
-                      const QString &token, bool useToken)
+QString ReplacePhrase(TWindowState &state, QString text, const QString &srcWord, const QString &translation,
+                      const QString &token, bool useToken, bool *changed)
 {
-    QString result = text;
+    QString &result = text;
     const QString pattern = BuildTranslationPattern(state.View().ExpressionText(), EscapePhrase(token),
                                                     EscapePhrase(srcWord), useToken)
                                 .Pattern;
@@ -216,6 +336,10 @@ QString ReplacePhrase(TWindowState &state, const QString &text, const QString &s
         const int start = engine.MatchPos(2);
         const int length = engine.MatchLen(2);
         const QString placed = FitLineBreaks(translation, slice, int(result.size()), start - 1, start - 1 + length);
+        if (changed && QStringView(result).sliced(start - 1, length) != placed)
+            *changed = true;
+        // The engine lets go of the text meanwhile, so the replacement is made in its own memory.
+        engine.SetInputString(QString());
         result.replace(start - 1, length, placed);
         engine.SetInputString(result);
         const int inserted = int(placed.size());
@@ -227,31 +351,12 @@ QString ReplacePhrase(TWindowState &state, const QString &text, const QString &s
 
 QString SaveTranslated(TWindowState &state)
 {
-    TDM &dm = state.DM;
-    const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
-    if (!IsIntegerText(file))
-        throw Error(TCoreText::tr("There is nothing to save: choose a file of the project first."));
-    if (dm.TranslatedFileId != file)
-        throw Error(TCoreText::tr("There is no translation of %1 to save: translate it first (\"Translate\").")
-                        .arg(dm.FileName.FieldAsString(QStringLiteral("FileName"))));
-    const Dataset &project = dm.ProductsList;
-    const QString path = TranslatedFilePath(dm.FileName.FieldAsString(QStringLiteral("FilePath")),
-                                            dm.FileName.FieldAsString(QStringLiteral("FileName")),
-                                            project.FieldAsString(QStringLiteral("SrcPath")),
-                                            project.FieldAsString(QStringLiteral("DstPath")),
-                                            project.FieldAsString(QStringLiteral("ReplaceWord")),
-                                            project.FieldAsString(QStringLiteral("ForWord")));
-    TScriptEncoding encoding = dm.SourceEncoding;
-    // A pure-ASCII source reads as UTF-8, but a project that names its code page wants its
-    // translations in that code page.
-    const QString codePage = dm.ProjectEncoding();
-    if (!codePage.isEmpty() && encoding.FUtf8 && !encoding.FBom && IsAscii(state.View().SourceText()))
-        encoding = TScriptEncoding{false, false, codePage};
-    ReadBackTranslation(state, path);
-    if (state.SaveRun)
-        state.SaveRun->Write(path, state.View().TranslationText(), encoding);
-    else
-        WriteScriptFile(path, state.View().TranslationText(), encoding);
+    const QString path = SavePath(state.DM);
+    const QString source = state.View().SourceText();
+    const QString translation = state.View().TranslationText();
+    const TScriptEncoding encoding = SaveEncoding(state.DM, source);
+    CheckReadBack(state, path, SourcePairs(state, source, translation == source), translation);
+    Write(state, path, translation, encoding);
     return path;
 }
 
