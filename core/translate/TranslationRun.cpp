@@ -22,8 +22,8 @@ public:
 
     void Replace(const QString &srcWord, const QString &translation, const QString &token, bool useToken)
     {
-        const TPhrasePattern pattern = BuildTranslationPattern(m_expression, EscapePhrase(token),
-                                                               EscapePhrase(srcWord), useToken);
+        const TPhrasePattern pattern = BuildTranslationPattern(m_expression, EscapePhrase(token), EscapePhrase(srcWord),
+                                                               useToken);
         if (pattern.Pattern.isEmpty())
             return;
         const QString &literal = useToken ? token : srcWord;
@@ -85,8 +85,8 @@ QString ReplacePhraseIn(TRegExpr &engine, const QString &expression, const QStri
                         const QString &translation, const QString &token, bool useToken)
 {
     QString result = text;
-    const QString pattern = BuildTranslationPattern(expression, EscapePhrase(token), EscapePhrase(srcWord), useToken)
-                                .Pattern;
+    const QString pattern
+        = BuildTranslationPattern(expression, EscapePhrase(token), EscapePhrase(srcWord), useToken).Pattern;
     if (pattern.isEmpty())
         return result;
     engine.SetExpression(pattern);
