@@ -28,6 +28,7 @@ void TBackgroundTranslation::Start(TTranslationRun run)
     Cancel();
     m_run = std::move(run);
     m_text.reset();
+    m_failed = false;
     m_done = 0;
     m_stop = false;
     m_thread.reset(QThread::create([this] {
@@ -37,9 +38,8 @@ void TBackgroundTranslation::Start(TTranslationRun run)
                 return !m_stop;
             });
         } catch (...) {
-            // A failed run shows nothing, as a failed run in the foreground: the translation
-            // view keeps the plain copy of the source.
             m_text.reset();
+            m_failed = true;
         }
     }));
     // Queued to this object's thread; the end of a run stopped or waited for meanwhile is
@@ -82,6 +82,8 @@ void TBackgroundTranslation::Deliver()
     if (m_text && !m_stop) {
         emit Progressed(m_done);
         emit Finished(*m_text);
+    } else if (m_failed) {
+        emit Failed();
     }
     m_text.reset();
     emit Ended();

@@ -39,6 +39,8 @@ signals:
     void Progressed(int done);
     /// The run's finished text; not given when it was stopped or failed.
     void Finished(const QString &text);
+    /// The run ended by an error of the engine (not when it was stopped).
+    void Failed();
     /// The run is over, whichever way it ended (after Finished).
     void Ended();
 
@@ -48,6 +50,7 @@ private:
     TTranslationRun m_run;
     std::unique_ptr<QThread> m_thread;
     std::optional<QString> m_text; // written by the thread, read after it ended
+    bool m_failed = false;         // likewise
     std::atomic<int> m_done{0};
     std::atomic<bool> m_stop{false};
     int m_runs = 0; // runs started

@@ -230,6 +230,9 @@ void TfrmMain::ConnectControls()
         if (Autosave())
             Guarded([this] { SaveTranslated(FState); });
     });
+    // As a failed run in the foreground, silently: the source's copy stays.
+    connect(Background, &TBackgroundTranslation::Failed, this,
+            [this] { ShowTranslation(FState, Background->Run(), Background->Run().Source); });
     connect(Background, &TBackgroundTranslation::Ended, this, [this] {
         PB->setValue(0);
         TabSheet3->SetTranslationReadOnly(false);
@@ -405,8 +408,10 @@ void TfrmMain::SpeedButton4Click()
     }
     if (!run)
         return;
+    // Nothing half-done shows meanwhile, and what is typed there would be lost when the run ends.
+    SetTranslationText(QString());
+    TabSheet3->SetTranslationReadOnly(true);
     PB->setRange(0, int(run->Phrases.size()));
-    TabSheet3->SetTranslationReadOnly(true); // what is typed there would be lost when the run ends
     Background->Start(std::move(*run));
 }
 

@@ -60,9 +60,9 @@ public:
     /// "Extract Phrases".
     void Button5Click();
     /// "Translate" and "Translation": translates the current file (and saves it with Autosave);
-    /// a large file in the background, the window usable meanwhile: the translation view shows
-    /// the source's copy, read-only, and the progress bar how far the run is, until the result
-    /// replaces it. Another file chosen meanwhile stops the run; the other commands wait for it.
+    /// a large file in the background, the window usable meanwhile: the translation view is
+    /// empty and read-only and the progress bar shows how far the run is, until the result fills
+    /// it. Another file chosen meanwhile stops the run; the other commands wait for it.
     void SpeedButton4Click();
     void Savetranslated1Click();
     /// File > "Export to PO..." / "Export to XLIFF...": the current project's phrases for

@@ -16,6 +16,9 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 
+#include <functional>
+#include <optional>
+
 namespace lexifold {
 
 namespace {
@@ -55,21 +58,103 @@ QList<TWrittenPhrase> WrittenPhrases(TDM &dm)
 
 } // namespace
 
-void ReadBackTranslation(TWindowState &state, const QString &fileName)
+namespace {
+
+// What the read-back needs of the source: nothing for an unchanged copy, which reads back as
+// its source whatever the expression (even one that does not compile, after a failed run);
+// otherwise the pairs the expression reads from it.
+std::optional<QList<TReadPair>> SourcePairs(TWindowState &state, const QString &source, bool unchanged)
 {
-    const TMainView &view = state.View();
-    // An unchanged copy reads back as its source whatever the expression (even one that does
-    // not compile, after a failed run).
-    if (view.TranslationText() == view.SourceText())
+    if (unchanged)
+        return std::nullopt;
+    return ReadPairs(state.FRegExpr, state.View().ExpressionText(), source);
+}
+
+void CheckReadBack(TWindowState &state, const QString &fileName, const std::optional<QList<TReadPair>> &source,
+                   const QString &translation)
+{
+    if (!source)
         return;
-    const QString expression = view.ExpressionText();
-    const QList<TReadPair> source = ReadPairs(state.FRegExpr, expression, view.SourceText());
-    const QList<TReadPair> translated = ReadPairs(state.FRegExpr, expression, view.TranslationText());
-    const QList<TReadBackProblem> problems = ReadBackProblems(source, translated, view.TranslationText(),
+    const TMainView &view = state.View();
+    const QList<TReadPair> translated = ReadPairs(state.FRegExpr, view.ExpressionText(), translation);
+    const QList<TReadBackProblem> problems = ReadBackProblems(*source, translated, translation,
                                                               WrittenPhrases(state.DM), view.UseToken(),
                                                               ExpressionEscaping(state.DM));
     if (!problems.isEmpty())
         throw TReadBackError(fileName, problems);
+}
+
+// Where the current file's translation is saved; raises when there is none to save.
+QString SavePath(TDM &dm)
+{
+    const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
+    if (!IsIntegerText(file))
+        throw Error(TCoreText::tr("There is nothing to save: choose a file of the project first."));
+    if (dm.TranslatedFileId != file)
+        throw Error(TCoreText::tr("There is no translation of %1 to save: translate it first (\"Translate\").")
+                        .arg(dm.FileName.FieldAsString(QStringLiteral("FileName"))));
+    const Dataset &project = dm.ProductsList;
+    return TranslatedFilePath(dm.FileName.FieldAsString(QStringLiteral("FilePath")),
+                              dm.FileName.FieldAsString(QStringLiteral("FileName")),
+                              project.FieldAsString(QStringLiteral("SrcPath")),
+                              project.FieldAsString(QStringLiteral("DstPath")),
+                              project.FieldAsString(QStringLiteral("ReplaceWord")),
+                              project.FieldAsString(QStringLiteral("ForWord")));
+}
+
+TScriptEncoding SaveEncoding(TDM &dm, const QString &source)
+{
+    TScriptEncoding encoding = dm.SourceEncoding;
+    // A pure-ASCII source reads as UTF-8, but a project that names its code page wants its
+    // translations in that code page.
+    const QString codePage = dm.ProjectEncoding();
+    if (!codePage.isEmpty() && encoding.FUtf8 && !encoding.FBom && IsAscii(source))
+        encoding = TScriptEncoding{false, false, codePage};
+    return encoding;
+}
+
+void Write(TWindowState &state, const QString &path, const QString &translation, const TScriptEncoding &encoding)
+{
+    if (state.SaveRun)
+        state.SaveRun->Write(path, translation, encoding);
+    else
+        WriteScriptFile(path, translation, encoding);
+}
+
+// Runs the current file's phrases over a copy of the source view, which the translation view
+// shows meanwhile (what a failed run leaves); finish takes the working text while the run's
+// guards still hold. False, running nothing, without a current file.
+bool RunPhrases(TWindowState &state, const std::function<void(TWorkingText &)> &finish)
+{
+    TMainView &view = state.View();
+    // The closing steps of a run, taken also when an error ends it.
+    const auto resetProgress = qScopeGuard([&view] { view.SetProgress(0); });
+    TBusyGuard busy(state.DM);
+    std::optional<TTranslationRun> run = StartTranslation(state);
+    if (!run)
+        return false;
+    view.SetTranslationText(run->Source);
+    TRegExpr engine;
+    engine.SetHighBytes(run->HighBytes);
+    TWorkingText text(engine, run->Expression, std::exchange(run->Source, QString()));
+    view.SetProgressRange(0, int(run->Phrases.size()) - 1);
+    ReplacePhrases(text, run->Phrases, run->UseToken, [&view](int done) {
+        view.ProcessEvents();
+        view.SetProgress(done - 1);
+        return true;
+    });
+    engine.SetInputString(QString()); // so that only the working text holds what it works on
+    finish(text);
+    return true;
+}
+
+} // namespace
+
+void ReadBackTranslation(TWindowState &state, const QString &fileName)
+{
+    const QString source = state.View().SourceText();
+    const QString translation = state.View().TranslationText();
+    CheckReadBack(state, fileName, SourcePairs(state, source, translation == source), translation);
 }
 
 std::optional<TTranslationRun> StartTranslation(TWindowState &state)
@@ -90,7 +175,6 @@ std::optional<TTranslationRun> StartTranslation(TWindowState &state)
     run.Source = view.SourceText();
     run.UseToken = view.UseToken();
     run.Phrases = WrittenPhrases(dm);
-    view.SetTranslationText(run.Source);
     dm.TranslatedFileId = file;
     return run;
 }
@@ -99,7 +183,10 @@ std::optional<QString> RunTranslation(const TTranslationRun &run, const TRunStep
 {
     TRegExpr engine;
     engine.SetHighBytes(run.HighBytes);
-    return TranslateText(engine, run.Expression, run.Source, run.Phrases, run.UseToken, step);
+    TWorkingText text(engine, run.Expression, run.Source);
+    if (!ReplacePhrases(text, run.Phrases, run.UseToken, step))
+        return std::nullopt;
+    return text.Take();
 }
 
 void ShowTranslation(TWindowState &state, const TTranslationRun &run, const QString &text)
@@ -110,20 +197,36 @@ void ShowTranslation(TWindowState &state, const TTranslationRun &run, const QStr
 
 void TranslateScriptOrFail(TWindowState &state)
 {
-    TMainView &view = state.View();
-    // The closing steps of a run, taken also when an error ends it.
-    const auto resetProgress = qScopeGuard([&view] { view.SetProgress(0); });
-    TBusyGuard busy(state.DM);
-    const std::optional<TTranslationRun> run = StartTranslation(state);
-    if (!run)
-        return;
-    view.SetProgressRange(0, int(run->Phrases.size()) - 1);
-    const std::optional<QString> text = RunTranslation(*run, [&view](int done) {
-        view.ProcessEvents();
-        view.SetProgress(done - 1);
-        return true;
+    RunPhrases(state, [&state](TWorkingText &text) { state.View().SetTranslationText(text.Take()); });
+}
+
+QString TranslateAndSave(TWindowState &state)
+{
+    QString path;
+    TScriptEncoding encoding;
+    std::optional<QList<TReadPair>> source;
+    const bool ran = RunPhrases(state, [&](TWorkingText &text) {
+        TDM &dm = state.DM;
+        TMainView &view = state.View();
+        path = SavePath(dm);
+        {
+            const QString sourceText = view.SourceText();
+            encoding = SaveEncoding(dm, sourceText);
+            source = SourcePairs(state, sourceText, text.Is(sourceText));
+        }
+        // Nothing else holds the source now, so the translation is put together in its memory.
+        state.FRegExpr.SetInputString(QString());
+        view.SetTranslationText(QString());
+        view.SetSourceText(QString());
+        dm.SourceFileId.clear();
+        view.SetTranslationText(text.Take());
     });
-    ShowTranslation(state, *run, *text);
+    if (!ran)
+        return SaveTranslated(state); // which names what is missing
+    const QString translation = state.View().TranslationText();
+    CheckReadBack(state, path, source, translation);
+    Write(state, path, translation, encoding);
+    return path;
 }
 
 void TranslateFile(TWindowState &state)
@@ -153,31 +256,12 @@ QString ReplacePhrase(TWindowState &state, const QString &text, const QString &s
 
 QString SaveTranslated(TWindowState &state)
 {
-    TDM &dm = state.DM;
-    const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
-    if (!IsIntegerText(file))
-        throw Error(TCoreText::tr("There is nothing to save: choose a file of the project first."));
-    if (dm.TranslatedFileId != file)
-        throw Error(TCoreText::tr("There is no translation of %1 to save: translate it first (\"Translate\").")
-                        .arg(dm.FileName.FieldAsString(QStringLiteral("FileName"))));
-    const Dataset &project = dm.ProductsList;
-    const QString path = TranslatedFilePath(dm.FileName.FieldAsString(QStringLiteral("FilePath")),
-                                            dm.FileName.FieldAsString(QStringLiteral("FileName")),
-                                            project.FieldAsString(QStringLiteral("SrcPath")),
-                                            project.FieldAsString(QStringLiteral("DstPath")),
-                                            project.FieldAsString(QStringLiteral("ReplaceWord")),
-                                            project.FieldAsString(QStringLiteral("ForWord")));
-    TScriptEncoding encoding = dm.SourceEncoding;
-    // A pure-ASCII source reads as UTF-8, but a project that names its code page wants its
-    // translations in that code page.
-    const QString codePage = dm.ProjectEncoding();
-    if (!codePage.isEmpty() && encoding.FUtf8 && !encoding.FBom && IsAscii(state.View().SourceText()))
-        encoding = TScriptEncoding{false, false, codePage};
-    ReadBackTranslation(state, path);
-    if (state.SaveRun)
-        state.SaveRun->Write(path, state.View().TranslationText(), encoding);
-    else
-        WriteScriptFile(path, state.View().TranslationText(), encoding);
+    const QString path = SavePath(state.DM);
+    const QString source = state.View().SourceText();
+    const QString translation = state.View().TranslationText();
+    const TScriptEncoding encoding = SaveEncoding(state.DM, source);
+    CheckReadBack(state, path, SourcePairs(state, source, translation == source), translation);
+    Write(state, path, translation, encoding);
     return path;
 }
 

@@ -21,12 +21,11 @@ struct TTranslationRun {
     QList<TWrittenPhrase> Phrases; // the file's phrases that are not obsolete, in id order
 };
 
-/// Begins a run of the current file: reads what it works on, shows the plain copy of the source
-/// in the translation view (what a failed run leaves) and makes the file the translated one.
-/// Empty when no file is chosen; raises when the file could not be read.
+/// Begins a run of the current file: reads what it works on and makes the file the translated
+/// one. Empty when no file is chosen; raises when the file could not be read.
 std::optional<TTranslationRun> StartTranslation(TWindowState &state);
-/// The run's text with an engine of its own, on any thread (see TranslateText); empty when a
-/// step stopped it.
+/// The run's text with an engine of its own, on any thread (see ReplacePhrases); empty when a
+/// step stopped it; raises the engine's errors.
 std::optional<QString> RunTranslation(const TTranslationRun &run, const TRunStep &step);
 /// Shows a finished run's text in the translation view, unless another run began meanwhile.
 void ShowTranslation(TWindowState &state, const TTranslationRun &run, const QString &text);
@@ -43,6 +42,12 @@ void TranslateScript(TWindowState &state);
 /// TranslateScript that raises the error which ended the run, for callers that must not
 /// report a failed run as done (the command line).
 void TranslateScriptOrFail(TWindowState &state);
+
+/// TranslateScriptOrFail, then SaveTranslated, for a command that saves file after file: once
+/// the run has read what the save needs of the source view, the source view is emptied, so
+/// the translation is put together in the source's own memory and a large file is not held
+/// twice. Returns the path written.
+QString TranslateAndSave(TWindowState &state);
 
 /// The text with group 2 of every match of the phrase's pattern (BuildTranslationPattern), left
 /// to right, replaced by the translation with its line breaks written as the place's own (see

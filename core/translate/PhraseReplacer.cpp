@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <numeric>
 
 namespace lexifold {
@@ -187,25 +188,25 @@ struct TPhraseReplacer::TRunIndex {
     }
 };
 
-TPhraseReplacer::TPhraseReplacer(const QString &text)
+TPhraseReplacer::TPhraseReplacer(QString text)
 {
-    Build(text);
+    Build(std::move(text));
 }
 
 TPhraseReplacer::~TPhraseReplacer() = default;
 
-void TPhraseReplacer::SetText(const QString &text)
+void TPhraseReplacer::SetText(QString text)
 {
-    Build(text);
+    Build(std::move(text));
 }
 
-void TPhraseReplacer::Build(const QString &text)
+void TPhraseReplacer::Build(QString text)
 {
     m_chunks.clear();
-    m_base = text;
-    m_length = int(text.size());
+    m_base = std::move(text);
+    m_length = int(m_base.size());
     m_index = std::make_unique<TRunIndex>(BucketBitsFor(m_length));
-    m_hasNul = text.contains(QChar(0));
+    m_hasNul = m_base.contains(QChar(0));
     for (int from = 0; from < m_length || m_chunks.empty(); from += kTarget) {
         // A short tail joins the chunk before it.
         const int size = m_length - from < kTarget + kMinChunk ? m_length - from : kTarget;
@@ -223,17 +224,71 @@ QString TPhraseReplacer::Text() const
     return Slice(0, m_length);
 }
 
+bool TPhraseReplacer::TextEquals(const QString &text) const
+{
+    if (text.size() != m_length)
+        return false;
+    const QChar *there = text.constData();
+    for (const TChunk &chunk : m_chunks) {
+        const QStringView piece = chunk.View(m_base);
+        // A piece still in its place in that very text needs no comparison.
+        if (piece.data() != there && piece != QStringView(there, piece.size()))
+            return false;
+        there += piece.size();
+    }
+    return true;
+}
+
 QString TPhraseReplacer::TakeText()
 {
     // The index goes first: the whole text is put together only once it is gone.
     m_index.reset();
     m_chunkOfSlot = {};
-    QString text = Slice(0, m_length);
+    QString text;
+    if (m_base.isDetached() && !m_base.isEmpty())
+        text = FinishInBase();
+    else
+        text = Slice(0, m_length);
     m_chunks.clear();
     m_starts = {};
     m_base.clear();
     m_length = 0;
     return text;
+}
+
+QString TPhraseReplacer::FinishInBase()
+{
+    // Every unedited chunk still lies in the base, in order. A chunk moving left can only land
+    // on the text of chunks before it that move left too, one moving right only on chunks after
+    // it that move right too: moving the first kind front to back, then the second back to
+    // front, never overwrites text still to be moved. The edited chunks' own copies go in last.
+    std::vector<int> starts(m_chunks.size());
+    for (size_t c = 1; c < m_chunks.size(); ++c)
+        starts[c] = starts[c - 1] + m_chunks[c - 1].Size();
+    if (m_length > m_base.size())
+        m_base.resize(m_length);
+    QChar *data = m_base.data();
+    const auto move = [&](size_t c) {
+        std::memmove(data + starts[c], data + m_chunks[c].BaseFrom, size_t(m_chunks[c].BaseSize) * sizeof(QChar));
+    };
+    for (size_t c = 0; c < m_chunks.size(); ++c) {
+        if (m_chunks[c].BaseFrom >= 0 && starts[c] < m_chunks[c].BaseFrom)
+            move(c);
+    }
+    for (size_t c = m_chunks.size(); c-- > 0;) {
+        if (m_chunks[c].BaseFrom >= 0 && starts[c] > m_chunks[c].BaseFrom)
+            move(c);
+    }
+    for (size_t c = 0; c < m_chunks.size(); ++c) {
+        TChunk &chunk = m_chunks[c];
+        if (chunk.BaseFrom < 0) {
+            std::copy_n(chunk.Own.constData(), chunk.Own.size(), data + starts[c]);
+            chunk.Own = QString(); // each copy goes as soon as it is placed
+        }
+    }
+    m_base.truncate(m_length);
+    m_base.squeeze();
+    return std::exchange(m_base, QString());
 }
 
 void TPhraseReplacer::Renumber()

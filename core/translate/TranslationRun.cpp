@@ -10,76 +10,65 @@
 
 namespace lexifold {
 
-namespace {
+TWorkingText::TWorkingText(TRegExpr &engine, const QString &expression, QString text)
+    : m_engine(engine), m_expression(expression), m_flat(std::move(text))
+{}
 
-// The text of a run: searched near each phrase's literal where the pattern allows it, by the
-// sequential search of ReplacePhraseIn otherwise; both give the same text.
-class TWorkingText {
-public:
-    TWorkingText(TRegExpr &engine, const QString &expression, const QString &text)
-        : m_engine(engine), m_expression(expression), m_flat(text)
-    {}
+TWorkingText::~TWorkingText() = default;
 
-    void Replace(const QString &srcWord, const QString &translation, const QString &token, bool useToken)
-    {
-        const TPhrasePattern pattern = BuildTranslationPattern(m_expression, EscapePhrase(token), EscapePhrase(srcWord),
-                                                               useToken);
-        if (pattern.Pattern.isEmpty())
+bool TWorkingText::Is(const QString &source) const
+{
+    return m_chunked ? m_chunked->TextEquals(source) : m_flat == source;
+}
+
+void TWorkingText::Replace(const QString &srcWord, const QString &translation, const QString &token, bool useToken)
+{
+    const TPhrasePattern pattern = BuildTranslationPattern(m_expression, EscapePhrase(token), EscapePhrase(srcWord),
+                                                           useToken);
+    if (pattern.Pattern.isEmpty())
+        return;
+    const QString &literal = useToken ? token : srcWord;
+    if (pattern.PinnedStart > 0) {
+        // Replace itself refuses what it cannot take; Accepts only decides whether to chunk.
+        if (!m_chunked && TPhraseReplacer::Accepts(pattern.Pattern, pattern.PinnedStart, literal, translation))
+            m_chunked = std::make_unique<TPhraseReplacer>(std::exchange(m_flat, QString()));
+        const TSlotPattern *form = m_chunked ? SlotPattern(useToken) : nullptr;
+        if (m_chunked
+            && m_chunked->Replace(m_engine, pattern.Pattern, pattern.PinnedStart, literal, translation, form,
+                                  form ? form->Literals(token, srcWord) : QStringList()))
             return;
-        const QString &literal = useToken ? token : srcWord;
-        if (pattern.PinnedStart > 0) {
-            // Replace itself refuses what it cannot take; Accepts only decides whether to chunk.
-            if (!m_chunked && TPhraseReplacer::Accepts(pattern.Pattern, pattern.PinnedStart, literal, translation))
-                m_chunked = std::make_unique<TPhraseReplacer>(m_flat);
-            if (m_chunked
-                && m_chunked->Replace(m_engine, pattern.Pattern, pattern.PinnedStart, literal, translation,
-                                      SlotPattern(useToken), m_slots.Literals(token, srcWord)))
-                return;
-        }
-        if (m_chunked) {
-            m_flat = m_chunked->TakeText();
-            m_chunked.reset();
-        }
-        m_flat = ReplacePhraseIn(m_engine, m_expression, m_flat, srcWord, translation, token, useToken);
     }
-
-    // The text at the end of the run; the replacer's chunks and index are let go as it is made.
-    QString Take()
-    {
-        if (m_chunked) {
-            m_flat = m_chunked->TakeText();
-            m_chunked.reset();
-        }
-        return std::exchange(m_flat, QString());
+    if (m_chunked) {
+        m_flat = m_chunked->TakeText();
+        m_chunked.reset();
     }
+    m_flat = ReplacePhraseIn(m_engine, m_expression, m_flat, srcWord, translation, token, useToken);
+}
 
-private:
-    // The one compiled form of the run's phrase patterns, where the engine takes it.
-    const TSlotPattern *SlotPattern(bool useToken)
-    {
-        if (!m_slotsKnown) {
-            m_slotsKnown = true;
-            m_slots = BuildSlotPattern(m_expression, useToken);
-            try {
-                m_engine.SetExpression(m_slots.Pattern, m_slots.Slots);
-                m_slotsExact = !m_slots.Slots.isEmpty() && m_engine.SlotsExact();
-            } catch (const Error &) {
-                m_slotsExact = false; // each phrase's own pattern reports the error
-            }
-        }
-        return m_slotsExact ? &m_slots : nullptr;
+QString TWorkingText::Take()
+{
+    if (m_chunked) {
+        m_flat = m_chunked->TakeText();
+        m_chunked.reset();
     }
+    return std::exchange(m_flat, QString());
+}
 
-    TRegExpr &m_engine;
-    const QString m_expression;
-    bool m_slotsKnown = false;
-    bool m_slotsExact = false;
-    TSlotPattern m_slots;
-    QString m_flat;
-    std::unique_ptr<TPhraseReplacer> m_chunked;
-};
-
-} // namespace
+// The one compiled form of the run's phrase patterns, where the engine takes it.
+const TSlotPattern *TWorkingText::SlotPattern(bool useToken)
+{
+    if (!m_slotsKnown) {
+        m_slotsKnown = true;
+        m_slots = BuildSlotPattern(m_expression, useToken);
+        try {
+            m_engine.SetExpression(m_slots.Pattern, m_slots.Slots);
+            m_slotsExact = !m_slots.Slots.isEmpty() && m_engine.SlotsExact();
+        } catch (const Error &) {
+            m_slotsExact = false; // each phrase's own pattern reports the error
+        }
+    }
+    return m_slotsExact ? &m_slots : nullptr;
+}
 
 QString ReplacePhraseIn(TRegExpr &engine, const QString &expression, const QString &text, const QString &srcWord,
                         const QString &translation, const QString &token, bool useToken)
@@ -107,17 +96,15 @@ QString ReplacePhraseIn(TRegExpr &engine, const QString &expression, const QStri
     return result;
 }
 
-std::optional<QString> TranslateText(TRegExpr &engine, const QString &expression, const QString &source,
-                                     const QList<TWrittenPhrase> &phrases, bool useToken, const TRunStep &step)
+bool ReplacePhrases(TWorkingText &text, const QList<TWrittenPhrase> &phrases, bool useToken, const TRunStep &step)
 {
-    TWorkingText text(engine, expression, source);
     for (int i = 0; i < int(phrases.size()); ++i) {
         const TWrittenPhrase &phrase = phrases[i];
         text.Replace(phrase.SrcWord, phrase.Translation, phrase.Token, useToken);
         if (!step(i + 1))
-            return std::nullopt;
+            return false;
     }
-    return text.Take();
+    return true;
 }
 
 } // namespace lexifold

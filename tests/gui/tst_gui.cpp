@@ -294,8 +294,8 @@ private slots:
     }
 
     // A large file is translated on a thread of its own: the window takes the user's input
-    // meanwhile, the translation view shows the source's copy and takes no typing, the progress
-    // bar counts the phrases; then the whole translation replaces the copy.
+    // meanwhile, the translation view shows nothing half-done and takes no typing, the progress
+    // bar counts the phrases; then the whole translation shows.
     void largeFileTranslatesInTheBackground()
     {
         StoreLargePhrases(StoredProject({{"a.php", LargeScript("v")}}));
@@ -303,7 +303,7 @@ private slots:
         connect(m_w->PB, &QProgressBar::valueChanged, this,
                 [&mostShown](int value) { mostShown = qMax(mostShown, value); });
         QVERIFY(StartLargeTranslation());
-        QCOMPARE(M()->mDstScript->ExactText(), QString::fromLatin1(LargeScript("v")));
+        QCOMPARE(M()->mDstScript->ExactText(), QString());
         QVERIFY(M()->mDstScript->isReadOnly());
         QCOMPARE(m_w->PB->maximum(), kLargeEntries);
         // A click on the Projects tab is the user's input, which a run in the foreground holds back.
@@ -357,7 +357,8 @@ private slots:
         QVERIFY(StartLargeTranslation());
         QVERIFY(m_w->close());
         QVERIFY(!m_w->Background->IsRunning());
-        QCOMPARE(M()->mDstScript->ExactText(), QString::fromLatin1(LargeScript("v")));
+        QTest::qWait(200); // the stopped run's end is handled meanwhile
+        QCOMPARE(M()->mDstScript->ExactText(), QString());
     }
 
     void viewPositionsFollowTheExactText_data();
