@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -122,9 +123,11 @@ void Write(TWindowState &state, const QString &path, const QString &translation,
 }
 
 // Runs the current file's phrases over a copy of the source view, which the translation view
-// shows meanwhile (what a failed run leaves); finish takes the working text while the run's
-// guards still hold. False, running nothing, without a current file.
-bool RunPhrases(TWindowState &state, const std::function<void(TWorkingText &)> &finish)
+// shows meanwhile (what a failed run leaves); begin runs once the run holds that copy, finish
+// takes the working text, both while the run's guards hold. False, running nothing, without a
+// current file.
+bool RunPhrases(TWindowState &state, const std::function<void()> &begin,
+                const std::function<void(TWorkingText &)> &finish)
 {
     TMainView &view = state.View();
     // The closing steps of a run, taken also when an error ends it.
@@ -137,6 +140,7 @@ bool RunPhrases(TWindowState &state, const std::function<void(TWorkingText &)> &
     TRegExpr engine;
     engine.SetHighBytes(run->HighBytes);
     TWorkingText text(engine, run->Expression, std::exchange(run->Source, QString()));
+    begin();
     view.SetProgressRange(0, int(run->Phrases.size()) - 1);
     ReplacePhrases(text, run->Phrases, run->UseToken, [&view](int done) {
         view.ProcessEvents();
@@ -197,34 +201,47 @@ void ShowTranslation(TWindowState &state, const TTranslationRun &run, const QStr
 
 void TranslateScriptOrFail(TWindowState &state)
 {
-    RunPhrases(state, [&state](TWorkingText &text) { state.View().SetTranslationText(text.Take()); });
+    RunPhrases(
+        state, [] {}, [&state](TWorkingText &text) { state.View().SetTranslationText(text.Take()); });
 }
 
 QString TranslateAndSave(TWindowState &state)
 {
-    QString path;
+    TDM &dm = state.DM;
+    TMainView &view = state.View();
     TScriptEncoding encoding;
     std::optional<QList<TReadPair>> source;
-    const bool ran = RunPhrases(state, [&](TWorkingText &text) {
-        TDM &dm = state.DM;
-        TMainView &view = state.View();
-        path = SavePath(dm);
+    std::exception_ptr unread; // why the source's pairs could not be read
+    bool changed = false;
+    const auto begin = [&] {
         {
             const QString sourceText = view.SourceText();
             encoding = SaveEncoding(dm, sourceText);
-            source = SourcePairs(state, sourceText, text.Is(sourceText));
+            try {
+                source = SourcePairs(state, sourceText, false);
+            } catch (const Error &) {
+                unread = std::current_exception(); // an error only if the text changes
+            }
         }
-        // Nothing else holds the source now, so the translation is put together in its memory.
+        // The working text is the only copy of the source now, so the run makes its replacements
+        // in that memory and the file is never held twice.
         state.FRegExpr.SetInputString(QString());
         view.SetTranslationText(QString());
         view.SetSourceText(QString());
         dm.SourceFileId.clear();
+    };
+    const bool ran = RunPhrases(state, begin, [&](TWorkingText &text) {
+        changed = text.Changed();
         view.SetTranslationText(text.Take());
     });
     if (!ran)
         return SaveTranslated(state); // which names what is missing
-    const QString translation = state.View().TranslationText();
-    CheckReadBack(state, path, source, translation);
+    const QString path = SavePath(dm);
+    const QString translation = view.TranslationText();
+    // A text no replacement changed is the source's copy, which reads back as its source.
+    if (changed && unread)
+        std::rethrow_exception(unread);
+    CheckReadBack(state, path, changed ? source : std::nullopt, translation);
     Write(state, path, translation, encoding);
     return path;
 }
@@ -247,11 +264,12 @@ void TranslateScript(TWindowState &state)
     }
 }
 
-QString ReplacePhrase(TWindowState &state, const QString &text, const QString &srcWord, const QString &translation,
-                      const QString &token, bool useToken)
+QString ReplacePhrase(TWindowState &state, QString text, const QString &srcWord, const QString &translation,
+                      const QString &token, bool useToken, bool *changed)
 {
     state.FollowProjectCodePage();
-    return ReplacePhraseIn(state.FRegExpr, state.View().ExpressionText(), text, srcWord, translation, token, useToken);
+    return ReplacePhraseIn(state.FRegExpr, state.View().ExpressionText(), std::move(text), srcWord, translation, token,
+                           useToken, changed);
 }
 
 QString SaveTranslated(TWindowState &state)

@@ -16,9 +16,9 @@ TWorkingText::TWorkingText(TRegExpr &engine, const QString &expression, QString 
 
 TWorkingText::~TWorkingText() = default;
 
-bool TWorkingText::Is(const QString &source) const
+bool TWorkingText::Changed() const
 {
-    return m_chunked ? m_chunked->TextEquals(source) : m_flat == source;
+    return m_changed || (m_chunked && m_chunked->Changed());
 }
 
 void TWorkingText::Replace(const QString &srcWord, const QString &translation, const QString &token, bool useToken)
@@ -39,15 +39,19 @@ void TWorkingText::Replace(const QString &srcWord, const QString &translation, c
             return;
     }
     if (m_chunked) {
+        m_changed = Changed();
         m_flat = m_chunked->TakeText();
         m_chunked.reset();
     }
-    m_flat = ReplacePhraseIn(m_engine, m_expression, m_flat, srcWord, translation, token, useToken);
+    // Handed over, not shared, so the replacements are made in the text's own memory.
+    m_flat = ReplacePhraseIn(m_engine, m_expression, std::exchange(m_flat, QString()), srcWord, translation, token,
+                             useToken, &m_changed);
 }
 
 QString TWorkingText::Take()
 {
     if (m_chunked) {
+        m_changed = Changed();
         m_flat = m_chunked->TakeText();
         m_chunked.reset();
     }
@@ -70,10 +74,10 @@ const TSlotPattern *TWorkingText::SlotPattern(bool useToken)
     return m_slotsExact ? &m_slots : nullptr;
 }
 
-QString ReplacePhraseIn(TRegExpr &engine, const QString &expression, const QString &text, const QString &srcWord,
-                        const QString &translation, const QString &token, bool useToken)
+QString ReplacePhraseIn(TRegExpr &engine, const QString &expression, QString text, const QString &srcWord,
+                        const QString &translation, const QString &token, bool useToken, bool *changed)
 {
-    QString result = text;
+    QString &result = text;
     const QString pattern
         = BuildTranslationPattern(expression, EscapePhrase(token), EscapePhrase(srcWord), useToken).Pattern;
     if (pattern.isEmpty())
@@ -87,6 +91,10 @@ QString ReplacePhraseIn(TRegExpr &engine, const QString &expression, const QStri
         const int start = engine.MatchPos(2);
         const int length = engine.MatchLen(2);
         const QString placed = FitLineBreaks(translation, slice, int(result.size()), start - 1, start - 1 + length);
+        if (changed && QStringView(result).sliced(start - 1, length) != placed)
+            *changed = true;
+        // The engine lets go of the text meanwhile, so the replacement is made in its own memory.
+        engine.SetInputString(QString());
         result.replace(start - 1, length, placed);
         engine.SetInputString(result);
         const int inserted = int(placed.size());
