@@ -79,9 +79,7 @@ int TranslateCommand(TCliContext &ctx, const QStringList &argv)
                 if (save) {
                     saved << TranslateAndSave(ctx.State);
                 } else {
-                    TranslateScriptOrFail(ctx.State);
-                    ReadBackTranslation(ctx.State, ctx.DM().CurrentFilePath());
-                    ctx.Print(ctx.View.TranslationText());
+                    ctx.Print(TranslateAndReadBack(ctx.State));
                 }
             } catch (const TReadBackError &e) {
                 ctx.PrintError(e.message());
