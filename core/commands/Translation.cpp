@@ -7,12 +7,11 @@
 #include "data/IntegerText.h"
 #include "data/PhraseState.h"
 #include "data/Transaction.h"
+#include "regex/CodePageBytes.h"
 #include "text/SaveRun.h"
-#include "translate/LineBreaks.h"
-#include "translate/PhrasePattern.h"
-#include "translate/PhraseReplacer.h"
 #include "translate/ReadBack.h"
 #include "translate/TranslatedPath.h"
+#include "translate/TranslationRun.h"
 
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -41,78 +40,6 @@ QString PhraseTranslation(const QString &srcWord, const QString &dstWord, TPhras
 {
     return IsBlank(dstWord) && state != TPhraseState::Translated ? srcWord : dstWord;
 }
-
-// The text of a run: searched near each phrase's literal where the pattern allows it, by the
-// sequential search of ReplacePhrase otherwise; both give the same text.
-class TWorkingText {
-public:
-    explicit TWorkingText(const QString &text) : m_flat(text) {}
-
-    // Whether a replacement changed the text (which may since have come back to what it was).
-    bool Changed() const { return m_changed || (m_chunked && m_chunked->Changed()); }
-
-    void Replace(TWindowState &state, const QString &srcWord, const QString &translation, const QString &token,
-                 bool useToken)
-    {
-        const TPhrasePattern pattern = BuildTranslationPattern(state.View().ExpressionText(), EscapePhrase(token),
-                                                               EscapePhrase(srcWord), useToken);
-        if (pattern.Pattern.isEmpty())
-            return;
-        const QString &literal = useToken ? token : srcWord;
-        if (pattern.PinnedStart > 0) {
-            // Replace itself refuses what it cannot take; Accepts only decides whether to chunk.
-            if (!m_chunked && TPhraseReplacer::Accepts(pattern.Pattern, pattern.PinnedStart, literal, translation))
-                m_chunked = std::make_unique<TPhraseReplacer>(std::exchange(m_flat, QString()));
-            if (m_chunked
-                && m_chunked->Replace(state.FRegExpr, pattern.Pattern, pattern.PinnedStart, literal, translation,
-                                      SlotPattern(state, useToken), m_slots.Literals(token, srcWord)))
-                return;
-        }
-        if (m_chunked) {
-            m_changed = Changed();
-            m_flat = m_chunked->TakeText();
-            m_chunked.reset();
-        }
-        // Handed over, not shared, so the replacements are made in the text's own memory.
-        m_flat = ReplacePhrase(state, std::exchange(m_flat, QString()), srcWord, translation, token, useToken,
-                               &m_changed);
-    }
-
-    // The text at the end of the run; the replacer's chunks and index are let go as it is made.
-    QString Take()
-    {
-        if (m_chunked) {
-            m_changed = Changed();
-            m_flat = m_chunked->TakeText();
-            m_chunked.reset();
-        }
-        return std::exchange(m_flat, QString());
-    }
-
-private:
-    // The one compiled form of the run's phrase patterns, where the engine takes it.
-    const TSlotPattern *SlotPattern(TWindowState &state, bool useToken)
-    {
-        if (!m_slotsKnown) {
-            m_slotsKnown = true;
-            m_slots = BuildSlotPattern(state.View().ExpressionText(), useToken);
-            try {
-                state.FRegExpr.SetExpression(m_slots.Pattern, m_slots.Slots);
-                m_slotsExact = !m_slots.Slots.isEmpty() && state.FRegExpr.SlotsExact();
-            } catch (const Error &) {
-                m_slotsExact = false; // each phrase's own pattern reports the error
-            }
-        }
-        return m_slotsExact ? &m_slots : nullptr;
-    }
-
-    bool m_slotsKnown = false;
-    bool m_slotsExact = false;
-    TSlotPattern m_slots;
-    QString m_flat;
-    bool m_changed = false; // by the sequential search, or by a replacer since let go
-    std::unique_ptr<TPhraseReplacer> m_chunked;
-};
 
 // The current file's phrases as a run writes them, in the run's order.
 QList<TWrittenPhrase> WrittenPhrases(TDM &dm)
@@ -195,50 +122,32 @@ void Write(TWindowState &state, const QString &path, const QString &translation,
         WriteScriptFile(path, translation, encoding);
 }
 
-// Runs the current file's phrases over a copy of the source view; begin runs once the run holds
-// that copy, finish takes the working text, both while the run's guards hold. False, running
-// nothing, without a current file.
+// Runs the current file's phrases over a copy of the source view, which the translation view
+// shows meanwhile (what a failed run leaves); begin runs once the run holds that copy, finish
+// takes the working text, both while the run's guards hold. False, running nothing, without a
+// current file.
 bool RunPhrases(TWindowState &state, const std::function<void()> &begin,
                 const std::function<void(TWorkingText &)> &finish)
 {
-    TDM &dm = state.DM;
     TMainView &view = state.View();
-    const QString project = dm.ProductsList.IsOpen() ? dm.ProductsList.FieldAsString(QStringLiteral("id")) : QString();
-    const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
-    if (!IsIntegerText(project) || !IsIntegerText(file))
-        return false;
-    // An empty view where a file could not be read would translate to an empty file.
-    if (dm.UnreadFileId == file)
-        throw Error(TCoreText::tr("%1 could not be read, so there is nothing to translate.").arg(dm.CurrentFilePath()));
     // The closing steps of a run, taken also when an error ends it.
     const auto resetProgress = qScopeGuard([&view] { view.SetProgress(0); });
-    TBusyGuard busy(dm);
-    Dataset &phrases = dm.DstWordList;
-    phrases.Close();
-    // An obsolete phrase no longer occurs in the file: it is kept, not translated.
-    phrases.SetSQL(QStringLiteral(
-        "select * from vwWordsList where ProductID=:project and FileNameID=:file and Obsolete=0 order by id"));
-    phrases.BindValue(QStringLiteral(":project"), project.toLongLong());
-    phrases.BindValue(QStringLiteral(":file"), file.toLongLong());
-    phrases.Open();
-
-    view.SetTranslationText(view.SourceText());
-    dm.TranslatedFileId = file;
-    TWorkingText text(view.TranslationText());
+    TBusyGuard busy(state.DM);
+    std::optional<TTranslationRun> run = StartTranslation(state);
+    if (!run)
+        return false;
+    view.SetTranslationText(run->Source);
+    TRegExpr engine;
+    engine.SetHighBytes(run->HighBytes);
+    TWorkingText text(engine, run->Expression, std::exchange(run->Source, QString()));
     begin();
-    TControlsGuard controls{&phrases};
-    phrases.First();
-    const int n = phrases.RecordCount();
-    view.SetProgressRange(0, n - 1);
-    for (int i = 0; i < n; ++i) {
+    view.SetProgressRange(0, int(run->Phrases.size()) - 1);
+    ReplacePhrases(text, run->Phrases, run->UseToken, [&view](int done) {
         view.ProcessEvents();
-        const QString srcWord = phrases.FieldAsString(QStringLiteral("SrcWord"));
-        const QString translation = PhraseTranslation(srcWord, phrases.FieldAsString(QStringLiteral("DstWord")),
-                                                      CurrentPhraseState(phrases));
-        text.Replace(state, srcWord, translation, phrases.FieldAsString(QStringLiteral("Token")), view.UseToken());
-        view.SetProgress(i);
-        phrases.Next();
-    }
+        view.SetProgress(done - 1);
+        return true;
+    });
+    engine.SetInputString(QString()); // so that only the working text holds what it works on
     finish(text);
     return true;
 }
@@ -250,6 +159,44 @@ void ReadBackTranslation(TWindowState &state, const QString &fileName)
     const QString source = state.View().SourceText();
     const QString translation = state.View().TranslationText();
     CheckReadBack(state, fileName, SourcePairs(state, source, translation == source), translation);
+}
+
+std::optional<TTranslationRun> StartTranslation(TWindowState &state)
+{
+    TDM &dm = state.DM;
+    TMainView &view = state.View();
+    const QString project = dm.ProductsList.IsOpen() ? dm.ProductsList.FieldAsString(QStringLiteral("id")) : QString();
+    const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
+    if (!IsIntegerText(project) || !IsIntegerText(file))
+        return std::nullopt;
+    // An empty view where a file could not be read would translate to an empty file.
+    if (dm.UnreadFileId == file)
+        throw Error(TCoreText::tr("%1 could not be read, so there is nothing to translate.").arg(dm.CurrentFilePath()));
+    TTranslationRun run;
+    run.FileId = file;
+    run.Expression = view.ExpressionText();
+    run.HighBytes = CodePageHighBytes(dm.ProjectEncoding());
+    run.Source = view.SourceText();
+    run.UseToken = view.UseToken();
+    run.Phrases = WrittenPhrases(dm);
+    dm.TranslatedFileId = file;
+    return run;
+}
+
+std::optional<QString> RunTranslation(const TTranslationRun &run, const TRunStep &step)
+{
+    TRegExpr engine;
+    engine.SetHighBytes(run.HighBytes);
+    TWorkingText text(engine, run.Expression, run.Source);
+    if (!ReplacePhrases(text, run.Phrases, run.UseToken, step))
+        return std::nullopt;
+    return text.Take();
+}
+
+void ShowTranslation(TWindowState &state, const TTranslationRun &run, const QString &text)
+{
+    if (state.DM.TranslatedFileId == run.FileId)
+        state.View().SetTranslationText(text);
 }
 
 void TranslateScriptOrFail(TWindowState &state)
@@ -320,33 +267,9 @@ void TranslateScript(TWindowState &state)
 QString ReplacePhrase(TWindowState &state, QString text, const QString &srcWord, const QString &translation,
                       const QString &token, bool useToken, bool *changed)
 {
-    QString &result = text;
-    const QString pattern = BuildTranslationPattern(state.View().ExpressionText(), EscapePhrase(token),
-                                                    EscapePhrase(srcWord), useToken)
-                                .Pattern;
-    if (pattern.isEmpty())
-        return result;
-    TRegExpr &engine = state.FRegExpr;
-    state.AssignExpression(pattern);
-    const TTextSlice slice = [&result](int from, int to) { return result.mid(from, to - from); };
-    bool found = engine.Exec(result);
-    // A match without group 2 has nowhere to put the translation: the phrase's search ends.
-    while (found && engine.SubExprMatchCount() >= 2 && engine.MatchPos(2) > 0) {
-        const int matchStart = engine.MatchPos(0);
-        const int start = engine.MatchPos(2);
-        const int length = engine.MatchLen(2);
-        const QString placed = FitLineBreaks(translation, slice, int(result.size()), start - 1, start - 1 + length);
-        if (changed && QStringView(result).sliced(start - 1, length) != placed)
-            *changed = true;
-        // The engine lets go of the text meanwhile, so the replacement is made in its own memory.
-        engine.SetInputString(QString());
-        result.replace(start - 1, length, placed);
-        engine.SetInputString(result);
-        const int inserted = int(placed.size());
-        found = engine.ExecPos(
-            NextResume(matchStart, start, length, inserted, QStringView(result).mid(start - 1 + inserted)));
-    }
-    return result;
+    state.FollowProjectCodePage();
+    return ReplacePhraseIn(state.FRegExpr, state.View().ExpressionText(), std::move(text), srcWord, translation, token,
+                           useToken, changed);
 }
 
 QString SaveTranslated(TWindowState &state)

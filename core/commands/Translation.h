@@ -1,10 +1,34 @@
 #pragma once
 
+#include "translate/TranslationRun.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace lexifold {
 
 class TWindowState;
+
+/// What a translation run of the current file works on, read from the store and the view: the
+/// run itself (RunTranslation) touches neither, so it may go on while the window is used.
+struct TTranslationRun {
+    QString FileId;
+    QString Expression;
+    QString HighBytes; // what the project's code page makes of \xNN (CodePageHighBytes)
+    QString Source;
+    bool UseToken = false;
+    QList<TWrittenPhrase> Phrases; // the file's phrases that are not obsolete, in id order
+};
+
+/// Begins a run of the current file: reads what it works on and makes the file the translated
+/// one. Empty when no file is chosen; raises when the file could not be read.
+std::optional<TTranslationRun> StartTranslation(TWindowState &state);
+/// The run's text with an engine of its own, on any thread (see ReplacePhrases); empty when a
+/// step stopped it; raises the engine's errors.
+std::optional<QString> RunTranslation(const TTranslationRun &run, const TRunStep &step);
+/// Shows a finished run's text in the translation view, unless another run began meanwhile.
+void ShowTranslation(TWindowState &state, const TTranslationRun &run, const QString &text);
 
 /// "Translate": runs TranslateScript unless a run is under way, then saves when "Autosave after
 /// translation" is ticked (a save error reaches the caller).
