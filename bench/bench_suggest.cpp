@@ -2,9 +2,11 @@
 // rows, and "auto-translate --fuzzy" of PHRASES untranslated phrases against it. The texts are
 // made-up words drawn as natural text's are, of the lengths of programs' messages; each phrase
 // is a stored text with one word changed, added or given another ending.
-// Usage: bench_suggest [MEMORY] [PHRASES] [--write-po DIR]   (defaults 1000000 and 10000)
+// Usage: bench_suggest [MEMORY] [PHRASES] [--write-po DIR] [--store FILE]   (defaults 1000000 and 10000)
 // --write-po writes the memory and the phrases as PO files (memory.po, phrases.pot) for
 // Translate Toolkit's pot2po, which bench/suggest_vs_pot2po.sh runs beside it.
+// --store keeps the stored memory in FILE and takes it from there in later runs of the same
+// MEMORY (storing a million rows takes minutes); each run works on a copy of it.
 
 #include "WindowState.h"
 #include "commands/Dictionary.h"
@@ -25,6 +27,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
+#include <optional>
 #include <vector>
 
 using namespace lexifold;
@@ -131,21 +135,36 @@ double Ms(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// The bytes the heap holds for the program, small blocks and mapped ones alike.
+double HeapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+}
+
+QString TakeOption(QStringList &args, const QString &name)
+{
+    const qsizetype at = args.indexOf(name);
+    if (at < 0 || at + 1 >= args.size())
+        return {};
+    const QString value = args[at + 1];
+    args.remove(at, 2);
+    return value;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    QString poDir;
-    if (const qsizetype at = args.indexOf(QStringLiteral("--write-po")); at >= 0 && at + 1 < args.size()) {
-        poDir = args[at + 1];
-        args.remove(at, 2);
-    }
+    const QString poDir = TakeOption(args, QStringLiteral("--write-po"));
+    const QString store = TakeOption(args, QStringLiteral("--store"));
     const int memory = args.size() > 0 ? args[0].toInt() : 1000000;
     const int phrases = args.size() > 1 ? args[1].toInt() : 10000;
     if (memory < phrases || phrases <= 0) {
-        std::fprintf(stderr, "usage: bench_suggest [MEMORY] [PHRASES] [--write-po DIR], MEMORY >= PHRASES > 0\n");
+        std::fprintf(
+            stderr, "usage: bench_suggest [MEMORY] [PHRASES] [--write-po DIR] [--store FILE], MEMORY >= PHRASES > 0\n");
         return 2;
     }
 
@@ -160,15 +179,27 @@ int main(int argc, char **argv)
     }
 
     QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("memory.db"));
+    const bool stored = !store.isEmpty() && QFile::exists(store);
+    if (stored && !QFile::copy(store, database)) {
+        std::fprintf(stderr, "bench_suggest: cannot copy the stored memory %s\n", qPrintable(store));
+        return 2;
+    }
     TWindowState state;
     TDM &dm = state.DM;
-    dm.Connect(dir.filePath(QStringLiteral("memory.db")));
+    dm.Connect(database);
 
     QElapsedTimer t;
     t.start();
-    qint64 project = 0;
-    qint64 file = 0;
-    {
+    if (stored) {
+        QSqlQuery rows = dm.Select(QStringLiteral("select count(*) from WordsList where State = 2"));
+        if (!rows.next() || rows.value(0).toInt() != memory) {
+            std::fprintf(stderr, "bench_suggest: %s holds another memory than one of %d rows\n", qPrintable(store),
+                         memory);
+            return 2;
+        }
+        std::printf("memory of %d translated rows taken from %s\n", memory, qPrintable(store));
+    } else {
         Transaction transaction(dm, Transaction::OnError::RollBack);
         const qint64 old
             = dm.RunCommand("insert into ProductsList (ProductName, Language) values ('memory', 'de')").toLongLong();
@@ -180,12 +211,20 @@ int main(int argc, char **argv)
         for (int i = 0; i < memory; ++i)
             dm.RunCommand(insert,
                           {old, oldFile, QStringLiteral("m%1").arg(i), sources[i], QStringLiteral("Ü ") + sources[i]});
+        transaction.Commit();
+        std::printf("memory of %d translated rows stored and indexed: %.1f s\n", memory, Ms(t) / 1000);
+        if (!store.isEmpty())
+            dm.RunCommand("vacuum into ?", {store});
+    }
+    qint64 project = 0;
+    qint64 file = 0;
+    {
+        Transaction transaction(dm, Transaction::OnError::RollBack);
         project = dm.RunCommand("insert into ProductsList (ProductName, Language) values ('new', 'de')").toLongLong();
         file = dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'new.php', '')", {project})
                    .toLongLong();
         transaction.Commit();
     }
-    std::printf("memory of %d translated rows stored and indexed: %.1f s\n", memory, Ms(t) / 1000);
 
     std::printf("%.1f words a text on average\n", double(wordCount) / memory);
 
@@ -237,17 +276,24 @@ int main(int argc, char **argv)
     dm.ProductsList.Last(); // the cascade opens the new project's file and its phrases
     t.restart();
     const TStoredTranslations dictionary(dm.AllWords, dm.ProjectLanguage());
-    TBatchSuggestions memoryIndex(dm);
+    std::optional<TBatchSuggestions> memoryIndex(dm);
     Recall batch;
     const TAutoTranslated counts
         = AutoTranslate(state, dictionary, [&](const QString &source, qint64 id) -> std::optional<QString> {
-              const QList<TSuggestion> best = memoryIndex.Suggest({source, QStringLiteral("de"), id, 80, 1});
+              const QList<TSuggestion> best = memoryIndex->Suggest({source, QStringLiteral("de"), id, 80, 1});
               batch.Count(expected.value(source), 80, best);
               return best.isEmpty() ? std::nullopt : std::make_optional(best.first().translation);
           });
     std::printf("auto-translate --fuzzy 80 of %d phrases: %.2f s (%d exact, %d fuzzy); recall %d of %d that the "
                 "memory holds a text for at 80 or more\n",
                 phrases, Ms(t) / 1000, counts.exact, counts.fuzzy, batch.found, batch.reachable);
+    // What the batch's word index holds: the heap with it against the heap once it is gone.
+    const double heapWith = HeapBytes();
+    memoryIndex.reset();
+    malloc_trim(0);
+    const double indexBytes = heapWith - std::min(heapWith, HeapBytes());
+    std::printf("batch word index: %.1f MB for %d rows, %.0f bytes a row\n", indexBytes / 1e6, memory,
+                indexBytes / memory);
 
     if (!poDir.isEmpty()) {
         QDir().mkpath(poDir);
