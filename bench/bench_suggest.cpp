@@ -2,11 +2,13 @@
 // rows, and "auto-translate --fuzzy" of PHRASES untranslated phrases against it. The texts are
 // made-up words drawn as natural text's are, of the lengths of programs' messages; each phrase
 // is a stored text with one word changed, added or given another ending.
-// Usage: bench_suggest [MEMORY] [PHRASES] [--write-po DIR] [--store FILE]   (defaults 1000000 and 10000)
+// Usage: bench_suggest [MEMORY] [PHRASES] [--write-po DIR] [--store FILE] [--single | --batch]
+// (defaults 1000000 and 10000)
 // --write-po writes the memory and the phrases as PO files (memory.po, phrases.pot) for
 // Translate Toolkit's pot2po, which bench/suggest_vs_pot2po.sh runs beside it.
-// --store keeps the stored memory in FILE and takes it from there in later runs of the same
-// MEMORY (storing a million rows takes minutes); each run works on a copy of it.
+// --store keeps the stored memory in FILE and takes a copy of it where FILE exists (storing
+// a million rows takes minutes); FILE must have been made with the same MEMORY.
+// --single measures the suggestions one phrase at a time only, --batch auto-translate only.
 
 #include "WindowState.h"
 #include "commands/Dictionary.h"
@@ -142,29 +144,28 @@ double HeapBytes()
     return double(info.uordblks + info.hblkhd);
 }
 
-QString TakeOption(QStringList &args, const QString &name)
-{
-    const qsizetype at = args.indexOf(name);
-    if (at < 0 || at + 1 >= args.size())
-        return {};
-    const QString value = args[at + 1];
-    args.remove(at, 2);
-    return value;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    const QString poDir = TakeOption(args, QStringLiteral("--write-po"));
-    const QString store = TakeOption(args, QStringLiteral("--store"));
+    const auto option = [&](const char *name) {
+        QString value;
+        if (const qsizetype at = args.indexOf(QLatin1String(name)); at >= 0 && at + 1 < args.size()) {
+            value = args[at + 1];
+            args.remove(at, 2);
+        }
+        return value;
+    };
+    const QString poDir = option("--write-po");
+    const QString store = option("--store");
+    const bool singleOnly = args.removeAll(QStringLiteral("--single")) > 0;
+    const bool batchOnly = args.removeAll(QStringLiteral("--batch")) > 0;
     const int memory = args.size() > 0 ? args[0].toInt() : 1000000;
     const int phrases = args.size() > 1 ? args[1].toInt() : 10000;
     if (memory < phrases || phrases <= 0) {
-        std::fprintf(
-            stderr, "usage: bench_suggest [MEMORY] [PHRASES] [--write-po DIR] [--store FILE], MEMORY >= PHRASES > 0\n");
+        std::fprintf(stderr, "usage: bench_suggest [MEMORY] [PHRASES] [--write-po DIR], MEMORY >= PHRASES > 0\n");
         return 2;
     }
 
@@ -180,9 +181,9 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     const QString database = dir.filePath(QStringLiteral("memory.db"));
-    const bool stored = !store.isEmpty() && QFile::exists(store);
-    if (stored && !QFile::copy(store, database)) {
-        std::fprintf(stderr, "bench_suggest: cannot copy the stored memory %s\n", qPrintable(store));
+    const bool reused = !store.isEmpty() && QFile::exists(store);
+    if (reused && !QFile::copy(store, database)) {
+        std::fprintf(stderr, "bench_suggest: cannot copy %s\n", qPrintable(store));
         return 2;
     }
     TWindowState state;
@@ -191,13 +192,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer t;
     t.start();
-    if (stored) {
-        QSqlQuery rows = dm.Select(QStringLiteral("select count(*) from WordsList where State = 2"));
-        if (!rows.next() || rows.value(0).toInt() != memory) {
-            std::fprintf(stderr, "bench_suggest: %s holds another memory than one of %d rows\n", qPrintable(store),
-                         memory);
-            return 2;
-        }
+    if (reused) {
         std::printf("memory of %d translated rows taken from %s\n", memory, qPrintable(store));
     } else {
         Transaction transaction(dm, Transaction::OnError::RollBack);
@@ -213,17 +208,10 @@ int main(int argc, char **argv)
                           {old, oldFile, QStringLiteral("m%1").arg(i), sources[i], QStringLiteral("Ü ") + sources[i]});
         transaction.Commit();
         std::printf("memory of %d translated rows stored and indexed: %.1f s\n", memory, Ms(t) / 1000);
-        if (!store.isEmpty())
-            dm.RunCommand("vacuum into ?", {store});
-    }
-    qint64 project = 0;
-    qint64 file = 0;
-    {
-        Transaction transaction(dm, Transaction::OnError::RollBack);
-        project = dm.RunCommand("insert into ProductsList (ProductName, Language) values ('new', 'de')").toLongLong();
-        file = dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'new.php', '')", {project})
-                   .toLongLong();
-        transaction.Commit();
+        if (!store.isEmpty()) {
+            QFile::remove(store);
+            dm.RunCommand(QStringLiteral("vacuum into ?"), {store});
+        }
     }
 
     std::printf("%.1f words a text on average\n", double(wordCount) / memory);
@@ -252,20 +240,29 @@ int main(int argc, char **argv)
     // One phrase at a time, as the phrase editor asks.
     QList<double> times;
     Recall single;
-    for (int i = 0; i < std::min(500, phrases); ++i) {
+    for (int i = 0; i < (batchOnly ? 0 : std::min(500, phrases)); ++i) {
         t.restart();
         const QList<TSuggestion> best = Suggest(dm, {queries[i], QStringLiteral("de"), 0, 75, 3});
         times << Ms(t);
         single.Count(expected[queries[i]], 75, best);
     }
     std::sort(times.begin(), times.end());
-    std::printf("suggest, %lld phrases one by one: median %.2f ms, 95th percentile %.2f ms, max %.2f ms; recall %d of "
-                "%d that the memory holds a text for at 75 or more\n",
-                qlonglong(times.size()), times[times.size() / 2], times[times.size() * 95 / 100], times.last(),
-                single.found, single.reachable);
+    if (!batchOnly)
+        std::printf(
+            "suggest, %lld phrases one by one: median %.2f ms, 95th percentile %.2f ms, max %.2f ms; recall %d of "
+            "%d that the memory holds a text for at 75 or more\n",
+            qlonglong(times.size()), times[times.size() / 2], times[times.size() * 95 / 100], times.last(),
+            single.found, single.reachable);
 
+    if (singleOnly)
+        return 0;
+    qint64 project = 0;
     {
         Transaction transaction(dm, Transaction::OnError::RollBack);
+        project = dm.RunCommand("insert into ProductsList (ProductName, Language) values ('new', 'de')").toLongLong();
+        const qint64 file
+            = dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'new.php', '')", {project})
+                  .toLongLong();
         const QString insert = QStringLiteral(
             "insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, ?, ?, '', 0)");
         for (int i = 0; i < phrases; ++i)

@@ -73,12 +73,13 @@ int TranslateCommand(TCliContext &ctx, const QStringList &argv)
                 status = 2;
                 continue;
             }
-            TranslateScriptOrFail(ctx.State); // a failed run is an error here, not the untranslated text
-            // A file that does not read back is refused; the other files of the run go on.
+            // A failed run is an error here, not the untranslated text. A file that does not read
+            // back is refused; the other files of the run go on.
             try {
                 if (save) {
-                    saved << SaveTranslated(ctx.State);
+                    saved << TranslateAndSave(ctx.State);
                 } else {
+                    TranslateScriptOrFail(ctx.State);
                     ReadBackTranslation(ctx.State, ctx.DM().CurrentFilePath());
                     ctx.Print(ctx.View.TranslationText());
                 }

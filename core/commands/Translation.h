@@ -1,10 +1,34 @@
 #pragma once
 
+#include "translate/TranslationRun.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace lexifold {
 
 class TWindowState;
+
+/// What a translation run of the current file works on, read from the store and the view: the
+/// run itself (RunTranslation) touches neither, so it may go on while the window is used.
+struct TTranslationRun {
+    QString FileId;
+    QString Expression;
+    QString HighBytes; // what the project's code page makes of \xNN (CodePageHighBytes)
+    QString Source;
+    bool UseToken = false;
+    QList<TWrittenPhrase> Phrases; // the file's phrases that are not obsolete, in id order
+};
+
+/// Begins a run of the current file: reads what it works on and makes the file the translated
+/// one. Empty when no file is chosen; raises when the file could not be read.
+std::optional<TTranslationRun> StartTranslation(TWindowState &state);
+/// The run's text with an engine of its own, on any thread (see ReplacePhrases); empty when a
+/// step stopped it; raises the engine's errors.
+std::optional<QString> RunTranslation(const TTranslationRun &run, const TRunStep &step);
+/// Shows a finished run's text in the translation view, unless another run began meanwhile.
+void ShowTranslation(TWindowState &state, const TTranslationRun &run, const QString &text);
 
 /// "Translate": runs TranslateScript unless a run is under way, then saves when "Autosave after
 /// translation" is ticked (a save error reaches the caller).
@@ -19,11 +43,19 @@ void TranslateScript(TWindowState &state);
 /// report a failed run as done (the command line).
 void TranslateScriptOrFail(TWindowState &state);
 
+/// TranslateScriptOrFail, then SaveTranslated, for a command that saves file after file: once
+/// the run has read what the save needs of the source view (the encoding to write, the pairs
+/// the read-back compares), the source view is emptied, so the run works in the source's own
+/// memory and a large file is not held twice. Returns the path written.
+QString TranslateAndSave(TWindowState &state);
+
 /// The text with group 2 of every match of the phrase's pattern (BuildTranslationPattern), left
 /// to right, replaced by the translation with its line breaks written as the place's own (see
-/// FitLineBreaks); text a replacement inserted is not searched again.
-QString ReplacePhrase(TWindowState &state, const QString &text, const QString &srcWord, const QString &translation,
-                      const QString &token, bool useToken);
+/// FitLineBreaks); text a replacement inserted is not searched again. A text handed over
+/// unshared is changed in its own memory. changed, when given, is set when a replacement put
+/// in other text than it took out.
+QString ReplacePhrase(TWindowState &state, QString text, const QString &srcWord, const QString &translation,
+                      const QString &token, bool useToken, bool *changed = nullptr);
 
 /// Reads the translation view back with the expression and raises a TReadBackError, naming
 /// fileName, unless it gives the source view's tokens in order, each with its source phrase or
