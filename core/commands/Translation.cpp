@@ -6,15 +6,15 @@
 #include "commands/PhraseFit.h"
 #include "data/IntegerText.h"
 #include "data/PhraseState.h"
+#include "data/SqlDialect.h"
+#include "data/StoreError.h"
 #include "data/Transaction.h"
-#include "text/SaveRun.h"
-#include "translate/LineBreaks.h"
-#include "translate/PhrasePattern.h"
-#include "translate/PhraseReplacer.h"
-#include "translate/ReadBack.h"
+#include "text/ScriptFile.h"
+#include "translate/TextTranslation.h"
 #include "translate/TranslatedPath.h"
 
 #include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace lexifold {
@@ -31,108 +31,51 @@ bool IsAscii(const QString &text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-// A translation of nothing but blanks and control characters counts as missing, unless a
-// person marked it translated (a blank thousands separator).
-QString PhraseTranslation(const QString &srcWord, const QString &dstWord, TPhraseState state)
+} // namespace
+
+QString WrittenTranslation(const QString &srcWord, const QString &dstWord, TPhraseState state)
 {
     return IsBlank(dstWord) && state != TPhraseState::Translated ? srcWord : dstWord;
 }
 
-// The text of a run: searched near each phrase's literal where the pattern allows it, by the
-// sequential search of ReplacePhrase otherwise; both give the same text.
-class TWorkingText {
-public:
-    explicit TWorkingText(const QString &text) : m_flat(text) {}
+TWrittenPhrases::TWrittenPhrases(TDM &dm) : m_dm(dm) {}
 
-    void Replace(TWindowState &state, const QString &srcWord, const QString &translation, const QString &token,
-                 bool useToken)
-    {
-        const TPhrasePattern pattern = BuildTranslationPattern(state.View().ExpressionText(), EscapePhrase(token),
-                                                               EscapePhrase(srcWord), useToken);
-        if (pattern.Pattern.isEmpty())
-            return;
-        const QString &literal = useToken ? token : srcWord;
-        if (pattern.PinnedStart > 0) {
-            // Replace itself refuses what it cannot take; Accepts only decides whether to chunk.
-            if (!m_chunked && TPhraseReplacer::Accepts(pattern.Pattern, pattern.PinnedStart, literal, translation))
-                m_chunked = std::make_unique<TPhraseReplacer>(m_flat);
-            if (m_chunked
-                && m_chunked->Replace(state.FRegExpr, pattern.Pattern, pattern.PinnedStart, literal, translation,
-                                      SlotPattern(state, useToken), m_slots.Literals(token, srcWord)))
-                return;
-        }
-        if (m_chunked) {
-            m_flat = m_chunked->TakeText();
-            m_chunked.reset();
-        }
-        m_flat = ReplacePhrase(state, m_flat, srcWord, translation, token, useToken);
-    }
-
-    // The text at the end of the run; the replacer's chunks and index are let go as it is made.
-    QString Take()
-    {
-        if (m_chunked) {
-            m_flat = m_chunked->TakeText();
-            m_chunked.reset();
-        }
-        return std::exchange(m_flat, QString());
-    }
-
-private:
-    // The one compiled form of the run's phrase patterns, where the engine takes it.
-    const TSlotPattern *SlotPattern(TWindowState &state, bool useToken)
-    {
-        if (!m_slotsKnown) {
-            m_slotsKnown = true;
-            m_slots = BuildSlotPattern(state.View().ExpressionText(), useToken);
-            try {
-                state.FRegExpr.SetExpression(m_slots.Pattern, m_slots.Slots);
-                m_slotsExact = !m_slots.Slots.isEmpty() && state.FRegExpr.SlotsExact();
-            } catch (const Error &) {
-                m_slotsExact = false; // each phrase's own pattern reports the error
-            }
-        }
-        return m_slotsExact ? &m_slots : nullptr;
-    }
-
-    bool m_slotsKnown = false;
-    bool m_slotsExact = false;
-    TSlotPattern m_slots;
-    QString m_flat;
-    std::unique_ptr<TPhraseReplacer> m_chunked;
-};
-
-// The current file's phrases as a run writes them, in the run's order.
-QList<TWrittenPhrase> WrittenPhrases(TDM &dm)
+QList<TWrittenPhrase> TWrittenPhrases::Of(const QVariant &project, const QVariant &file)
 {
-    QList<TWrittenPhrase> phrases;
-    QSqlQuery query = dm.Select(QStringLiteral("select Token, SrcWord, DstWord, State from WordsList"
-                                               " where ProductID=? and FileNameID=? and Obsolete=0 order by id"),
-                                {dm.ProductsList.FieldAsString(QStringLiteral("id")),
-                                 dm.FileName.FieldAsString(QStringLiteral("id"))});
-    while (query.next()) {
-        const QString srcWord = query.value(1).toString();
-        phrases.append({query.value(0).toString(), srcWord,
-                        PhraseTranslation(srcWord, query.value(2).toString(), PhraseStateOf(query.value(3)))});
+    if (!m_prepared) {
+        m_query = QSqlQuery(m_dm.Conn);
+        DialectOf(m_dm.Conn).PrepareSelect(m_query);
+        if (!m_query.prepare(QStringLiteral("select Token, SrcWord, DstWord, State from WordsList"
+                                            " where ProductID=? and FileNameID=? and Obsolete=0 order by id")))
+            throw StoreError(m_dm.Conn, m_query.lastError());
+        m_prepared = true;
     }
+    m_query.bindValue(0, project);
+    m_query.bindValue(1, file);
+    if (!m_query.exec())
+        throw StoreError(m_dm.Conn, m_query.lastError());
+    QList<TWrittenPhrase> phrases;
+    while (m_query.next()) {
+        const QString srcWord = m_query.value(1).toString();
+        phrases.append({m_query.value(0).toString(), srcWord,
+                        WrittenTranslation(srcWord, m_query.value(2).toString(), PhraseStateOf(m_query.value(3)))});
+    }
+    m_query.finish();
     return phrases;
 }
-
-} // namespace
 
 void ReadBackTranslation(TWindowState &state, const QString &fileName)
 {
     const TMainView &view = state.View();
-    // An unchanged copy reads back as its source whatever the expression (even one that does
-    // not compile, after a failed run).
-    if (view.TranslationText() == view.SourceText())
-        return;
-    const QString expression = view.ExpressionText();
-    const QList<TReadPair> source = ReadPairs(state.FRegExpr, expression, view.SourceText());
-    const QList<TReadPair> translated = ReadPairs(state.FRegExpr, expression, view.TranslationText());
-    const QList<TReadBackProblem> problems = ReadBackProblems(source, translated, view.TranslationText(),
-                                                              WrittenPhrases(state.DM), view.UseToken(),
-                                                              ExpressionEscaping(state.DM));
+    state.FollowProjectCodePage();
+    TDM &dm = state.DM;
+    const QList<TReadBackProblem> problems
+        = view.TranslationText() == view.SourceText()
+              ? QList<TReadBackProblem>()
+              : TranslationProblems(state.FRegExpr, view.ExpressionText(), view.SourceText(), view.TranslationText(),
+                                    TWrittenPhrases(dm).Of(dm.ProductsList.FieldAsString(QStringLiteral("id")),
+                                                           dm.FileName.FieldAsString(QStringLiteral("id"))),
+                                    view.UseToken(), ExpressionEscaping(dm));
     if (!problems.isEmpty())
         throw TReadBackError(fileName, problems);
 }
@@ -162,7 +105,8 @@ void TranslateScriptOrFail(TWindowState &state)
 
     view.SetTranslationText(view.SourceText());
     dm.TranslatedFileId = file;
-    TWorkingText text(view.TranslationText());
+    state.FollowProjectCodePage();
+    TWorkingText text(state.FRegExpr, view.ExpressionText(), view.TranslationText());
     TControlsGuard controls{&phrases};
     phrases.First();
     const int n = phrases.RecordCount();
@@ -170,9 +114,9 @@ void TranslateScriptOrFail(TWindowState &state)
     for (int i = 0; i < n; ++i) {
         view.ProcessEvents();
         const QString srcWord = phrases.FieldAsString(QStringLiteral("SrcWord"));
-        const QString translation = PhraseTranslation(srcWord, phrases.FieldAsString(QStringLiteral("DstWord")),
-                                                      CurrentPhraseState(phrases));
-        text.Replace(state, srcWord, translation, phrases.FieldAsString(QStringLiteral("Token")), view.UseToken());
+        const QString translation = WrittenTranslation(srcWord, phrases.FieldAsString(QStringLiteral("DstWord")),
+                                                       CurrentPhraseState(phrases));
+        text.Replace(srcWord, translation, phrases.FieldAsString(QStringLiteral("Token")), view.UseToken());
         view.SetProgress(i);
         phrases.Next();
     }
@@ -200,29 +144,17 @@ void TranslateScript(TWindowState &state)
 QString ReplacePhrase(TWindowState &state, const QString &text, const QString &srcWord, const QString &translation,
                       const QString &token, bool useToken)
 {
-    QString result = text;
-    const QString pattern = BuildTranslationPattern(state.View().ExpressionText(), EscapePhrase(token),
-                                                    EscapePhrase(srcWord), useToken)
-                                .Pattern;
-    if (pattern.isEmpty())
-        return result;
-    TRegExpr &engine = state.FRegExpr;
-    state.AssignExpression(pattern);
-    const TTextSlice slice = [&result](int from, int to) { return result.mid(from, to - from); };
-    bool found = engine.Exec(result);
-    // A match without group 2 has nowhere to put the translation: the phrase's search ends.
-    while (found && engine.SubExprMatchCount() >= 2 && engine.MatchPos(2) > 0) {
-        const int matchStart = engine.MatchPos(0);
-        const int start = engine.MatchPos(2);
-        const int length = engine.MatchLen(2);
-        const QString placed = FitLineBreaks(translation, slice, int(result.size()), start - 1, start - 1 + length);
-        result.replace(start - 1, length, placed);
-        engine.SetInputString(result);
-        const int inserted = int(placed.size());
-        found = engine.ExecPos(
-            NextResume(matchStart, start, length, inserted, QStringView(result).mid(start - 1 + inserted)));
-    }
-    return result;
+    state.FollowProjectCodePage();
+    return ReplacePhrase(state.FRegExpr, state.View().ExpressionText(), text, srcWord, translation, token, useToken);
+}
+
+TScriptEncoding SavedEncoding(const TScriptEncoding &source, const QString &sourceText, const QString &projectCodePage)
+{
+    // A pure-ASCII source reads as UTF-8, but a project that names its code page wants its
+    // translations in that code page.
+    if (!projectCodePage.isEmpty() && source.FUtf8 && !source.FBom && IsAscii(sourceText))
+        return TScriptEncoding{false, false, projectCodePage};
+    return source;
 }
 
 QString SaveTranslated(TWindowState &state)
@@ -241,17 +173,9 @@ QString SaveTranslated(TWindowState &state)
                                             project.FieldAsString(QStringLiteral("DstPath")),
                                             project.FieldAsString(QStringLiteral("ReplaceWord")),
                                             project.FieldAsString(QStringLiteral("ForWord")));
-    TScriptEncoding encoding = dm.SourceEncoding;
-    // A pure-ASCII source reads as UTF-8, but a project that names its code page wants its
-    // translations in that code page.
-    const QString codePage = dm.ProjectEncoding();
-    if (!codePage.isEmpty() && encoding.FUtf8 && !encoding.FBom && IsAscii(state.View().SourceText()))
-        encoding = TScriptEncoding{false, false, codePage};
+    const TScriptEncoding encoding = SavedEncoding(dm.SourceEncoding, state.View().SourceText(), dm.ProjectEncoding());
     ReadBackTranslation(state, path);
-    if (state.SaveRun)
-        state.SaveRun->Write(path, state.View().TranslationText(), encoding);
-    else
-        WriteScriptFile(path, state.View().TranslationText(), encoding);
+    WriteScriptFile(path, state.View().TranslationText(), encoding);
     return path;
 }
 

@@ -1,10 +1,34 @@
 #pragma once
 
+#include "data/PhraseState.h"
+#include "text/ScriptFile.h"
+#include "translate/ReadBack.h"
+
+#include <QSqlQuery>
 #include <QString>
 
 namespace lexifold {
 
+class TDM;
 class TWindowState;
+
+/// The translation a run writes for a phrase: one of nothing but blanks and control characters
+/// counts as missing (the source text is written), unless a person marked it translated (a blank
+/// thousands separator).
+QString WrittenTranslation(const QString &srcWord, const QString &dstWord, TPhraseState state);
+
+/// The phrases of one file as a run writes them, in the run's order (id order), obsolete ones
+/// left out; one prepared statement serves the files of a whole run.
+class TWrittenPhrases {
+public:
+    explicit TWrittenPhrases(TDM &dm);
+    QList<TWrittenPhrase> Of(const QVariant &project, const QVariant &file);
+
+private:
+    TDM &m_dm;
+    bool m_prepared = false;
+    QSqlQuery m_query;
+};
 
 /// "Translate": runs TranslateScript unless a run is under way, then saves when "Autosave after
 /// translation" is ticked (a save error reaches the caller).
@@ -19,9 +43,8 @@ void TranslateScript(TWindowState &state);
 /// report a failed run as done (the command line).
 void TranslateScriptOrFail(TWindowState &state);
 
-/// The text with group 2 of every match of the phrase's pattern (BuildTranslationPattern), left
-/// to right, replaced by the translation with its line breaks written as the place's own (see
-/// FitLineBreaks); text a replacement inserted is not searched again.
+/// ReplacePhrase (translate/TextTranslation.h) with the state's engine, in the project's code
+/// page, over the view's expression.
 QString ReplacePhrase(TWindowState &state, const QString &text, const QString &srcWord, const QString &translation,
                       const QString &token, bool useToken);
 
@@ -30,9 +53,12 @@ QString ReplacePhrase(TWindowState &state, const QString &text, const QString &s
 /// a translation of the current file's phrases.
 void ReadBackTranslation(TWindowState &state, const QString &fileName);
 
+/// The encoding a translation is saved in: the source file's, except that a pure-ASCII source
+/// of a project that names its code page is saved in that code page.
+TScriptEncoding SavedEncoding(const TScriptEncoding &source, const QString &sourceText, const QString &projectCodePage);
+
 /// "Save translated": writes the translation view for the current file into the destination
-/// folder, in the source file's encoding (into the state's save run when one is under way);
-/// returns the path written. A translation that does not read back is not written
+/// folder, in the encoding SavedEncoding gives; returns the path written. A translation that does not read back is not written
 /// (TReadBackError).
 QString SaveTranslated(TWindowState &state);
 

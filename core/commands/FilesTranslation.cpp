@@ -1,0 +1,116 @@
+#include "commands/FilesTranslation.h"
+
+#include "CoreText.h"
+#include "WindowState.h"
+#include "commands/PhraseFit.h"
+#include "commands/Translation.h"
+#include "regex/CodePageBytes.h"
+#include "regex/RegExpr.h"
+#include "translate/TextTranslation.h"
+#include "translate/TranslatedPath.h"
+
+#include <QHash>
+
+namespace lexifold {
+
+namespace {
+
+using TSettings = TFilesTranslation::TSettings;
+using TJob = TFilesTranslation::TJob;
+
+// One file on a worker thread: read, translated and read back as the window's "Translate" and
+// "Save translated" do it, with the worker's own engine.
+TFileTranslation TranslateJob(TRegExpr &engine, const TSettings &settings, const TJob &job)
+{
+    TFileTranslation done;
+    if (job.Failure) {
+        done.Failure = job.Failure;
+        return done;
+    }
+    TScriptFile script;
+    try {
+        script = ReadScriptFile(job.FilePath + job.FileName, settings.CodePage);
+    } catch (const EUnreadableFile &) {
+        done.Unreadable = std::current_exception();
+        return done;
+    }
+    try {
+        done.Text = TranslateText(engine, settings.Expression, script.FText, job.Phrases, settings.UseToken);
+        done.Destination = TranslatedFilePath(job.FilePath, job.FileName, settings.SrcPath, settings.DstPath,
+                                              settings.ReplaceWord, settings.ForWord);
+        done.Encoding = SavedEncoding(script.FEncoding, script.FText, settings.CodePage);
+        const QList<TReadBackProblem> problems =
+            TranslationProblems(engine, settings.Expression, script.FText, done.Text, job.Phrases, settings.UseToken,
+                                settings.Rule);
+        if (!problems.isEmpty())
+            done.ReadBackFailure = std::make_exception_ptr(TReadBackError(done.Destination, problems));
+    } catch (...) {
+        done.Failure = std::current_exception();
+    }
+    return done;
+}
+
+} // namespace
+
+// The store side, used by the calling thread only.
+struct TFilesTranslation::TStore {
+    explicit TStore(TDM &dm) : Phrases(dm) {}
+    TWrittenPhrases Phrases;
+    QVariant Project;
+    QHash<QString, int> Rows; // file id -> row of the file list
+    int PathColumn = -1, NameColumn = -1;
+};
+
+TFilesTranslation::TFilesTranslation(TWindowState &state, QStringList fileIds, int threads)
+    : m_state(state), m_fileIds(std::move(fileIds)), m_store(std::make_unique<TStore>(state.DM)),
+      m_workers(
+          [settings = std::make_shared<TSettings>(TSettings{
+               state.View().ExpressionText(), state.View().UseToken(), state.DM.ProjectEncoding(),
+               ExpressionEscaping(state.DM), state.DM.ProductsList.FieldAsString(QStringLiteral("SrcPath")),
+               state.DM.ProductsList.FieldAsString(QStringLiteral("DstPath")),
+               state.DM.ProductsList.FieldAsString(QStringLiteral("ReplaceWord")),
+               state.DM.ProductsList.FieldAsString(QStringLiteral("ForWord"))})] {
+              auto engine = std::make_shared<TRegExpr>();
+              engine->SetHighBytes(CodePageHighBytes(settings->CodePage));
+              return [engine, settings](const TJob &job) { return TranslateJob(*engine, *settings, job); };
+          },
+          threads)
+{
+    const Dataset &files = state.DM.FileName;
+    m_store->Project = state.DM.ProductsList.FieldAsString(QStringLiteral("id")).toLongLong();
+    m_store->PathColumn = int(files.FieldNames().indexOf(QStringLiteral("FilePath")));
+    m_store->NameColumn = int(files.FieldNames().indexOf(QStringLiteral("FileName")));
+    const int idColumn = int(files.FieldNames().indexOf(QStringLiteral("id")));
+    for (int row = 0; files.IsOpen() && row < files.RecordCount(); ++row)
+        m_store->Rows.insert(files.Value(row, idColumn).toString(), row);
+}
+
+TFilesTranslation::~TFilesTranslation() = default;
+
+std::optional<TFileTranslation> TFilesTranslation::Next()
+{
+    while (!m_workers.Full() && m_given < m_fileIds.size())
+        m_workers.Give(MakeJob(m_fileIds[m_given++]));
+    if (!m_workers.Busy())
+        return std::nullopt;
+    return m_workers.Next();
+}
+
+TJob TFilesTranslation::MakeJob(const QString &fileId)
+{
+    TJob job;
+    try {
+        const auto row = m_store->Rows.constFind(fileId.trimmed());
+        if (row == m_store->Rows.cend())
+            throw Error(TCoreText::tr("The project has no file with the id \"%1\".").arg(fileId));
+        const Dataset &files = m_state.DM.FileName;
+        job.FilePath = files.Value(*row, m_store->PathColumn).toString();
+        job.FileName = files.Value(*row, m_store->NameColumn).toString();
+        job.Phrases = m_store->Phrases.Of(m_store->Project, fileId.trimmed().toLongLong());
+    } catch (...) {
+        job.Failure = std::current_exception();
+    }
+    return job;
+}
+
+} // namespace lexifold

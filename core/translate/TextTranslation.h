@@ -1,0 +1,60 @@
+#pragma once
+
+#include "translate/PhrasePattern.h"
+#include "translate/ReadBack.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace lexifold {
+
+class TPhraseReplacer;
+class TRegExpr;
+
+/// The text with group 2 of every match of the phrase's pattern (BuildTranslationPattern over the
+/// expression), left to right, replaced by the translation with its line breaks written as the
+/// place's own (see FitLineBreaks); text a replacement inserted is not searched again. The engine
+/// is given the pattern; its code page (\xNN) is the caller's to set.
+QString ReplacePhrase(TRegExpr &engine, const QString &expression, const QString &text, const QString &srcWord,
+                      const QString &translation, const QString &token, bool useToken);
+
+/// The text of a translation run: searched near each phrase's literal where the pattern allows
+/// it, by the sequential search of ReplacePhrase otherwise; both give the same text. Needs nothing
+/// but its engine, so that runs over different files may go on side by side, one engine each.
+class TWorkingText {
+public:
+    TWorkingText(TRegExpr &engine, const QString &expression, const QString &text);
+    ~TWorkingText();
+    TWorkingText(const TWorkingText &) = delete;
+    TWorkingText &operator=(const TWorkingText &) = delete;
+
+    void Replace(const QString &srcWord, const QString &translation, const QString &token, bool useToken);
+    /// The text at the end of the run; the replacer's chunks and index are let go as it is made.
+    QString Take();
+
+private:
+    const TSlotPattern *SlotPattern(bool useToken);
+
+    TRegExpr &m_engine;
+    QString m_expression;
+    bool m_slotsKnown = false;
+    bool m_slotsExact = false;
+    TSlotPattern m_slots;
+    QString m_flat;
+    std::unique_ptr<TPhraseReplacer> m_chunked;
+};
+
+/// The text with every phrase replaced, in list order, as a run of TWorkingText does.
+QString TranslateText(TRegExpr &engine, const QString &expression, const QString &text,
+                      const QList<TWrittenPhrase> &phrases, bool useToken);
+
+/// Reads the translated text back with the expression (ReadBackProblems against the source's
+/// pairs). An unchanged copy reads back as its source whatever the expression, even one that does
+/// not compile. Raises the engine's errors.
+QList<TReadBackProblem> TranslationProblems(TRegExpr &engine, const QString &expression, const QString &source,
+                                            const QString &translated, const QList<TWrittenPhrase> &phrases,
+                                            bool useToken, const TEscaping &rule);
+
+} // namespace lexifold
