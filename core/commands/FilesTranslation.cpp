@@ -39,9 +39,9 @@ TFileTranslation TranslateJob(TRegExpr &engine, const TSettings &settings, const
         done.Destination = TranslatedFilePath(job.FilePath, job.FileName, settings.SrcPath, settings.DstPath,
                                               settings.ReplaceWord, settings.ForWord);
         done.Encoding = SavedEncoding(script.FEncoding, script.FText, settings.CodePage);
-        const QList<TReadBackProblem> problems =
-            TranslationProblems(engine, settings.Expression, script.FText, done.Text, job.Phrases, settings.UseToken,
-                                settings.Rule);
+        const QList<TReadBackProblem> problems = TranslationProblems(engine, settings.Expression, script.FText,
+                                                                     done.Text, job.Phrases, settings.UseToken,
+                                                                     settings.Rule);
         if (!problems.isEmpty())
             done.ReadBackFailure = std::make_exception_ptr(TReadBackError(done.Destination, problems));
     } catch (...) {
@@ -64,12 +64,12 @@ struct TFilesTranslation::TStore {
 TFilesTranslation::TFilesTranslation(TWindowState &state, QStringList fileIds, int threads)
     : m_state(state), m_fileIds(std::move(fileIds)), m_store(std::make_unique<TStore>(state.DM)),
       m_workers(
-          [settings = std::make_shared<TSettings>(TSettings{
-               state.View().ExpressionText(), state.View().UseToken(), state.DM.ProjectEncoding(),
-               ExpressionEscaping(state.DM), state.DM.ProductsList.FieldAsString(QStringLiteral("SrcPath")),
-               state.DM.ProductsList.FieldAsString(QStringLiteral("DstPath")),
-               state.DM.ProductsList.FieldAsString(QStringLiteral("ReplaceWord")),
-               state.DM.ProductsList.FieldAsString(QStringLiteral("ForWord"))})] {
+          [settings = std::make_shared<TSettings>(
+               TSettings{state.View().ExpressionText(), state.View().UseToken(), state.DM.ProjectEncoding(),
+                         ExpressionEscaping(state.DM), state.DM.ProductsList.FieldAsString(QStringLiteral("SrcPath")),
+                         state.DM.ProductsList.FieldAsString(QStringLiteral("DstPath")),
+                         state.DM.ProductsList.FieldAsString(QStringLiteral("ReplaceWord")),
+                         state.DM.ProductsList.FieldAsString(QStringLiteral("ForWord"))})] {
               auto engine = std::make_shared<TRegExpr>();
               engine->SetHighBytes(CodePageHighBytes(settings->CodePage));
               return [engine, settings](const TJob &job) { return TranslateJob(*engine, *settings, job); };

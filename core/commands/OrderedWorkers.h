@@ -20,7 +20,7 @@ namespace lexifold {
 /// what the work raises reaches the caller in Next, at that job's place. At most `window` jobs
 /// are given and not yet taken back, so a long run holds only a few results at a time. Given
 /// and taken on one thread; the destructor stops the workers and lets the jobs not yet done go.
-template <typename TJob, typename TResult>
+template<typename TJob, typename TResult>
 class TOrderedWorkers {
 public:
     using TWork = std::function<TResult(const TJob &)>;
@@ -29,8 +29,7 @@ public:
     explicit TOrderedWorkers(std::function<TWork()> makeWork, int threads = 0, int window = 0)
         : m_makeWork(std::move(makeWork)), m_threads(threads > 0 ? threads : std::max(1, QThread::idealThreadCount())),
           m_window(window > 0 ? window : 2 * m_threads)
-    {
-    }
+    {}
     ~TOrderedWorkers()
     {
         {

@@ -11,8 +11,8 @@ QString ReplacePhrase(TRegExpr &engine, const QString &expression, const QString
                       const QString &translation, const QString &token, bool useToken)
 {
     QString result = text;
-    const QString pattern = BuildTranslationPattern(expression, EscapePhrase(token), EscapePhrase(srcWord), useToken)
-                                .Pattern;
+    const QString pattern
+        = BuildTranslationPattern(expression, EscapePhrase(token), EscapePhrase(srcWord), useToken).Pattern;
     if (pattern.isEmpty())
         return result;
     engine.SetExpression(pattern);
@@ -35,8 +35,7 @@ QString ReplacePhrase(TRegExpr &engine, const QString &expression, const QString
 
 TWorkingText::TWorkingText(TRegExpr &engine, const QString &expression, const QString &text)
     : m_engine(engine), m_expression(expression), m_flat(text)
-{
-}
+{}
 
 TWorkingText::~TWorkingText() = default;
 
