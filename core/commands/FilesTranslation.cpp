@@ -9,6 +9,7 @@
 #include "translate/TextTranslation.h"
 #include "translate/TranslatedPath.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 namespace lexifold {
@@ -17,6 +18,10 @@ namespace {
 
 using TSettings = TFilesTranslation::TSettings;
 using TJob = TFilesTranslation::TJob;
+
+// The source bytes the workers take on at a time beyond one file: a project of large files is
+// translated about one file at a time, as its memory allows.
+constexpr qint64 kBytesInFlight = 64 << 20;
 
 // One file on a worker thread: read, translated and read back as the window's "Translate" and
 // "Save translated" do it, with the worker's own engine.
@@ -35,15 +40,29 @@ TFileTranslation TranslateJob(TRegExpr &engine, const TSettings &settings, const
         return done;
     }
     try {
-        done.Text = TranslateText(engine, settings.Expression, script.FText, job.Phrases, settings.UseToken);
+        TWorkingText working(engine, settings.Expression, script.FText);
+        for (const TWrittenPhrase &phrase : job.Phrases)
+            working.Replace(phrase.SrcWord, phrase.Translation, phrase.Token, settings.UseToken);
         done.Destination = TranslatedFilePath(job.FilePath, job.FileName, settings.SrcPath, settings.DstPath,
                                               settings.ReplaceWord, settings.ForWord);
         done.Encoding = SavedEncoding(script.FEncoding, script.FText, settings.CodePage);
-        const QList<TReadBackProblem> problems = TranslationProblems(engine, settings.Expression, script.FText,
-                                                                     done.Text, job.Phrases, settings.UseToken,
-                                                                     settings.Rule);
-        if (!problems.isEmpty())
-            done.ReadBackFailure = std::make_exception_ptr(TReadBackError(done.Destination, problems));
+        // An unchanged copy reads back as its source whatever the expression (even one that
+        // does not compile).
+        std::optional<QList<TReadPair>> source;
+        if (!working.Is(script.FText))
+            source = ReadPairs(engine, settings.Expression, script.FText);
+        // Nothing else holds the source now, so the translation is put together in its memory.
+        engine.SetInputString(QString());
+        script.FText = QString();
+        done.Text = working.Take();
+        if (source) {
+            const QList<TReadBackProblem> problems = ReadBackProblems(*source,
+                                                                      ReadPairs(engine, settings.Expression, done.Text),
+                                                                      done.Text, job.Phrases, settings.UseToken,
+                                                                      settings.Rule);
+            if (!problems.isEmpty())
+                done.ReadBackFailure = std::make_exception_ptr(TReadBackError(done.Destination, problems));
+        }
     } catch (...) {
         done.Failure = std::current_exception();
     }
@@ -74,7 +93,7 @@ TFilesTranslation::TFilesTranslation(TWindowState &state, QStringList fileIds, i
               engine->SetHighBytes(CodePageHighBytes(settings->CodePage));
               return [engine, settings](const TJob &job) { return TranslateJob(*engine, *settings, job); };
           },
-          threads)
+          threads, 0, kBytesInFlight)
 {
     const Dataset &files = state.DM.FileName;
     m_store->Project = state.DM.ProductsList.FieldAsString(QStringLiteral("id")).toLongLong();
@@ -89,8 +108,11 @@ TFilesTranslation::~TFilesTranslation() = default;
 
 std::optional<TFileTranslation> TFilesTranslation::Next()
 {
-    while (!m_workers.Full() && m_given < m_fileIds.size())
-        m_workers.Give(MakeJob(m_fileIds[m_given++]));
+    while (!m_workers.Full() && m_given < m_fileIds.size()) {
+        TJob job = MakeJob(m_fileIds[m_given++]);
+        const qint64 bytes = QFileInfo(job.FilePath + job.FileName).size();
+        m_workers.Give(std::move(job), bytes);
+    }
     if (!m_workers.Busy())
         return std::nullopt;
     return m_workers.Next();

@@ -18,17 +18,20 @@ namespace lexifold {
 /// that a command over many independent files can report them in file order however the workers
 /// finish. Each worker makes its own work function once (its own engines, never the store);
 /// what the work raises reaches the caller in Next, at that job's place. At most `window` jobs
-/// are given and not yet taken back, so a long run holds only a few results at a time. Given
+/// are given and not yet taken back, and beyond the first of them only while their weights (the
+/// bytes a job holds, say) stay below `weightLimit`, so a long run holds only a few results at a
+/// time and a run of large jobs about one. Given
 /// and taken on one thread; the destructor stops the workers and lets the jobs not yet done go.
 template<typename TJob, typename TResult>
 class TOrderedWorkers {
 public:
     using TWork = std::function<TResult(const TJob &)>;
 
-    /// threads: 0 means QThread::idealThreadCount().
-    explicit TOrderedWorkers(std::function<TWork()> makeWork, int threads = 0, int window = 0)
+    /// threads: 0 means QThread::idealThreadCount(); window: 0 means twice the threads;
+    /// weightLimit: 0 means none.
+    explicit TOrderedWorkers(std::function<TWork()> makeWork, int threads = 0, int window = 0, qint64 weightLimit = 0)
         : m_makeWork(std::move(makeWork)), m_threads(threads > 0 ? threads : std::max(1, QThread::idealThreadCount())),
-          m_window(window > 0 ? window : 2 * m_threads)
+          m_window(window > 0 ? window : 2 * m_threads), m_weightLimit(weightLimit)
     {}
     ~TOrderedWorkers()
     {
@@ -45,12 +48,17 @@ public:
     TOrderedWorkers &operator=(const TOrderedWorkers &) = delete;
 
     /// True when Next must take a result before another job is given.
-    bool Full() const { return m_given - m_taken >= m_window; }
+    bool Full() const
+    {
+        return m_given - m_taken >= m_window || (m_weightLimit > 0 && Busy() && m_weight >= m_weightLimit);
+    }
     /// True while a job given has not been taken back.
     bool Busy() const { return m_given > m_taken; }
 
-    void Give(TJob job)
+    void Give(TJob job, qint64 weight = 0)
     {
+        m_weights.push_back(weight);
+        m_weight += weight;
         {
             std::lock_guard lock(m_mutex);
             m_jobs.emplace_back(m_given, std::move(job));
@@ -62,7 +70,8 @@ public:
         m_wake.notify_one();
     }
 
-    /// The result of the oldest job not yet taken, waiting for it; raises what its work raised.
+    /// The result of the oldest job not yet taken (there must be one: Busy), waiting for it;
+    /// raises what its work raised.
     TResult Next()
     {
         std::unique_lock lock(m_mutex);
@@ -72,6 +81,8 @@ public:
         m_results.erase(found);
         ++m_taken;
         lock.unlock();
+        m_weight -= m_weights.front();
+        m_weights.pop_front();
         if (outcome.failure)
             std::rethrow_exception(outcome.failure);
         return std::move(*outcome.result);
@@ -119,9 +130,12 @@ private:
     std::function<TWork()> m_makeWork;
     const int m_threads;
     const qsizetype m_window;
+    const qint64 m_weightLimit;
+    std::deque<qint64> m_weights; // of the jobs given and not taken, in order
+    qint64 m_weight = 0;
     std::vector<std::thread> m_workers;
     qsizetype m_given = 0; // touched by the giving thread only
-    qsizetype m_taken = 0; // written by the giving thread, read by the workers under the mutex
+    qsizetype m_taken = 0; // the giving thread's too (changed under the mutex)
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_done;

@@ -41,11 +41,17 @@ public:
     {}
     void Add(const TFileInformations &found)
     {
+        // The entries of a folder come one after another with the same folder text: it is
+        // encoded once.
+        if (found.Path != m_path) {
+            m_path = found.Path;
+            m_pathValue = TBoundValue::Text(m_path);
+        }
         m_rows.AddInteger(m_project);
         m_rows.AddText(found.Name);
-        m_rows.AddText(found.Path);
+        m_rows.Add(m_pathValue);
         m_rows.EndRow();
-        m_listed.append({found.Name, found.Path});
+        m_listed.append({QVariant(), m_project, found.Name, found.Path}); // the id comes with the write
     }
     void Finish()
     {
@@ -63,12 +69,12 @@ public:
             files.AppendStoredRows(stored);
             return;
         }
-        QList<QList<QVariant>> rows;
-        rows.reserve(m_rows.RowsWritten());
-        qint64 id = m_rows.FirstId();
-        for (const auto &[name, path] : std::as_const(m_listed).first(m_rows.RowsWritten()))
-            rows.append({id++, m_project, name, path});
+        QList<QList<QVariant>> rows = std::move(m_listed);
         m_listed.clear();
+        rows.resize(m_rows.RowsWritten());
+        qint64 id = m_rows.FirstId();
+        for (QList<QVariant> &row : rows)
+            row[0] = id++;
         files.AppendStoredRows(std::move(rows));
     }
 
@@ -76,7 +82,9 @@ private:
     TDM &m_dm;
     const qint64 m_project;
     TBulkInsert m_rows;
-    QList<std::pair<QString, QString>> m_listed; // FileName, FilePath of each row added
+    QString m_path;                  // the folder of the row added last
+    TBoundValue m_pathValue;         // and its text as bound
+    QList<QList<QVariant>> m_listed; // the list's row of each row added
 };
 
 // One reported entry becomes a file-list row, unless it has no project to belong to or the
@@ -120,6 +128,8 @@ TScanResult ScanFiles(TWindowState &state)
     search.SearchOptions = TOptions::FromBits(state.View().SearchOptions());
     // The file list stores names and folders only: no file's status is read unless a filter needs it.
     search.ReadStatus = false;
+    // The folders are listed while the rows found before are stored.
+    search.WalkAhead = true;
 
     const QString project = dm.ProductsList.FieldAsString(QStringLiteral("id"));
     const QSet<TListedFile> listed = project.isEmpty() ? QSet<TListedFile>() : ListedFiles(dm, project);

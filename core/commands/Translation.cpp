@@ -17,6 +17,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <functional>
+#include <optional>
+
 namespace lexifold {
 
 namespace {
@@ -64,30 +67,63 @@ QList<TWrittenPhrase> TWrittenPhrases::Of(const QVariant &project, const QVarian
     return phrases;
 }
 
-void ReadBackTranslation(TWindowState &state, const QString &fileName)
+namespace {
+
+// What the read-back needs of the source: nothing for an unchanged copy, which reads back as
+// its source whatever the expression (even one that does not compile, after a failed run);
+// otherwise the pairs the expression reads from it.
+std::optional<QList<TReadPair>> SourcePairs(TWindowState &state, const QString &source, bool unchanged)
 {
-    const TMainView &view = state.View();
+    if (unchanged)
+        return std::nullopt;
     state.FollowProjectCodePage();
-    TDM &dm = state.DM;
+    return ReadPairs(state.FRegExpr, state.View().ExpressionText(), source);
+}
+
+void CheckReadBack(TWindowState &state, const QString &fileName, const std::optional<QList<TReadPair>> &source,
+                   const QString &translation)
+{
+    if (!source)
+        return;
+    const TMainView &view = state.View();
+    const QList<TReadPair> translated = ReadPairs(state.FRegExpr, view.ExpressionText(), translation);
     const QList<TReadBackProblem> problems
-        = view.TranslationText() == view.SourceText()
-              ? QList<TReadBackProblem>()
-              : TranslationProblems(state.FRegExpr, view.ExpressionText(), view.SourceText(), view.TranslationText(),
-                                    TWrittenPhrases(dm).Of(dm.ProductsList.FieldAsString(QStringLiteral("id")),
-                                                           dm.FileName.FieldAsString(QStringLiteral("id"))),
-                                    view.UseToken(), ExpressionEscaping(dm));
+        = ReadBackProblems(*source, translated, translation,
+                           TWrittenPhrases(state.DM).Of(state.DM.ProductsList.FieldAsString(QStringLiteral("id")),
+                                                        state.DM.FileName.FieldAsString(QStringLiteral("id"))),
+                           view.UseToken(), ExpressionEscaping(state.DM));
     if (!problems.isEmpty())
         throw TReadBackError(fileName, problems);
 }
 
-void TranslateScriptOrFail(TWindowState &state)
+// Where the current file's translation is saved; raises when there is none to save.
+QString SavePath(TDM &dm)
+{
+    const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
+    if (!IsIntegerText(file))
+        throw Error(TCoreText::tr("There is nothing to save: choose a file of the project first."));
+    if (dm.TranslatedFileId != file)
+        throw Error(TCoreText::tr("There is no translation of %1 to save: translate it first (\"Translate\").")
+                        .arg(dm.FileName.FieldAsString(QStringLiteral("FileName"))));
+    const Dataset &project = dm.ProductsList;
+    return TranslatedFilePath(dm.FileName.FieldAsString(QStringLiteral("FilePath")),
+                              dm.FileName.FieldAsString(QStringLiteral("FileName")),
+                              project.FieldAsString(QStringLiteral("SrcPath")),
+                              project.FieldAsString(QStringLiteral("DstPath")),
+                              project.FieldAsString(QStringLiteral("ReplaceWord")),
+                              project.FieldAsString(QStringLiteral("ForWord")));
+}
+
+// Runs the current file's phrases over a copy of the source view; finish takes the working text
+// while the run's guards still hold. False, running nothing, without a current file.
+bool RunPhrases(TWindowState &state, const std::function<void(TWorkingText &)> &finish)
 {
     TDM &dm = state.DM;
     TMainView &view = state.View();
     const QString project = dm.ProductsList.IsOpen() ? dm.ProductsList.FieldAsString(QStringLiteral("id")) : QString();
     const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
     if (!IsIntegerText(project) || !IsIntegerText(file))
-        return;
+        return false;
     // An empty view where a file could not be read would translate to an empty file.
     if (dm.UnreadFileId == file)
         throw Error(TCoreText::tr("%1 could not be read, so there is nothing to translate.").arg(dm.CurrentFilePath()));
@@ -120,7 +156,51 @@ void TranslateScriptOrFail(TWindowState &state)
         view.SetProgress(i);
         phrases.Next();
     }
-    view.SetTranslationText(text.Take());
+    finish(text);
+    return true;
+}
+
+} // namespace
+
+void ReadBackTranslation(TWindowState &state, const QString &fileName)
+{
+    const QString source = state.View().SourceText();
+    const QString translation = state.View().TranslationText();
+    CheckReadBack(state, fileName, SourcePairs(state, source, translation == source), translation);
+}
+
+void TranslateScriptOrFail(TWindowState &state)
+{
+    RunPhrases(state, [&state](TWorkingText &text) { state.View().SetTranslationText(text.Take()); });
+}
+
+QString TranslateAndSave(TWindowState &state)
+{
+    QString path;
+    TScriptEncoding encoding;
+    std::optional<QList<TReadPair>> source;
+    const bool ran = RunPhrases(state, [&](TWorkingText &text) {
+        TDM &dm = state.DM;
+        TMainView &view = state.View();
+        path = SavePath(dm);
+        {
+            const QString sourceText = view.SourceText();
+            encoding = SavedEncoding(dm.SourceEncoding, sourceText, dm.ProjectEncoding());
+            source = SourcePairs(state, sourceText, text.Is(sourceText));
+        }
+        // Nothing else holds the source now, so the translation is put together in its memory.
+        state.FRegExpr.SetInputString(QString());
+        view.SetTranslationText(QString());
+        view.SetSourceText(QString());
+        dm.SourceFileId.clear();
+        view.SetTranslationText(text.Take());
+    });
+    if (!ran)
+        return SaveTranslated(state); // which names what is missing
+    const QString translation = state.View().TranslationText();
+    CheckReadBack(state, path, source, translation);
+    WriteScriptFile(path, translation, encoding);
+    return path;
 }
 
 void TranslateFile(TWindowState &state)
@@ -159,23 +239,12 @@ TScriptEncoding SavedEncoding(const TScriptEncoding &source, const QString &sour
 
 QString SaveTranslated(TWindowState &state)
 {
-    TDM &dm = state.DM;
-    const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
-    if (!IsIntegerText(file))
-        throw Error(TCoreText::tr("There is nothing to save: choose a file of the project first."));
-    if (dm.TranslatedFileId != file)
-        throw Error(TCoreText::tr("There is no translation of %1 to save: translate it first (\"Translate\").")
-                        .arg(dm.FileName.FieldAsString(QStringLiteral("FileName"))));
-    const Dataset &project = dm.ProductsList;
-    const QString path = TranslatedFilePath(dm.FileName.FieldAsString(QStringLiteral("FilePath")),
-                                            dm.FileName.FieldAsString(QStringLiteral("FileName")),
-                                            project.FieldAsString(QStringLiteral("SrcPath")),
-                                            project.FieldAsString(QStringLiteral("DstPath")),
-                                            project.FieldAsString(QStringLiteral("ReplaceWord")),
-                                            project.FieldAsString(QStringLiteral("ForWord")));
-    const TScriptEncoding encoding = SavedEncoding(dm.SourceEncoding, state.View().SourceText(), dm.ProjectEncoding());
-    ReadBackTranslation(state, path);
-    WriteScriptFile(path, state.View().TranslationText(), encoding);
+    const QString path = SavePath(state.DM);
+    const QString source = state.View().SourceText();
+    const QString translation = state.View().TranslationText();
+    const TScriptEncoding encoding = SavedEncoding(state.DM.SourceEncoding, source, state.DM.ProjectEncoding());
+    CheckReadBack(state, path, SourcePairs(state, source, translation == source), translation);
+    WriteScriptFile(path, translation, encoding);
     return path;
 }
 

@@ -43,6 +43,12 @@ void TranslateScript(TWindowState &state);
 /// report a failed run as done (the command line).
 void TranslateScriptOrFail(TWindowState &state);
 
+/// TranslateScriptOrFail, then SaveTranslated, for a single file that may be large: once the
+/// run has read what the save needs of the source view, the source view is emptied, so the
+/// translation is put together in the source's own memory and a large file is not held twice.
+/// Returns the path written.
+QString TranslateAndSave(TWindowState &state);
+
 /// ReplacePhrase (translate/TextTranslation.h) with the state's engine, in the project's code
 /// page, over the view's expression.
 QString ReplacePhrase(TWindowState &state, const QString &text, const QString &srcWord, const QString &translation,

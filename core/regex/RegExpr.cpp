@@ -57,6 +57,7 @@ struct TRegExpr::TCompiled {
     bool anchored = false;
     bool slotsExact = true;
     bool jitDone = false; // JIT waits for the first whole-input search: short ones do not repay it
+    bool rangeJitDone = false;
 
     TCompiled() = default;
     TCompiled(const TCompiled &) = delete;
@@ -235,11 +236,17 @@ TRegExpr::TRangeResult TRegExpr::ExecRange(const QString &input, int from, int l
     FState = TState::NotFound;
     if (from > lastStart || from - 1 > FInputEnd || (from - 1 == FInputEnd && !c.anchored))
         return TRangeResult::NotFound;
+    // A form with literal slots serves a whole run of range searches, which repays its JIT;
+    // any other expression is searched over a few ranges before the next one comes.
+    if (!FLiteralSlots.isEmpty() && !c.rangeJitDone) {
+        pcre2_jit_compile(c.code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD);
+        FCompiled->jitDone = FCompiled->rangeJitDone = true;
+    }
     pcre2_set_offset_limit(FMatchSetup->context, PCRE2_SIZE(lastStart - 1));
     UseCallouts();
     const int rc = pcre2_match(c.code, Units(FInput), PCRE2_SIZE(FInputEnd), PCRE2_SIZE(from - 1),
-                               PCRE2_NO_JIT | (moreFollows ? PCRE2_PARTIAL_HARD : 0), c.matchData,
-                               FMatchSetup->context);
+                               (c.rangeJitDone ? 0 : PCRE2_NO_JIT) | (moreFollows ? PCRE2_PARTIAL_HARD : 0),
+                               c.matchData, FMatchSetup->context);
     pcre2_set_offset_limit(FMatchSetup->context, PCRE2_UNSET);
     if (rc == PCRE2_ERROR_PARTIAL)
         return TRangeResult::NeedsMore;

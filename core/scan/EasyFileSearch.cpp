@@ -46,6 +46,7 @@ bool TEasyFileSearch::Execute()
     m_engine.SizeFilterKind = SizeFilterKind;
     m_engine.SizeFilterSize = SizeFilterSize;
     m_engine.ReadStatus = ReadStatus;
+    m_engine.WalkAhead = WalkAhead;
     return m_engine.Execute();
 }
 

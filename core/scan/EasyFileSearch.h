@@ -59,6 +59,8 @@ public:
     qint64 SizeFilterSize = 0;
     /// Passed to the engine: whether reported entries carry their status (TFileSearch::ReadStatus).
     bool ReadStatus = true;
+    /// Passed to the engine: whether the listing runs ahead on a thread (TFileSearch::WalkAhead).
+    bool WalkAhead = false;
 
     TOnFileFinded OnFileFinded;
     TOnChangeFolder OnChangeFolder;

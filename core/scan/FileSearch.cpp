@@ -1,17 +1,23 @@
 #include "scan/FileSearch.h"
 
+#include "scan/BatchQueue.h"
 #include "scan/FileMask.h"
 #include "text/Utf8.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTimeZone>
 
 #include <cerrno>
+#include <chrono>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include <dirent.h>
@@ -111,11 +117,106 @@ struct TFileSearch::WalkState {
     std::set<std::pair<dev_t, ino_t>> queuedFolders; // a folder reached again through a link is not walked again
     std::optional<std::pair<dev_t, ino_t>> excludedFolder;
     TStatistics stats;
+    QString failedFolder; // the folder whose listing failed
 };
 
 TFileSearch::TFileSearch()
     : DateFilterFirstDate(QDateTime::currentDateTime()), DateFilterSecondDate(DateFilterFirstDate)
 {}
+
+// Where a walk's events go, in the order the walk meets them.
+class TFileSearch::Events {
+public:
+    virtual ~Events() = default;
+    virtual void Folder(const QString &path) = 0;
+    virtual void Found(TFileInformations &&info) = 0;
+    virtual void Skipped(QString shown) = 0;
+    /// The folder named last was listed to its end.
+    virtual void FolderListed() {}
+};
+
+// Straight to the callbacks.
+class TFileSearch::DirectEvents : public TFileSearch::Events {
+public:
+    explicit DirectEvents(TFileSearch &search) : m_search(search) {}
+    void Folder(const QString &path) override
+    {
+        if (m_search.OnChangeFolder)
+            m_search.OnChangeFolder(path);
+    }
+    void Found(TFileInformations &&info) override
+    {
+        if (m_search.OnFileFinded)
+            m_search.OnFileFinded(info);
+    }
+    void Skipped(QString shown) override { m_search.m_skippedNames << std::move(shown); }
+
+private:
+    TFileSearch &m_search;
+};
+
+namespace {
+
+struct TWalkEvent {
+    enum class Kind : quint8 { Folder, Found, Skipped };
+    Kind kind;
+    QString text; // the folder, or the skipped name as shown
+    TFileInformations info;
+};
+
+// Enough events that handing a batch over costs little beside handling it, few enough batches
+// that a walk far ahead of its callbacks holds little memory.
+constexpr std::size_t kBatchEvents = 256;
+constexpr std::size_t kQueuedBatches = 16;
+
+} // namespace
+
+// Into batches for the thread that runs the callbacks.
+class TFileSearch::QueuedEvents : public TFileSearch::Events {
+public:
+    // Ends the walk when the callbacks' side has stopped taking events.
+    struct Closed {};
+
+    explicit QueuedEvents(TBatchQueue<TWalkEvent> &queue) : m_queue(queue) { m_batch.reserve(kBatchEvents); }
+    void Folder(const QString &path) override { Add({TWalkEvent::Kind::Folder, path, {}}); }
+    void Found(TFileInformations &&info) override { Add({TWalkEvent::Kind::Found, {}, std::move(info)}); }
+    void Skipped(QString shown) override { Add({TWalkEvent::Kind::Skipped, std::move(shown), {}}); }
+    // A callback side with nothing to do gets what there is, so that it follows a slow listing;
+    // not more often than kPartialEvery, since each hand-over wakes it.
+    void FolderListed() override
+    {
+        if (m_batch.empty() || std::chrono::steady_clock::now() - m_handed < kPartialEvery)
+            return;
+        if (m_queue.ConsumerWaits())
+            Hand();
+    }
+    void Flush()
+    {
+        if (!m_batch.empty())
+            Hand();
+    }
+
+private:
+    void Add(TWalkEvent &&event)
+    {
+        m_batch.push_back(std::move(event));
+        if (m_batch.size() == kBatchEvents)
+            Hand();
+    }
+    void Hand()
+    {
+        if (!m_queue.Push(std::move(m_batch)))
+            throw Closed{};
+        m_batch = {};
+        m_batch.reserve(kBatchEvents);
+        m_handed = std::chrono::steady_clock::now();
+    }
+
+    static constexpr std::chrono::milliseconds kPartialEvery{20};
+    TBatchQueue<TWalkEvent> &m_queue;
+    std::vector<TWalkEvent> m_batch;
+    std::chrono::steady_clock::time_point m_handed = std::chrono::steady_clock::now();
+};
 
 bool TFileSearch::Execute()
 {
@@ -129,6 +230,18 @@ bool TFileSearch::Execute()
     QElapsedTimer timer;
     timer.start();
 
+    DirectEvents direct(*this);
+    const bool listedAll = WalkAhead ? WalkOnThread(walk) : Walk(walk, direct);
+    m_failedFolder = walk.failedFolder;
+
+    walk.stats.ElapsedMs = quint32(timer.elapsed());
+    if (OnStatistics)
+        OnStatistics(walk.stats);
+    return listedAll;
+}
+
+bool TFileSearch::Walk(WalkState &walk, Events &events)
+{
     struct statx rootStatus;
     if (!RootPath.isEmpty() && StatEntry(AT_FDCWD, QFile::encodeName(RootPath).constData(), rootStatus))
         walk.queuedFolders.emplace(FolderIdentity(rootStatus));
@@ -137,31 +250,78 @@ bool TFileSearch::Execute()
         && S_ISDIR(excludedStatus.stx_mode))
         walk.excludedFolder = FolderIdentity(excludedStatus);
 
-    bool listedAll = true;
     QString folder = RootPath;
     for (bool first = true;; first = false) {
         if (!first) {
             if (walk.queue.empty())
-                break;
+                return true;
             folder = std::move(walk.queue.front());
             walk.queue.pop_front();
         }
-        if (OnChangeFolder)
-            OnChangeFolder(folder);
-        if (!ListFolder(folder, walk)) {
-            m_failedFolder = folder;
-            listedAll = false;
-            break;
+        events.Folder(folder);
+        if (!ListFolder(folder, walk, events)) {
+            walk.failedFolder = folder;
+            return false;
+        }
+        events.FolderListed();
+    }
+}
+
+bool TFileSearch::WalkOnThread(WalkState &walk)
+{
+    TBatchQueue<TWalkEvent> queue(kQueuedBatches);
+    QueuedEvents queued(queue);
+    bool listedAll = false;
+    std::exception_ptr failure;
+    std::thread lister;
+    try {
+        lister = std::thread([&] {
+            try {
+                listedAll = Walk(walk, queued);
+                queued.Flush();
+            } catch (const QueuedEvents::Closed &) {
+                // The callbacks' side stopped; it tells why.
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            queue.Finish();
+        });
+    } catch (const std::system_error &) {
+        // No thread to be had: the same walk, one folder at a time.
+        DirectEvents direct(*this);
+        return Walk(walk, direct);
+    }
+    // A callback's error ends the walk: the lister is stopped before the error goes on.
+    auto stop = qScopeGuard([&] {
+        queue.Close();
+        lister.join();
+    });
+    std::vector<TWalkEvent> batch;
+    while (queue.Pop(batch)) {
+        for (TWalkEvent &event : batch) {
+            switch (event.kind) {
+            case TWalkEvent::Kind::Folder:
+                if (OnChangeFolder)
+                    OnChangeFolder(event.text);
+                break;
+            case TWalkEvent::Kind::Found:
+                if (OnFileFinded)
+                    OnFileFinded(event.info);
+                break;
+            case TWalkEvent::Kind::Skipped:
+                m_skippedNames << std::move(event.text);
+                break;
+            }
         }
     }
-
-    walk.stats.ElapsedMs = quint32(timer.elapsed());
-    if (OnStatistics)
-        OnStatistics(walk.stats);
+    stop.dismiss();
+    lister.join();
+    if (failure)
+        std::rethrow_exception(failure);
     return listedAll;
 }
 
-bool TFileSearch::ListFolder(const QString &folder, WalkState &walk)
+bool TFileSearch::ListFolder(const QString &folder, WalkState &walk, Events &events)
 {
     // An empty root would turn into "/" below; it names no folder.
     if (folder.isEmpty())
@@ -180,7 +340,7 @@ bool TFileSearch::ListFolder(const QString &folder, WalkState &walk)
         if (IsDotOrDotDot(entry->d_name))
             continue;
         if (!IsValidUtf8(entry->d_name)) {
-            m_skippedNames << path + ShownName(entry->d_name);
+            events.Skipped(path + ShownName(entry->d_name));
             continue;
         }
         // What QFile::decodeName gives on this system (Qt takes file names as UTF-8), without
@@ -241,8 +401,7 @@ bool TFileSearch::ListFolder(const QString &folder, WalkState &walk)
             ++walk.stats.FoldersFound;
         else
             ++walk.stats.FilesFound;
-        if (OnFileFinded)
-            OnFileFinded(info);
+        events.Found(std::move(info));
     }
 }
 

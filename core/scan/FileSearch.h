@@ -65,7 +65,7 @@ using TOnStatistics = std::function<void(const TStatistics &Stats)>;
 quint32 EntryAttributes(mode_t mode, const QString &name, bool writable);
 
 /// Breadth-first walk of a folder tree that reports every entry passing the attribute,
-/// date, size and name-mask filters. Single-threaded: callbacks run inside Execute.
+/// date, size and name-mask filters. The callbacks run inside Execute, on its thread.
 class TFileSearch {
 public:
     TFileSearch();
@@ -115,14 +115,26 @@ public:
     /// and no times, and attributes from the listing alone (read-only clear).
     bool ReadStatus = true;
 
+    /// Whether the folders are listed on a thread of their own while the callbacks handle what
+    /// was listed before, so that slow callbacks (a store's inserts) and the listing overlap.
+    /// The callbacks still run on Execute's thread, with the same events in the same order, but
+    /// OnChangeFolder may come after its folder was listed; the settings above must not change
+    /// during such a walk.
+    bool WalkAhead = false;
+
     TOnFileFinded OnFileFinded;
     TOnChangeFolder OnChangeFolder;
     TOnStatistics OnStatistics;
 
 private:
     struct WalkState;
+    class Events;
+    class DirectEvents;
+    class QueuedEvents;
 
-    bool ListFolder(const QString &folder, WalkState &walk);
+    bool Walk(WalkState &walk, Events &events);
+    bool WalkOnThread(WalkState &walk);
+    bool ListFolder(const QString &folder, WalkState &walk, Events &events);
     quint32 WantedAttributes() const;
     bool PassesDateFilter(const TFileInformations &info, const WalkState &walk) const;
     bool PassesSizeFilter(const TFileInformations &info) const;

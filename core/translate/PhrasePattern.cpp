@@ -6,29 +6,56 @@
 
 namespace lexifold {
 
-QString EscapePhrase(const QString &text)
+namespace {
+
+bool IsMetacharacter(char16_t c)
 {
-    static const QString metacharacters = QStringLiteral("$()*+-.?[\\]^{|}");
-    QString result;
-    result.reserve(text.size() * 2);
-    for (const QChar c : text) {
-        if (metacharacters.contains(c))
-            result += u'\\';
-        result += c;
+    switch (c) {
+    case u'$':
+    case u'(':
+    case u')':
+    case u'*':
+    case u'+':
+    case u'-':
+    case u'.':
+    case u'?':
+    case u'[':
+    case u'\\':
+    case u']':
+    case u'^':
+    case u'{':
+    case u'|':
+    case u'}':
+        return true;
+    default:
+        return false;
     }
-    return result;
 }
 
-namespace {
+// A run builds one pattern per phrase from the same expression: its groups are read once.
+const TSubExprMap &GroupsOf(const QString &expression)
+{
+    thread_local QString last;
+    thread_local TSubExprMap map;
+    thread_local bool known = false;
+    if (!known || expression != last) {
+        map.clear();
+        BuildSubExprMap(expression, map);
+        last = expression;
+        known = true;
+    }
+    return map;
+}
 
 // The expression with the group of the entry replaced by a group holding the literal. A group
 // that never closed stands at position 0 with no length: the literal goes in front.
 QString PinGroup(const QString &expression, const TSubExprEntry &entry, const QString &literal)
 {
-    QString result = expression;
-    result.remove(qMax(entry.Start - 1, 0), entry.Length);
-    result.insert(qMax(entry.Start - 1, 0), QLatin1Char('(') + literal + QLatin1Char(')'));
-    return result;
+    const qsizetype at = qMax(entry.Start - 1, 0);
+    QString result;
+    result.reserve(expression.size() - entry.Length + literal.size() + 2);
+    result.append(QStringView(expression).first(at)).append(u'(').append(literal).append(u')');
+    return result.append(QStringView(expression).sliced(at + entry.Length));
 }
 
 bool Overlap(const TSubExprEntry &a, const TSubExprEntry &b)
@@ -42,13 +69,9 @@ bool PinsBoth(const TSubExprMap &map, bool useToken)
     return useToken && map.size() > 2 && map[1].Start > 0 && map[2].Start > 0 && !Overlap(map[1], map[2]);
 }
 
-} // namespace
-
-QString BuildPhrasePattern(const QString &expression, const QString &tokenLiteral, const QString &phraseLiteral,
-                           bool useToken)
+QString PinOneGroup(const QString &expression, const TSubExprMap &map, const QString &tokenLiteral,
+                    const QString &phraseLiteral, bool useToken)
 {
-    TSubExprMap map;
-    BuildSubExprMap(expression, map);
     if (map.size() <= 1)
         return expression;
     const int index = useToken ? 1 : 2;
@@ -58,16 +81,36 @@ QString BuildPhrasePattern(const QString &expression, const QString &tokenLitera
     return PinGroup(expression, map[index], useToken ? tokenLiteral : phraseLiteral);
 }
 
+} // namespace
+
+QString EscapePhrase(const QString &text)
+{
+    QString result(text.size() * 2, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(result.data());
+    for (const QChar c : text) {
+        if (IsMetacharacter(c.unicode()))
+            *out++ = u'\\';
+        *out++ = c.unicode();
+    }
+    result.truncate(out - reinterpret_cast<const char16_t *>(result.constData()));
+    return result;
+}
+
+QString BuildPhrasePattern(const QString &expression, const QString &tokenLiteral, const QString &phraseLiteral,
+                           bool useToken)
+{
+    return PinOneGroup(expression, GroupsOf(expression), tokenLiteral, phraseLiteral, useToken);
+}
+
 TPhrasePattern BuildTranslationPattern(const QString &expression, const QString &tokenLiteral,
                                        const QString &phraseLiteral, bool useToken)
 {
-    TSubExprMap map;
-    BuildSubExprMap(expression, map);
+    const TSubExprMap &map = GroupsOf(expression);
     if (map.size() <= 1)
         return {expression, 0};
     const bool both = PinsBoth(map, useToken);
     if (!both) {
-        const QString pattern = BuildPhrasePattern(expression, tokenLiteral, phraseLiteral, useToken);
+        const QString pattern = PinOneGroup(expression, map, tokenLiteral, phraseLiteral, useToken);
         return {pattern, map[useToken ? 1 : 2].Start};
     }
     const TSubExprEntry &token = map[1];
@@ -91,8 +134,7 @@ QStringList TSlotPattern::Literals(const QString &token, const QString &phrase) 
 
 TSlotPattern BuildSlotPattern(const QString &expression, bool useToken)
 {
-    TSubExprMap map;
-    BuildSubExprMap(expression, map);
+    const TSubExprMap map = GroupsOf(expression);
     if (map.size() <= 1)
         return {};
     TSlotPattern slot;

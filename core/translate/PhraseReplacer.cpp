@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <numeric>
 
 namespace lexifold {
@@ -115,7 +116,8 @@ struct TPhraseReplacer::TRunIndex {
     int Words = 1; // 64-bit words per row
     int Slots = 0; // slots handed out so far
     std::vector<quint64> Bits;
-    std::vector<quint64> Live = std::vector<quint64>(1); // the slots a chunk owns
+    std::vector<int> Weight = std::vector<int>(size_t(1) << BucketBits); // slots marked in each row, for the order
+    std::vector<quint64> Live = std::vector<quint64>(1);                 // the slots a chunk owns
 
     quint64 *Row(int bucket) { return Bits.data() + size_t(bucket) * Words; }
     const quint64 *Row(int bucket) const { return Bits.data() + size_t(bucket) * Words; }
@@ -136,48 +138,75 @@ struct TPhraseReplacer::TRunIndex {
         Words *= 2;
         Live.resize(size_t(Words));
     }
-    void Mark(int slot, quint64 key) { Row(Bucket(key, BucketBits))[slot >> 6] |= 1ull << (slot & 63); }
+    void Mark(int slot, quint64 key)
+    {
+        const int bucket = Bucket(key, BucketBits);
+        quint64 &word = Row(bucket)[slot >> 6];
+        const quint64 bit = 1ull << (slot & 63);
+        if (!(word & bit)) {
+            word |= bit;
+            ++Weight[size_t(bucket)];
+        }
+    }
     void GiveUp(int slot) { Live[size_t(slot) >> 6] &= ~(1ull << (slot & 63)); }
-    // The slots that hold every one of the keys.
+    // The live slots that may hold every one of the keys. The rarest row goes first and only
+    // its words that are left are read of the others; once one slot is left, the search of its
+    // text costs less than reading more rows.
     std::vector<int> Holding(const std::vector<quint64> &keys) const
     {
-        std::vector<quint64> all(Live);
-        for (const quint64 key : keys) {
-            const quint64 *row = Row(Bucket(key, BucketBits));
-            quint64 any = 0;
-            for (int w = 0; w < Words; ++w)
-                any |= all[w] &= row[w];
-            if (!any)
+        std::vector<int> buckets;
+        buckets.reserve(keys.size());
+        for (const quint64 key : keys)
+            buckets.push_back(Bucket(key, BucketBits));
+        std::sort(buckets.begin(), buckets.end(), [this](int a, int b) {
+            return Weight[size_t(a)] != Weight[size_t(b)] ? Weight[size_t(a)] < Weight[size_t(b)] : a < b;
+        });
+        buckets.erase(std::unique(buckets.begin(), buckets.end()), buckets.end());
+        std::vector<std::pair<int, quint64>> left; // word index, its bits still possible
+        const quint64 *rarest = Row(buckets.front());
+        for (int w = 0; w < Words; ++w) {
+            if (const quint64 bits = Live[size_t(w)] & rarest[w])
+                left.emplace_back(w, bits);
+        }
+        for (size_t k = 1; k < buckets.size() && !left.empty(); ++k) {
+            if (left.size() == 1 && std::has_single_bit(left.front().second))
                 break;
+            const quint64 *row = Row(buckets[k]);
+            size_t kept = 0;
+            for (const auto &[w, bits] : left) {
+                if (const quint64 still = bits & row[w])
+                    left[kept++] = {w, still};
+            }
+            left.resize(kept);
         }
         std::vector<int> holding;
-        for (int w = 0; w < Words; ++w) {
-            for (quint64 bits = all[w]; bits; bits &= bits - 1)
-                holding.push_back(w * 64 + std::countr_zero(bits));
+        for (const auto &[w, bits] : left) {
+            for (quint64 b = bits; b; b &= b - 1)
+                holding.push_back(w * 64 + std::countr_zero(b));
         }
         return holding;
     }
 };
 
-TPhraseReplacer::TPhraseReplacer(const QString &text)
+TPhraseReplacer::TPhraseReplacer(QString text)
 {
-    Build(text);
+    Build(std::move(text));
 }
 
 TPhraseReplacer::~TPhraseReplacer() = default;
 
-void TPhraseReplacer::SetText(const QString &text)
+void TPhraseReplacer::SetText(QString text)
 {
-    Build(text);
+    Build(std::move(text));
 }
 
-void TPhraseReplacer::Build(const QString &text)
+void TPhraseReplacer::Build(QString text)
 {
     m_chunks.clear();
-    m_base = text;
-    m_length = int(text.size());
+    m_base = std::move(text);
+    m_length = int(m_base.size());
     m_index = std::make_unique<TRunIndex>(BucketBitsFor(m_length));
-    m_hasNul = text.contains(QChar(0));
+    m_hasNul = m_base.contains(QChar(0));
     for (int from = 0; from < m_length || m_chunks.empty(); from += kTarget) {
         // A short tail joins the chunk before it.
         const int size = m_length - from < kTarget + kMinChunk ? m_length - from : kTarget;
@@ -185,9 +214,9 @@ void TPhraseReplacer::Build(const QString &text)
         if (size != kTarget)
             break;
     }
-    UpdateStarts(0);
-    for (int c = 0; c < int(m_chunks.size()); ++c)
-        AddRuns(c, m_starts[c], m_starts[c] + m_chunks[c].Size() + kSpill);
+    Renumber();
+    for (int c = 0, start = 0; c < int(m_chunks.size()); start += m_chunks[c++].Size())
+        AddRuns(c, start, start + m_chunks[c].Size() + kSpill);
 }
 
 QString TPhraseReplacer::Text() const
@@ -195,36 +224,92 @@ QString TPhraseReplacer::Text() const
     return Slice(0, m_length);
 }
 
+bool TPhraseReplacer::TextEquals(const QString &text) const
+{
+    if (text.size() != m_length)
+        return false;
+    const QChar *there = text.constData();
+    for (const TChunk &chunk : m_chunks) {
+        const QStringView piece = chunk.View(m_base);
+        // A piece still in its place in that very text needs no comparison.
+        if (piece.data() != there && piece != QStringView(there, piece.size()))
+            return false;
+        there += piece.size();
+    }
+    return true;
+}
+
 QString TPhraseReplacer::TakeText()
 {
     // The index goes first: the whole text is put together only once it is gone.
     m_index.reset();
     m_chunkOfSlot = {};
-    QString text = Slice(0, m_length);
+    QString text;
+    if (m_base.isDetached() && !m_base.isEmpty())
+        text = FinishInBase();
+    else
+        text = Slice(0, m_length);
     m_chunks.clear();
-    m_starts.clear();
+    m_starts = {};
     m_base.clear();
     m_length = 0;
     return text;
 }
 
-void TPhraseReplacer::UpdateStarts(int fromChunk)
+QString TPhraseReplacer::FinishInBase()
 {
-    m_starts.resize(m_chunks.size());
-    m_chunkOfSlot.resize(m_index->Slots);
-    int start = fromChunk == 0 ? 0 : m_starts[fromChunk - 1] + m_chunks[fromChunk - 1].Size();
-    for (int c = fromChunk; c < int(m_chunks.size()); ++c) {
-        m_starts[c] = start;
-        m_chunkOfSlot[m_chunks[c].Slot] = c;
-        start += m_chunks[c].Size();
+    // Every unedited chunk still lies in the base, in order. A chunk moving left can only land
+    // on the text of chunks before it that move left too, one moving right only on chunks after
+    // it that move right too: moving the first kind front to back, then the second back to
+    // front, never overwrites text still to be moved. The edited chunks' own copies go in last.
+    std::vector<int> starts(m_chunks.size());
+    for (size_t c = 1; c < m_chunks.size(); ++c)
+        starts[c] = starts[c - 1] + m_chunks[c - 1].Size();
+    if (m_length > m_base.size())
+        m_base.resize(m_length);
+    QChar *data = m_base.data();
+    const auto move = [&](size_t c) {
+        std::memmove(data + starts[c], data + m_chunks[c].BaseFrom, size_t(m_chunks[c].BaseSize) * sizeof(QChar));
+    };
+    for (size_t c = 0; c < m_chunks.size(); ++c) {
+        if (m_chunks[c].BaseFrom >= 0 && starts[c] < m_chunks[c].BaseFrom)
+            move(c);
     }
+    for (size_t c = m_chunks.size(); c-- > 0;) {
+        if (m_chunks[c].BaseFrom >= 0 && starts[c] > m_chunks[c].BaseFrom)
+            move(c);
+    }
+    for (size_t c = 0; c < m_chunks.size(); ++c) {
+        TChunk &chunk = m_chunks[c];
+        if (chunk.BaseFrom < 0) {
+            std::copy_n(chunk.Own.constData(), chunk.Own.size(), data + starts[c]);
+            chunk.Own = QString(); // each copy goes as soon as it is placed
+        }
+    }
+    m_base.truncate(m_length);
+    m_base.squeeze();
+    return std::exchange(m_base, QString());
+}
+
+void TPhraseReplacer::Renumber()
+{
+    std::vector<int> sizes(m_chunks.size());
+    m_chunkOfSlot.resize(m_index->Slots);
+    for (int c = 0; c < int(m_chunks.size()); ++c) {
+        sizes[c] = m_chunks[c].Size();
+        m_chunkOfSlot[m_chunks[c].Slot] = c;
+    }
+    m_starts.Reset(sizes);
+}
+
+int TPhraseReplacer::Start(int chunk) const
+{
+    return m_starts.Start(chunk);
 }
 
 int TPhraseReplacer::ChunkAt(int pos) const
 {
-    // The last chunk whose start is at or before pos.
-    const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), pos);
-    return qMax(0, int(it - m_starts.begin()) - 1);
+    return m_starts.PieceAt(pos);
 }
 
 QString TPhraseReplacer::Slice(int from, int to) const
@@ -233,9 +318,10 @@ QString TPhraseReplacer::Slice(int from, int to) const
     to = qBound(from, to, m_length);
     QString out;
     out.reserve(to - from);
-    for (int c = ChunkAt(from); c < int(m_chunks.size()) && m_starts[c] < to; ++c) {
-        const int begin = qMax(from, m_starts[c]) - m_starts[c];
-        const int end = qMin(to, m_starts[c] + m_chunks[c].Size()) - m_starts[c];
+    const int first = ChunkAt(from);
+    for (int c = first, start = Start(first); c < int(m_chunks.size()) && start < to; start += m_chunks[c++].Size()) {
+        const int begin = qMax(from, start) - start;
+        const int end = qMin(to, start + m_chunks[c].Size()) - start;
         out += m_chunks[c].View(m_base).sliced(begin, end - begin);
     }
     return out;
@@ -253,12 +339,12 @@ void TPhraseReplacer::MergeWithNext(int chunk)
 {
     TChunk &a = m_chunks[chunk];
     const TChunk &b = m_chunks[chunk + 1];
-    const int bStart = m_starts[chunk + 1];
+    const int bStart = Start(chunk + 1);
     const int bEnd = bStart + b.Size();
     a.Owned(m_base) += b.View(m_base);
     m_index->GiveUp(b.Slot);
     m_chunks.erase(m_chunks.begin() + chunk + 1);
-    UpdateStarts(chunk);
+    Renumber();
     // The first chunk's column also takes what the second one's covered: its text and spill.
     AddRuns(chunk, bStart, bEnd + kSpill);
 }
@@ -270,10 +356,11 @@ void TPhraseReplacer::Rebalance(int chunk)
         const QString text = m_chunks[chunk].Owned(m_base);
         m_chunks[chunk].Own = text.left(kTarget);
         m_chunks.insert(m_chunks.begin() + chunk + 1, TChunk{text.mid(kTarget), -1, 0, m_index->NewSlot()});
-        UpdateStarts(chunk);
+        Renumber();
         // The first part keeps its column, which covered all of the text before; the second
         // gets its own.
-        AddRuns(chunk + 1, m_starts[chunk + 1], m_starts[chunk + 1] + m_chunks[chunk + 1].Size() + kSpill);
+        const int second = Start(chunk + 1);
+        AddRuns(chunk + 1, second, second + m_chunks[chunk + 1].Size() + kSpill);
         Rebalance(chunk + 1);
     } else if (size < kMinChunk && m_chunks.size() > 1) {
         MergeWithNext(chunk + 1 < int(m_chunks.size()) ? chunk : chunk - 1);
@@ -284,17 +371,22 @@ void TPhraseReplacer::Edit(int pos, int length, const QString &replacement)
 {
     int c = ChunkAt(pos);
     // A span that runs into later chunks is first brought into one.
-    while (c + 1 < int(m_chunks.size()) && pos + length > m_starts[c + 1])
+    while (c + 1 < int(m_chunks.size()) && pos + length > Start(c + 1))
         MergeWithNext(c);
-    m_chunks[c].Owned(m_base).replace(pos - m_starts[c], length, replacement);
-    m_length += int(replacement.size()) - length;
-    UpdateStarts(c + 1);
+    const int start = Start(c);
+    m_chunks[c].Owned(m_base).replace(pos - start, length, replacement);
+    const int delta = int(replacement.size()) - length;
+    m_length += delta;
+    m_starts.Add(c, delta);
     // New runs start from just before the edit to its end; the chunk's spill still holds the
     // same text. The chunk before sees its spill shift, so it takes the runs to its reach's end.
     const int firstRun = pos - kRun + 1;
-    AddRuns(c, qMax(firstRun, m_starts[c]), pos + int(replacement.size()));
-    for (int k = c - 1; k >= 0 && m_starts[k] + m_chunks[k].Size() + kSpill > firstRun; --k)
-        AddRuns(k, qMax(firstRun, m_starts[k]), m_starts[k] + m_chunks[k].Size() + kSpill);
+    AddRuns(c, qMax(firstRun, start), pos + int(replacement.size()));
+    for (int k = c - 1, end = start; k >= 0 && end + kSpill > firstRun; --k) {
+        const int kStart = end - m_chunks[k].Size();
+        AddRuns(k, qMax(firstRun, kStart), end + kSpill);
+        end = kStart;
+    }
     Rebalance(c);
 }
 
@@ -318,19 +410,31 @@ std::vector<int> TPhraseReplacer::Occurrences(const QString &literal) const
     const int length = int(literal.size());
     for (const int c : chunks) {
         const QStringView own = m_chunks[c].View(m_base);
-        const int start = m_starts[c];
-        const int end = start + int(own.size());
+        const int start = Start(c);
         for (qsizetype at = own.indexOf(literal); at >= 0; at = own.indexOf(literal, at + 1))
             found.push_back(start + int(at));
-        // Those that start in the chunk and run on into the next: only there is a copy made.
-        const int tailFrom = qMax(start, end - length + 1);
-        const QString tail = Slice(tailFrom, end + length - 1);
-        for (qsizetype at = tail.indexOf(literal); at >= 0 && tailFrom + at < end; at = tail.indexOf(literal, at + 1)) {
-            if (tailFrom + int(at) + length > end)
-                found.push_back(tailFrom + int(at));
+        // Those that start in the chunk and run on into the next.
+        for (qsizetype at = qMax(qsizetype(0), own.size() - length + 1); at < own.size(); ++at) {
+            if (own[at] == literal[0] && RunsOn(c, int(at), literal))
+                found.push_back(start + int(at));
         }
     }
     return found;
+}
+
+bool TPhraseReplacer::RunsOn(int chunk, int at, QStringView literal) const
+{
+    for (QStringView own = m_chunks[chunk].View(m_base).sliced(at);;) {
+        const qsizetype n = qMin(own.size(), literal.size());
+        if (own.first(n) != literal.first(n))
+            return false;
+        literal = literal.sliced(n);
+        if (literal.isEmpty())
+            return true;
+        if (++chunk == int(m_chunks.size()))
+            return false;
+        own = m_chunks[chunk].View(m_base);
+    }
 }
 
 int TPhraseReplacer::ContextStart(int occurrence, int floor, const TPinnedContext &context) const
@@ -346,15 +450,18 @@ int TPhraseReplacer::ContextStart(int occurrence, int floor, const TPinnedContex
     left.fill(-1);
     for (const TPinnedContext::TCharLimit &limit : context.CharLimits)
         left[limit.Char.unicode() & 127] = limit.Limit;
-    for (int c = ChunkAt(qMax(occurrence - 1, 0)); c >= 0; --c) {
+    int c = ChunkAt(qMax(occurrence - 1, 0));
+    for (int start = Start(c);; start -= m_chunks[--c].Size()) {
         const QStringView text = m_chunks[c].View(m_base);
-        for (int pos = qMin(occurrence, m_starts[c] + int(text.size())) - 1; pos >= m_starts[c]; --pos) {
+        for (int pos = qMin(occurrence, start + int(text.size())) - 1; pos >= start; --pos) {
             if (pos < lowest)
                 return lowest;
-            const char16_t ch = text[pos - m_starts[c]].unicode();
+            const char16_t ch = text[pos - start].unicode();
             if (ch < 128 && left[ch] >= 0 && left[ch]-- == 0)
                 return pos + 1;
         }
+        if (c == 0)
+            break;
     }
     return lowest;
 }
@@ -395,7 +502,7 @@ bool TPhraseReplacer::Replace(TRegExpr &engine, const QString &pattern, int pinn
             ++k;
             continue;
         }
-        int extra = 1024;
+        int extra = 256;
         for (;;) {
             const int windowStart = qMax(0, from - 1); // one character before, for \b
             const int windowEnd = qMin(m_length, occurrence + int(literal.size()) + extra);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "regex/RegExpr.h"
+#include "translate/ChunkStarts.h"
 #include "translate/PhrasePattern.h"
 
 #include <QString>
@@ -29,7 +30,7 @@ inline int NextResume(int matchStart, int start, int length, int inserted, QStri
 /// occurrences of a literal are looked for only in the chunks that hold all of its runs.
 class TPhraseReplacer {
 public:
-    explicit TPhraseReplacer(const QString &text);
+    explicit TPhraseReplacer(QString text);
     ~TPhraseReplacer();
     TPhraseReplacer(const TPhraseReplacer &) = delete;
     TPhraseReplacer &operator=(const TPhraseReplacer &) = delete;
@@ -51,30 +52,37 @@ public:
 
     /// The working text as it stands.
     QString Text() const;
+    /// Whether the working text is this text, without putting it together.
+    bool TextEquals(const QString &text) const;
     /// The working text, ending the replacer (Replace then takes nothing): its index is let go
-    /// before the whole text is put together, and the chunks after.
+    /// before the whole text is put together, and the chunks after. Where the replacer holds
+    /// the only reference to the text it was given, the working text is put together in that
+    /// text's own memory, so a large file is not held twice.
     QString TakeText();
     /// Takes a new working text (after a sequential replacement).
-    void SetText(const QString &text);
+    void SetText(QString text);
 
 private:
     struct TChunk;
     struct TRunIndex;
 
-    void Build(const QString &text);
+    void Build(QString text);
+    QString FinishInBase();
     int ChunkAt(int pos) const;
     QString Slice(int from, int to) const;
     void Edit(int pos, int length, const QString &replacement);
     void AddRuns(int chunk, int from, int to);
     void Rebalance(int chunk);
     void MergeWithNext(int chunk);
-    void UpdateStarts(int fromChunk);
+    void Renumber();
+    int Start(int chunk) const;
     std::vector<int> Occurrences(const QString &literal) const;
+    bool RunsOn(int chunk, int at, QStringView literal) const;
     int ContextStart(int occurrence, int floor, const struct TPinnedContext &context) const;
 
     QString m_base; // the text the unedited chunks are pieces of
     std::vector<TChunk> m_chunks;
-    std::vector<int> m_starts;
+    TChunkStarts m_starts;
     std::vector<int> m_chunkOfSlot; // index slot -> chunk
     std::unique_ptr<TRunIndex> m_index;
     int m_length = 0;

@@ -39,6 +39,11 @@ TWorkingText::TWorkingText(TRegExpr &engine, const QString &expression, const QS
 
 TWorkingText::~TWorkingText() = default;
 
+bool TWorkingText::Is(const QString &text) const
+{
+    return m_chunked ? m_chunked->TextEquals(text) : m_flat == text;
+}
+
 void TWorkingText::Replace(const QString &srcWord, const QString &translation, const QString &token, bool useToken)
 {
     const TPhrasePattern pattern = BuildTranslationPattern(m_expression, EscapePhrase(token), EscapePhrase(srcWord),
@@ -49,7 +54,7 @@ void TWorkingText::Replace(const QString &srcWord, const QString &translation, c
     if (pattern.PinnedStart > 0) {
         // Replace itself refuses what it cannot take; Accepts only decides whether to chunk.
         if (!m_chunked && TPhraseReplacer::Accepts(pattern.Pattern, pattern.PinnedStart, literal, translation))
-            m_chunked = std::make_unique<TPhraseReplacer>(m_flat);
+            m_chunked = std::make_unique<TPhraseReplacer>(std::exchange(m_flat, QString()));
         if (m_chunked
             && m_chunked->Replace(m_engine, pattern.Pattern, pattern.PinnedStart, literal, translation,
                                   SlotPattern(useToken), m_slots.Literals(token, srcWord)))
@@ -85,25 +90,6 @@ const TSlotPattern *TWorkingText::SlotPattern(bool useToken)
         }
     }
     return m_slotsExact ? &m_slots : nullptr;
-}
-
-QString TranslateText(TRegExpr &engine, const QString &expression, const QString &text,
-                      const QList<TWrittenPhrase> &phrases, bool useToken)
-{
-    TWorkingText working(engine, expression, text);
-    for (const TWrittenPhrase &phrase : phrases)
-        working.Replace(phrase.SrcWord, phrase.Translation, phrase.Token, useToken);
-    return working.Take();
-}
-
-QList<TReadBackProblem> TranslationProblems(TRegExpr &engine, const QString &expression, const QString &source,
-                                            const QString &translated, const QList<TWrittenPhrase> &phrases,
-                                            bool useToken, const TEscaping &rule)
-{
-    if (translated == source)
-        return {};
-    return ReadBackProblems(ReadPairs(engine, expression, source), ReadPairs(engine, expression, translated),
-                            translated, phrases, useToken, rule);
 }
 
 } // namespace lexifold

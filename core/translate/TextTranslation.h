@@ -30,6 +30,8 @@ public:
     TWorkingText(const TWorkingText &) = delete;
     TWorkingText &operator=(const TWorkingText &) = delete;
 
+    /// Whether the text is still this one (the source's copy), without putting it together.
+    bool Is(const QString &text) const;
     void Replace(const QString &srcWord, const QString &translation, const QString &token, bool useToken);
     /// The text at the end of the run; the replacer's chunks and index are let go as it is made.
     QString Take();
@@ -45,16 +47,5 @@ private:
     QString m_flat;
     std::unique_ptr<TPhraseReplacer> m_chunked;
 };
-
-/// The text with every phrase replaced, in list order, as a run of TWorkingText does.
-QString TranslateText(TRegExpr &engine, const QString &expression, const QString &text,
-                      const QList<TWrittenPhrase> &phrases, bool useToken);
-
-/// Reads the translated text back with the expression (ReadBackProblems against the source's
-/// pairs). An unchanged copy reads back as its source whatever the expression, even one that does
-/// not compile. Raises the engine's errors.
-QList<TReadBackProblem> TranslationProblems(TRegExpr &engine, const QString &expression, const QString &source,
-                                            const QString &translated, const QList<TWrittenPhrase> &phrases,
-                                            bool useToken, const TEscaping &rule);
 
 } // namespace lexifold

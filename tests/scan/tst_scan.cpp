@@ -89,6 +89,43 @@ QStringList SortedList(QStringList list)
     return list;
 }
 
+// Every event of one walk in the order it came, then what the walk said at its end.
+QStringList WalkLog(TFileSearch &search)
+{
+    QStringList log;
+    search.OnChangeFolder = [&](const QString &path) { log << QStringLiteral("folder ") + path; };
+    search.OnFileFinded = [&](const TFileInformations &info) {
+        log << QStringLiteral("entry %1%2 attr %3 size %4 written %5")
+                   .arg(info.Path, info.Name)
+                   .arg(info.Attr)
+                   .arg(info.Size)
+                   .arg(info.LastWriteTime.toString(Qt::ISODateWithMs));
+    };
+    search.OnStatistics = [&](const TStatistics &stats) {
+        log << QStringLiteral("found %1 files, %2 folders").arg(stats.FilesFound).arg(stats.FoldersFound);
+    };
+    const bool listedAll = search.Execute();
+    log << QStringLiteral("listed all: %1, failed at \"%2\"").arg(listedAll).arg(search.FailedFolder());
+    log << search.SkippedNames();
+    return log;
+}
+
+// Folders of many small files, as a source tree holds them: more entries than one hand-over
+// between the threads carries.
+void MakeWideTree(const QString &root, int folders, int filesEach)
+{
+    QStringList entries;
+    for (int f = 0; f < folders; ++f) {
+        entries << QStringLiteral("f%1/").arg(f);
+        for (int i = 0; i < filesEach; ++i)
+            entries << QStringLiteral("f%1/page%2.%3")
+                           .arg(f)
+                           .arg(i)
+                           .arg(i % 2 ? QStringLiteral("txt") : QStringLiteral("php"));
+    }
+    MakeTree(root, entries);
+}
+
 } // namespace
 
 class tst_Scan : public QObject {
@@ -124,6 +161,10 @@ private slots:
     void dateFilter();
     void invalidMaskStopsBeforeListing();
     void callbackErrorEndsWalk();
+    void walkAheadTellsTheSame_data();
+    void walkAheadTellsTheSame();
+    void callbackErrorStopsTheWalkAhead_data();
+    void callbackErrorStopsTheWalkAhead();
 
     void componentDefaults();
     void componentCopiesSettings_data();
@@ -833,6 +874,108 @@ void tst_Scan::callbackErrorEndsWalk()
     }
     QCOMPARE(calls, 2);
     QCOMPARE(recorder.statistics.size(), 0);
+}
+
+void tst_Scan::walkAheadTellsTheSame_data()
+{
+    // clang-format off
+    QTest::addColumn<Options>("options");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<bool>("readStatus");
+    QTest::addColumn<QString>("root");     // below the tree
+    QTest::addColumn<QString>("excluded"); // below the tree, or empty
+    QTest::newRow("every entry") << AllOptions << "*" << false << "" << "";
+    QTest::newRow("every entry with its status") << AllOptions << "*" << true << "" << "";
+    QTest::newRow("one mask") << AllOptions << "*.php" << false << "" << "";
+    QTest::newRow("root folder only") << Options{TOptionsKind::okLookForAnyFile} << "*.*" << false << "" << "";
+    QTest::newRow("attribute filter") << Options{TOptionsKind::okIncludeSubfolder, TOptionsKind::okLookForSystemFile, TOptionsKind::okLookForDirectory} << "*" << false << "" << "";
+    QTest::newRow("excluded folder") << AllOptions << "*" << false << "" << "wide/f3";
+    QTest::newRow("missing root") << AllOptions << "*" << false << "missing/" << "";
+    // clang-format on
+}
+
+// Listing ahead on a thread changes when folders are listed, not what the callbacks are told:
+// the same events in the same order, the same skipped names, failure and counts.
+void tst_Scan::walkAheadTellsTheSame()
+{
+    QFETCH(Options, options);
+    QFETCH(QString, mask);
+    QFETCH(bool, readStatus);
+    QFETCH(QString, root);
+    QFETCH(QString, excluded);
+    QTemporaryDir dir;
+    const QString tree = MakeStandardTree(dir);
+    MakeWideTree(tree + QStringLiteral("wide"), 8, 150);
+    // A name that is no UTF-8, so that the walk skips it.
+    const int bad = ::open((QFile::encodeName(tree) + "sub/caf\xE9.php").constData(), O_WRONLY | O_CREAT, 0644);
+    QVERIFY(bad >= 0);
+    ::close(bad);
+
+    const auto walk = [&](bool ahead) {
+        TFileSearch search;
+        SetOptions(search, options);
+        search.Filter = mask;
+        search.RootPath = tree + root;
+        search.ExcludedFolder = excluded.isEmpty() ? QString() : tree + excluded;
+        search.ReadStatus = readStatus;
+        search.WalkAhead = ahead;
+        return WalkLog(search);
+    };
+    const QStringList oneByOne = walk(false);
+    QVERIFY(oneByOne.size() > 2);
+    QCOMPARE(walk(true), oneByOne);
+}
+
+void tst_Scan::callbackErrorStopsTheWalkAhead_data()
+{
+    // clang-format off
+    QTest::addColumn<bool>("inFolderEvent");
+    QTest::addColumn<int>("failingCall");
+    QTest::newRow("second entry, the lister far ahead") << false << 2;
+    QTest::newRow("third folder") << true << 3;
+    QTest::newRow("an entry after many hand-overs") << false << 5000;
+    // clang-format on
+}
+
+// A callback's error ends a walk that lists ahead as it ends one that does not: no event after
+// it, no statistics, the error itself raised; and the search walks again afterwards.
+void tst_Scan::callbackErrorStopsTheWalkAhead()
+{
+    QFETCH(bool, inFolderEvent);
+    QFETCH(int, failingCall);
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/wide/");
+    MakeWideTree(root, 60, 100); // more entries than the threads' queue holds
+
+    TFileSearch search;
+    search.okIncludeSubfolder = true;
+    search.RootPath = root;
+    search.WalkAhead = true;
+    Recorder recorder(root);
+    recorder.Attach(search);
+    int calls = 0;
+    const auto count = [&] {
+        if (++calls == failingCall)
+            throw Error(QStringLiteral("FileName: disk full"));
+    };
+    if (inFolderEvent)
+        search.OnChangeFolder = [&](const QString &) { count(); };
+    else
+        search.OnFileFinded = [&](const TFileInformations &) { count(); };
+    try {
+        search.Execute();
+        QFAIL("the callback's error was swallowed");
+    } catch (const Error &error) {
+        QCOMPARE(error.message(), QStringLiteral("FileName: disk full"));
+    }
+    QCOMPARE(calls, failingCall);
+    QCOMPARE(recorder.statistics.size(), 0);
+
+    Recorder again(root);
+    again.Attach(search);
+    QVERIFY(search.Execute());
+    QCOMPARE(again.reported.size(), 60 + 60 * 100);
+    QCOMPARE(again.folders.size(), 61);
 }
 
 void tst_Scan::componentDefaults()

@@ -8,6 +8,7 @@
 #include "commands/PhraseLocator.h"
 #include "commands/Translation.h"
 #include "regex/RegExpr.h"
+#include "text/ScriptFile.h"
 #include "translate/PhrasePattern.h"
 #include "translate/PhraseReplacer.h"
 #include "translate/PinnedContext.h"
@@ -613,7 +614,8 @@ private slots:
             m_state->AssignExpression(expression);
             CollectPhrasePairs(*m_state, text, extracted);
             QVERIFY(!extracted.isEmpty());
-            TPhraseReplacer replacer(text);
+            // One replacer holds the only copy of its text, so it finishes in that text's memory.
+            TPhraseReplacer replacer(QString(text.constData(), text.size()));
             TPhraseReplacer slotted(text); // searching with the run's one compiled form
             const TSlotPattern forms[] = {BuildSlotPattern(expression, false), BuildSlotPattern(expression, true)};
             int accepted = 0;
@@ -651,6 +653,10 @@ private slots:
             }
             QVERIFY(text != source);
             QCOMPARE(accepted > 0, fast);
+            QVERIFY(replacer.TextEquals(text));
+            QVERIFY(!replacer.TextEquals(source));
+            QCOMPARE(replacer.TakeText(), text);
+            QCOMPARE(slotted.TakeText(), text);
         }
     }
 
@@ -1071,6 +1077,48 @@ private slots:
         TranslateScript(*m_state);
         SaveTranslated(*m_state);
         QCOMPARE(ReadFile(Dst() + "/f.txt"), QByteArray("hello=\xCF\xF0\xE8\xE2\xE5\xF2;\r\n"));
+    }
+
+    // Translating and saving in one step gives up the source view before the translation is put
+    // together; what the save takes from the source (its encoding, the read-back) is the same.
+    void translateAndSaveSavesAsSaveTranslated_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QList<TPhrase>>("phrases");
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QByteArray>("saved"); // empty: refused, naming the file
+        QTest::newRow("translated") << "" << QByteArray("a=x;b=y;") << QList<TPhrase>{{"a", "x", "X"}} << kKeyValue << QByteArray("a=X;b=y;");
+        QTest::newRow("unchanged, expression that does not compile") << "" << QByteArray("a=x;") << QList<TPhrase>{} << "(\\w+)=([^;]*;" << QByteArray("a=x;");
+        QTest::newRow("does not read back") << "" << QByteArray("a=x;b=y;") << QList<TPhrase>{{"a", "x", "y;z"}} << kKeyValue << QByteArray();
+        QTest::newRow("ASCII source in the code page") << "windows-1251" << QByteArray("a=x;") << QList<TPhrase>{{"a", "x", QString::fromUtf8("Привет")}} << kKeyValue << QByteArray("a=\xCF\xF0\xE8\xE2\xE5\xF2;");
+        QTest::newRow("UTF-8 source stays UTF-8") << "windows-1251" << QByteArray("a=x;b=\xC3\xBC;") << QList<TPhrase>{{"a", "x", QString::fromUtf8("Привет")}} << kKeyValue << QByteArray("a=\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82;b=\xC3\xBC;");
+        QTest::newRow("unencodable") << "windows-1251" << QByteArray("a=\xCF;") << QList<TPhrase>{{"a", QString::fromUtf8("П"), QString::fromUtf8("中")}} << kKeyValue << QByteArray();
+        // clang-format on
+    }
+    void translateAndSaveSavesAsSaveTranslated()
+    {
+        QFETCH(QString, codePage);
+        QFETCH(QByteArray, content);
+        QFETCH(QList<TPhrase>, phrases);
+        QFETCH(QString, expression);
+        QFETCH(QByteArray, saved);
+        Add("update ProductsList set Encoding=?", {codePage});
+        const qint64 file = AddFile("", "f.txt", content, phrases);
+        Open(expression);
+        Choose(file);
+        const QString path = Dst() + "/f.txt";
+        if (saved.isEmpty()) {
+            const QString error = ErrorOf([&] { TranslateAndSave(*m_state); });
+            QVERIFY2(error.contains(path), qPrintable(error));
+            QVERIFY(!QFile::exists(path));
+        } else {
+            QCOMPARE(TranslateAndSave(*m_state), path);
+            QCOMPARE(ReadFile(path), saved);
+            QCOMPARE(View().Translation, DecodeScript(saved, codePage, path).FText);
+        }
+        QVERIFY(!DM().FBusy);
     }
 
     void unencodableTranslationWritesNothing()
