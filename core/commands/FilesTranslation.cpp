@@ -40,22 +40,28 @@ TFileTranslation TranslateJob(TRegExpr &engine, const TSettings &settings, const
         return done;
     }
     try {
-        TWorkingText working(engine, settings.Expression, script.FText);
-        for (const TWrittenPhrase &phrase : job.Phrases)
-            working.Replace(phrase.SrcWord, phrase.Translation, phrase.Token, settings.UseToken);
         done.Destination = TranslatedFilePath(job.FilePath, job.FileName, settings.SrcPath, settings.DstPath,
                                               settings.ReplaceWord, settings.ForWord);
         done.Encoding = SavedEncoding(script.FEncoding, script.FText, settings.CodePage);
-        // An unchanged copy reads back as its source whatever the expression (even one that
-        // does not compile).
         std::optional<QList<TReadPair>> source;
-        if (!working.Is(script.FText))
+        std::exception_ptr unread; // why the source's pairs could not be read: an error only if the text changes
+        try {
             source = ReadPairs(engine, settings.Expression, script.FText);
-        // Nothing else holds the source now, so the translation is put together in its memory.
+        } catch (const Error &) {
+            unread = std::current_exception();
+        }
+        // The working text is the only copy of the source now, so the run makes its replacements
+        // in that memory and the file is never held twice.
         engine.SetInputString(QString());
-        script.FText = QString();
+        TWorkingText working(engine, settings.Expression, std::exchange(script.FText, QString()));
+        for (const TWrittenPhrase &phrase : job.Phrases)
+            working.Replace(phrase.SrcWord, phrase.Translation, phrase.Token, settings.UseToken);
+        const bool changed = working.Changed();
         done.Text = working.Take();
-        if (source) {
+        // A text no replacement changed is the source's copy, which reads back as its source.
+        if (changed && unread)
+            std::rethrow_exception(unread);
+        if (changed) {
             const QList<TReadBackProblem> problems = ReadBackProblems(*source,
                                                                       ReadPairs(engine, settings.Expression, done.Text),
                                                                       done.Text, job.Phrases, settings.UseToken,

@@ -17,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -114,9 +115,11 @@ QString SavePath(TDM &dm)
                               project.FieldAsString(QStringLiteral("ForWord")));
 }
 
-// Runs the current file's phrases over a copy of the source view; finish takes the working text
-// while the run's guards still hold. False, running nothing, without a current file.
-bool RunPhrases(TWindowState &state, const std::function<void(TWorkingText &)> &finish)
+// Runs the current file's phrases over a copy of the source view; begin runs once the run holds
+// that copy, finish takes the working text, both while the run's guards hold. False, running
+// nothing, without a current file.
+bool RunPhrases(TWindowState &state, const std::function<void()> &begin,
+                const std::function<void(TWorkingText &)> &finish)
 {
     TDM &dm = state.DM;
     TMainView &view = state.View();
@@ -143,6 +146,7 @@ bool RunPhrases(TWindowState &state, const std::function<void(TWorkingText &)> &
     dm.TranslatedFileId = file;
     state.FollowProjectCodePage();
     TWorkingText text(state.FRegExpr, view.ExpressionText(), view.TranslationText());
+    begin();
     TControlsGuard controls{&phrases};
     phrases.First();
     const int n = phrases.RecordCount();
@@ -171,34 +175,47 @@ void ReadBackTranslation(TWindowState &state, const QString &fileName)
 
 void TranslateScriptOrFail(TWindowState &state)
 {
-    RunPhrases(state, [&state](TWorkingText &text) { state.View().SetTranslationText(text.Take()); });
+    RunPhrases(
+        state, [] {}, [&state](TWorkingText &text) { state.View().SetTranslationText(text.Take()); });
 }
 
 QString TranslateAndSave(TWindowState &state)
 {
-    QString path;
+    TDM &dm = state.DM;
+    TMainView &view = state.View();
     TScriptEncoding encoding;
     std::optional<QList<TReadPair>> source;
-    const bool ran = RunPhrases(state, [&](TWorkingText &text) {
-        TDM &dm = state.DM;
-        TMainView &view = state.View();
-        path = SavePath(dm);
+    std::exception_ptr unread; // why the source's pairs could not be read
+    bool changed = false;
+    const auto begin = [&] {
         {
             const QString sourceText = view.SourceText();
             encoding = SavedEncoding(dm.SourceEncoding, sourceText, dm.ProjectEncoding());
-            source = SourcePairs(state, sourceText, text.Is(sourceText));
+            try {
+                source = SourcePairs(state, sourceText, false);
+            } catch (const Error &) {
+                unread = std::current_exception(); // an error only if the text changes
+            }
         }
-        // Nothing else holds the source now, so the translation is put together in its memory.
+        // The working text is the only copy of the source now, so the run makes its replacements
+        // in that memory and the file is never held twice.
         state.FRegExpr.SetInputString(QString());
         view.SetTranslationText(QString());
         view.SetSourceText(QString());
         dm.SourceFileId.clear();
+    };
+    const bool ran = RunPhrases(state, begin, [&](TWorkingText &text) {
+        changed = text.Changed();
         view.SetTranslationText(text.Take());
     });
     if (!ran)
         return SaveTranslated(state); // which names what is missing
-    const QString translation = state.View().TranslationText();
-    CheckReadBack(state, path, source, translation);
+    const QString path = SavePath(dm);
+    const QString translation = view.TranslationText();
+    // A text no replacement changed is the source's copy, which reads back as its source.
+    if (changed && unread)
+        std::rethrow_exception(unread);
+    CheckReadBack(state, path, changed ? source : std::nullopt, translation);
     WriteScriptFile(path, translation, encoding);
     return path;
 }
@@ -221,11 +238,12 @@ void TranslateScript(TWindowState &state)
     }
 }
 
-QString ReplacePhrase(TWindowState &state, const QString &text, const QString &srcWord, const QString &translation,
-                      const QString &token, bool useToken)
+QString ReplacePhrase(TWindowState &state, QString text, const QString &srcWord, const QString &translation,
+                      const QString &token, bool useToken, bool *changed)
 {
     state.FollowProjectCodePage();
-    return ReplacePhrase(state.FRegExpr, state.View().ExpressionText(), text, srcWord, translation, token, useToken);
+    return ReplacePhrase(state.FRegExpr, state.View().ExpressionText(), std::move(text), srcWord, translation, token,
+                         useToken, changed);
 }
 
 TScriptEncoding SavedEncoding(const TScriptEncoding &source, const QString &sourceText, const QString &projectCodePage)

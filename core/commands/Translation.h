@@ -44,15 +44,15 @@ void TranslateScript(TWindowState &state);
 void TranslateScriptOrFail(TWindowState &state);
 
 /// TranslateScriptOrFail, then SaveTranslated, for a single file that may be large: once the
-/// run has read what the save needs of the source view, the source view is emptied, so the
-/// translation is put together in the source's own memory and a large file is not held twice.
-/// Returns the path written.
+/// run has read what the save needs of the source view (the encoding to write, the pairs the
+/// read-back compares), the source view is emptied, so the run works in the source's own memory
+/// and a large file is not held twice. Returns the path written.
 QString TranslateAndSave(TWindowState &state);
 
 /// ReplacePhrase (translate/TextTranslation.h) with the state's engine, in the project's code
 /// page, over the view's expression.
-QString ReplacePhrase(TWindowState &state, const QString &text, const QString &srcWord, const QString &translation,
-                      const QString &token, bool useToken);
+QString ReplacePhrase(TWindowState &state, QString text, const QString &srcWord, const QString &translation,
+                      const QString &token, bool useToken, bool *changed = nullptr);
 
 /// Reads the translation view back with the expression and raises a TReadBackError, naming
 /// fileName, unless it gives the source view's tokens in order, each with its source phrase or

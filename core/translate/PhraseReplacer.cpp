@@ -203,6 +203,7 @@ void TPhraseReplacer::SetText(QString text)
 void TPhraseReplacer::Build(QString text)
 {
     m_chunks.clear();
+    m_changed = false;
     m_base = std::move(text);
     m_length = int(m_base.size());
     m_index = std::make_unique<TRunIndex>(BucketBitsFor(m_length));
@@ -222,21 +223,6 @@ void TPhraseReplacer::Build(QString text)
 QString TPhraseReplacer::Text() const
 {
     return Slice(0, m_length);
-}
-
-bool TPhraseReplacer::TextEquals(const QString &text) const
-{
-    if (text.size() != m_length)
-        return false;
-    const QChar *there = text.constData();
-    for (const TChunk &chunk : m_chunks) {
-        const QStringView piece = chunk.View(m_base);
-        // A piece still in its place in that very text needs no comparison.
-        if (piece.data() != there && piece != QStringView(there, piece.size()))
-            return false;
-        there += piece.size();
-    }
-    return true;
 }
 
 QString TPhraseReplacer::TakeText()
@@ -369,6 +355,10 @@ void TPhraseReplacer::Rebalance(int chunk)
 
 void TPhraseReplacer::Edit(int pos, int length, const QString &replacement)
 {
+    // The same text again changes nothing, and the chunk stays a piece of the original.
+    if (Slice(pos, pos + length) == replacement)
+        return;
+    m_changed = true;
     int c = ChunkAt(pos);
     // A span that runs into later chunks is first brought into one.
     while (c + 1 < int(m_chunks.size()) && pos + length > Start(c + 1))

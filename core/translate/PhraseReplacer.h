@@ -52,8 +52,9 @@ public:
 
     /// The working text as it stands.
     QString Text() const;
-    /// Whether the working text is this text, without putting it together.
-    bool TextEquals(const QString &text) const;
+    /// Whether a replacement changed the text since the replacer took it (it may since have come
+    /// back to what it was).
+    bool Changed() const { return m_changed; }
     /// The working text, ending the replacer (Replace then takes nothing): its index is let go
     /// before the whole text is put together, and the chunks after. Where the replacer holds
     /// the only reference to the text it was given, the working text is put together in that
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<TRunIndex> m_index;
     int m_length = 0;
     bool m_hasNul = false;
+    bool m_changed = false;
 };
 
 } // namespace lexifold

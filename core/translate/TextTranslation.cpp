@@ -7,10 +7,10 @@
 
 namespace lexifold {
 
-QString ReplacePhrase(TRegExpr &engine, const QString &expression, const QString &text, const QString &srcWord,
-                      const QString &translation, const QString &token, bool useToken)
+QString ReplacePhrase(TRegExpr &engine, const QString &expression, QString text, const QString &srcWord,
+                      const QString &translation, const QString &token, bool useToken, bool *changed)
 {
-    QString result = text;
+    QString &result = text;
     const QString pattern
         = BuildTranslationPattern(expression, EscapePhrase(token), EscapePhrase(srcWord), useToken).Pattern;
     if (pattern.isEmpty())
@@ -24,6 +24,10 @@ QString ReplacePhrase(TRegExpr &engine, const QString &expression, const QString
         const int start = engine.MatchPos(2);
         const int length = engine.MatchLen(2);
         const QString placed = FitLineBreaks(translation, slice, int(result.size()), start - 1, start - 1 + length);
+        if (changed && QStringView(result).sliced(start - 1, length) != placed)
+            *changed = true;
+        // The engine lets go of the text meanwhile, so the replacement is made in its own memory.
+        engine.SetInputString(QString());
         result.replace(start - 1, length, placed);
         engine.SetInputString(result);
         const int inserted = int(placed.size());
@@ -33,15 +37,15 @@ QString ReplacePhrase(TRegExpr &engine, const QString &expression, const QString
     return result;
 }
 
-TWorkingText::TWorkingText(TRegExpr &engine, const QString &expression, const QString &text)
-    : m_engine(engine), m_expression(expression), m_flat(text)
+TWorkingText::TWorkingText(TRegExpr &engine, const QString &expression, QString text)
+    : m_engine(engine), m_expression(expression), m_flat(std::move(text))
 {}
 
 TWorkingText::~TWorkingText() = default;
 
-bool TWorkingText::Is(const QString &text) const
+bool TWorkingText::Changed() const
 {
-    return m_chunked ? m_chunked->TextEquals(text) : m_flat == text;
+    return m_changed || (m_chunked && m_chunked->Changed());
 }
 
 void TWorkingText::Replace(const QString &srcWord, const QString &translation, const QString &token, bool useToken)
@@ -61,15 +65,19 @@ void TWorkingText::Replace(const QString &srcWord, const QString &translation, c
             return;
     }
     if (m_chunked) {
+        m_changed = Changed();
         m_flat = m_chunked->TakeText();
         m_chunked.reset();
     }
-    m_flat = ReplacePhrase(m_engine, m_expression, m_flat, srcWord, translation, token, useToken);
+    // Handed over, not shared, so the replacements are made in the text's own memory.
+    m_flat = ReplacePhrase(m_engine, m_expression, std::exchange(m_flat, QString()), srcWord, translation, token,
+                           useToken, &m_changed);
 }
 
 QString TWorkingText::Take()
 {
     if (m_chunked) {
+        m_changed = Changed();
         m_flat = m_chunked->TakeText();
         m_chunked.reset();
     }

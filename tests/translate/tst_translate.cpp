@@ -36,6 +36,8 @@ struct TPhrase {
 };
 
 const QString kKeyValue = QStringLiteral("(\\w+)=([^;]*);");
+// Its context is unbounded, so only the sequential search takes it.
+const QString kUnbounded = QStringLiteral(".*?(\\w+)=([^;]*);");
 
 // Words that stand in tokens, phrases and translations, so that they meet each other.
 QString Word(QRandomGenerator &random)
@@ -653,8 +655,6 @@ private slots:
             }
             QVERIFY(text != source);
             QCOMPARE(accepted > 0, fast);
-            QVERIFY(replacer.TextEquals(text));
-            QVERIFY(!replacer.TextEquals(source));
             QCOMPARE(replacer.TakeText(), text);
             QCOMPARE(slotted.TakeText(), text);
         }
@@ -1092,6 +1092,8 @@ private slots:
         QTest::newRow("translated") << "" << QByteArray("a=x;b=y;") << QList<TPhrase>{{"a", "x", "X"}} << kKeyValue << QByteArray("a=X;b=y;");
         QTest::newRow("unchanged, expression that does not compile") << "" << QByteArray("a=x;") << QList<TPhrase>{} << "(\\w+)=([^;]*;" << QByteArray("a=x;");
         QTest::newRow("does not read back") << "" << QByteArray("a=x;b=y;") << QList<TPhrase>{{"a", "x", "y;z"}} << kKeyValue << QByteArray();
+        QTest::newRow("translated, whole-text search") << "" << QByteArray("a=x;b=y;") << QList<TPhrase>{{"a", "x", "X"}} << kUnbounded << QByteArray("a=X;b=y;");
+        QTest::newRow("does not read back, whole-text search") << "" << QByteArray("a=x;b=y;") << QList<TPhrase>{{"a", "x", "y;z"}} << kUnbounded << QByteArray();
         QTest::newRow("ASCII source in the code page") << "windows-1251" << QByteArray("a=x;") << QList<TPhrase>{{"a", "x", QString::fromUtf8("Привет")}} << kKeyValue << QByteArray("a=\xCF\xF0\xE8\xE2\xE5\xF2;");
         QTest::newRow("UTF-8 source stays UTF-8") << "windows-1251" << QByteArray("a=x;b=\xC3\xBC;") << QList<TPhrase>{{"a", "x", QString::fromUtf8("Привет")}} << kKeyValue << QByteArray("a=\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82;b=\xC3\xBC;");
         QTest::newRow("unencodable") << "windows-1251" << QByteArray("a=\xCF;") << QList<TPhrase>{{"a", QString::fromUtf8("П"), QString::fromUtf8("中")}} << kKeyValue << QByteArray();
