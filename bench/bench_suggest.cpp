@@ -2,9 +2,13 @@
 // rows, and "auto-translate --fuzzy" of PHRASES untranslated phrases against it. The texts are
 // made-up words drawn as natural text's are, of the lengths of programs' messages; each phrase
 // is a stored text with one word changed, added or given another ending.
-// Usage: bench_suggest [MEMORY] [PHRASES] [--write-po DIR]   (defaults 1000000 and 10000)
+// Usage: bench_suggest [MEMORY] [PHRASES] [--write-po DIR] [--store FILE] [--single]
+// (defaults 1000000 and 10000)
 // --write-po writes the memory and the phrases as PO files (memory.po, phrases.pot) for
 // Translate Toolkit's pot2po, which bench/suggest_vs_pot2po.sh runs beside it.
+// --store keeps the stored memory in FILE and takes a copy of it where FILE exists (storing
+// a million rows takes minutes); FILE must have been made with the same MEMORY.
+// --single measures the suggestions one phrase at a time only.
 
 #include "WindowState.h"
 #include "commands/Dictionary.h"
@@ -137,11 +141,17 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    QString poDir;
-    if (const qsizetype at = args.indexOf(QStringLiteral("--write-po")); at >= 0 && at + 1 < args.size()) {
-        poDir = args[at + 1];
-        args.remove(at, 2);
-    }
+    const auto option = [&](const char *name) {
+        QString value;
+        if (const qsizetype at = args.indexOf(QLatin1String(name)); at >= 0 && at + 1 < args.size()) {
+            value = args[at + 1];
+            args.remove(at, 2);
+        }
+        return value;
+    };
+    const QString poDir = option("--write-po");
+    const QString store = option("--store");
+    const bool singleOnly = args.removeAll(QStringLiteral("--single")) > 0;
     const int memory = args.size() > 0 ? args[0].toInt() : 1000000;
     const int phrases = args.size() > 1 ? args[1].toInt() : 10000;
     if (memory < phrases || phrases <= 0) {
@@ -160,15 +170,21 @@ int main(int argc, char **argv)
     }
 
     QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("memory.db"));
+    const bool reused = !store.isEmpty() && QFile::exists(store);
+    if (reused && !QFile::copy(store, database)) {
+        std::fprintf(stderr, "bench_suggest: cannot copy %s\n", qPrintable(store));
+        return 2;
+    }
     TWindowState state;
     TDM &dm = state.DM;
-    dm.Connect(dir.filePath(QStringLiteral("memory.db")));
+    dm.Connect(database);
 
     QElapsedTimer t;
     t.start();
-    qint64 project = 0;
-    qint64 file = 0;
-    {
+    if (reused) {
+        std::printf("memory of %d translated rows taken from %s\n", memory, qPrintable(store));
+    } else {
         Transaction transaction(dm, Transaction::OnError::RollBack);
         const qint64 old
             = dm.RunCommand("insert into ProductsList (ProductName, Language) values ('memory', 'de')").toLongLong();
@@ -180,12 +196,13 @@ int main(int argc, char **argv)
         for (int i = 0; i < memory; ++i)
             dm.RunCommand(insert,
                           {old, oldFile, QStringLiteral("m%1").arg(i), sources[i], QStringLiteral("Ü ") + sources[i]});
-        project = dm.RunCommand("insert into ProductsList (ProductName, Language) values ('new', 'de')").toLongLong();
-        file = dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'new.php', '')", {project})
-                   .toLongLong();
         transaction.Commit();
+        std::printf("memory of %d translated rows stored and indexed: %.1f s\n", memory, Ms(t) / 1000);
+        if (!store.isEmpty()) {
+            QFile::remove(store);
+            dm.RunCommand(QStringLiteral("vacuum into ?"), {store});
+        }
     }
-    std::printf("memory of %d translated rows stored and indexed: %.1f s\n", memory, Ms(t) / 1000);
 
     std::printf("%.1f words a text on average\n", double(wordCount) / memory);
 
@@ -225,8 +242,15 @@ int main(int argc, char **argv)
                 qlonglong(times.size()), times[times.size() / 2], times[times.size() * 95 / 100], times.last(),
                 single.found, single.reachable);
 
+    if (singleOnly)
+        return 0;
+    qint64 project = 0;
     {
         Transaction transaction(dm, Transaction::OnError::RollBack);
+        project = dm.RunCommand("insert into ProductsList (ProductName, Language) values ('new', 'de')").toLongLong();
+        const qint64 file
+            = dm.RunCommand("insert into FileName (ProductID, FileName, FilePath) values (?, 'new.php', '')", {project})
+                  .toLongLong();
         const QString insert = QStringLiteral(
             "insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) values (?, ?, ?, ?, '', 0)");
         for (int i = 0; i < phrases; ++i)

@@ -5,12 +5,15 @@
 #include "Error.h"
 #include "WindowState.h"
 #include "commands/BulkPhraseRows.h"
+#include "commands/PairSearch.h"
+#include "data/SqliteHandle.h"
 #include "data/Transaction.h"
 #include "text/ScriptFile.h"
 #include "workbench/ExtractionPlan.h"
 
 #include <QSqlQuery>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -59,6 +62,23 @@ bool MarkObsolete(TDM &dm, const QList<qint64> &ids, bool obsolete)
         dm.RunCommand(QStringLiteral("update WordsList set Obsolete=?, Changes=Changes+1 where id=?"),
                       {obsolete ? 1 : 0, id});
     return !ids.isEmpty();
+}
+
+// Says in the message line how a search went, as the window shows it while it searches; false,
+// with the engine's message in *error when given, when an error ended the search.
+bool ShowSearch(TMainView &view, const TPairSearch &search, QString *error)
+{
+    // Every match would write the same text; once is enough for a file of many matches.
+    if (search.Found)
+        view.SetMessage(TCoreText::tr("Reg.expr found:"));
+    else if (!search.Error)
+        view.SetMessage(TCoreText::tr("Regexpr. not found in string."));
+    if (!search.Error)
+        return true;
+    view.SetMessage(TCoreText::tr("Error: \"%1\"").arg(*search.Error));
+    if (error)
+        *error = *search.Error;
+    return false;
 }
 
 // The files an extraction left out, named when it ends: those that are no regular file in the
@@ -118,25 +138,7 @@ private:
 
 bool CollectPhrasePairs(TWindowState &state, const QString &text, TPhrasePairList &pairs, QString *error)
 {
-    TRegExpr &engine = state.FRegExpr;
-    TMainView &view = state.View();
-    try {
-        if (!engine.Exec(text)) {
-            view.SetMessage(TCoreText::tr("Regexpr. not found in string."));
-            return true;
-        }
-        // Every match would write the same text; once is enough for a file of many matches.
-        view.SetMessage(TCoreText::tr("Reg.expr found:"));
-        do
-            pairs.append({engine.Match(1), engine.Match(2)});
-        while (engine.ExecNext());
-        return true;
-    } catch (const Error &e) {
-        view.SetMessage(TCoreText::tr("Error: \"%1\"").arg(e.message()));
-        if (error)
-            *error = e.message();
-        return false;
-    }
+    return ShowSearch(state.View(), SearchPairs(state.FRegExpr, text, pairs), error);
 }
 
 bool CollectPhrasePairsFromFile(TWindowState &state, const QString &path, TPhrasePairList &pairs, QString *error)
@@ -149,33 +151,20 @@ bool CollectPhrasePairsFromFile(TWindowState &state, const QString &path, TPhras
 
 namespace {
 
-// Stores the phrases of the current file, in bulk when `bulk` is given and else through the
-// phrase list; returns the number of rows added.
-int ExtractCurrentFile(TWindowState &state, TLeftOutFiles &leftOut, TBulkPhraseRows *bulk)
+// Stores the pairs found in the current file at `path`, in bulk when `bulk` is given and else
+// through the phrase list; `error` is the engine's message when an error ended the search.
+// Returns the number of rows added.
+int StorePairs(TDM &dm, TLeftOutFiles &leftOut, const QString &path, const TPhrasePairList &pairs,
+               const std::optional<QString> &error, TBulkPhraseRows *bulk)
 {
-    TDM &dm = state.DM;
-    TPhrasePairList pairs;
-    const QString path = dm.FileName.FieldAsString(QStringLiteral("FilePath"))
-                         + dm.FileName.FieldAsString(QStringLiteral("FileName"));
-    QString error;
-    bool searched = false;
-    // The text the cascade has just loaded is searched, so a large file is held once.
-    if (dm.SourceFileId == dm.FileName.FieldAsString(QStringLiteral("id"))) {
-        state.AssignExpression(state.View().ExpressionText());
-        searched = CollectPhrasePairs(state, state.View().SourceText(), pairs, &error);
-    } else if (!leftOut.Move([&] { searched = CollectPhrasePairsFromFile(state, path, pairs, &error); })) {
-        return 0;
-    }
-    // The engine lets go of the text, so that it is gone when the cascade reads the next file.
-    state.FRegExpr.SetInputString(QString());
-    if (!searched)
-        leftOut.Failed(TCoreText::tr("The expression failed on %1: %2").arg(path, error));
+    if (error)
+        leftOut.Failed(TCoreText::tr("The expression failed on %1: %2").arg(path, *error));
     if (pairs.isEmpty())
         return 0;
     // A search that failed, or found nothing (perhaps the wrong expression), is no proof
     // that the file's other phrases are gone.
     const TExtractionPlan plan = PlanExtraction(StoredPhrases(dm, dm.FileName.FieldAsString(QStringLiteral("id"))),
-                                                pairs, searched);
+                                                pairs, !error);
     const qint64 project = dm.ProductsList.FieldAsInteger(QStringLiteral("id"));
     const qint64 file = dm.FileName.FieldAsInteger(QStringLiteral("id"));
     for (const TNewPhrase &phrase : plan.Added) {
@@ -193,6 +182,61 @@ int ExtractCurrentFile(TWindowState &state, TLeftOutFiles &leftOut, TBulkPhraseR
         dm.WordsList.Open();
     }
     return int(plan.Added.size());
+}
+
+QString CurrentFilePath(const Dataset &files)
+{
+    return files.FieldAsString(QStringLiteral("FilePath")) + files.FieldAsString(QStringLiteral("FileName"));
+}
+
+// Searches the current file, as the cascade has loaded it or else read from its file, and posts
+// its phrases through the phrase list; returns the number of rows added.
+int ExtractCurrentFile(TWindowState &state, TLeftOutFiles &leftOut)
+{
+    TDM &dm = state.DM;
+    TPhrasePairList pairs;
+    const QString path = CurrentFilePath(dm.FileName);
+    QString error;
+    bool searched = false;
+    // The text the cascade has just loaded is searched, so a large file is held once.
+    if (dm.SourceFileId == dm.FileName.FieldAsString(QStringLiteral("id"))) {
+        state.AssignExpression(state.View().ExpressionText());
+        searched = CollectPhrasePairs(state, state.View().SourceText(), pairs, &error);
+    } else if (!leftOut.Move([&] { searched = CollectPhrasePairsFromFile(state, path, pairs, &error); })) {
+        return 0;
+    }
+    // The engine lets go of the text, so that it is gone when the cascade reads the next file.
+    state.FRegExpr.SetInputString(QString());
+    return StorePairs(dm, leftOut, path, pairs, searched ? std::nullopt : std::optional<QString>(error), nullptr);
+}
+
+// Takes the current file as the search ahead read and searched it, and stores its phrases in bulk,
+// telling the user what its search found as a search on this thread does.
+int ExtractSearchedFile(TWindowState &state, TLeftOutFiles &leftOut, TPairSearchAhead &ahead, TBulkPhraseRows &bulk)
+{
+    TDM &dm = state.DM;
+    TSearchedFile file = ahead.Take(dm.FileName.CurrentRow());
+    if (!leftOut.Move([&] {
+            if (file.ReadError)
+                std::rethrow_exception(file.ReadError);
+        }))
+        return 0;
+    // The window's engine is left with the expression, as a search on this thread leaves it.
+    state.AssignExpression(state.View().ExpressionText());
+    ShowSearch(state.View(), file.Search, nullptr);
+    return StorePairs(dm, leftOut, CurrentFilePath(dm.FileName), file.Pairs, file.Search.Error, &bulk);
+}
+
+// The paths of the file list's rows, in its order.
+QStringList FilePaths(const Dataset &files)
+{
+    const int path = int(files.FieldNames().indexOf(QStringLiteral("FilePath")));
+    const int name = int(files.FieldNames().indexOf(QStringLiteral("FileName")));
+    QStringList paths;
+    paths.reserve(files.RecordCount());
+    for (int row = 0; row < files.RecordCount(); ++row)
+        paths << files.Value(row, path).toString() + files.Value(row, name).toString();
+    return paths;
 }
 
 // In bulk the walk holds the cascade, so each file is read once, by the walk, and its rows go
@@ -241,6 +285,9 @@ int ExtractPhrases(TWindowState &state)
     TLeftOutFiles leftOut;
     int added = 0;
     {
+        std::optional<TStatementJournalInMemory> journal;
+        if (dm.WritesInBulk())
+            journal.emplace(dm.Conn);
         Transaction transaction(dm, Transaction::OnError::Keep);
         TControlsGuard controls{&dm.FileName, &dm.WordsList};
         TBulkWalk walk(dm);
@@ -248,10 +295,15 @@ int ExtractPhrases(TWindowState &state)
             bool loaded = leftOut.Move([&] { dm.FileName.First(); });
             const int n = dm.FileName.RecordCount();
             TCommandProgress progress(state.View(), n);
+            // In bulk the files are read and searched ahead while this thread stores their rows.
+            std::optional<TPairSearchAhead> ahead;
+            if (walk.Rows() && n > 0)
+                ahead.emplace(FilePaths(dm.FileName), state.View().ExpressionText(), dm.ProjectEncoding());
             for (int i = 0; i < n; ++i, loaded = leftOut.Move([&] { dm.FileName.Next(); })) {
                 progress.Step(i);
                 if (loaded)
-                    added += ExtractCurrentFile(state, leftOut, walk.Rows());
+                    added += ahead ? ExtractSearchedFile(state, leftOut, *ahead, *walk.Rows())
+                                   : ExtractCurrentFile(state, leftOut);
             }
         } catch (const Error &) {
             // The rows found before the error stay, and the lists show where it stopped.

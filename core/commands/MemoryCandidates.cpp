@@ -1,11 +1,16 @@
 #include "commands/MemoryCandidates.h"
 
 #include "data/SqlDialect.h"
+#include "data/SqliteHandle.h"
 #include "data/datamodule.h"
 #include "memory/FuzzyScore.h"
+#include "memory/KeyRows.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace lexifold {
 
@@ -20,6 +25,9 @@ constexpr qsizetype kCommon = qsizetype(1) << 40;
 constexpr int kFewRows = 600;
 // The most rows read and scored for one phrase, those the index ranks first.
 constexpr int kReadRows = 200;
+// The most rows looked up for one phrase in the word lists' order (most of those too long or
+// too short, or of another language, are passed over unscored).
+constexpr int kLookedUpRows = 20000;
 
 // What a key is searched for as: a longer word without its last letters (at most two, four
 // kept), so that the rows with the word's other endings are found (files: "file" finds filed).
@@ -28,16 +36,53 @@ QString SearchKey(const QString &key)
     return key.size() > 4 ? key.left(std::max<qsizetype>(4, key.size() - 2)) : key;
 }
 
+// A text as a string of a full-text expression.
+QString FullTextString(const QString &text)
+{
+    return u'"' + QString(text).replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
 // The index row's target language must be the phrase's: a phrase's through its project, an
-// imported unit's its own.
-QString LanguageFilter(const QString &language)
+// imported unit's its own. A condition on the rows named m, after `joint` (empty: none).
+QString LanguageFilter(const QString &language, const char *joint = " where")
 {
     if (language.isEmpty())
         return {};
-    return QStringLiteral(
-        " where case when m.rowid > 0 then (select lower(p.Language) from WordsList w join ProductsList p on p.id ="
-        " w.ProductID where w.id = m.rowid) else (select lower(DstLang) from TranslationMemory where id = -m.rowid)"
-        " end = lower(?)");
+    return QLatin1String(joint)
+           + QStringLiteral(
+               " case when m.rowid > 0 then (select lower(p.Language) from WordsList w join ProductsList p"
+               " on p.id = w.ProductID where w.id = m.rowid) else (select lower(DstLang) from TranslationMemory"
+               " where id = -m.rowid) end = lower(?)");
+}
+
+// Texts of one or two characters have no trigrams: the rows of that text, in any letter case,
+// found by an index of their own.
+void OfferShortText(TDM &dm, const QString &language, const TCandidatePlan &plan, TCandidateRanking &ranking)
+{
+    QSqlQuery rows
+        = dm.Select(QStringLiteral(
+                        "select m.rowid, m.SrcWord from (select id as rowid, SrcWord from WordsList where State = 2"
+                        " and Obsolete = 0 and length(trim(SrcWord)) < 3 and lower(trim(SrcWord)) = lower(?) union all "
+                        "select -id, SrcWord from"
+                        " TranslationMemory where length(trim(SrcWord)) < 3 and lower(trim(SrcWord)) = lower(?)) m")
+                        + LanguageFilter(language),
+                    language.isEmpty() ? QVariantList{plan.text, plan.text}
+                                       : QVariantList{plan.text, plan.text, language});
+    while (rows.next())
+        ranking.Offer(rows.value(0).toLongLong(), ScoredWords(rows.value(1).toString()));
+}
+
+// The lengths of the texts that may reach the plan's score: a rough bound by characters, and
+// one by blanks (every word but the last ends in one).
+TMemoryMatch MatchBounds(const TCandidatePlan &plan)
+{
+    const double least = std::max(plan.minScore - 0.5, 1.0) / 100.0;
+    TMemoryMatch match;
+    match.source = plan.text;
+    match.minLength = int(double(plan.text.size()) * least / 2);
+    match.maxLength = int(double(plan.text.size()) * 2 / least) + 8;
+    match.maxBlanks = qint64(std::min<qsizetype>(plan.maxWords, std::numeric_limits<int>::max()));
+    return match;
 }
 
 // Rows that hold the texts of one of the alternatives, as candidates of the plan: those that
@@ -45,18 +90,12 @@ QString LanguageFilter(const QString &language)
 void Offer(TDM &dm, const QList<QStringList> &alternatives, const QString &language, const TCandidatePlan &plan,
            TCandidateRanking &ranking)
 {
-    // Texts far longer or shorter than the source are passed over before they are read (a
-    // rough bound by characters, and one by blanks: every word but the last ends in one), and
-    // of the others those the index ranks first are read, so that where more rows match than
-    // are read, the ones left are the least alike. The language is asked of the rows read only,
+    // Texts far longer or shorter than the source are passed over before they are read
+    // (MatchBounds), and of the others those the index ranks first are read, so that where more
+    // rows match than are read, the ones left are the least alike. The language is asked of the rows read only,
     // as it costs a look-up of each row's project.
-    const double least = std::max(plan.minScore - 0.5, 1.0) / 100.0;
-    TMemoryMatch match;
+    TMemoryMatch match = MatchBounds(plan);
     match.alternatives = alternatives;
-    match.source = plan.text;
-    match.minLength = int(double(plan.text.size()) * least / 2);
-    match.maxLength = int(double(plan.text.size()) * 2 / least) + 8;
-    match.maxBlanks = qint64(std::min<qsizetype>(plan.maxWords, std::numeric_limits<int>::max()));
     match.limit = kReadRows;
     TBoundSql sql = DialectOf(dm.Conn).MemoryMatch(match);
     sql.sql = QStringLiteral("select m.rowid, m.SrcWord from (") + sql.sql + QStringLiteral(") m")
@@ -72,6 +111,92 @@ void Offer(TDM &dm, const QList<QStringList> &alternatives, const QString &langu
             held += folded.contains(SearchKey(key));
         if (held >= plan.needed)
             ranking.Offer(rows.value(0).toLongLong(), ScoredWords(text));
+    }
+}
+
+// A statement on the file's own handle, for the many small reads of one phrase's candidates.
+class THandleStatement {
+public:
+    THandleStatement(TDM &dm, sqlite3 *handle, const QString &sql)
+        : m_db(dm.Conn), m_handle(handle), m_statement(PrepareOnHandle(dm.Conn, handle, sql))
+    {}
+    ~THandleStatement() { sqlite3_finalize(m_statement); }
+    THandleStatement(const THandleStatement &) = delete;
+    THandleStatement &operator=(const THandleStatement &) = delete;
+
+    void Bind(int position, const TBoundValue &value)
+    {
+        if (BindValue(m_statement, position, value) != SQLITE_OK)
+            throw HandleError(m_db, m_handle);
+    }
+    bool Step()
+    {
+        const int result = sqlite3_step(m_statement);
+        if (result != SQLITE_ROW && result != SQLITE_DONE)
+            throw HandleError(m_db, m_handle);
+        return result == SQLITE_ROW;
+    }
+    void Reset() { sqlite3_reset(m_statement); }
+    qint64 Integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+    QString Text(int column) const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
+                                 sqlite3_column_bytes(m_statement, column));
+    }
+
+private:
+    const QSqlDatabase &m_db;
+    sqlite3 *m_handle;
+    sqlite3_stmt *m_statement;
+};
+
+// On a SQLite file: the rows that hold each key's word (one beginning with the key) are read
+// from the word index, those that hold enough keys looked up in the order RowsHoldingKeys
+// gives, and of those of the right length and language the first are scored. No list is ranked
+// by the engine: a row's keys are counted once, however common they are.
+void OfferFromWordLists(TDM &dm, sqlite3 *handle, const QString &language, const TCandidatePlan &plan,
+                        TCandidateRanking &ranking)
+{
+    std::vector<std::vector<qint64>> rowsPerKey;
+    {
+        THandleStatement rows(dm, handle,
+                              QStringLiteral("select rowid from MemoryWords where MemoryWords match ? order by rowid"));
+        for (const QString &key : plan.keys) {
+            const TBoundValue expression = TBoundValue::Text(FullTextString(SearchKey(key)) + u'*');
+            rows.Bind(1, expression);
+            std::vector<qint64> &held = rowsPerKey.emplace_back();
+            while (rows.Step())
+                held.push_back(rows.Integer(0));
+            rows.Reset();
+        }
+    }
+    const QList<qint64> candidates = RowsHoldingKeys(rowsPerKey, plan.needed);
+    const TMemoryMatch bounds = MatchBounds(plan);
+    THandleStatement fits(dm, handle,
+                          QStringLiteral("select 1 from MemoryLengths where id = ? and Characters between ? and ? and"
+                                         " Blanks < ?"));
+    fits.Bind(2, TBoundValue::Integer(bounds.minLength));
+    fits.Bind(3, TBoundValue::Integer(bounds.maxLength));
+    fits.Bind(4, TBoundValue::Integer(bounds.maxBlanks));
+    THandleStatement text(dm, handle,
+                          QStringLiteral("select m.SrcWord from MemoryIndex m where m.rowid = ?")
+                              + LanguageFilter(language, " and"));
+    const TBoundValue target = TBoundValue::Text(language);
+    if (!language.isEmpty())
+        text.Bind(2, target);
+    int read = 0;
+    for (qsizetype i = 0; i < candidates.size() && i < kLookedUpRows && read < kReadRows; ++i) {
+        fits.Bind(1, TBoundValue::Integer(candidates[i]));
+        const bool fitting = fits.Step();
+        fits.Reset();
+        if (!fitting)
+            continue;
+        text.Bind(1, TBoundValue::Integer(candidates[i]));
+        if (text.Step()) {
+            ++read;
+            ranking.Offer(candidates[i], ScoredWords(text.Text(0)));
+        }
+        text.Reset();
     }
 }
 
@@ -92,17 +217,15 @@ QList<qint64> IndexedCandidates(TDM &dm, const TCandidatePlan &plan, const QStri
                                         [](const QString &key) { return key.size() < 3; });
     if (plan.keys.isEmpty() || shortWords) {
         // Words too short for trigrams: the whole text is searched for, or where it is shorter
-        // than a trigram, every row is read.
-        if (plan.text.size() >= 3) {
+        // than a trigram, the rows of that very text.
+        if (plan.text.size() >= 3)
             Offer(dm, {{plan.text}}, language, plan, ranking);
-        } else {
-            QSqlQuery rows = dm.Select(QStringLiteral("select m.rowid, m.SrcWord from (select rowid, SrcWord from"
-                                                      " MemoryIndex where lower(trim(SrcWord)) = lower(?)) m")
-                                           + LanguageFilter(language),
-                                       language.isEmpty() ? QVariantList{plan.text} : QVariantList{plan.text, language});
-            while (rows.next())
-                ranking.Offer(rows.value(0).toLongLong(), ScoredWords(rows.value(1).toString()));
-        }
+        else
+            OfferShortText(dm, language, plan, ranking);
+        return ranking.Best(count);
+    }
+    if (sqlite3 *handle = SqliteHandle(dm.Conn)) {
+        OfferFromWordLists(dm, handle, language, plan, ranking);
         return ranking.Best(count);
     }
     QList<qsizetype> rowsPerKey;

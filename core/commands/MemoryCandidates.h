@@ -8,8 +8,9 @@ namespace lexifold {
 class TDM;
 
 // The fuzzy memory's queries of the store: every statement that finds candidates or loads
-// the memory is here, those an engine words its own way asked of its dialect (MemoryCount,
-// MemoryMatch in data/SqlDialect.h).
+// the memory is here. On a SQLite file the word index's lists are read on the file's own
+// handle; on a server the statements it words its own way are asked of its dialect
+// (MemoryCount, MemoryMatch in data/SqlDialect.h).
 
 /// Rows of the memory index (a phrase's id, or minus an imported unit's id) of the target
 /// language ("" any) that reach the plan's minimum score, at most `count`, best first.

@@ -213,6 +213,58 @@ end $$)sql")},
              QStringLiteral("create trigger WordsListAnnounceDelete after delete on WordsList referencing old "
                             "table as WrittenRows for each statement execute function WordsListAnnounce()")},
         },
+        // 11: beside the trigram index, the memory's words (case and accents folded), with the
+        // rows that hold a word beginning with three or four given letters listed ready: finding
+        // a phrase's candidates walks one short list per word, where a trigram key walks the
+        // long lists of all its trigrams. It holds no texts (MemoryIndex does), so a row leaves
+        // it by its old text. MemoryLengths has each row's characters and blanks, so that rows
+        // too long or too short are passed over without reading their texts. Texts of one or two
+        // characters are found by an index of their own. The server's trigram indexes serve all.
+        {
+            {"create virtual table MemoryWords using fts5(SrcWord, content='', detail=none, columnsize=0,"
+             " prefix='3 4')",
+             ""},
+            {"create table MemoryLengths (id integer primary key, Characters integer, Blanks integer)", ""},
+            {"insert into MemoryWords(rowid, SrcWord) select id, SrcWord from WordsList where State = 2 and Obsolete = "
+             "0",
+             ""},
+            {"insert into MemoryWords(rowid, SrcWord) select -id, SrcWord from TranslationMemory", ""},
+            {"insert into MemoryLengths select rowid, length(SrcWord), length(SrcWord) - length(replace(SrcWord, ' ',"
+             " '')) from MemoryIndex",
+             ""},
+            {"create trigger MemoryWordsPhraseInsert after insert on WordsList when new.State = 2 and new.Obsolete = 0"
+             " begin insert into MemoryWords(rowid, SrcWord) values (new.id, new.SrcWord);"
+             " insert into MemoryLengths values (new.id, length(new.SrcWord), length(new.SrcWord) -"
+             " length(replace(new.SrcWord, ' ', ''))); end",
+             ""},
+            {"create trigger MemoryWordsPhraseUpdate after update of State, Obsolete, SrcWord on WordsList"
+             " when (old.State = 2 and old.Obsolete = 0) or (new.State = 2 and new.Obsolete = 0) begin"
+             " insert into MemoryWords(MemoryWords, rowid, SrcWord) select 'delete', old.id, old.SrcWord"
+             " where old.State = 2 and old.Obsolete = 0;"
+             " delete from MemoryLengths where id = old.id;"
+             " insert into MemoryWords(rowid, SrcWord) select new.id, new.SrcWord where new.State = 2 and new.Obsolete"
+             " = 0;"
+             " insert into MemoryLengths select new.id, length(new.SrcWord), length(new.SrcWord) -"
+             " length(replace(new.SrcWord, ' ', '')) where new.State = 2 and new.Obsolete = 0; end",
+             ""},
+            {"create trigger MemoryWordsPhraseDelete after delete on WordsList when old.State = 2 and old.Obsolete = 0"
+             " begin insert into MemoryWords(MemoryWords, rowid, SrcWord) values ('delete', old.id, old.SrcWord);"
+             " delete from MemoryLengths where id = old.id; end",
+             ""},
+            {"create trigger MemoryWordsUnitInsert after insert on TranslationMemory begin"
+             " insert into MemoryWords(rowid, SrcWord) values (-new.id, new.SrcWord);"
+             " insert into MemoryLengths values (-new.id, length(new.SrcWord), length(new.SrcWord) -"
+             " length(replace(new.SrcWord, ' ', ''))); end",
+             ""},
+            {"create trigger MemoryWordsUnitDelete after delete on TranslationMemory begin"
+             " insert into MemoryWords(MemoryWords, rowid, SrcWord) values ('delete', -old.id, old.SrcWord);"
+             " delete from MemoryLengths where id = -old.id; end",
+             ""},
+            "create index WordsListShortMemory on WordsList(lower(trim(SrcWord)))"
+            " where State = 2 and Obsolete = 0 and length(trim(SrcWord)) < 3",
+            "create index TranslationMemoryShort on TranslationMemory(lower(trim(SrcWord))) where "
+            "length(trim(SrcWord)) < 3",
+        },
     };
     return steps;
 }

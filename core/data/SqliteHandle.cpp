@@ -54,3 +54,22 @@ Error HandleError(const QSqlDatabase &db, sqlite3 *handle)
 }
 
 } // namespace lexifold
+
+namespace lexifold {
+
+TStatementJournalInMemory::TStatementJournalInMemory(const QSqlDatabase &db)
+{
+    sqlite3 *handle = SqliteHandle(db);
+    if (handle && sqlite3_get_autocommit(handle) != 0
+        && sqlite3_exec(handle, "pragma temp_store = memory", nullptr, nullptr, nullptr) == SQLITE_OK)
+        m_handle = handle;
+}
+
+TStatementJournalInMemory::~TStatementJournalInMemory()
+{
+    // A failure leaves only the journals of later statements in memory; nothing is lost.
+    if (m_handle && sqlite3_get_autocommit(m_handle) != 0)
+        sqlite3_exec(m_handle, "pragma temp_store = default", nullptr, nullptr, nullptr);
+}
+
+} // namespace lexifold

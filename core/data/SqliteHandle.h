@@ -41,3 +41,24 @@ sqlite3_stmt *PrepareOnHandle(const QSqlDatabase &db, sqlite3 *handle, const QSt
 Error HandleError(const QSqlDatabase &db, sqlite3 *handle);
 
 } // namespace lexifold
+
+namespace lexifold {
+
+/// While it lives, each statement keeps the pages it changes (to undo that statement alone) in
+/// memory instead of a temporary file: a 50-row INSERT inside a long transaction changes a few
+/// pages, and once a statement outgrew SQLite's in-memory limit every later one wrote its pages
+/// to that file, more bytes than the store itself gets. Set only outside a transaction (SQLite
+/// refuses the change inside one), so an outer command's choice stands; the default comes back
+/// at the end. Nothing without a SQLite handle.
+class TStatementJournalInMemory {
+public:
+    explicit TStatementJournalInMemory(const QSqlDatabase &db);
+    ~TStatementJournalInMemory();
+    TStatementJournalInMemory(const TStatementJournalInMemory &) = delete;
+    TStatementJournalInMemory &operator=(const TStatementJournalInMemory &) = delete;
+
+private:
+    sqlite3 *m_handle = nullptr; // set while the setting is changed
+};
+
+} // namespace lexifold

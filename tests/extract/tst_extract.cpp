@@ -349,6 +349,30 @@ private slots:
         QCOMPARE(Rows(f), lexifold::test::OnPostgres() ? QStringList() : QStringList({"a|x"}));
     }
 
+    // The files after the refused row are read and searched ahead of the store in bulk: the
+    // command still stops at the refused row, stores nothing of the files after it and ends.
+    void refusedRowStopsTheFilesAfterIt()
+    {
+        QFETCH(bool, bulk);
+        DM().BulkWrites = bulk;
+        QList<qint64> files;
+        for (int i = 0; i < 30; ++i)
+            files << AddFile(QString("f%1.php").arg(i), QString("a%1=x;b%1=y;").arg(i).toUtf8());
+        lexifold::test::AddRefusingTrigger(DM().Conn, "Refuse", "insert", "WordsList", "new.Token = 'b2'",
+                                           "refused by the test");
+        OpenProject("(\\w+)=([^;]*);");
+        const QString error = ErrorOf([&] { ExtractPhrases(*m_state); });
+        QVERIFY2(error.endsWith(": refused by the test"), qPrintable(error));
+        const bool kept = !lexifold::test::OnPostgres();
+        QCOMPARE(Rows(files[0]), kept ? QStringList({"a0|x", "b0|y"}) : QStringList());
+        QCOMPARE(Rows(files[1]), kept ? QStringList({"a1|x", "b1|y"}) : QStringList());
+        QCOMPARE(Rows(files[2]), kept ? QStringList({"a2|x"}) : QStringList());
+        for (int i = 3; i < files.size(); ++i)
+            QCOMPARE(Rows(files[i]), QStringList());
+        QVERIFY(!DM().FBusy);
+    }
+    void refusedRowStopsTheFilesAfterIt_data() { refusedRowKeepsTheRowsBeforeIt_data(); }
+
     // Group 1 is the token and group 2 the phrase, whatever either holds.
     void tokenHoldingEqualsIsKeptWhole()
     {
@@ -525,6 +549,38 @@ private slots:
         QSqlQuery q(other.Conn);
         QVERIFY(q.exec("select count(*) from WordsList") && q.next());
         QCOMPARE(q.value(0).toInt(), 2);
+    }
+
+    // Files searched side by side are still reported in the list's order, each failure with
+    // its own file, and the files between them are stored.
+    void failuresAreNamedInTheListsOrder()
+    {
+        QList<qint64> files;
+        QStringList failed;
+        for (int i = 0; i < 30; ++i) {
+            const QString name = QString("f%1.php").arg(i, 2, 10, QChar('0'));
+            // Every third file is gone, every fifth makes the search run away.
+            files << AddFile(name, i % 5 == 4 ? "k=" + QByteArray(40, 'a') + "cb" : "k=aab");
+            if (i % 3 == 1)
+                QVERIFY(QFile::remove(m_dir->filePath(name)));
+            if (i % 3 == 1)
+                failed << "Cannot open file " + m_dir->filePath(name);
+            else if (i % 5 == 4)
+                failed << "The expression failed on " + m_dir->filePath(name)
+                              + ": TRegExpr(exec): Search stopped at its limit";
+        }
+        OpenProject("(\\w+)=((a+)+b)");
+        const QString error = ErrorOf([&] { ExtractPhrases(*m_state); });
+        const QString head = QString("Extract Phrases could not take %1 files; the phrases of the others are stored:\n")
+                                 .arg(failed.size());
+        QVERIFY2(error.startsWith(head), qPrintable(error));
+        QStringList named = error.mid(head.size()).split('\n');
+        QCOMPARE(named.takeLast(), QString("... and %1 more").arg(failed.size() - 10));
+        QCOMPARE(named.size(), 10);
+        for (int i = 0; i < named.size(); ++i)
+            QVERIFY2(named[i].startsWith(failed[i]), qPrintable(named[i] + " / " + failed[i]));
+        for (int i = 0; i < files.size(); ++i)
+            QCOMPARE(Rows(files[i]), i % 3 == 1 || i % 5 == 4 ? QStringList() : QStringList({"k|aab"}));
     }
 
     void emptyFileListClearsTheSourceView()

@@ -249,6 +249,37 @@ private slots:
         QCOMPARE(many.first().translation, "DE " + remembered);
     }
 
+    // The memory's indexes follow each write of a remembered row: a row is offered by the text
+    // it has now, of the length it has now, and not once it has left the memory.
+    void followsTheWritesOfItsRows_data()
+    {
+        // clang-format off
+        QTest::addColumn<QStringList>("writes");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("source changed, longer") << QStringList{"update WordsList set SrcWord = 'The folder of the project could not be opened for writing' where id = 1"} << "The folder of the project could not be opened for reading" << "The folder of the project could not be opened for writing";
+        QTest::newRow("old source gone") << QStringList{"update WordsList set SrcWord = 'The folder of the project could not be opened for writing' where id = 1"} << "Print the pages" << "";
+        QTest::newRow("untranslated") << QStringList{"update WordsList set State = 0 where id = 1"} << "Print the pages" << "";
+        QTest::newRow("translated again") << QStringList{"update WordsList set State = 0 where id = 1", "update WordsList set State = 2 where id = 1"} << "Print the pages" << "Print the page";
+        QTest::newRow("obsolete") << QStringList{"update WordsList set Obsolete = 1 where id = 1"} << "Print the pages" << "";
+        QTest::newRow("obsolete, then live") << QStringList{"update WordsList set Obsolete = 1 where id = 1", "update WordsList set Obsolete = 0 where id = 1"} << "Print the pages" << "Print the page";
+        QTest::newRow("deleted") << QStringList{"delete from WordsList where id = 1"} << "Print the pages" << "";
+        QTest::newRow("another row deleted") << QStringList{"delete from WordsList where id = 2"} << "Print the pages" << "Print the page";
+        // clang-format on
+    }
+    void followsTheWritesOfItsRows()
+    {
+        QFETCH(QStringList, writes);
+        QFETCH(QString, asked);
+        QFETCH(QString, offered);
+        Memory memory;
+        memory.Add({"Print the page", "Print the document"});
+        for (const QString &write : writes)
+            memory.DM().RunCommand(write);
+        const QList<TSuggestion> found = Suggest(memory.DM(), {asked, "de", 0, 75, 3});
+        QCOMPARE(found.isEmpty() ? QString() : found.first().source, offered);
+    }
+
     void batchSuggestionsKeepToTheLanguage()
     {
         Memory memory;

@@ -1,0 +1,112 @@
+#include "commands/PairSearch.h"
+
+#include "Error.h"
+#include "regex/CodePageBytes.h"
+#include "regex/RegExpr.h"
+#include "text/ScriptFile.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+namespace lexifold {
+
+TPairSearch SearchPairs(TRegExpr &engine, const QString &text, TPhrasePairList &pairs)
+{
+    TPairSearch search;
+    try {
+        if (!engine.Exec(text))
+            return search;
+        search.Found = true;
+        do
+            pairs.append({engine.Match(1), engine.Match(2)});
+        while (engine.ExecNext());
+    } catch (const Error &e) {
+        search.Error = e.message();
+    }
+    return search;
+}
+
+TPairSearchAhead::TPairSearchAhead(const QStringList &paths, const QString &expression, const QString &codePage)
+    : m_paths(paths), m_expression(expression), m_codePage(codePage)
+{
+    // The caller's own thread stores the rows; reading and searching a file costs less than
+    // storing its rows, so a few workers keep ahead of it.
+    const int workers = std::clamp(QThread::idealThreadCount() - 1, 1, 3);
+    for (int i = 0; i < std::min(workers, int(paths.size())); ++i)
+        m_workers.emplace_back([this] { Work(); });
+}
+
+TPairSearchAhead::~TPairSearchAhead()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_room.notify_all();
+    for (std::thread &worker : m_workers)
+        worker.join();
+}
+
+TSearchedFile TPairSearchAhead::Take(int index)
+{
+    Q_ASSERT(index >= 0 && index < m_paths.size());
+    std::unique_lock lock(m_mutex);
+    if (index >= m_taken) {
+        m_done.erase(m_done.begin(), m_done.lower_bound(index));
+        m_taken = index;
+        m_room.notify_all();
+    }
+    m_searched.wait(lock, [&] { return m_done.count(index) != 0; });
+    TSearchedFile file = std::move(m_done[index]);
+    m_done.erase(index);
+    m_taken = index + 1;
+    lock.unlock();
+    m_room.notify_all();
+    return file;
+}
+
+void TPairSearchAhead::Work()
+{
+    TRegExpr engine;
+    bool engineReady = false;
+    for (;;) {
+        int index = 0;
+        {
+            std::unique_lock lock(m_mutex);
+            m_room.wait(lock, [&] { return m_stop || m_next < std::min(m_taken + kAhead, int(m_paths.size())); });
+            if (m_stop)
+                return;
+            index = m_next++;
+        }
+        TSearchedFile file = SearchFile(engine, engineReady, m_paths[index]);
+        {
+            std::lock_guard lock(m_mutex);
+            if (index >= m_taken)
+                m_done.emplace(index, std::move(file));
+        }
+        m_searched.notify_all();
+    }
+}
+
+TSearchedFile TPairSearchAhead::SearchFile(TRegExpr &engine, bool &engineReady, const QString &path) const
+{
+    TSearchedFile file;
+    try {
+        const TScriptFile script = ReadScriptFile(path, m_codePage);
+        // As the window's engine, given its expression after the file was read.
+        if (!engineReady) {
+            engine.SetHighBytes(CodePageHighBytes(m_codePage));
+            engine.SetExpression(m_expression);
+            engineReady = true;
+        }
+        file.Search = SearchPairs(engine, script.FText, file.Pairs);
+        // The engine lets go of the text before the worker reads the next file.
+        engine.SetInputString(QString());
+    } catch (...) {
+        file.ReadError = std::current_exception();
+    }
+    return file;
+}
+
+} // namespace lexifold
