@@ -184,6 +184,11 @@ void TMainPage::SetTranslationText(const QString &text)
     mDstScript->SetExactText(text);
 }
 
+void TMainPage::SetTranslationReadOnly(bool readOnly)
+{
+    mDstScript->setReadOnly(readOnly);
+}
+
 void TMainPage::SetTranslationCaret(int position)
 {
     mDstScript->SetExactCaret(position);

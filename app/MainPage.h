@@ -36,6 +36,8 @@ public:
     void SelectSource(int start, int length);
     QString TranslationText() const;
     void SetTranslationText(const QString &text);
+    /// While a run in the background works on the translation view, it takes no typing.
+    void SetTranslationReadOnly(bool readOnly);
     void SetTranslationCaret(int position);
     /// "Use token".
     bool UseToken() const;

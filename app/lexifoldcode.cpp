@@ -1,5 +1,6 @@
 #include "lexifoldcode.h"
 
+#include "BackgroundTranslation.h"
 #include "BuildInfo.h"
 #include "ChangedElsewhereBox.h"
 #include "DBGrid.h"
@@ -48,6 +49,14 @@
 
 namespace lexifold {
 
+namespace {
+
+// A file from this many characters is translated in the background: a smaller one takes a
+// blink, and the progress display would only flicker.
+constexpr qsizetype kBackgroundTranslationChars = 512 * 1024;
+
+} // namespace
+
 TfrmMain::TfrmMain(TWindowState &state, QString databasePath, QWidget *parent)
     : QMainWindow(parent), FState(state), m_attachedView(state, *this), m_databasePath(std::move(databasePath))
 {
@@ -95,6 +104,7 @@ void TfrmMain::FormCreate()
     Progress = new TProgressDisplay(dm, m_panels[2], this);
     Projects->FileProgressText = [this](qint64 fileId) { return Progress->FileText(fileId); };
     connect(Progress, &TProgressDisplay::FilesCounted, Projects, &TProjectsPage::RefreshFileProgress);
+    Background = new TBackgroundTranslation(this);
     BuildMenus();
     ConnectControls();
 
@@ -214,6 +224,19 @@ void TfrmMain::ConnectControls()
     TabSheet3->SetGridMenu(PopupMenu1);
 
     connect(FindDialog, &TFindBox::Find, this, &TfrmMain::FindDialogFind);
+    connect(Background, &TBackgroundTranslation::Progressed, PB, &QProgressBar::setValue);
+    connect(Background, &TBackgroundTranslation::Finished, this, [this](const QString &text) {
+        ShowTranslation(FState, Background->Run(), text);
+        if (Autosave())
+            Guarded([this] { SaveTranslated(FState); });
+    });
+    // As a failed run in the foreground, silently: the source's copy stays.
+    connect(Background, &TBackgroundTranslation::Failed, this,
+            [this] { ShowTranslation(FState, Background->Run(), Background->Run().Source); });
+    connect(Background, &TBackgroundTranslation::Ended, this, [this] {
+        PB->setValue(0);
+        TabSheet3->SetTranslationReadOnly(false);
+    });
     connect(TabSheet3->PhraseGrid(), &TDBGrid::CellEdited, this, &TfrmMain::PushFieldEdit);
     connect(frmEdit, &TfrmEdit::FieldEdited, this, &TfrmMain::PushFieldEdit);
     connect(Checks->List, &TProblemList::PhraseChosen, this, [this](qint64 id) {
@@ -250,6 +273,8 @@ public:
 
 void TfrmMain::RunBulk(const std::function<QString()> &work)
 {
+    // A command waits for the translation under way: it may change what the run shows.
+    Background->Finish();
     // The menu that ran the command closes and the window repaints before the wait begins.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     for (TDBGrid *grid : findChildren<TDBGrid *>())
@@ -363,14 +388,36 @@ void TfrmMain::Button5Click()
 
 void TfrmMain::SpeedButton4Click()
 {
-    RunBulk([this] {
-        TranslateFile(FState);
-        return QString();
-    });
+    if (SourceText().size() < kBackgroundTranslationChars) {
+        RunBulk([this] {
+            TranslateFile(FState);
+            return QString();
+        });
+        return;
+    }
+    Background->Cancel();
+    if (FState.DM.FBusy)
+        return;
+    for (TDBGrid *grid : findChildren<TDBGrid *>())
+        grid->SubmitEditor();
+    std::optional<TTranslationRun> run;
+    try {
+        run = StartTranslation(FState);
+    } catch (const Error &) {
+        return; // as a failed run in the foreground, silently
+    }
+    if (!run)
+        return;
+    // Nothing half-done shows meanwhile, and what is typed there would be lost when the run ends.
+    SetTranslationText(QString());
+    TabSheet3->SetTranslationReadOnly(true);
+    PB->setRange(0, int(run->Phrases.size()));
+    Background->Start(std::move(*run));
 }
 
 void TfrmMain::Savetranslated1Click()
 {
+    Background->Finish();
     // Saving changes nothing on screen, so the message line tells where the file went.
     Guarded([this] { SetMessage(tr("Saved %1").arg(SaveTranslated(FState))); });
 }
@@ -643,6 +690,8 @@ QString TfrmMain::SourceText() const
 
 void TfrmMain::SetSourceText(const QString &text)
 {
+    // Another file (or the same read again): the run of the one shown ends unseen.
+    Background->Cancel();
     TabSheet3->SetSourceText(text);
 }
 
@@ -741,6 +790,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    Background->Cancel(); // the text it would give has no window left to show in
     SaveLayout();
     QMainWindow::closeEvent(event);
 }

@@ -19,6 +19,7 @@ class QUndoStack;
 
 namespace lexifold {
 
+class TBackgroundTranslation;
 class TElidedLabel;
 class TExtractionPage;
 class TFindBox;
@@ -58,7 +59,10 @@ public:
     void Button4Click();
     /// "Extract Phrases".
     void Button5Click();
-    /// "Translate" and "Translation": translates the current file (and saves it with Autosave).
+    /// "Translate" and "Translation": translates the current file (and saves it with Autosave);
+    /// a large file in the background, the window usable meanwhile: the translation view is
+    /// empty and read-only and the progress bar shows how far the run is, until the result fills
+    /// it. Another file chosen meanwhile stops the run; the other commands wait for it.
     void SpeedButton4Click();
     void Savetranslated1Click();
     /// File > "Export to PO..." / "Export to XLIFF...": the current project's phrases for
@@ -128,6 +132,7 @@ public:
     TMessageHistory *Messages = nullptr;
     QUndoStack *UndoStack = nullptr;
     TFileChecks *Checks = nullptr;
+    TBackgroundTranslation *Background = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

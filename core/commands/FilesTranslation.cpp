@@ -6,8 +6,8 @@
 #include "commands/Translation.h"
 #include "regex/CodePageBytes.h"
 #include "regex/RegExpr.h"
-#include "translate/TextTranslation.h"
 #include "translate/TranslatedPath.h"
+#include "translate/TranslationRun.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -54,8 +54,7 @@ TFileTranslation TranslateJob(TRegExpr &engine, const TSettings &settings, const
         // in that memory and the file is never held twice.
         engine.SetInputString(QString());
         TWorkingText working(engine, settings.Expression, std::exchange(script.FText, QString()));
-        for (const TWrittenPhrase &phrase : job.Phrases)
-            working.Replace(phrase.SrcWord, phrase.Translation, phrase.Token, settings.UseToken);
+        ReplacePhrases(working, job.Phrases, settings.UseToken, [](int) { return true; });
         const bool changed = working.Changed();
         done.Text = working.Take();
         // A text no replacement changed is the source's copy, which reads back as its source.

@@ -9,9 +9,11 @@
 #include "data/SqlDialect.h"
 #include "data/StoreError.h"
 #include "data/Transaction.h"
+#include "regex/CodePageBytes.h"
 #include "text/ScriptFile.h"
-#include "translate/TextTranslation.h"
+#include "translate/ReadBack.h"
 #include "translate/TranslatedPath.h"
+#include "translate/TranslationRun.h"
 
 #include <QScopeGuard>
 #include <QSqlError>
@@ -35,12 +37,21 @@ bool IsAscii(const QString &text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-} // namespace
-
-QString WrittenTranslation(const QString &srcWord, const QString &dstWord, TPhraseState state)
+// A translation of nothing but blanks and control characters counts as missing, unless a
+// person marked it translated (a blank thousands separator).
+QString PhraseTranslation(const QString &srcWord, const QString &dstWord, TPhraseState state)
 {
     return IsBlank(dstWord) && state != TPhraseState::Translated ? srcWord : dstWord;
 }
+
+// The current file's phrases as a run writes them, in the run's order.
+QList<TWrittenPhrase> WrittenPhrases(TDM &dm)
+{
+    return TWrittenPhrases(dm).Of(dm.ProductsList.FieldAsString(QStringLiteral("id")).toLongLong(),
+                                  dm.FileName.FieldAsString(QStringLiteral("id")).toLongLong());
+}
+
+} // namespace
 
 TWrittenPhrases::TWrittenPhrases(TDM &dm) : m_dm(dm) {}
 
@@ -62,10 +73,19 @@ QList<TWrittenPhrase> TWrittenPhrases::Of(const QVariant &project, const QVarian
     while (m_query.next()) {
         const QString srcWord = m_query.value(1).toString();
         phrases.append({m_query.value(0).toString(), srcWord,
-                        WrittenTranslation(srcWord, m_query.value(2).toString(), PhraseStateOf(m_query.value(3)))});
+                        PhraseTranslation(srcWord, m_query.value(2).toString(), PhraseStateOf(m_query.value(3)))});
     }
     m_query.finish();
     return phrases;
+}
+
+TScriptEncoding SavedEncoding(const TScriptEncoding &source, const QString &sourceText, const QString &projectCodePage)
+{
+    // A pure-ASCII source reads as UTF-8, but a project that names its code page wants its
+    // translations in that code page.
+    if (!projectCodePage.isEmpty() && source.FUtf8 && !source.FBom && IsAscii(sourceText))
+        return TScriptEncoding{false, false, projectCodePage};
+    return source;
 }
 
 namespace {
@@ -77,7 +97,6 @@ std::optional<QList<TReadPair>> SourcePairs(TWindowState &state, const QString &
 {
     if (unchanged)
         return std::nullopt;
-    state.FollowProjectCodePage();
     return ReadPairs(state.FRegExpr, state.View().ExpressionText(), source);
 }
 
@@ -88,11 +107,9 @@ void CheckReadBack(TWindowState &state, const QString &fileName, const std::opti
         return;
     const TMainView &view = state.View();
     const QList<TReadPair> translated = ReadPairs(state.FRegExpr, view.ExpressionText(), translation);
-    const QList<TReadBackProblem> problems
-        = ReadBackProblems(*source, translated, translation,
-                           TWrittenPhrases(state.DM).Of(state.DM.ProductsList.FieldAsString(QStringLiteral("id")),
-                                                        state.DM.FileName.FieldAsString(QStringLiteral("id"))),
-                           view.UseToken(), ExpressionEscaping(state.DM));
+    const QList<TReadBackProblem> problems = ReadBackProblems(*source, translated, translation,
+                                                              WrittenPhrases(state.DM), view.UseToken(),
+                                                              ExpressionEscaping(state.DM));
     if (!problems.isEmpty())
         throw TReadBackError(fileName, problems);
 }
@@ -115,51 +132,32 @@ QString SavePath(TDM &dm)
                               project.FieldAsString(QStringLiteral("ForWord")));
 }
 
-// Runs the current file's phrases over a copy of the source view; begin runs once the run holds
-// that copy, finish takes the working text, both while the run's guards hold. False, running
-// nothing, without a current file.
+// Runs the current file's phrases over a copy of the source view, which the translation view
+// shows meanwhile (what a failed run leaves); begin runs once the run holds that copy, finish
+// takes the working text, both while the run's guards hold. False, running nothing, without a
+// current file.
 bool RunPhrases(TWindowState &state, const std::function<void()> &begin,
                 const std::function<void(TWorkingText &)> &finish)
 {
-    TDM &dm = state.DM;
     TMainView &view = state.View();
-    const QString project = dm.ProductsList.IsOpen() ? dm.ProductsList.FieldAsString(QStringLiteral("id")) : QString();
-    const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
-    if (!IsIntegerText(project) || !IsIntegerText(file))
-        return false;
-    // An empty view where a file could not be read would translate to an empty file.
-    if (dm.UnreadFileId == file)
-        throw Error(TCoreText::tr("%1 could not be read, so there is nothing to translate.").arg(dm.CurrentFilePath()));
     // The closing steps of a run, taken also when an error ends it.
     const auto resetProgress = qScopeGuard([&view] { view.SetProgress(0); });
-    TBusyGuard busy(dm);
-    Dataset &phrases = dm.DstWordList;
-    phrases.Close();
-    // An obsolete phrase no longer occurs in the file: it is kept, not translated.
-    phrases.SetSQL(QStringLiteral(
-        "select * from vwWordsList where ProductID=:project and FileNameID=:file and Obsolete=0 order by id"));
-    phrases.BindValue(QStringLiteral(":project"), project.toLongLong());
-    phrases.BindValue(QStringLiteral(":file"), file.toLongLong());
-    phrases.Open();
-
-    view.SetTranslationText(view.SourceText());
-    dm.TranslatedFileId = file;
-    state.FollowProjectCodePage();
-    TWorkingText text(state.FRegExpr, view.ExpressionText(), view.TranslationText());
+    TBusyGuard busy(state.DM);
+    std::optional<TTranslationRun> run = StartTranslation(state);
+    if (!run)
+        return false;
+    view.SetTranslationText(run->Source);
+    TRegExpr engine;
+    engine.SetHighBytes(run->HighBytes);
+    TWorkingText text(engine, run->Expression, std::exchange(run->Source, QString()));
     begin();
-    TControlsGuard controls{&phrases};
-    phrases.First();
-    const int n = phrases.RecordCount();
-    view.SetProgressRange(0, n - 1);
-    for (int i = 0; i < n; ++i) {
+    view.SetProgressRange(0, int(run->Phrases.size()) - 1);
+    ReplacePhrases(text, run->Phrases, run->UseToken, [&view](int done) {
         view.ProcessEvents();
-        const QString srcWord = phrases.FieldAsString(QStringLiteral("SrcWord"));
-        const QString translation = WrittenTranslation(srcWord, phrases.FieldAsString(QStringLiteral("DstWord")),
-                                                       CurrentPhraseState(phrases));
-        text.Replace(srcWord, translation, phrases.FieldAsString(QStringLiteral("Token")), view.UseToken());
-        view.SetProgress(i);
-        phrases.Next();
-    }
+        view.SetProgress(done - 1);
+        return true;
+    });
+    engine.SetInputString(QString()); // so that only the working text holds what it works on
     finish(text);
     return true;
 }
@@ -171,6 +169,44 @@ void ReadBackTranslation(TWindowState &state, const QString &fileName)
     const QString source = state.View().SourceText();
     const QString translation = state.View().TranslationText();
     CheckReadBack(state, fileName, SourcePairs(state, source, translation == source), translation);
+}
+
+std::optional<TTranslationRun> StartTranslation(TWindowState &state)
+{
+    TDM &dm = state.DM;
+    TMainView &view = state.View();
+    const QString project = dm.ProductsList.IsOpen() ? dm.ProductsList.FieldAsString(QStringLiteral("id")) : QString();
+    const QString file = dm.FileName.IsOpen() ? dm.FileName.FieldAsString(QStringLiteral("id")) : QString();
+    if (!IsIntegerText(project) || !IsIntegerText(file))
+        return std::nullopt;
+    // An empty view where a file could not be read would translate to an empty file.
+    if (dm.UnreadFileId == file)
+        throw Error(TCoreText::tr("%1 could not be read, so there is nothing to translate.").arg(dm.CurrentFilePath()));
+    TTranslationRun run;
+    run.FileId = file;
+    run.Expression = view.ExpressionText();
+    run.HighBytes = CodePageHighBytes(dm.ProjectEncoding());
+    run.Source = view.SourceText();
+    run.UseToken = view.UseToken();
+    run.Phrases = WrittenPhrases(dm);
+    dm.TranslatedFileId = file;
+    return run;
+}
+
+std::optional<QString> RunTranslation(const TTranslationRun &run, const TRunStep &step)
+{
+    TRegExpr engine;
+    engine.SetHighBytes(run.HighBytes);
+    TWorkingText text(engine, run.Expression, run.Source);
+    if (!ReplacePhrases(text, run.Phrases, run.UseToken, step))
+        return std::nullopt;
+    return text.Take();
+}
+
+void ShowTranslation(TWindowState &state, const TTranslationRun &run, const QString &text)
+{
+    if (state.DM.TranslatedFileId == run.FileId)
+        state.View().SetTranslationText(text);
 }
 
 void TranslateScriptOrFail(TWindowState &state)
@@ -242,17 +278,8 @@ QString ReplacePhrase(TWindowState &state, QString text, const QString &srcWord,
                       const QString &token, bool useToken, bool *changed)
 {
     state.FollowProjectCodePage();
-    return ReplacePhrase(state.FRegExpr, state.View().ExpressionText(), std::move(text), srcWord, translation, token,
-                         useToken, changed);
-}
-
-TScriptEncoding SavedEncoding(const TScriptEncoding &source, const QString &sourceText, const QString &projectCodePage)
-{
-    // A pure-ASCII source reads as UTF-8, but a project that names its code page wants its
-    // translations in that code page.
-    if (!projectCodePage.isEmpty() && source.FUtf8 && !source.FBom && IsAscii(sourceText))
-        return TScriptEncoding{false, false, projectCodePage};
-    return source;
+    return ReplacePhraseIn(state.FRegExpr, state.View().ExpressionText(), std::move(text), srcWord, translation, token,
+                           useToken, changed);
 }
 
 QString SaveTranslated(TWindowState &state)

@@ -1,3 +1,4 @@
+#include "BackgroundTranslation.h"
 #include "ChangedElsewhereBox.h"
 #include "DBGrid.h"
 #include "DBNavigator.h"
@@ -38,6 +39,7 @@
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QSqlQuery>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -107,6 +109,34 @@ class tst_Gui : public QObject, public test::TWindowFixture {
             AddFile(project, name, bytes);
         ShowStoredProjects();
         return project;
+    }
+
+    // Large enough for a run in the background: $lang['kN'] = 'vN'; with the prefix given.
+    static constexpr int kLargeEntries = 30000;
+    static QByteArray LargeScript(const char *text)
+    {
+        QByteArray script = "<?php\n";
+        for (int i = 0; i < kLargeEntries; ++i)
+            script += "$lang['k" + QByteArray::number(i) + "'] = '" + text + QByteArray::number(i) + "';\n";
+        return script;
+    }
+    // The phrases of LargeScript("v") in file 1, each translated as LargeScript("w") has it; one
+    // statement, so that the fixture stays quick on either store.
+    void StoreLargePhrases(qint64 project)
+    {
+        Sql(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < %1)"
+                           " insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord)"
+                           " select ?, 1, 'k' || i, 'v' || i, 'w' || i from n")
+                .arg(kLargeEntries - 1),
+            {project});
+    }
+    // The large file chosen on the main page, its translation under way in the background.
+    bool StartLargeTranslation()
+    {
+        m_w->PageControl->setCurrentWidget(M());
+        ChooseGridRow(P()->cxGrid3, 0);
+        QTest::mouseClick(M()->SpeedButton4, Qt::LeftButton);
+        return m_w->Background->IsRunning();
     }
 
 private slots:
@@ -261,6 +291,74 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().contains("There is no translation of b.php to save"), qPrintable(shown.first()));
         QVERIFY(!QFile::exists(m_dir->filePath("dst/b.php")));
+    }
+
+    // A large file is translated on a thread of its own: the window takes the user's input
+    // meanwhile, the translation view shows nothing half-done and takes no typing, the progress
+    // bar counts the phrases; then the whole translation shows.
+    void largeFileTranslatesInTheBackground()
+    {
+        StoreLargePhrases(StoredProject({{"a.php", LargeScript("v")}}));
+        int mostShown = 0;
+        connect(m_w->PB, &QProgressBar::valueChanged, this,
+                [&mostShown](int value) { mostShown = qMax(mostShown, value); });
+        QVERIFY(StartLargeTranslation());
+        QCOMPARE(M()->mDstScript->ExactText(), QString());
+        QVERIFY(M()->mDstScript->isReadOnly());
+        QCOMPARE(m_w->PB->maximum(), kLargeEntries);
+        // A click on the Projects tab is the user's input, which a run in the foreground holds back.
+        QTabBar *tabs = m_w->PageControl->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        QCOMPARE(m_w->PageControl->currentWidget(), static_cast<QWidget *>(P()));
+        QVERIFY(m_w->Background->IsRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_w->Background->IsRunning(), 120000);
+        QCOMPARE(M()->mDstScript->ExactText(), QString::fromLatin1(LargeScript("w")));
+        QVERIFY(!M()->mDstScript->isReadOnly());
+        QCOMPARE(mostShown, kLargeEntries);
+        QCOMPARE(m_w->PB->value(), 0);
+        Action("Save translated")->trigger();
+        QCOMPARE(ReadFile(m_dir->filePath("dst/a.php")), LargeScript("w"));
+    }
+
+    // Another file chosen while the first is translated stops the run: its text never shows.
+    void choosingAnotherFileStopsTheBackgroundRun()
+    {
+        StoreLargePhrases(StoredProject({{"a.php", LargeScript("v")}, {"b.php", "<?php $lang['b'] = 'y';"}}));
+        QVERIFY(StartLargeTranslation());
+        ChooseGridRow(P()->cxGrid3, 1);
+        QVERIFY(!m_w->Background->IsRunning());
+        QCOMPARE(M()->mSrcScript->ExactText(), QStringLiteral("<?php $lang['b'] = 'y';"));
+        QTest::qWait(200); // the stopped run's end is handled meanwhile
+        QCOMPARE(M()->mDstScript->ExactText(), QString());
+        QVERIFY(!M()->mDstScript->isReadOnly());
+        QCOMPARE(m_w->PB->value(), 0);
+        Action("Save translated")->trigger();
+        const QStringList shown = TMessageBox::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains("There is no translation of b.php to save"), qPrintable(shown.first()));
+    }
+
+    // A command given during the run waits for it: "Save translated" saves the whole translation.
+    void saveDuringTheBackgroundRunWaitsForIt()
+    {
+        StoreLargePhrases(StoredProject({{"a.php", LargeScript("v")}}));
+        QVERIFY(StartLargeTranslation());
+        Action("Save translated")->trigger();
+        QVERIFY(!m_w->Background->IsRunning());
+        QCOMPARE(TMessageBox::TakeShown(), QStringList());
+        QCOMPARE(ReadFile(m_dir->filePath("dst/a.php")), LargeScript("w"));
+        QCOMPARE(M()->mDstScript->ExactText(), QString::fromLatin1(LargeScript("w")));
+    }
+
+    // Closing the window stops the run.
+    void closingTheWindowStopsTheBackgroundRun()
+    {
+        StoreLargePhrases(StoredProject({{"a.php", LargeScript("v")}}));
+        QVERIFY(StartLargeTranslation());
+        QVERIFY(m_w->close());
+        QVERIFY(!m_w->Background->IsRunning());
+        QTest::qWait(200); // the stopped run's end is handled meanwhile
+        QCOMPARE(M()->mDstScript->ExactText(), QString());
     }
 
     void viewPositionsFollowTheExactText_data();
