@@ -56,9 +56,7 @@ int main(int argc, char **argv)
     QElapsedTimer beat;
     QTimer heartbeat;
     heartbeat.setInterval(10);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        longestGap = qMax(longestGap, beat.restart());
-    });
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] { longestGap = qMax(longestGap, beat.restart()); });
     QEventLoop loop;
     QObject::connect(window.Background, &TBackgroundTranslation::Ended, &loop, &QEventLoop::quit);
     heartbeat.start();
