@@ -4,7 +4,7 @@
 #include "CoreText.h"
 #include "Error.h"
 #include "WindowState.h"
-#include "data/BulkInsert.h"
+#include "data/BackgroundInsert.h"
 #include "data/IntegerText.h"
 #include "data/Transaction.h"
 
@@ -47,15 +47,27 @@ public:
             m_path = found.Path;
             m_pathValue = TBoundValue::Text(m_path);
         }
-        m_rows.AddInteger(m_project);
-        m_rows.AddText(found.Name);
+        m_rows.Add(TBoundValue::Integer(m_project));
+        m_rows.Add(TBoundValue::Text(found.Name));
         m_rows.Add(m_pathValue);
         m_rows.EndRow();
         m_listed.append({QVariant(), m_project, found.Name, found.Path}); // the id comes with the write
     }
+    // Writes the rows left; a refused row's error is raised once the rows before it are listed.
     void Finish()
     {
-        m_rows.Flush();
+        try {
+            m_rows.Finish();
+        } catch (const Error &) {
+            ListWritten();
+            throw;
+        }
+        ListWritten();
+    }
+
+private:
+    void ListWritten()
+    {
         if (m_rows.RowsWritten() == 0)
             return;
         Dataset &files = m_dm.FileName;
@@ -78,10 +90,9 @@ public:
         files.AppendStoredRows(std::move(rows));
     }
 
-private:
     TDM &m_dm;
     const qint64 m_project;
-    TBulkInsert m_rows;
+    TBackgroundInsert m_rows;
     QString m_path;                  // the folder of the row added last
     TBoundValue m_pathValue;         // and its text as bound
     QList<QList<QVariant>> m_listed; // the list's row of each row added

@@ -48,6 +48,14 @@ TFileMask::TFileMask(const QString &mask)
         }
     }
     countItem(length); // the end of the name is an item too
+    for (const Item &item : m_items) {
+        if (item.kind == Kind::Star) {
+            m_hasStar = true;
+            m_tailItems = 0;
+        } else {
+            ++m_tailItems;
+        }
+    }
 }
 
 TFileMask::Item TFileMask::ParseSet(const QString &mask, qsizetype &pos)
@@ -109,6 +117,14 @@ bool TFileMask::Matches(QStringView name) const
     // "*" and letting it take one more character covers every possible split.
     const qsizetype itemCount = qsizetype(m_items.size());
     const qsizetype nameLength = name.size();
+    // The items after the last "*" take the name's last characters, one each: most names that
+    // fail (another extension) fail there, without the search below.
+    if (m_hasStar ? nameLength < m_tailItems : nameLength != itemCount)
+        return false;
+    for (qsizetype i = 1; i <= m_tailItems; ++i) {
+        if (!ItemMatches(m_items[size_t(itemCount - i)], UpperAscii(name.at(nameLength - i).unicode())))
+            return false;
+    }
     qsizetype item = 0;
     qsizetype at = 0;
     qsizetype starItem = -1;

@@ -35,6 +35,8 @@ private:
     static Item ParseSet(const QString &mask, qsizetype &pos);
 
     std::vector<Item> m_items; // adjacent stars already folded into one
+    bool m_hasStar = false;
+    qsizetype m_tailItems = 0; // the items after the last "*", or all of them without one
 };
 
 } // namespace lexifold

@@ -1,6 +1,6 @@
 #include "scan/FileSearch.h"
 
-#include "scan/BatchQueue.h"
+#include "BatchQueue.h"
 #include "scan/FileMask.h"
 #include "text/Utf8.h"
 
@@ -78,6 +78,24 @@ QString ShownName(const char *name)
     return shown;
 }
 
+// The name as QFile::decodeName gives it on this system (Qt takes file names as UTF-8),
+// without its detour through the locale's converter. An ASCII name is copied into `buffer`,
+// whose storage serves name after name until one is kept (most are only tested on the mask).
+const QString &DecodedName(QByteArrayView bytes, QString &buffer)
+{
+    for (const char byte : bytes) {
+        if (uchar(byte) >= 0x80) {
+            buffer = QString::fromUtf8(bytes);
+            return buffer;
+        }
+    }
+    buffer.resize(bytes.size());
+    QChar *out = buffer.data();
+    for (const char byte : bytes)
+        *out++ = QLatin1Char(byte);
+    return buffer;
+}
+
 bool IsDotOrDotDot(const char *name)
 {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
@@ -118,6 +136,7 @@ struct TFileSearch::WalkState {
     std::optional<std::pair<dev_t, ino_t>> excludedFolder;
     TStatistics stats;
     QString failedFolder; // the folder whose listing failed
+    QString name;         // the entry's name (DecodedName's buffer)
 };
 
 TFileSearch::TFileSearch()
@@ -339,13 +358,12 @@ bool TFileSearch::ListFolder(const QString &folder, WalkState &walk, Events &eve
             return errno == 0; // a listing that breaks off midway must not pass as complete
         if (IsDotOrDotDot(entry->d_name))
             continue;
-        if (!IsValidUtf8(entry->d_name)) {
+        const QByteArrayView bytes(entry->d_name);
+        if (!IsValidUtf8(bytes)) {
             events.Skipped(path + ShownName(entry->d_name));
             continue;
         }
-        // What QFile::decodeName gives on this system (Qt takes file names as UTF-8), without
-        // its detour through the locale's converter.
-        const QString name = QString::fromUtf8(entry->d_name);
+        const QString &name = DecodedName(bytes, walk.name);
 
         struct statx status;
         bool haveStatus = false;

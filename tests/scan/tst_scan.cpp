@@ -212,6 +212,13 @@ void tst_Scan::maskMatches_data()
     QTest::newRow("non-ASCII exact") << "\u00e4*" << "\u00e4pfel" << true;
     QTest::newRow("thirty starred items are allowed") << StarredLetters(30) << QString(30, u'A') << true;
     QTest::newRow("empty mask") << "" << "a" << false;
+    QTest::newRow("empty mask, empty name") << "" << "" << true;
+    QTest::newRow("name shorter than the end") << "*.php" << "php" << false;
+    QTest::newRow("the end is the whole name") << "*.php" << ".php" << true;
+    QTest::newRow("set at the end") << "page*[0-9]" << "page12" << true;
+    QTest::newRow("set at the end fails") << "page*[0-9]" << "page1x" << false;
+    QTest::newRow("no star, one short") << "a?c" << "ab" << false;
+    QTest::newRow("star in the middle, end fits, start does not") << "b*.php" << "a.php" << false;
     // clang-format on
 }
 

@@ -5,6 +5,7 @@
 #include "commands/ScanCommand.h"
 
 #include <QDir>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -150,6 +151,74 @@ private slots:
         Touch("sub/deeper/d.php");
         const QStringList bulk = ScanOutcome(true, "bulk.db", mask, options);
         QVERIFY(posted.filter("stored ").size() > 3);
+        QCOMPARE(bulk, posted);
+    }
+
+    // What a scan that the store stops leaves: its error, the stored rows and the file list.
+    QStringList RefusedOutcome(bool bulk, const QString &database)
+    {
+        TWindowState state;
+        TDM &dm = state.DM;
+        dm.BulkWrites = bulk;
+        dm.Connect(lexifold::test::StoreLocation(m_dir->filePath(database)));
+        // Two files of one name in two folders: the store refuses the second.
+        QSqlQuery index(dm.Conn);
+        if (!index.exec("create unique index OneFileOfAName on FileName (FileName)"))
+            return {"no index: " + index.lastError().text()};
+        dm.RunCommand("insert into ProductsList (ProductName, SrcPath) values ('p', ?)", {m_src});
+        dm.ProductsList.Open();
+        dm.OwnView.Mask = "*.php";
+        // The store's text, without the location before it, which names each store.
+        QStringList outcome{"error: " + ErrorOf([&] { ScanFiles(state); }).section(": ", 1)};
+        // Posting leaves the refused row in the list, being inserted, as a failed post does;
+        // the list's stored rows are what both ways must show.
+        Dataset &files = dm.FileName;
+        for (int row = 0; row < files.RecordCount(); ++row) {
+            QStringList values;
+            for (int column = 0; column < files.FieldNames().size(); ++column)
+                values << files.FieldNames()[column] + "=" + files.Value(row, column).toString();
+            if (!values.startsWith("id=0"))
+                outcome << "listed " + values.join(' ');
+        }
+        QSqlQuery q(dm.Conn);
+        q.exec("select id, ProductID, FileName, FilePath from FileName order by id");
+        while (q.next())
+            outcome << QString("stored %1 %2 %3 %4")
+                           .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                q.value(3).toString());
+        return outcome;
+    }
+
+    void refusedRowKeepsTheRowsBeforeIt_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("many");        // files in one folder below the source
+        QTest::addColumn<QString>("second");  // a second file of a name that is there already
+        QTest::addColumn<int>("storedBefore");
+        QTest::newRow("refused among the first rows") << 0 << "x/a.php" << 2;
+        QTest::newRow("refused after hundreds of rows") << 600 << "x/y/many7.php" << 600;
+        // clang-format on
+    }
+    // Rows written in bulk while the folders are still listed stop at a refused row as posting
+    // each row does: the same error, the rows before it stored and listed, none after it.
+    void refusedRowKeepsTheRowsBeforeIt()
+    {
+        QFETCH(int, many);
+        QFETCH(QString, second);
+        QFETCH(int, storedBefore);
+        for (int i = 0; i < many; ++i)
+            Touch(QString("many/many%1.php").arg(i));
+        Touch(second); // two levels down, listed after every folder one level down
+        const QStringList posted = RefusedOutcome(false, "posted.db");
+        const QStringList bulk = RefusedOutcome(true, "bulk.db");
+        QVERIFY2(posted.first().contains("FileName.FileName")
+                     || posted.first().contains("OneFileOfAName", Qt::CaseInsensitive),
+                 qPrintable(posted.first()));
+        // A server ends the whole transaction at a refused row: there nothing stays, either way.
+        if (!lexifold::test::OnPostgres()) {
+            QVERIFY(posted.filter("stored ").size() >= storedBefore);
+            QCOMPARE(posted.filter("listed ").size(), posted.filter("stored ").size());
+        }
         QCOMPARE(bulk, posted);
     }
 
