@@ -9,6 +9,7 @@
 #include "commands/Translation.h"
 #include "regex/RegExpr.h"
 #include "text/ScriptFile.h"
+#include "translate/ChunkStarts.h"
 #include "translate/PhrasePattern.h"
 #include "translate/PhraseReplacer.h"
 #include "translate/PinnedContext.h"
@@ -542,6 +543,47 @@ private slots:
 
     // One compiled form stands for every phrase's pattern only where a literal written into its
     // group would match exactly its own characters.
+    // The replacer's chunk starts after many size changes: every start, and the piece at every
+    // position, as summing the sizes from the front gives them (empty pieces included).
+    void chunkStartsFollowEverySizeChange_data()
+    {
+        // clang-format off
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::newRow("one piece") << QList<int>{5};
+        QTest::newRow("empty pieces between") << QList<int>{3, 0, 0, 4, 0, 2};
+        QTest::newRow("empty pieces at both ends") << QList<int>{0, 2, 3, 0};
+        QTest::newRow("a power of two of pieces") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
+        QTest::newRow("one past a power of two") << QList<int>{4, 4, 4, 4, 4, 4, 4, 4, 1};
+        // clang-format on
+    }
+    void chunkStartsFollowEverySizeChange()
+    {
+        QFETCH(QList<int>, sizes);
+        std::vector<int> current(sizes.cbegin(), sizes.cend());
+        TChunkStarts starts;
+        starts.Reset(current);
+        QRandomGenerator random(7);
+        for (int change = 0; change <= 200; ++change) {
+            int sum = 0;
+            for (int i = 0; i < int(current.size()); ++i) {
+                QCOMPARE(starts.Start(i), sum);
+                sum += current[size_t(i)];
+            }
+            for (int pos = -1; pos <= sum + 1; ++pos) {
+                int expected = 0; // the last piece starting at or before pos
+                for (int i = 0, start = 0; i < int(current.size()); start += current[size_t(i++)]) {
+                    if (start <= pos)
+                        expected = i;
+                }
+                QCOMPARE(starts.PieceAt(pos), expected);
+            }
+            const int piece = random.bounded(int(current.size()));
+            const int delta = random.bounded(-current[size_t(piece)], 6);
+            current[size_t(piece)] += delta;
+            starts.Add(piece, delta);
+        }
+    }
+
     void slotFormStandsOnlyForExactLiterals_data()
     {
         // clang-format off
