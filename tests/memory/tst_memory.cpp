@@ -252,6 +252,30 @@ private slots:
         QCOMPARE(many.first().translation, "DE " + remembered);
     }
 
+    // A memory holds the shortest texts many times over in other letter cases: the very text
+    // asked for is found among them, even where it is the newest.
+    void findsTheVeryShortTextAmongItsOtherCases_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("otherCase");
+        QTest::newRow("two letters") << "ok" << "OK";
+        QTest::newRow("one letter") << "x" << "X";
+        // clang-format on
+    }
+    void findsTheVeryShortTextAmongItsOtherCases()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, otherCase);
+        Memory memory;
+        memory.Add(QStringList(300, otherCase));
+        memory.Add({text});
+        const QList<TSuggestion> found = Suggest(memory.DM(), {text, "de", 0, 75, 3});
+        QVERIFY(!found.isEmpty());
+        QCOMPARE(found.first().source, text);
+        QCOMPARE(found.first().score, 100);
+    }
+
     // The memory's indexes follow each write of a remembered row: a row is offered by the text
     // it has now, of the length it has now, and not once it has left the memory.
     void followsTheWritesOfItsRows_data()
