@@ -56,18 +56,21 @@ QString LanguageFilter(const QString &language, const char *joint = " where")
 }
 
 // Texts of one or two characters have no trigrams: the rows of that text, in any letter case,
-// found by an index of their own.
+// found by an index of their own; a memory may hold thousands ("OK"), so those of the very
+// text come first, then the older.
 void OfferShortText(TDM &dm, const QString &language, const TCandidatePlan &plan, TCandidateRanking &ranking)
 {
-    QSqlQuery rows
-        = dm.Select(QStringLiteral(
-                        "select m.rowid, m.SrcWord from (select id as rowid, SrcWord from WordsList where State = 2"
-                        " and Obsolete = 0 and length(trim(SrcWord)) < 3 and lower(trim(SrcWord)) = lower(?) union all "
-                        "select -id, SrcWord from"
-                        " TranslationMemory where length(trim(SrcWord)) < 3 and lower(trim(SrcWord)) = lower(?)) m")
-                        + LanguageFilter(language),
-                    language.isEmpty() ? QVariantList{plan.text, plan.text}
-                                       : QVariantList{plan.text, plan.text, language});
+    QVariantList values{plan.text, plan.text};
+    if (!language.isEmpty())
+        values << language;
+    values << plan.text << kReadRows;
+    QSqlQuery rows = dm.Select(
+        QStringLiteral(
+            "select m.rowid, m.SrcWord from (select id as rowid, SrcWord from WordsList where State = 2"
+            " and Obsolete = 0 and length(trim(SrcWord)) < 3 and lower(trim(SrcWord)) = lower(?) union all select -id,"
+            " SrcWord from TranslationMemory where length(trim(SrcWord)) < 3 and lower(trim(SrcWord)) = lower(?)) m")
+            + LanguageFilter(language) + QStringLiteral(" order by trim(m.SrcWord) <> ?, m.rowid limit ?"),
+        values);
     while (rows.next())
         ranking.Offer(rows.value(0).toLongLong(), ScoredWords(rows.value(1).toString()));
 }
@@ -150,6 +153,34 @@ private:
     sqlite3_stmt *m_statement;
 };
 
+// The statements on the handle read one state of the file, in one read transaction where no
+// transaction is open (each statement would otherwise take and leave the file's lock).
+class THandleReading {
+public:
+    THandleReading(TDM &dm, sqlite3 *handle) : m_db(dm.Conn), m_handle(handle), m_own(sqlite3_get_autocommit(handle))
+    {
+        if (m_own)
+            Run("begin");
+    }
+    ~THandleReading()
+    {
+        if (m_own)
+            sqlite3_exec(m_handle, "commit", nullptr, nullptr, nullptr);
+    }
+    THandleReading(const THandleReading &) = delete;
+    THandleReading &operator=(const THandleReading &) = delete;
+
+private:
+    void Run(const char *sql)
+    {
+        if (sqlite3_exec(m_handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw HandleError(m_db, m_handle);
+    }
+    const QSqlDatabase &m_db;
+    sqlite3 *m_handle;
+    const bool m_own;
+};
+
 // On a SQLite file: the rows that hold each key's word (one beginning with the key) are read
 // from the word index, those that hold enough keys looked up in the order RowsHoldingKeys
 // gives, and of those of the right length and language the first are scored. No list is ranked
@@ -157,6 +188,7 @@ private:
 void OfferFromWordLists(TDM &dm, sqlite3 *handle, const QString &language, const TCandidatePlan &plan,
                         TCandidateRanking &ranking)
 {
+    const THandleReading reading(dm, handle);
     std::vector<std::vector<qint64>> rowsPerKey;
     {
         THandleStatement rows(dm, handle,

@@ -224,6 +224,7 @@ private slots:
         QTest::newRow("two words changed") << "The file could not be saved because the disk is full." << "The files could not be saved because the drive is full." << 75;
         QTest::newRow("one word, its ending") << "Files" << "File" << 75;
         QTest::newRow("short words only") << "OK" << "Ok" << 75;
+        QTest::newRow("letter case beyond ASCII") << "Ärger über Öfen" << "ÄRGER ÜBER ÖFEN." << 75;
         // clang-format on
     }
     void findsTheRowAmongManyWithCommonWords()
@@ -242,11 +243,37 @@ private slots:
         QCOMPARE(one.first().source, remembered);
         QCOMPARE(one.first().score, score);
 
+        // A batch answers each phrase as if it were its first, whatever it was asked before.
         TBatchSuggestions batch(memory.DM());
+        batch.Suggest({"The file could not be saved by the folder", "de", 0, minScore, 3});
         const QList<TSuggestion> many = batch.Suggest({source, "de", 0, minScore, 3});
         QVERIFY(!many.isEmpty());
         QCOMPARE(many.first().source, remembered);
         QCOMPARE(many.first().translation, "DE " + remembered);
+    }
+
+    // A memory holds the shortest texts many times over in other letter cases: the very text
+    // asked for is found among them, even where it is the newest.
+    void findsTheVeryShortTextAmongItsOtherCases_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("otherCase");
+        QTest::newRow("two letters") << "ok" << "OK";
+        QTest::newRow("one letter") << "x" << "X";
+        // clang-format on
+    }
+    void findsTheVeryShortTextAmongItsOtherCases()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, otherCase);
+        Memory memory;
+        memory.Add(QStringList(300, otherCase));
+        memory.Add({text});
+        const QList<TSuggestion> found = Suggest(memory.DM(), {text, "de", 0, 75, 3});
+        QVERIFY(!found.isEmpty());
+        QCOMPARE(found.first().source, text);
+        QCOMPARE(found.first().score, 100);
     }
 
     // The memory's indexes follow each write of a remembered row: a row is offered by the text
