@@ -6,14 +6,17 @@
 #include "commands/PhraseFit.h"
 #include "data/IntegerText.h"
 #include "data/PhraseState.h"
+#include "data/SqlDialect.h"
+#include "data/StoreError.h"
 #include "data/Transaction.h"
 #include "regex/CodePageBytes.h"
-#include "text/SaveRun.h"
+#include "text/ScriptFile.h"
 #include "translate/ReadBack.h"
 #include "translate/TranslatedPath.h"
 #include "translate/TranslationRun.h"
 
 #include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <exception>
@@ -44,20 +47,46 @@ QString PhraseTranslation(const QString &srcWord, const QString &dstWord, TPhras
 // The current file's phrases as a run writes them, in the run's order.
 QList<TWrittenPhrase> WrittenPhrases(TDM &dm)
 {
-    QList<TWrittenPhrase> phrases;
-    QSqlQuery query = dm.Select(QStringLiteral("select Token, SrcWord, DstWord, State from WordsList"
-                                               " where ProductID=? and FileNameID=? and Obsolete=0 order by id"),
-                                {dm.ProductsList.FieldAsString(QStringLiteral("id")),
-                                 dm.FileName.FieldAsString(QStringLiteral("id"))});
-    while (query.next()) {
-        const QString srcWord = query.value(1).toString();
-        phrases.append({query.value(0).toString(), srcWord,
-                        PhraseTranslation(srcWord, query.value(2).toString(), PhraseStateOf(query.value(3)))});
-    }
-    return phrases;
+    return TWrittenPhrases(dm).Of(dm.ProductsList.FieldAsString(QStringLiteral("id")).toLongLong(),
+                                  dm.FileName.FieldAsString(QStringLiteral("id")).toLongLong());
 }
 
 } // namespace
+
+TWrittenPhrases::TWrittenPhrases(TDM &dm) : m_dm(dm) {}
+
+QList<TWrittenPhrase> TWrittenPhrases::Of(const QVariant &project, const QVariant &file)
+{
+    if (!m_prepared) {
+        m_query = QSqlQuery(m_dm.Conn);
+        DialectOf(m_dm.Conn).PrepareSelect(m_query);
+        if (!m_query.prepare(QStringLiteral("select Token, SrcWord, DstWord, State from WordsList"
+                                            " where ProductID=? and FileNameID=? and Obsolete=0 order by id")))
+            throw StoreError(m_dm.Conn, m_query.lastError());
+        m_prepared = true;
+    }
+    m_query.bindValue(0, project);
+    m_query.bindValue(1, file);
+    if (!m_query.exec())
+        throw StoreError(m_dm.Conn, m_query.lastError());
+    QList<TWrittenPhrase> phrases;
+    while (m_query.next()) {
+        const QString srcWord = m_query.value(1).toString();
+        phrases.append({m_query.value(0).toString(), srcWord,
+                        PhraseTranslation(srcWord, m_query.value(2).toString(), PhraseStateOf(m_query.value(3)))});
+    }
+    m_query.finish();
+    return phrases;
+}
+
+TScriptEncoding SavedEncoding(const TScriptEncoding &source, const QString &sourceText, const QString &projectCodePage)
+{
+    // A pure-ASCII source reads as UTF-8, but a project that names its code page wants its
+    // translations in that code page.
+    if (!projectCodePage.isEmpty() && source.FUtf8 && !source.FBom && IsAscii(sourceText))
+        return TScriptEncoding{false, false, projectCodePage};
+    return source;
+}
 
 namespace {
 
@@ -101,25 +130,6 @@ QString SavePath(TDM &dm)
                               project.FieldAsString(QStringLiteral("DstPath")),
                               project.FieldAsString(QStringLiteral("ReplaceWord")),
                               project.FieldAsString(QStringLiteral("ForWord")));
-}
-
-TScriptEncoding SaveEncoding(TDM &dm, const QString &source)
-{
-    TScriptEncoding encoding = dm.SourceEncoding;
-    // A pure-ASCII source reads as UTF-8, but a project that names its code page wants its
-    // translations in that code page.
-    const QString codePage = dm.ProjectEncoding();
-    if (!codePage.isEmpty() && encoding.FUtf8 && !encoding.FBom && IsAscii(source))
-        encoding = TScriptEncoding{false, false, codePage};
-    return encoding;
-}
-
-void Write(TWindowState &state, const QString &path, const QString &translation, const TScriptEncoding &encoding)
-{
-    if (state.SaveRun)
-        state.SaveRun->Write(path, translation, encoding);
-    else
-        WriteScriptFile(path, translation, encoding);
 }
 
 // Runs the current file's phrases over a copy of the source view, which the translation view
@@ -216,7 +226,7 @@ QString TranslateAndSave(TWindowState &state)
     const auto begin = [&] {
         {
             const QString sourceText = view.SourceText();
-            encoding = SaveEncoding(dm, sourceText);
+            encoding = SavedEncoding(dm.SourceEncoding, sourceText, dm.ProjectEncoding());
             try {
                 source = SourcePairs(state, sourceText, false);
             } catch (const Error &) {
@@ -242,7 +252,7 @@ QString TranslateAndSave(TWindowState &state)
     if (changed && unread)
         std::rethrow_exception(unread);
     CheckReadBack(state, path, changed ? source : std::nullopt, translation);
-    Write(state, path, translation, encoding);
+    WriteScriptFile(path, translation, encoding);
     return path;
 }
 
@@ -277,9 +287,9 @@ QString SaveTranslated(TWindowState &state)
     const QString path = SavePath(state.DM);
     const QString source = state.View().SourceText();
     const QString translation = state.View().TranslationText();
-    const TScriptEncoding encoding = SaveEncoding(state.DM, source);
+    const TScriptEncoding encoding = SavedEncoding(state.DM.SourceEncoding, source, state.DM.ProjectEncoding());
     CheckReadBack(state, path, SourcePairs(state, source, translation == source), translation);
-    Write(state, path, translation, encoding);
+    WriteScriptFile(path, translation, encoding);
     return path;
 }
 

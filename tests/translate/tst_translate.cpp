@@ -3,6 +3,8 @@
 #include "TestSupport.h"
 #include "WindowState.h"
 #include "commands/Extraction.h"
+#include "commands/FilesTranslation.h"
+#include "commands/OrderedWorkers.h"
 #include "commands/PhraseLocator.h"
 #include "commands/Translation.h"
 #include "regex/RegExpr.h"
@@ -19,6 +21,7 @@
 #include <QtTest>
 
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -701,6 +704,125 @@ private slots:
 
     // "Use token": a key stored twice keeps each of its texts; nothing translated leaves the file
     // as it was, byte for byte.
+    void workersHandBackInOrder_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<int>("window");
+        QTest::newRow("two workers, four jobs at a time") << 2 << 4;
+        QTest::newRow("four workers, eight jobs at a time") << 4 << 8;
+        QTest::newRow("three workers, sixteen jobs at a time") << 3 << 16;
+        // clang-format on
+    }
+    // The first job ends only once the job after every worker's first has begun, so a later job
+    // has ended before it: still each result comes back at its job's place, and a job that raises
+    // raises there, naming its file, with the jobs after it still done.
+    void workersHandBackInOrder()
+    {
+        QFETCH(int, threads);
+        QFETCH(int, window);
+        std::promise<void> begun;
+        const std::shared_future<void> later = begun.get_future().share();
+        TOrderedWorkers<int, QString> workers(
+            [&]() -> std::function<QString(const int &)> {
+                return [&](const int &job) {
+                    if (job == threads)
+                        begun.set_value();
+                    if (job == 0 && later.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+                        return QString("the first job waited in vain");
+                    if (job == 3)
+                        throw Error("f3.txt cannot be read");
+                    return QString("f%1.txt").arg(job);
+                };
+            },
+            threads, window);
+        QStringList results;
+        const auto take = [&] {
+            try {
+                results << workers.Next();
+            } catch (const Error &e) {
+                results << "error: " + e.message();
+            }
+        };
+        QStringList expected;
+        for (int job = 0; job < 20; ++job) {
+            while (workers.Full())
+                take();
+            workers.Give(job);
+            expected << (job == 3 ? "error: f3.txt cannot be read" : QString("f%1.txt").arg(job));
+        }
+        while (workers.Busy())
+            take();
+        QCOMPARE(results, expected);
+    }
+
+    void filesTranslationIsTheWindowsRun_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one worker") << 1;
+        QTest::newRow("three workers") << 3;
+        QTest::newRow("as many workers as the machine runs") << 0;
+        // clang-format on
+    }
+    // The files run of translate --save gives, file by file and in file order, what choosing the
+    // file, "Translate" and "Save translated" give: the text and its bytes, where it goes, and the
+    // refusals (a file that cannot be read, a translation that does not read back).
+    void filesTranslationIsTheWindowsRun()
+    {
+        QFETCH(int, threads);
+        Add("update ProductsList set Encoding='windows-1250' where id=?", {m_project}); // ASCII sources take it
+        QList<qint64> files;
+        files << AddFile("", "a.txt", "a=x;b=y;c=x;", {{"a", "x", "Žluť"}, {"b", "y", " \t"}});
+        files << AddFile("sub", "b.txt", "k=v;\nl=w;\n", {{"k", "v", "a;z=b"}, {"l", "w", "W"}});
+        files << AddFile("", "c.txt", "gone=1;", {{"gone", "1", "eins"}});
+        QVERIFY(QFile::remove(Src() + "/c.txt"));
+        files << AddFile("", "d.txt", "nothing to translate\n");
+        files << AddFile("sub", "e.txt", "old=Old;new=New;", {{"old", "Old", "Alt"}, {"new", "New", "Neu"}});
+        Add("update WordsList set Obsolete=1 where Token='old'");
+        files << AddFile("", "f.txt", "gr=Grüße;\r\n", {{"gr", "Grüße", "Größe"}});
+        Open(kKeyValue);
+
+        const auto message = [](const std::exception_ptr &error) {
+            return error ? ErrorOf([&] { std::rethrow_exception(error); }) : QString();
+        };
+        QStringList fileIds;
+        for (const qint64 file : files)
+            fileIds << QString::number(file);
+        QStringList run;
+        {
+            TFilesTranslation translations(*m_state, fileIds, threads);
+            while (const std::optional<TFileTranslation> file = translations.Next()) {
+                QVERIFY(!file->Failure);
+                if (file->Unreadable)
+                    run << "unreadable: " + message(file->Unreadable);
+                else if (file->ReadBackFailure)
+                    run << "refused: " + message(file->ReadBackFailure);
+                else
+                    run << file->Destination + ": "
+                               + QString::fromLatin1(
+                                   EncodeScript(file->Text, file->Encoding, file->Destination).toHex());
+            }
+        }
+        QStringList window;
+        for (const qint64 file : files) {
+            const QString unreadable = ErrorOf([&] { Choose(file); });
+            if (unreadable != "<no error>") {
+                window << "unreadable: " + unreadable;
+                continue;
+            }
+            TranslateScriptOrFail(*m_state);
+            QString path;
+            const QString refused = ErrorOf([&] { path = SaveTranslated(*m_state); });
+            window << (refused == "<no error>" ? path + ": " + QString::fromLatin1(ReadFile(path).toHex())
+                                               : "refused: " + refused);
+        }
+        QCOMPARE(run, window);
+        QCOMPARE(run.size(), 6);
+        QVERIFY2(run[1].startsWith("refused: ") && run[1].contains("b.txt"), qPrintable(run[1]));
+        QVERIFY2(run[2].startsWith("unreadable: ") && run[2].contains("c.txt"), qPrintable(run[2]));
+    }
+
     void duplicateKeyKeepsEachText_data()
     {
         // clang-format off
