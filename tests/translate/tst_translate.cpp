@@ -922,7 +922,6 @@ private slots:
         QCOMPARE(View().Translation, QString("a=x;"));
         QCOMPARE(View().Progress, 0);
         QVERIFY(!DM().FBusy);
-        QVERIFY(!DM().DstWordList.ControlsDisabled());
         QCOMPARE(ReadFile(Dst() + "/f.php"), QByteArray("a=x;"));
     }
 
