@@ -2,13 +2,13 @@
 // rows, and "auto-translate --fuzzy" of PHRASES untranslated phrases against it. The texts are
 // made-up words drawn as natural text's are, of the lengths of programs' messages; each phrase
 // is a stored text with one word changed, added or given another ending.
-// Usage: bench_suggest [MEMORY] [PHRASES] [--write-po DIR] [--store FILE] [--single]
+// Usage: bench_suggest [MEMORY] [PHRASES] [--write-po DIR] [--store FILE] [--single | --batch]
 // (defaults 1000000 and 10000)
 // --write-po writes the memory and the phrases as PO files (memory.po, phrases.pot) for
 // Translate Toolkit's pot2po, which bench/suggest_vs_pot2po.sh runs beside it.
 // --store keeps the stored memory in FILE and takes a copy of it where FILE exists (storing
 // a million rows takes minutes); FILE must have been made with the same MEMORY.
-// --single measures the suggestions one phrase at a time only.
+// --single measures the suggestions one phrase at a time only, --batch auto-translate only.
 
 #include "WindowState.h"
 #include "commands/Dictionary.h"
@@ -29,6 +29,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
+#include <optional>
 #include <vector>
 
 using namespace lexifold;
@@ -135,6 +137,13 @@ double Ms(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// The bytes the heap holds for the program, small blocks and mapped ones alike.
+double HeapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -152,6 +161,7 @@ int main(int argc, char **argv)
     const QString poDir = option("--write-po");
     const QString store = option("--store");
     const bool singleOnly = args.removeAll(QStringLiteral("--single")) > 0;
+    const bool batchOnly = args.removeAll(QStringLiteral("--batch")) > 0;
     const int memory = args.size() > 0 ? args[0].toInt() : 1000000;
     const int phrases = args.size() > 1 ? args[1].toInt() : 10000;
     if (memory < phrases || phrases <= 0) {
@@ -230,17 +240,19 @@ int main(int argc, char **argv)
     // One phrase at a time, as the phrase editor asks.
     QList<double> times;
     Recall single;
-    for (int i = 0; i < std::min(500, phrases); ++i) {
+    for (int i = 0; i < (batchOnly ? 0 : std::min(500, phrases)); ++i) {
         t.restart();
         const QList<TSuggestion> best = Suggest(dm, {queries[i], QStringLiteral("de"), 0, 75, 3});
         times << Ms(t);
         single.Count(expected[queries[i]], 75, best);
     }
     std::sort(times.begin(), times.end());
-    std::printf("suggest, %lld phrases one by one: median %.2f ms, 95th percentile %.2f ms, max %.2f ms; recall %d of "
-                "%d that the memory holds a text for at 75 or more\n",
-                qlonglong(times.size()), times[times.size() / 2], times[times.size() * 95 / 100], times.last(),
-                single.found, single.reachable);
+    if (!batchOnly)
+        std::printf(
+            "suggest, %lld phrases one by one: median %.2f ms, 95th percentile %.2f ms, max %.2f ms; recall %d of "
+            "%d that the memory holds a text for at 75 or more\n",
+            qlonglong(times.size()), times[times.size() / 2], times[times.size() * 95 / 100], times.last(),
+            single.found, single.reachable);
 
     if (singleOnly)
         return 0;
@@ -261,17 +273,24 @@ int main(int argc, char **argv)
     dm.ProductsList.Last(); // the cascade opens the new project's file and its phrases
     t.restart();
     const TStoredTranslations dictionary(dm.AllWords, dm.ProjectLanguage());
-    TBatchSuggestions memoryIndex(dm);
+    std::optional<TBatchSuggestions> memoryIndex(dm);
     Recall batch;
     const TAutoTranslated counts
         = AutoTranslate(state, dictionary, [&](const QString &source, qint64 id) -> std::optional<QString> {
-              const QList<TSuggestion> best = memoryIndex.Suggest({source, QStringLiteral("de"), id, 80, 1});
+              const QList<TSuggestion> best = memoryIndex->Suggest({source, QStringLiteral("de"), id, 80, 1});
               batch.Count(expected.value(source), 80, best);
               return best.isEmpty() ? std::nullopt : std::make_optional(best.first().translation);
           });
     std::printf("auto-translate --fuzzy 80 of %d phrases: %.2f s (%d exact, %d fuzzy); recall %d of %d that the "
                 "memory holds a text for at 80 or more\n",
                 phrases, Ms(t) / 1000, counts.exact, counts.fuzzy, batch.found, batch.reachable);
+    // What the batch's word index holds: the heap with it against the heap once it is gone.
+    const double heapWith = HeapBytes();
+    memoryIndex.reset();
+    malloc_trim(0);
+    const double indexBytes = heapWith - std::min(heapWith, HeapBytes());
+    std::printf("batch word index: %.1f MB for %d rows, %.0f bytes a row\n", indexBytes / 1e6, memory,
+                indexBytes / memory);
 
     if (!poDir.isEmpty()) {
         QDir().mkpath(poDir);

@@ -93,22 +93,27 @@ void TCliContext::SelectProject(const QString &project)
     m_firstProjectError.clear();
 }
 
-void TCliContext::SelectFile(const QString &fileId)
+int TCliContext::FileRow(const QString &fileId)
 {
-    Dataset &files = DM().FileName;
+    const Dataset &files = DM().FileName;
     const int idColumn = int(files.FieldNames().indexOf(QStringLiteral("id")));
     for (int row = 0; files.IsOpen() && row < files.RecordCount(); ++row) {
-        if (IsIntegerText(fileId) && files.Value(row, idColumn).toLongLong() == fileId.trimmed().toLongLong()) {
-            const bool current = row == files.CurrentRow();
-            files.MoveTo(row);
-            // A current file whose text could not be read is read again, so its error is met here.
-            if (current && DM().UnreadFileId == files.FieldAsString(QStringLiteral("id")))
-                DM().FileNameAfterScroll();
-            return;
-        }
+        if (IsIntegerText(fileId) && files.Value(row, idColumn).toLongLong() == fileId.trimmed().toLongLong())
+            return row;
     }
     throw Error(
         TCliText::tr("The project has no file with the id \"%1\" (see: lexifold-cli files PROJECT)").arg(fileId));
+}
+
+void TCliContext::SelectFile(const QString &fileId)
+{
+    Dataset &files = DM().FileName;
+    const int row = FileRow(fileId);
+    const bool current = row == files.CurrentRow();
+    files.MoveTo(row);
+    // A current file whose text could not be read is read again, so its error is met here.
+    if (current && DM().UnreadFileId == files.FieldAsString(QStringLiteral("id")))
+        DM().FileNameAfterScroll();
 }
 
 void TCliContext::SelectPhrase(const QString &phraseId)

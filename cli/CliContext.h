@@ -56,6 +56,8 @@ public:
     /// Makes a file of the current project current through the cascade; an EUnreadableFile
     /// when its text cannot be read.
     void SelectFile(const QString &fileId);
+    /// The row of a file of the current project in the file list, by its id.
+    int FileRow(const QString &fileId);
     /// Makes a phrase current in its file's phrase list, its project and file becoming current
     /// through the cascade.
     void SelectPhrase(const QString &phraseId);

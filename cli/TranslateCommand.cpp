@@ -5,14 +5,98 @@
 #include "CliText.h"
 #include "Commands.h"
 #include "Table.h"
+#include "commands/FilesTranslation.h"
 #include "commands/Translation.h"
 #include "text/SaveRun.h"
 #include "text/ScriptFile.h"
 #include "translate/ReadBack.h"
 
-#include <QScopeGuard>
-
 namespace lexifold {
+
+namespace {
+
+// --stdout: the one file's translated text.
+int PrintFile(TCliContext &ctx, const QString &file)
+{
+    // Loads the file's text, as choosing it in the list does. What is no regular file is skipped.
+    try {
+        ctx.SelectFile(file);
+    } catch (const ENotRegularFile &e) {
+        ctx.PrintError(TCliText::tr("translate skipped %1 (%2)").arg(e.Path(), e.Kind()));
+        return 0;
+    } catch (const EUnreadableFile &e) {
+        ctx.PrintError(e.message());
+        return 2;
+    }
+    TranslateScriptOrFail(ctx.State); // a failed run is an error here, not the untranslated text
+    try {
+        ReadBackTranslation(ctx.State, ctx.DM().CurrentFilePath());
+    } catch (const TReadBackError &e) {
+        ctx.PrintError(e.message());
+        return 2;
+    }
+    ctx.Print(ctx.View.TranslationText());
+    return 0;
+}
+
+// --save: every file translated (on worker threads, reported in file order) and written as it
+// comes; the files are renamed into place together at the end, after one wait for the disk.
+int SaveFiles(TCliContext &ctx, const QStringList &files)
+{
+    TSaveRun run;
+    QStringList saved;
+    int status = 0;
+    const auto commit = [&] {
+        run.Commit();
+        for (const QString &path : std::as_const(saved))
+            ctx.Print(EscapeField(path) + u'\n'); // one line per file, as listings
+        saved.clear();
+    };
+    try {
+        TFilesTranslation translations(ctx.State, files);
+        for (int i = 0; i < files.size(); ++i) {
+            std::optional<TFileTranslation> file = translations.Next();
+            ctx.View.ShowProgress(TCliText::tr("file %1/%2").arg(i + 1).arg(files.size()));
+            // A file that cannot be read is not translated: what is no regular file is skipped,
+            // any other fails the run, and the other files go on.
+            try {
+                if (file->Unreadable)
+                    std::rethrow_exception(file->Unreadable);
+            } catch (const ENotRegularFile &e) {
+                ctx.PrintError(TCliText::tr("translate skipped %1 (%2)").arg(e.Path(), e.Kind()));
+                continue;
+            } catch (const EUnreadableFile &e) {
+                ctx.PrintError(e.message());
+                status = 2;
+                continue;
+            }
+            if (file->Failure)
+                std::rethrow_exception(file->Failure); // a failed run is an error here
+            // A file that does not read back is refused; the other files of the run go on.
+            try {
+                if (file->ReadBackFailure)
+                    std::rethrow_exception(file->ReadBackFailure);
+                run.Adopt(std::move(file->Saved));
+                saved << file->Destination;
+            } catch (const TReadBackError &e) {
+                ctx.PrintError(e.message());
+                status = 2;
+            }
+        }
+    } catch (const Error &e) {
+        // The files translated before the error are saved, as they would have been one by one.
+        try {
+            commit();
+        } catch (const Error &failedCommit) {
+            throw Error(e.message() + u'\n' + failedCommit.message());
+        }
+        throw;
+    }
+    commit();
+    return status;
+}
+
+} // namespace
 
 int TranslateCommand(TCliContext &ctx, const QStringList &argv)
 {
@@ -43,62 +127,10 @@ int TranslateCommand(TCliContext &ctx, const QStringList &argv)
             files.isEmpty()
                 ? TCliText::tr("the project has no files to translate (see: lexifold-cli scan)")
                 : TCliText::tr("translate --stdout takes one file: name it with --file FILE-ID, or use --save"));
+    if (args->Has(QStringLiteral("file")))
+        ctx.FileRow(files.first()); // an unknown file fails before anything is read
     ctx.View.UseTokenChecked = !args->Has(QStringLiteral("no-token"));
-    // The files of a --save run are written as they are translated and renamed into place
-    // together at the end, after one wait for the disk.
-    TSaveRun run;
-    ctx.State.SaveRun = save ? &run : nullptr;
-    const auto leaveRun = qScopeGuard([&] { ctx.State.SaveRun = nullptr; });
-    QStringList saved;
-    int status = 0;
-    const auto commit = [&] {
-        run.Commit();
-        for (const QString &path : std::as_const(saved))
-            ctx.Print(EscapeField(path) + u'\n'); // one line per file, as listings
-        saved.clear();
-    };
-    try {
-        for (int i = 0; i < files.size(); ++i) {
-            ctx.View.ShowProgress(TCliText::tr("file %1/%2").arg(i + 1).arg(files.size()));
-            // Loads the file's text, as choosing it in the list does. A file that cannot be read
-            // is not translated: what is no regular file is skipped, any other fails the run,
-            // and the other files go on.
-            try {
-                ctx.SelectFile(files[i]);
-            } catch (const ENotRegularFile &e) {
-                ctx.PrintError(TCliText::tr("translate skipped %1 (%2)").arg(e.Path(), e.Kind()));
-                continue;
-            } catch (const EUnreadableFile &e) {
-                ctx.PrintError(e.message());
-                status = 2;
-                continue;
-            }
-            // A failed run is an error here, not the untranslated text. A file that does not read
-            // back is refused; the other files of the run go on.
-            try {
-                if (save) {
-                    saved << TranslateAndSave(ctx.State);
-                } else {
-                    TranslateScriptOrFail(ctx.State);
-                    ReadBackTranslation(ctx.State, ctx.DM().CurrentFilePath());
-                    ctx.Print(ctx.View.TranslationText());
-                }
-            } catch (const TReadBackError &e) {
-                ctx.PrintError(e.message());
-                status = 2;
-            }
-        }
-    } catch (const Error &e) {
-        // The files translated before the error are saved, as they would have been one by one.
-        try {
-            commit();
-        } catch (const Error &failedCommit) {
-            throw Error(e.message() + u'\n' + failedCommit.message());
-        }
-        throw;
-    }
-    commit();
-    return status;
+    return save ? SaveFiles(ctx, files) : PrintFile(ctx, files.first());
 }
 
 } // namespace lexifold

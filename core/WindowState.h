@@ -6,8 +6,6 @@
 
 namespace lexifold {
 
-class TSaveRun;
-
 /// What the main window works on beside its widgets: the data module, the one expression engine
 /// every command searches with, and the file search component. The desktop program holds one
 /// beside its window (it outlives the window), lexifold-cli one of its own; commands take it as
@@ -22,9 +20,6 @@ public:
     TDM DM;
     TRegExpr FRegExpr;
     TEasyFileSearch FileSearch;
-    /// While a command saves many files together, the run they join (SaveTranslated writes
-    /// into it); null otherwise, so a single save is written at once.
-    TSaveRun *SaveRun = nullptr;
 
     TMainView &View() const { return *DM.View; }
     /// Gives the engine its expression, read in the current project's code page (\xNN); it is

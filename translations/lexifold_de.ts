@@ -1230,6 +1230,10 @@ Befehle:
         <source>%1 (pos %2)</source>
         <translation>%1 (Pos. %2)</translation>
     </message>
+    <message>
+        <source>The project has no file with the id &quot;%1&quot;.</source>
+        <translation>Das Projekt hat keine Datei mit der ID „%1“.</translation>
+    </message>
 </context>
 <context>
     <name>TServerDialogs</name>

@@ -6,15 +6,21 @@
 #include "commands/PhraseFit.h"
 #include "data/IntegerText.h"
 #include "data/PhraseState.h"
+#include "data/SqlDialect.h"
+#include "data/SqliteHandle.h"
+#include "data/StoreError.h"
 #include "data/Transaction.h"
 #include "regex/CodePageBytes.h"
-#include "text/SaveRun.h"
+#include "text/ScriptFile.h"
 #include "translate/ReadBack.h"
 #include "translate/TranslatedPath.h"
 #include "translate/TranslationRun.h"
 
 #include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 #include <exception>
 #include <functional>
@@ -44,20 +50,82 @@ QString PhraseTranslation(const QString &srcWord, const QString &dstWord, TPhras
 // The current file's phrases as a run writes them, in the run's order.
 QList<TWrittenPhrase> WrittenPhrases(TDM &dm)
 {
-    QList<TWrittenPhrase> phrases;
-    QSqlQuery query = dm.Select(QStringLiteral("select Token, SrcWord, DstWord, State from WordsList"
-                                               " where ProductID=? and FileNameID=? and Obsolete=0 order by id"),
-                                {dm.ProductsList.FieldAsString(QStringLiteral("id")),
-                                 dm.FileName.FieldAsString(QStringLiteral("id"))});
-    while (query.next()) {
-        const QString srcWord = query.value(1).toString();
-        phrases.append({query.value(0).toString(), srcWord,
-                        PhraseTranslation(srcWord, query.value(2).toString(), PhraseStateOf(query.value(3)))});
-    }
-    return phrases;
+    return TWrittenPhrases(dm).Of(dm.ProductsList.FieldAsString(QStringLiteral("id")).toLongLong(),
+                                  dm.FileName.FieldAsString(QStringLiteral("id")).toLongLong());
 }
 
 } // namespace
+
+namespace {
+
+constexpr auto kWrittenPhrasesSql = "select Token, SrcWord, DstWord, State from WordsList"
+                                    " where ProductID=? and FileNameID=? and Obsolete=0 order by id";
+
+QString ColumnText(sqlite3_stmt *statement, int column)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(statement, column)) : QString();
+}
+
+} // namespace
+
+TWrittenPhrases::TWrittenPhrases(TDM &dm) : m_dm(dm), m_handle(SqliteHandle(dm.Conn)) {}
+
+TWrittenPhrases::~TWrittenPhrases()
+{
+    sqlite3_finalize(m_statement);
+}
+
+QList<TWrittenPhrase> TWrittenPhrases::Of(qint64 project, qint64 file)
+{
+    QList<TWrittenPhrase> phrases;
+    const auto add = [&phrases](QString token, QString srcWord, const QString &dstWord, TPhraseState state) {
+        QString translation = PhraseTranslation(srcWord, dstWord, state);
+        phrases.append({std::move(token), std::move(srcWord), std::move(translation)});
+    };
+    // On SQLite the rows are read on the handle: a run reads every phrase of a project, and
+    // Qt SQL's variants for each value cost more than the rest of the reading.
+    if (m_handle) {
+        if (!m_statement)
+            m_statement = PrepareOnHandle(m_dm.Conn, m_handle, QLatin1String(kWrittenPhrasesSql));
+        sqlite3_reset(m_statement);
+        sqlite3_bind_int64(m_statement, 1, project);
+        sqlite3_bind_int64(m_statement, 2, file);
+        int result;
+        while ((result = sqlite3_step(m_statement)) == SQLITE_ROW)
+            add(ColumnText(m_statement, 0), ColumnText(m_statement, 1), ColumnText(m_statement, 2),
+                PhraseStateOf(sqlite3_column_int(m_statement, 3)));
+        sqlite3_reset(m_statement);
+        if (result != SQLITE_DONE)
+            throw HandleError(m_dm.Conn, m_handle);
+        return phrases;
+    }
+    if (!m_prepared) {
+        m_query = QSqlQuery(m_dm.Conn);
+        DialectOf(m_dm.Conn).PrepareSelect(m_query);
+        if (!m_query.prepare(QLatin1String(kWrittenPhrasesSql)))
+            throw StoreError(m_dm.Conn, m_query.lastError());
+        m_prepared = true;
+    }
+    m_query.bindValue(0, project);
+    m_query.bindValue(1, file);
+    if (!m_query.exec())
+        throw StoreError(m_dm.Conn, m_query.lastError());
+    while (m_query.next())
+        add(m_query.value(0).toString(), m_query.value(1).toString(), m_query.value(2).toString(),
+            PhraseStateOf(m_query.value(3)));
+    m_query.finish();
+    return phrases;
+}
+
+TScriptEncoding SavedEncoding(const TScriptEncoding &source, const QString &sourceText, const QString &projectCodePage)
+{
+    // A pure-ASCII source reads as UTF-8, but a project that names its code page wants its
+    // translations in that code page.
+    if (!projectCodePage.isEmpty() && source.FUtf8 && !source.FBom && IsAscii(sourceText))
+        return TScriptEncoding{false, false, projectCodePage};
+    return source;
+}
 
 namespace {
 
@@ -101,25 +169,6 @@ QString SavePath(TDM &dm)
                               project.FieldAsString(QStringLiteral("DstPath")),
                               project.FieldAsString(QStringLiteral("ReplaceWord")),
                               project.FieldAsString(QStringLiteral("ForWord")));
-}
-
-TScriptEncoding SaveEncoding(TDM &dm, const QString &source)
-{
-    TScriptEncoding encoding = dm.SourceEncoding;
-    // A pure-ASCII source reads as UTF-8, but a project that names its code page wants its
-    // translations in that code page.
-    const QString codePage = dm.ProjectEncoding();
-    if (!codePage.isEmpty() && encoding.FUtf8 && !encoding.FBom && IsAscii(source))
-        encoding = TScriptEncoding{false, false, codePage};
-    return encoding;
-}
-
-void Write(TWindowState &state, const QString &path, const QString &translation, const TScriptEncoding &encoding)
-{
-    if (state.SaveRun)
-        state.SaveRun->Write(path, translation, encoding);
-    else
-        WriteScriptFile(path, translation, encoding);
 }
 
 // Runs the current file's phrases over a copy of the source view, which the translation view
@@ -216,7 +265,7 @@ QString TranslateAndSave(TWindowState &state)
     const auto begin = [&] {
         {
             const QString sourceText = view.SourceText();
-            encoding = SaveEncoding(dm, sourceText);
+            encoding = SavedEncoding(dm.SourceEncoding, sourceText, dm.ProjectEncoding());
             try {
                 source = SourcePairs(state, sourceText, false);
             } catch (const Error &) {
@@ -242,7 +291,7 @@ QString TranslateAndSave(TWindowState &state)
     if (changed && unread)
         std::rethrow_exception(unread);
     CheckReadBack(state, path, changed ? source : std::nullopt, translation);
-    Write(state, path, translation, encoding);
+    WriteScriptFile(path, translation, encoding);
     return path;
 }
 
@@ -277,9 +326,9 @@ QString SaveTranslated(TWindowState &state)
     const QString path = SavePath(state.DM);
     const QString source = state.View().SourceText();
     const QString translation = state.View().TranslationText();
-    const TScriptEncoding encoding = SaveEncoding(state.DM, source);
+    const TScriptEncoding encoding = SavedEncoding(state.DM.SourceEncoding, source, state.DM.ProjectEncoding());
     CheckReadBack(state, path, SourcePairs(state, source, translation == source), translation);
-    Write(state, path, translation, encoding);
+    WriteScriptFile(path, translation, encoding);
     return path;
 }
 

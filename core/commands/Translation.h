@@ -1,6 +1,10 @@
 #pragma once
 
+#include "data/SqliteHandle.h"
+#include "text/ScriptFile.h"
 #include "translate/TranslationRun.h"
+
+#include <QSqlQuery>
 
 #include <QString>
 
@@ -8,7 +12,31 @@
 
 namespace lexifold {
 
+class TDM;
 class TWindowState;
+
+/// The phrases of one file as a run writes them (a translation of nothing but blanks counts as
+/// missing unless marked translated), in id order, obsolete ones left out; one prepared
+/// statement serves the files of a whole run.
+class TWrittenPhrases {
+public:
+    explicit TWrittenPhrases(TDM &dm);
+    ~TWrittenPhrases();
+    TWrittenPhrases(const TWrittenPhrases &) = delete;
+    TWrittenPhrases &operator=(const TWrittenPhrases &) = delete;
+    QList<TWrittenPhrase> Of(qint64 project, qint64 file);
+
+private:
+    TDM &m_dm;
+    sqlite3 *m_handle = nullptr; // the store's own handle, on SQLite
+    sqlite3_stmt *m_statement = nullptr;
+    bool m_prepared = false;
+    QSqlQuery m_query;
+};
+
+/// The encoding a translation is saved in: the source file's, except that a pure-ASCII source
+/// of a project that names its code page is saved in that code page.
+TScriptEncoding SavedEncoding(const TScriptEncoding &source, const QString &sourceText, const QString &projectCodePage);
 
 /// What a translation run of the current file works on, read from the store and the view: the
 /// run itself (RunTranslation) touches neither, so it may go on while the window is used.
@@ -43,7 +71,7 @@ void TranslateScript(TWindowState &state);
 /// report a failed run as done (the command line).
 void TranslateScriptOrFail(TWindowState &state);
 
-/// TranslateScriptOrFail, then SaveTranslated, for a command that saves file after file: once
+/// TranslateScriptOrFail, then SaveTranslated, for one file that may be large: once
 /// the run has read what the save needs of the source view (the encoding to write, the pairs
 /// the read-back compares), the source view is emptied, so the run works in the source's own
 /// memory and a large file is not held twice. Returns the path written.
@@ -63,8 +91,7 @@ QString ReplacePhrase(TWindowState &state, QString text, const QString &srcWord,
 void ReadBackTranslation(TWindowState &state, const QString &fileName);
 
 /// "Save translated": writes the translation view for the current file into the destination
-/// folder, in the source file's encoding (into the state's save run when one is under way);
-/// returns the path written. A translation that does not read back is not written
+/// folder, in the encoding SavedEncoding gives; returns the path written. A translation that does not read back is not written
 /// (TReadBackError).
 QString SaveTranslated(TWindowState &state);
 

@@ -47,9 +47,10 @@ double WordReplaceCost(const QString &a, const QString &b)
 QStringList ScoredWords(const QString &text)
 {
     QStringList words;
-    for (const QString &word : SplitIntoWords(text)) {
-        if (!word.trimmed().isEmpty())
-            words << word.toCaseFolded();
+    for (qsizetype at = 0, end = 0; at < text.size(); at = end) {
+        end = WordEnd(text, at);
+        if (!text[at].isSpace()) // a run of blanks
+            words << text.mid(at, end - at).toCaseFolded();
     }
     return words;
 }

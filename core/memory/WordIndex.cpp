@@ -1,6 +1,7 @@
 #include "memory/WordIndex.h"
 
 #include "memory/FuzzyScore.h"
+#include "text/TextDiff.h"
 
 #include <algorithm>
 #include <bit>
@@ -27,20 +28,40 @@ void TWordIndex::Add(qint64 rowid, const QString &source)
         m_firstWord.push_back(0);
     const int row = int(m_rowids.size());
     m_rowids.push_back(rowid);
-    for (const QString &word : ScoredWords(source)) {
-        auto found = m_wordIds.constFind(word);
-        if (found == m_wordIds.constEnd()) {
-            found = m_wordIds.insert(word, int(m_words.size()));
-            m_wordsByStart[Start(word)] << int(m_words.size());
-            m_words << word;
-            m_rowsOfWord.emplace_back();
-        }
-        std::vector<int> &rows = m_rowsOfWord[size_t(*found)];
+    // The words of ScoredWords, without a string for each: a million rows are loaded at once.
+    for (qsizetype at = 0, end = 0; at < source.size(); at = end) {
+        end = WordEnd(source, at);
+        if (source[at].isSpace())
+            continue;
+        const int id = WordId(QStringView(source).sliced(at, end - at));
+        std::vector<int> &rows = m_rowsOfWord[size_t(id)];
         if (rows.empty() || rows.back() != row)
             rows.push_back(row);
-        m_text.push_back(*found);
+        m_text.push_back(id);
     }
     m_firstWord.push_back(int(m_text.size()));
+}
+
+int TWordIndex::WordId(QStringView word)
+{
+    // Most words are ASCII, folded in place; others as ScoredWords folds them.
+    if (std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        m_folded.resize(word.size());
+        QChar *folded = m_folded.data();
+        for (const QChar c : word)
+            *folded++ = c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+    } else {
+        m_folded = word.toString().toCaseFolded();
+    }
+    if (const auto found = m_wordIds.constFind(m_folded); found != m_wordIds.constEnd())
+        return *found;
+    const int id = int(m_words.size());
+    const QString copy(m_folded.constData(), m_folded.size()); // m_folded is written again
+    m_wordIds.insert(copy, id);
+    m_wordsByStart[Start(copy)] << id;
+    m_words << copy;
+    m_rowsOfWord.emplace_back();
+    return id;
 }
 
 QList<int> TWordIndex::NearWords(const QString &key) const
@@ -69,12 +90,42 @@ QStringList TWordIndex::Words(int row) const
     return words;
 }
 
+namespace {
+
+// What a search marks while it runs, left unmarked when it is done, so that the next search of
+// the thread takes it as it is: the keys each word stands for, and per row how many drawn keys
+// it holds and which it was counted for last.
+struct TSearchMarks {
+    std::vector<quint64> keysOfWord;
+    std::vector<quint8> drawnHeld;
+    std::vector<quint8> lastDrawn;
+
+    void Fit(size_t words, size_t rows)
+    {
+        if (keysOfWord.size() < words)
+            keysOfWord.resize(words);
+        if (drawnHeld.size() < rows) {
+            drawnHeld.resize(rows);
+            lastDrawn.resize(rows);
+        }
+    }
+};
+
+TSearchMarks &Marks()
+{
+    thread_local TSearchMarks marks;
+    return marks;
+}
+
+} // namespace
+
 QList<qint64> TWordIndex::Candidates(const TCandidatePlan &plan, qsizetype count) const
 {
-    // Each word of the index that stands for keys, with those keys as bits (the first 64 keys;
+    TSearchMarks &marks = Marks();
+    marks.Fit(m_words.size(), m_rowids.size());
+    // Each word of the index that stands for keys gets those keys as bits (the first 64 keys;
     // a longer text's keys beyond are not searched for).
     const qsizetype keyCount = std::min<qsizetype>(plan.keys.size(), 64);
-    std::vector<std::pair<int, quint64>> keysOfWord;
     QList<qsizetype> rowsPerKey;
     QList<QList<int>> nearWords;
     for (qsizetype k = 0; k < keyCount; ++k) {
@@ -82,19 +133,14 @@ QList<qint64> TWordIndex::Candidates(const TCandidatePlan &plan, qsizetype count
         qsizetype rows = 0;
         for (const int id : std::as_const(nearWords.last())) {
             rows += qsizetype(m_rowsOfWord[size_t(id)].size());
-            keysOfWord.emplace_back(id, quint64(1) << k);
+            marks.keysOfWord[size_t(id)] |= quint64(1) << k;
         }
         rowsPerKey << rows;
     }
-    std::sort(keysOfWord.begin(), keysOfWord.end());
     const auto keysOfRow = [&](int row) {
         quint64 keys = 0;
-        for (int at = m_firstWord[size_t(row)]; at < m_firstWord[size_t(row) + 1]; ++at) {
-            const int id = m_text[size_t(at)];
-            auto found = std::lower_bound(keysOfWord.begin(), keysOfWord.end(), std::make_pair(id, quint64(0)));
-            for (; found != keysOfWord.end() && found->first == id; ++found)
-                keys |= found->second;
-        }
+        for (int at = m_firstWord[size_t(row)]; at < m_firstWord[size_t(row) + 1]; ++at)
+            keys |= marks.keysOfWord[size_t(m_text[size_t(at)])];
         return keys;
     };
 
@@ -102,37 +148,45 @@ QList<qint64> TWordIndex::Candidates(const TCandidatePlan &plan, qsizetype count
     searched.keys = plan.keys.mid(0, keyCount);
     searched.needed = std::min(plan.needed, int(keyCount));
     const TCandidateDraw draw = DrawCandidates(searched, rowsPerKey);
-    // A candidate holds one of the drawn keys but the last when it holds `together` of them:
-    // their rows are walked, each row once (with the first of its keys walked), and judged
-    // by all the keys its words stand for. Those that hold the most keys are scored.
+    // A candidate holds `together` of the drawn keys at least: the drawn keys' rows are counted,
+    // each row once per key, and a row is judged by all the keys its words stand for when its
+    // count reaches `together`. Those that hold the most keys are scored.
     struct Found {
         int held;
         qsizetype lengthApart;
         int row;
     };
     std::vector<Found> found;
-    quint64 walked = 0;
-    for (qsizetype i = 0; i + draw.together - 1 < draw.keys.size(); ++i) {
-        const int key = draw.keys[i];
-        std::vector<int> rows;
-        for (const int id : std::as_const(nearWords[key])) {
-            for (const int row : m_rowsOfWord[size_t(id)]) {
-                const int words = m_firstWord[size_t(row) + 1] - m_firstWord[size_t(row)];
-                if (!plan.FitsLength(words))
-                    continue;
-                const quint64 keys = keysOfRow(row);
-                if ((keys & walked) == 0 && std::popcount(keys) >= searched.needed)
-                    rows.push_back(row);
+    const auto forEachDrawnRow = [&](auto &&visit) {
+        for (qsizetype i = 0; i < draw.keys.size(); ++i) {
+            for (const int id : std::as_const(nearWords[draw.keys[i]])) {
+                for (const int row : m_rowsOfWord[size_t(id)])
+                    visit(quint8(i + 1), row);
             }
         }
-        std::sort(rows.begin(), rows.end()); // a row with two words near the key comes twice
-        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-        for (const int row : rows) {
-            const qsizetype words = m_firstWord[size_t(row) + 1] - m_firstWord[size_t(row)];
-            found.push_back({std::popcount(keysOfRow(row)), std::abs(words - plan.words.size()), row});
-        }
-        walked |= quint64(1) << key;
+    };
+    forEachDrawnRow([&](quint8 drawn, int row) {
+        if (marks.lastDrawn[size_t(row)] == drawn) // a row with two words near the key
+            return;
+        marks.lastDrawn[size_t(row)] = drawn;
+        if (++marks.drawnHeld[size_t(row)] != draw.together)
+            return;
+        const qsizetype words = m_firstWord[size_t(row) + 1] - m_firstWord[size_t(row)];
+        if (!plan.FitsLength(words))
+            return;
+        const int held = std::popcount(keysOfRow(row));
+        if (held >= searched.needed)
+            found.push_back({held, std::abs(words - plan.words.size()), row});
+    });
+    forEachDrawnRow([&](quint8, int row) {
+        marks.lastDrawn[size_t(row)] = 0;
+        marks.drawnHeld[size_t(row)] = 0;
+    });
+    for (const QList<int> &near : std::as_const(nearWords)) {
+        for (const int id : near)
+            marks.keysOfWord[size_t(id)] = 0;
     }
+
     const auto scored = std::min(found.size(), size_t(kScoredRows));
     std::partial_sort(found.begin(), found.begin() + qsizetype(scored), found.end(), [](const Found &a, const Found &b) {
         if (a.held != b.held)

@@ -22,6 +22,7 @@ public:
     QList<qint64> Candidates(const TCandidatePlan &plan, qsizetype count) const;
 
 private:
+    int WordId(QStringView word);
     QList<int> NearWords(const QString &key) const;
     QStringList Words(int row) const;
 
@@ -33,6 +34,7 @@ private:
     std::vector<qint64> m_rowids;
     std::vector<int> m_firstWord; // the row's first entry in m_text; one entry more at the end
     std::vector<int> m_text;      // each row's words, as word ids, one row after another
+    QString m_folded;             // the word Add looks up, case folded
 };
 
 } // namespace lexifold

@@ -125,6 +125,9 @@ bool TFileMask::Matches(QStringView name) const
         if (!ItemMatches(m_items[size_t(itemCount - i)], UpperAscii(name.at(nameLength - i).unicode())))
             return false;
     }
+    // One leading "*" before the end ("*.php") takes whatever comes before it.
+    if (m_hasStar && itemCount == m_tailItems + 1 && m_items.front().kind == Kind::Star)
+        return true;
     qsizetype item = 0;
     qsizetype at = 0;
     qsizetype starItem = -1;

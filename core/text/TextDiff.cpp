@@ -11,25 +11,29 @@ enum class CharClass { Word, Blank, Other };
 
 CharClass ClassOf(QChar c)
 {
-    if (c.isLetterOrNumber() || c.isMark())
+    if (c.isLetterOrNumber() || (c.unicode() >= 0x80 && c.isMark())) // no mark is ASCII
         return CharClass::Word;
     return c.isSpace() ? CharClass::Blank : CharClass::Other;
 }
 
 } // namespace
 
+qsizetype WordEnd(QStringView text, qsizetype from)
+{
+    const CharClass kind = ClassOf(text[from]);
+    qsizetype end = from + 1;
+    if (kind != CharClass::Other)
+        while (end < text.size() && ClassOf(text[end]) == kind)
+            ++end;
+    return end;
+}
+
 QStringList SplitIntoWords(const QString &text)
 {
     QStringList words;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const CharClass kind = ClassOf(text[i]);
-        qsizetype j = i + 1;
-        if (kind != CharClass::Other)
-            while (j < text.size() && ClassOf(text[j]) == kind)
-                ++j;
-        words << text.mid(i, j - i);
-        i = j;
+    for (qsizetype at = 0, end = 0; at < text.size(); at = end) {
+        end = WordEnd(text, at);
+        words << text.mid(at, end - at);
     }
     return words;
 }

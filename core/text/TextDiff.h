@@ -19,6 +19,10 @@ struct TDiffPiece {
 /// character each on its own; joined they give the text back.
 QStringList SplitIntoWords(const QString &text);
 
+/// Where the word of SplitIntoWords that starts at `from` ends: for cutting a text into words
+/// without a string each.
+qsizetype WordEnd(QStringView text, qsizetype from);
+
 /// The differences between an old and a new text, word by word (a word is a run of letters
 /// and digits, a run of blanks, or any other single character); pieces of one kind in a row
 /// are joined, and of a change the removed piece comes before the added one.

@@ -552,6 +552,56 @@ private slots:
         }
     }
 
+    // A run over many files reports them in file order, whichever file its workers finish first:
+    // the paths written, a file that cannot be read and a translation that does not read back,
+    // each named at its place; the others are written and the command exits 2.
+    void saveReportsFilesInFileOrder()
+    {
+        const int files = 60;
+        for (int i = 0; i < files; ++i)
+            Write(QString("src/f%1.txt").arg(i, 2, 10, QChar('0')), QString("k=Hello %1;\n").arg(i).toUtf8());
+        const QString expression = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"}).trimmed();
+        Ok({"project", "add", "P", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt", "--expression",
+            expression});
+        Ok({"scan", "P"});
+        Ok({"extract", "P"});
+        QStringList order; // the files in the project's order, by their number
+        for (const QString &line : Ok({"files", "P"}).split('\n').mid(1, files))
+            order << line.section('\t', 2, 2).mid(1, 2);
+        QCOMPARE(order.size(), files);
+        for (const QString &line : Ok({"phrases", "P"}).split('\n').mid(1, files)) {
+            const QString number = line.section('\t', 3, 3).mid(6);
+            // f17 and f41 get a translation that reads back as two phrases.
+            Ok({"set-translation", line.section('\t', 0, 0),
+                number == "17" || number == "41" ? "a;z=b" : "Hallo " + number});
+        }
+        QVERIFY(QFile::remove(Path("src/f29.txt")));
+        const Result r = Run({"translate", "P", "--save"});
+        QCOMPARE(r.status, 2);
+        QString out;
+        QStringList refused;
+        for (const QString &number : std::as_const(order)) {
+            const QString name = "f" + number + ".txt";
+            if (number == "17" || number == "41" || number == "29") {
+                refused << name;
+                continue;
+            }
+            out += Path("dst/" + name) + "\n";
+            QCOMPARE(Read("dst/" + name), QString("k=Hallo %1;\n").arg(number.toInt()).toUtf8());
+        }
+        QCOMPARE(r.out, out);
+        QStringList named; // the refused files in the order the errors name them
+        for (const QString &line : r.err.split('\n', Qt::SkipEmptyParts)) {
+            const qsizetype at = line.indexOf(QRegularExpression("f\\d\\d\\.txt"));
+            if (at >= 0)
+                named << line.mid(at, 7);
+        }
+        QCOMPARE(named, refused);
+        QVERIFY2(r.err.contains("Cannot open file " + Path("src/f29.txt")), qPrintable(r.err));
+        QCOMPARE(Read("dst/f17.txt"), QByteArray("<missing>"));
+        QCOMPARE(QDir(Path("dst")).entryList(QDir::Files | QDir::Hidden).size(), files - 3); // no temporary file left
+    }
+
     void changedAndObsoletePhrases()
     {
         PrepareExtractedProject();

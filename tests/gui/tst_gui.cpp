@@ -350,6 +350,17 @@ private slots:
         QCOMPARE(M()->mDstScript->ExactText(), QString::fromLatin1(LargeScript("w")));
     }
 
+    // A run the engine fails leaves the source's copy, as a failed run in the foreground does.
+    void failedBackgroundRunLeavesTheSourcesCopy()
+    {
+        // PCRE2 refuses a lookbehind of varying length when the run compiles it.
+        StoreLargePhrases(StoredProject({{"a.php", LargeScript("v")}}, "(?<=x+)" + phpExpression));
+        QVERIFY(StartLargeTranslation());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_w->Background->IsRunning(), 120000);
+        QCOMPARE(M()->mDstScript->ExactText(), QString::fromLatin1(LargeScript("v")));
+        QVERIFY(!M()->mDstScript->isReadOnly());
+    }
+
     // Closing the window stops the run.
     void closingTheWindowStopsTheBackgroundRun()
     {

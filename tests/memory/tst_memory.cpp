@@ -226,6 +226,7 @@ private slots:
         QTest::newRow("two words changed") << "The file could not be saved because the disk is full." << "The files could not be saved because the drive is full." << 75;
         QTest::newRow("one word, its ending") << "Files" << "File" << 75;
         QTest::newRow("short words only") << "OK" << "Ok" << 75;
+        QTest::newRow("letter case beyond ASCII") << "Ärger über Öfen" << "ÄRGER ÜBER ÖFEN." << 75;
         // clang-format on
     }
     void findsTheRowAmongManyWithCommonWords()
@@ -244,7 +245,9 @@ private slots:
         QCOMPARE(one.first().source, remembered);
         QCOMPARE(one.first().score, score);
 
+        // A batch answers each phrase as if it were its first, whatever it was asked before.
         TBatchSuggestions batch(memory.DM());
+        batch.Suggest({"The file could not be saved by the folder", "de", 0, minScore, 3});
         const QList<TSuggestion> many = batch.Suggest({source, "de", 0, minScore, 3});
         QVERIFY(!many.isEmpty());
         QCOMPARE(many.first().source, remembered);

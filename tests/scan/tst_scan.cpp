@@ -219,6 +219,9 @@ void tst_Scan::maskMatches_data()
     QTest::newRow("set at the end fails") << "page*[0-9]" << "page1x" << false;
     QTest::newRow("no star, one short") << "a?c" << "ab" << false;
     QTest::newRow("star in the middle, end fits, start does not") << "b*.php" << "a.php" << false;
+    QTest::newRow("leading star, a star inside the end") << "*.p*p" << "a.pxp" << true;
+    QTest::newRow("leading star, end with a set") << "*.[pt]hp" << "x.thp" << true;
+    QTest::newRow("leading star, end with a set fails") << "*.[pt]hp" << "x.php.bak" << false;
     // clang-format on
 }
 

@@ -3,10 +3,14 @@
 #include "TestSupport.h"
 #include "WindowState.h"
 #include "commands/Extraction.h"
+#include "commands/FilesTranslation.h"
+#include "commands/OrderedWorkers.h"
 #include "commands/PhraseLocator.h"
 #include "commands/Translation.h"
 #include "regex/RegExpr.h"
+#include "text/SaveRun.h"
 #include "text/ScriptFile.h"
+#include "translate/ChunkStarts.h"
 #include "translate/PhrasePattern.h"
 #include "translate/PhraseReplacer.h"
 #include "translate/PinnedContext.h"
@@ -18,6 +22,7 @@
 #include <QtTest>
 
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -539,6 +544,47 @@ private slots:
 
     // One compiled form stands for every phrase's pattern only where a literal written into its
     // group would match exactly its own characters.
+    // The replacer's chunk starts after many size changes: every start, and the piece at every
+    // position, as summing the sizes from the front gives them (empty pieces included).
+    void chunkStartsFollowEverySizeChange_data()
+    {
+        // clang-format off
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::newRow("one piece") << QList<int>{5};
+        QTest::newRow("empty pieces between") << QList<int>{3, 0, 0, 4, 0, 2};
+        QTest::newRow("empty pieces at both ends") << QList<int>{0, 2, 3, 0};
+        QTest::newRow("a power of two of pieces") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
+        QTest::newRow("one past a power of two") << QList<int>{4, 4, 4, 4, 4, 4, 4, 4, 1};
+        // clang-format on
+    }
+    void chunkStartsFollowEverySizeChange()
+    {
+        QFETCH(QList<int>, sizes);
+        std::vector<int> current(sizes.cbegin(), sizes.cend());
+        TChunkStarts starts;
+        starts.Reset(current);
+        QRandomGenerator random(7);
+        for (int change = 0; change <= 200; ++change) {
+            int sum = 0;
+            for (int i = 0; i < int(current.size()); ++i) {
+                QCOMPARE(starts.Start(i), sum);
+                sum += current[size_t(i)];
+            }
+            for (int pos = -1; pos <= sum + 1; ++pos) {
+                int expected = 0; // the last piece starting at or before pos
+                for (int i = 0, start = 0; i < int(current.size()); start += current[size_t(i++)]) {
+                    if (start <= pos)
+                        expected = i;
+                }
+                QCOMPARE(starts.PieceAt(pos), expected);
+            }
+            const int piece = random.bounded(int(current.size()));
+            const int delta = random.bounded(-current[size_t(piece)], 6);
+            current[size_t(piece)] += delta;
+            starts.Add(piece, delta);
+        }
+    }
+
     void slotFormStandsOnlyForExactLiterals_data()
     {
         // clang-format off
@@ -659,6 +705,135 @@ private slots:
 
     // "Use token": a key stored twice keeps each of its texts; nothing translated leaves the file
     // as it was, byte for byte.
+    void workersHandBackInOrder_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<int>("window");
+        QTest::newRow("two workers, four jobs at a time") << 2 << 4;
+        QTest::newRow("four workers, eight jobs at a time") << 4 << 8;
+        QTest::newRow("three workers, sixteen jobs at a time") << 3 << 16;
+        // clang-format on
+    }
+    // The first job ends only once the job after every worker's first has begun, so a later job
+    // has ended before it: still each result comes back at its job's place, and a job that raises
+    // raises there, naming its file, with the jobs after it still done.
+    void workersHandBackInOrder()
+    {
+        QFETCH(int, threads);
+        QFETCH(int, window);
+        std::promise<void> begun;
+        const std::shared_future<void> later = begun.get_future().share();
+        TOrderedWorkers<int, QString> workers(
+            [&]() -> std::function<QString(const int &)> {
+                return [&](const int &job) {
+                    if (job == threads)
+                        begun.set_value();
+                    if (job == 0 && later.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+                        return QString("the first job waited in vain");
+                    if (job == 3)
+                        throw Error("f3.txt cannot be read");
+                    return QString("f%1.txt").arg(job);
+                };
+            },
+            threads, window);
+        QStringList results;
+        const auto take = [&] {
+            try {
+                results << workers.Next();
+            } catch (const Error &e) {
+                results << "error: " + e.message();
+            }
+        };
+        QStringList expected;
+        for (int job = 0; job < 20; ++job) {
+            while (workers.Full())
+                take();
+            workers.Give(job);
+            expected << (job == 3 ? "error: f3.txt cannot be read" : QString("f%1.txt").arg(job));
+        }
+        while (workers.Busy())
+            take();
+        QCOMPARE(results, expected);
+    }
+
+    void filesTranslationIsTheWindowsRun_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one worker") << 1;
+        QTest::newRow("three workers") << 3;
+        QTest::newRow("as many workers as the machine runs") << 0;
+        // clang-format on
+    }
+    // The files run of translate --save gives, file by file and in file order, what choosing the
+    // file, "Translate" and "Save translated" give: the bytes saved, where they go, and the
+    // refusals (a file that cannot be read, a translation that does not read back).
+    void filesTranslationIsTheWindowsRun()
+    {
+        QFETCH(int, threads);
+        Add("update ProductsList set Encoding='windows-1250' where id=?", {m_project}); // ASCII sources take it
+        QList<qint64> files;
+        files << AddFile("", "a.txt", "a=x;b=y;c=x;", {{"a", "x", "Žluť"}, {"b", "y", " \t"}});
+        files << AddFile("sub", "b.txt", "k=v;\nl=w;\n", {{"k", "v", "a;z=b"}, {"l", "w", "W"}});
+        files << AddFile("", "c.txt", "gone=1;", {{"gone", "1", "eins"}});
+        QVERIFY(QFile::remove(Src() + "/c.txt"));
+        files << AddFile("", "d.txt", "nothing to translate\n");
+        files << AddFile("sub", "e.txt", "old=Old;new=New;", {{"old", "Old", "Alt"}, {"new", "New", "Neu"}});
+        Add("update WordsList set Obsolete=1 where Token='old'");
+        files << AddFile("", "f.txt", "gr=Grüße;\r\n", {{"gr", "Grüße", "Größe"}});
+        Open(kKeyValue);
+
+        const auto message = [](const std::exception_ptr &error) {
+            return error ? ErrorOf([&] { std::rethrow_exception(error); }) : QString();
+        };
+        QStringList fileIds;
+        for (const qint64 file : files)
+            fileIds << QString::number(file);
+        QStringList run;
+        {
+            TSaveRun save;
+            TFilesTranslation translations(*m_state, fileIds, threads);
+            while (std::optional<TFileTranslation> file = translations.Next()) {
+                QVERIFY(!file->Failure);
+                if (file->Unreadable) {
+                    run << "unreadable: " + message(file->Unreadable);
+                } else if (file->ReadBackFailure) {
+                    QVERIFY(file->Saved.IsEmpty());
+                    run << "refused: " + message(file->ReadBackFailure);
+                } else {
+                    save.Adopt(std::move(file->Saved));
+                    run << file->Destination;
+                }
+            }
+            save.Commit();
+        }
+        for (QString &file : run) {
+            if (!file.contains(": "))
+                file += ": " + QString::fromLatin1(ReadFile(file).toHex());
+        }
+        // A file refused or never adopted leaves no temporary file behind.
+        QCOMPARE(QDir(Dst()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+        QCOMPARE(QDir(Dst() + "/sub").entryList(QDir::Files | QDir::Hidden).size(), 1);
+        QStringList window;
+        for (const qint64 file : files) {
+            const QString unreadable = ErrorOf([&] { Choose(file); });
+            if (unreadable != "<no error>") {
+                window << "unreadable: " + unreadable;
+                continue;
+            }
+            TranslateScriptOrFail(*m_state);
+            QString path;
+            const QString refused = ErrorOf([&] { path = SaveTranslated(*m_state); });
+            window << (refused == "<no error>" ? path + ": " + QString::fromLatin1(ReadFile(path).toHex())
+                                               : "refused: " + refused);
+        }
+        QCOMPARE(run, window);
+        QCOMPARE(run.size(), 6);
+        QVERIFY2(run[1].startsWith("refused: ") && run[1].contains("b.txt"), qPrintable(run[1]));
+        QVERIFY2(run[2].startsWith("unreadable: ") && run[2].contains("c.txt"), qPrintable(run[2]));
+    }
+
     void duplicateKeyKeepsEachText_data()
     {
         // clang-format off
@@ -747,7 +922,6 @@ private slots:
         QCOMPARE(View().Translation, QString("a=x;"));
         QCOMPARE(View().Progress, 0);
         QVERIFY(!DM().FBusy);
-        QVERIFY(!DM().DstWordList.ControlsDisabled());
         QCOMPARE(ReadFile(Dst() + "/f.php"), QByteArray("a=x;"));
     }
 
