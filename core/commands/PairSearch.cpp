@@ -52,17 +52,26 @@ TSearchedFile TPairSearchAhead::Take(int index)
 {
     Q_ASSERT(index >= 0 && index < m_paths.size());
     std::unique_lock lock(m_mutex);
-    if (index >= m_taken) {
+    if (index > m_taken) {
         m_done.erase(m_done.begin(), m_done.lower_bound(index));
         m_taken = index;
-        m_room.notify_all();
+        if (m_idle > 0)
+            m_room.notify_all();
     }
-    m_searched.wait(lock, [&] { return m_done.count(index) != 0; });
+    if (m_done.count(index) == 0) {
+        m_waitingFor = index;
+        m_searched.wait(lock, [&] { return m_done.count(index) != 0; });
+        m_waitingFor = -1;
+    }
     TSearchedFile file = std::move(m_done[index]);
     m_done.erase(index);
     m_taken = index + 1;
+    // Waking a worker costs more than a small file's search: the idle ones are woken together
+    // once half the files ahead are taken, and take up a run of files.
+    const bool wake = m_idle > 0 && m_next < m_paths.size() && m_next - m_taken <= kAhead / 2;
     lock.unlock();
-    m_room.notify_all();
+    if (wake)
+        m_room.notify_all();
     return file;
 }
 
@@ -74,18 +83,23 @@ void TPairSearchAhead::Work()
         int index = 0;
         {
             std::unique_lock lock(m_mutex);
+            ++m_idle;
             m_room.wait(lock, [&] { return m_stop || m_next < std::min(m_taken + kAhead, int(m_paths.size())); });
+            --m_idle;
             if (m_stop)
                 return;
             index = m_next++;
         }
         TSearchedFile file = SearchFile(engine, engineReady, m_paths[index]);
+        bool wanted = false;
         {
             std::lock_guard lock(m_mutex);
             if (index >= m_taken)
                 m_done.emplace(index, std::move(file));
+            wanted = index == m_waitingFor;
         }
-        m_searched.notify_all();
+        if (wanted)
+            m_searched.notify_one();
     }
 }
 

@@ -67,6 +67,8 @@ private:
     std::condition_variable m_room;     // a file was taken, or the workers are to stop
     int m_next = 0;                     // the next file a worker takes up
     int m_taken = 0;                    // the files before it were taken or dropped
+    int m_waitingFor = -1;              // the file the caller waits for
+    int m_idle = 0;                     // workers waiting for room
     bool m_stop = false;
     std::map<int, TSearchedFile> m_done;
     std::vector<std::thread> m_workers;

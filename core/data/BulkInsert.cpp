@@ -3,6 +3,8 @@
 #include "CoreText.h"
 #include "Error.h"
 
+#include <QStringEncoder>
+
 #include <sqlite3.h>
 
 namespace lexifold {
@@ -45,22 +47,45 @@ sqlite3_stmt *TBulkInsert::Statement(int rows)
 
 void TBulkInsert::AddInteger(qint64 value)
 {
-    m_values.append(TBoundValue::Integer(value));
+    m_values.append({TBoundValue::Kind::Integer, value, 0});
 }
 
-void TBulkInsert::AddText(const QString &text)
+void TBulkInsert::AddText(QStringView text)
 {
-    m_values.append(TBoundValue::Text(text));
+    // Encoded straight into the queue's bytes. The encoder writes a lone surrogate as U+FFFD;
+    // such a text is encoded as every other bound text is (toUtf8: "?").
+    const qsizetype start = m_texts.size();
+    m_texts.resize(start + text.size() * 3);
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    const char *end = utf8.appendToBuffer(m_texts.data() + start, text);
+    if (utf8.hasError()) {
+        m_texts.resize(start);
+        m_texts += text.toUtf8();
+    } else {
+        m_texts.resize(end - m_texts.constData());
+    }
+    m_values.append({TBoundValue::Kind::Text, start, m_texts.size() - start});
 }
 
 void TBulkInsert::AddNull()
 {
-    m_values.append(TBoundValue::Null());
+    m_values.append({TBoundValue::Kind::Null, 0, 0});
 }
 
 void TBulkInsert::Add(const TBoundValue &value)
 {
-    m_values.append(value);
+    switch (value.kind) {
+    case TBoundValue::Kind::Integer:
+        AddInteger(value.integer);
+        return;
+    case TBoundValue::Kind::Text:
+        m_values.append({TBoundValue::Kind::Text, m_texts.size(), value.text.size()});
+        m_texts += value.text;
+        return;
+    case TBoundValue::Kind::Null:
+        break;
+    }
+    AddNull();
 }
 
 void TBulkInsert::EndRow()
@@ -86,7 +111,7 @@ std::optional<Error> TBulkInsert::Run(sqlite3_stmt *statement, int first, int ro
 {
     const int columns = int(m_columns.size());
     for (int i = 0; i < rows * columns; ++i)
-        if (BindValue(statement, i + 1, m_values[first * columns + i]) != SQLITE_OK)
+        if (Bind(statement, i + 1, m_values[first * columns + i]) != SQLITE_OK)
             throw HandleError(m_db, m_handle);
     if (sqlite3_step(statement) != SQLITE_DONE) {
         const Error error = HandleError(m_db, m_handle);
@@ -101,6 +126,21 @@ std::optional<Error> TBulkInsert::Run(sqlite3_stmt *statement, int first, int ro
     return std::nullopt;
 }
 
+int TBulkInsert::Bind(sqlite3_stmt *statement, int position, const TQueued &value) const
+{
+    switch (value.kind) {
+    case TBoundValue::Kind::Integer:
+        return sqlite3_bind_int64(statement, position, value.integer);
+    case TBoundValue::Kind::Text:
+        // The bytes stay put until the statement has run: nothing is queued meanwhile.
+        return sqlite3_bind_text(statement, position, m_texts.constData() + value.integer, int(value.size),
+                                 SQLITE_STATIC);
+    case TBoundValue::Kind::Null:
+        break;
+    }
+    return sqlite3_bind_null(statement, position);
+}
+
 void TBulkInsert::Write(int rows)
 {
     std::optional<Error> error = Run(Statement(rows), 0, rows);
@@ -111,6 +151,7 @@ void TBulkInsert::Write(int rows)
             error = Run(Statement(1), row, 1);
     }
     m_values.clear();
+    m_texts.resize(0); // keeps its room for the next statement
     if (error)
         throw *error;
 }

@@ -2,10 +2,12 @@
 
 #include "data/SqliteHandle.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <optional>
 
 namespace lexifold {
@@ -35,7 +37,7 @@ public:
 
     /// The next value of the row being queued, in column order.
     void AddInteger(qint64 value);
-    void AddText(const QString &text); // a null text is stored as the empty text
+    void AddText(QStringView text); // a null text is stored as the empty text
     void AddNull();
     void Add(const TBoundValue &value);
     /// Ends the row; a full statement is written at once. Raises the store's text.
@@ -52,11 +54,20 @@ public:
     qint64 RowsWritten() const { return m_written; }
 
 private:
+    // A queued value; a text is its bytes in m_texts, which holds the queued texts as UTF-8 end to
+    // end, so a row's values cost no allocation of their own.
+    struct TQueued {
+        TBoundValue::Kind kind;
+        qint64 integer; // the value, or the text's start in m_texts
+        qsizetype size; // the text's length in bytes
+    };
+
     sqlite3_stmt *Statement(int rows);
     void Write(int rows);
     // Runs a statement over the values of `rows` rows from `first`; the store's error when it
     // refused it.
     std::optional<Error> Run(sqlite3_stmt *statement, int first, int rows);
+    int Bind(sqlite3_stmt *statement, int position, const TQueued &value) const;
 
     QSqlDatabase m_db;
     sqlite3 *m_handle = nullptr;
@@ -66,7 +77,8 @@ private:
     sqlite3_stmt *m_partial = nullptr; // the rows left at a Flush
     int m_partialRows = 0;
     sqlite3_stmt *m_single = nullptr; // one row, for a statement the store refused
-    QList<TBoundValue> m_values;
+    QList<TQueued> m_values;          // in column order, row after row
+    QByteArray m_texts;
     qint64 m_firstId = 0;
     qint64 m_lastId = 0;
     qint64 m_written = 0;

@@ -1,6 +1,7 @@
 #include "Error.h"
 #include "TestStore.h"
 #include "TestSupport.h"
+#include "data/BulkInsert.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
 #include "data/IntegerText.h"
@@ -105,6 +106,47 @@ private slots:
         m_dm->RunCommand("delete from RegExpr"); // the expression library of a fresh file: not wanted here
     }
     void cleanup() { m_dm.reset(); }
+
+    void bulkInsertStoresTextsAsUtf8_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << "plain text";
+        QTest::newRow("empty") << "";
+        QTest::newRow("two and three bytes") << QString::fromUtf8("Grüße, 5 €");
+        QTest::newRow("four bytes") << QString::fromUtf8("smile 😀 twice 😀");
+        QTest::newRow("lone high surrogate") << QString(QChar(0xD800)) + "a";
+        QTest::newRow("lone low surrogate at the end") << "b" + QString(QChar(0xDC00));
+        // clang-format on
+    }
+    // A text bound in bulk is stored as QString::toUtf8 gives it, between other texts of the same
+    // statement, with the values around it in place.
+    void bulkInsertStoresTextsAsUtf8()
+    {
+        QFETCH(QString, text);
+        if (!TBulkInsert::Available(m_dm->Conn))
+            QSKIP("a server store takes no rows in bulk");
+        {
+            TBulkInsert rows(m_dm->Conn, "RegExpr", {"id", "RegExprName", "RegExpr"});
+            for (int id = 1; id <= 3; ++id) {
+                rows.AddInteger(id);
+                rows.AddText(id == 2 ? text : QString::fromUtf8("before ä %1").arg(id));
+                rows.Add(TBoundValue::Text(QString::fromUtf8("after € %1").arg(id)));
+                rows.EndRow();
+            }
+            rows.Flush();
+        }
+        QSqlQuery q(m_dm->Conn);
+        QVERIFY(q.exec("select id, hex(RegExprName), RegExpr from RegExpr order by id"));
+        for (int id = 1; id <= 3; ++id) {
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), id);
+            const QString name = id == 2 ? text : QString::fromUtf8("before ä %1").arg(id);
+            QCOMPARE(q.value(1).toString(), QString::fromLatin1(name.toUtf8().toHex().toUpper()));
+            QCOMPARE(q.value(2).toString(), QString::fromUtf8("after € %1").arg(id));
+        }
+        QVERIFY(!q.next());
+    }
 
     void isIntegerText_data()
     {

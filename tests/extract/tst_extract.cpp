@@ -310,6 +310,7 @@ private slots:
         for (int i = 0; i < 130; ++i)
             many += "t" + QByteArray::number(i) + "=phrase " + QByteArray::number(i) + ";";
         QTest::newRow("more rows than one statement holds") << QList<QByteArrayList>{{many, many, "x=y;"}};
+        QTest::newRow("texts of two, three and four bytes a character") << QList<QByteArrayList>{{"k=Grüße;e=5 €;s=😀 and 😀;", "", "z=;"}};
         // clang-format on
     }
     // Rows written in bulk leave the store, both lists and the views as posting each row
