@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/SqliteHandle.h"
 #include "text/ScriptFile.h"
 #include "translate/TranslationRun.h"
 
@@ -20,10 +21,15 @@ class TWindowState;
 class TWrittenPhrases {
 public:
     explicit TWrittenPhrases(TDM &dm);
-    QList<TWrittenPhrase> Of(const QVariant &project, const QVariant &file);
+    ~TWrittenPhrases();
+    TWrittenPhrases(const TWrittenPhrases &) = delete;
+    TWrittenPhrases &operator=(const TWrittenPhrases &) = delete;
+    QList<TWrittenPhrase> Of(qint64 project, qint64 file);
 
 private:
     TDM &m_dm;
+    sqlite3 *m_handle = nullptr; // the store's own handle, on SQLite
+    sqlite3_stmt *m_statement = nullptr;
     bool m_prepared = false;
     QSqlQuery m_query;
 };

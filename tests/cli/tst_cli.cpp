@@ -599,6 +599,7 @@ private slots:
         QCOMPARE(named, refused);
         QVERIFY2(r.err.contains("Cannot open file " + Path("src/f29.txt")), qPrintable(r.err));
         QCOMPARE(Read("dst/f17.txt"), QByteArray("<missing>"));
+        QCOMPARE(QDir(Path("dst")).entryList(QDir::Files | QDir::Hidden).size(), files - 3); // no temporary file left
     }
 
     void changedAndObsoletePhrases()
