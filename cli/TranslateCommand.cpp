@@ -28,14 +28,13 @@ int PrintFile(TCliContext &ctx, const QString &file)
         ctx.PrintError(e.message());
         return 2;
     }
-    TranslateScriptOrFail(ctx.State); // a failed run is an error here, not the untranslated text
+    // A failed run is an error here, not the untranslated text; a refused read-back prints nothing.
     try {
-        ReadBackTranslation(ctx.State, ctx.DM().CurrentFilePath());
+        ctx.Print(TranslateAndReadBack(ctx.State));
     } catch (const TReadBackError &e) {
         ctx.PrintError(e.message());
         return 2;
     }
-    ctx.Print(ctx.View.TranslationText());
     return 0;
 }
 
