@@ -350,6 +350,32 @@ private slots:
         QCOMPARE(found.isEmpty() ? QString() : found.first().source, offered);
     }
 
+    void preparedBatchAnswersAsOneAskedAlone()
+    {
+        // Enough phrases that they are searched on several threads, each near some of the rows.
+        Memory memory;
+        const QStringList rows = CommonWordRows();
+        memory.Add(rows);
+        QList<TSuggestionQuery> queries;
+        for (qsizetype i = 0; i < rows.size(); i += 29)
+            queries.append({rows[i] + (i % 2 ? "s" : " now"), "de", 0, 80, 3});
+        TBatchSuggestions prepared(memory.DM());
+        prepared.Prepare(queries);
+        TBatchSuggestions alone(memory.DM());
+        qsizetype answered = 0;
+        for (const TSuggestionQuery &query : std::as_const(queries)) {
+            const QList<TSuggestion> expected = alone.Suggest(query);
+            answered += !expected.isEmpty();
+            const QList<TSuggestion> got = prepared.Suggest(query);
+            QCOMPARE(got.size(), expected.size());
+            for (qsizetype i = 0; i < got.size(); ++i) {
+                QCOMPARE(got[i].source, expected[i].source);
+                QCOMPARE(got[i].score, expected[i].score);
+            }
+        }
+        QVERIFY(answered > queries.size() / 2); // the phrases are near rows of the memory
+    }
+
     void batchSuggestionsKeepToTheLanguage()
     {
         Memory memory;
