@@ -56,6 +56,7 @@ TFileTranslation TranslateJob(TRegExpr &engine, const TSettings &settings, const
         TWorkingText working(engine, settings.Expression, std::exchange(script.FText, QString()));
         ReplacePhrases(working, job.Phrases, settings.UseToken, [](int) { return true; });
         const bool changed = working.Changed();
+        engine.SetInputString(QString()); // so that only the working text holds what it works on
         const QString text = working.Take();
         // A text no replacement changed is the source's copy, which reads back as its source.
         if (changed && unread)
