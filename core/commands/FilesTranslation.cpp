@@ -104,12 +104,6 @@ TFilesTranslation::TFilesTranslation(TWindowState &state, QStringList fileIds, i
           },
           threads, 0, kBytesInFlight)
 {
-    // The workers read the files themselves: the text the cascade loaded for the current file
-    // goes, so that a large file is not held twice.
-    state.View().SetSourceText(QString());
-    state.View().SetTranslationText(QString());
-    state.DM.SourceFileId.clear();
-    state.DM.TranslatedFileId.clear();
     const Dataset &files = state.DM.FileName;
     m_store->Project = state.DM.ProductsList.FieldAsString(QStringLiteral("id")).toLongLong();
     m_store->PathColumn = int(files.FieldNames().indexOf(QStringLiteral("FilePath")));
