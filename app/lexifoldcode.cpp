@@ -58,7 +58,9 @@ constexpr qsizetype kBackgroundTranslationChars = 512 * 1024;
 } // namespace
 
 TfrmMain::TfrmMain(TWindowState &state, QString databasePath, QWidget *parent)
-    : QMainWindow(parent), FState(state), m_attachedView(state, *this), m_databasePath(std::move(databasePath))
+    : QMainWindow(parent), FState(state), m_attachedView(state, *this),
+      m_loadedFileTranslation(state.DM.TranslateCurrentFile, [this] { TranslateLoadedFile(); }),
+      m_databasePath(std::move(databasePath))
 {
     FormCreate();
 }
@@ -395,11 +397,24 @@ void TfrmMain::SpeedButton4Click()
         });
         return;
     }
+    for (TDBGrid *grid : findChildren<TDBGrid *>())
+        grid->SubmitEditor();
+    TranslateInBackground();
+}
+
+void TfrmMain::TranslateLoadedFile()
+{
+    if (SourceText().size() < kBackgroundTranslationChars)
+        TranslateFile(FState);
+    else
+        TranslateInBackground();
+}
+
+void TfrmMain::TranslateInBackground()
+{
     Background->Cancel();
     if (FState.DM.FBusy)
         return;
-    for (TDBGrid *grid : findChildren<TDBGrid *>())
-        grid->SubmitEditor();
     std::optional<TTranslationRun> run;
     try {
         run = StartTranslation(FState);

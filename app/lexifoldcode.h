@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <utility>
 
 class QAction;
 class QLabel;
@@ -30,6 +31,21 @@ class TFileChecks;
 class TfrmEdit;
 class TProgressDisplay;
 class TTranslatorKeys;
+
+/// Puts a value in place for as long as it lives, then the one that was there before: the window
+/// state outlives the window, so nothing of the window's may stay behind in it.
+template<typename T>
+class TStandIn {
+public:
+    TStandIn(T &place, T value) : m_place(place), m_before(std::exchange(place, std::move(value))) {}
+    ~TStandIn() { m_place = std::move(m_before); }
+    TStandIn(const TStandIn &) = delete;
+    TStandIn &operator=(const TStandIn &) = delete;
+
+private:
+    T &m_place;
+    T m_before;
+};
 
 /// The main window: three pages over the data module's datasets, the menus, the status bar.
 /// It is the core's view (TMainView) of the window state every command works on, which lives
@@ -152,6 +168,10 @@ private:
     /// command reported in the message line goes to the error box as well. After an error the
     /// datasets are read again, so the grids show what is really stored.
     void RunBulk(const std::function<QString()> &work);
+    /// "Translate after loading": as the Translate button, without its wait for the other commands.
+    void TranslateLoadedFile();
+    /// Begins the current file's run in the background (see SpeedButton4Click).
+    void TranslateInBackground();
     /// The current file's name, for questions and messages.
     QString CurrentFileName() const;
     /// The folder the open-file dialog starts in: the project's source folder.
@@ -164,6 +184,7 @@ private:
 
     TWindowState &FState;
     TAttachedView m_attachedView;
+    TStandIn<std::function<void()>> m_loadedFileTranslation; // the data module's TranslateCurrentFile
     QString m_databasePath;
     QLabel *m_panels[3] = {};
     TElidedLabel *m_messageLine = nullptr;

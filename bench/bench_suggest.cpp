@@ -275,12 +275,19 @@ int main(int argc, char **argv)
     const TStoredTranslations dictionary(dm.AllWords, dm.ProjectLanguage());
     std::optional<TBatchSuggestions> memoryIndex(dm);
     Recall batch;
-    const TAutoTranslated counts
-        = AutoTranslate(state, dictionary, [&](const QString &source, qint64 id) -> std::optional<QString> {
-              const QList<TSuggestion> best = memoryIndex->Suggest({source, QStringLiteral("de"), id, 80, 1});
-              batch.Count(expected.value(source), 80, best);
-              return best.isEmpty() ? std::nullopt : std::make_optional(best.first().translation);
-          });
+    const TFuzzyLookup lookup{[&](const QList<TFuzzyAsk> &asks) {
+                                  QList<TSuggestionQuery> asked;
+                                  for (const TFuzzyAsk &ask : asks)
+                                      asked.append({ask.source, QStringLiteral("de"), ask.phraseId, 80, 1});
+                                  memoryIndex->Prepare(asked);
+                              },
+                              [&](const TFuzzyAsk &ask) -> std::optional<QString> {
+                                  const QList<TSuggestion> best = memoryIndex->Suggest(
+                                      {ask.source, QStringLiteral("de"), ask.phraseId, 80, 1});
+                                  batch.Count(expected.value(ask.source), 80, best);
+                                  return best.isEmpty() ? std::nullopt : std::make_optional(best.first().translation);
+                              }};
+    const TAutoTranslated counts = AutoTranslate(state, dictionary, lookup);
     std::printf("auto-translate --fuzzy 80 of %d phrases: %.2f s (%d exact, %d fuzzy); recall %d of %d that the "
                 "memory holds a text for at 80 or more\n",
                 phrases, Ms(t) / 1000, counts.exact, counts.fuzzy, batch.found, batch.reachable);

@@ -156,8 +156,16 @@ QStringList TCliContext::FileIds()
 void TCliContext::Print(const QString &text)
 {
     View.EndProgress();
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    // In pieces, so a large file's text is not held a second time as UTF-8.
+    constexpr qsizetype piece = 1 << 20;
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype length = qMin(piece, text.size() - from);
+        if (text[from + length - 1].isHighSurrogate() && from + length < text.size())
+            ++length; // a pair is never cut in two
+        const QByteArray bytes = QStringView(text).sliced(from, length).toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        from += length;
+    }
 }
 
 void TCliContext::PrintError(const QString &message)

@@ -164,11 +164,18 @@ int AutoTranslateCommand(TCliContext &ctx, const QStringList &argv)
             // One memory for every file of the run: the command makes no row translated.
             const auto memory = std::make_shared<TBatchSuggestions>(state.DM);
             return [dictionary, memory, minScore, language](TWindowState &s) {
-                const TFuzzyLookup lookup = [memory, minScore, language](const QString &source,
-                                                                         qint64 id) -> std::optional<QString> {
-                    const QList<TSuggestion> best = memory->Suggest({source, language, id, minScore, 1});
-                    return best.isEmpty() ? std::nullopt : std::make_optional(best.first().translation);
-                };
+                const TFuzzyLookup lookup{[memory, minScore, language](const QList<TFuzzyAsk> &asks) {
+                                              QList<TSuggestionQuery> queries;
+                                              for (const TFuzzyAsk &ask : asks)
+                                                  queries.append({ask.source, language, ask.phraseId, minScore, 1});
+                                              memory->Prepare(queries);
+                                          },
+                                          [memory, minScore, language](const TFuzzyAsk &ask) -> std::optional<QString> {
+                                              const QList<TSuggestion> best = memory->Suggest(
+                                                  {ask.source, language, ask.phraseId, minScore, 1});
+                                              return best.isEmpty() ? std::nullopt
+                                                                    : std::make_optional(best.first().translation);
+                                          }};
                 const TAutoTranslated counts = AutoTranslate(s, *dictionary, lookup);
                 return QList<int>{counts.exact, counts.fuzzy};
             };

@@ -28,14 +28,13 @@ int PrintFile(TCliContext &ctx, const QString &file)
         ctx.PrintError(e.message());
         return 2;
     }
-    TranslateScriptOrFail(ctx.State); // a failed run is an error here, not the untranslated text
+    // A failed run is an error here, not the untranslated text; a refused read-back prints nothing.
     try {
-        ReadBackTranslation(ctx.State, ctx.DM().CurrentFilePath());
+        ctx.Print(TranslateAndReadBack(ctx.State));
     } catch (const TReadBackError &e) {
         ctx.PrintError(e.message());
         return 2;
     }
-    ctx.Print(ctx.View.TranslationText());
     return 0;
 }
 
@@ -43,6 +42,11 @@ int PrintFile(TCliContext &ctx, const QString &file)
 // comes; the files are renamed into place together at the end, after one wait for the disk.
 int SaveFiles(TCliContext &ctx, const QStringList &files)
 {
+    // The workers read the files themselves: the text that choosing the project loaded into the
+    // view (its first file) is let go, so that a large file is not held twice meanwhile.
+    ctx.View.SetTranslationText(QString());
+    ctx.View.SetSourceText(QString());
+    ctx.DM().SourceFileId.clear();
     TSaveRun run;
     QStringList saved;
     int status = 0;
@@ -55,7 +59,7 @@ int SaveFiles(TCliContext &ctx, const QStringList &files)
     try {
         TFilesTranslation translations(ctx.State, files);
         for (int i = 0; i < files.size(); ++i) {
-            const std::optional<TFileTranslation> file = translations.Next();
+            std::optional<TFileTranslation> file = translations.Next();
             ctx.View.ShowProgress(TCliText::tr("file %1/%2").arg(i + 1).arg(files.size()));
             // A file that cannot be read is not translated: what is no regular file is skipped,
             // any other fails the run, and the other files go on.
@@ -76,7 +80,7 @@ int SaveFiles(TCliContext &ctx, const QStringList &files)
             try {
                 if (file->ReadBackFailure)
                     std::rethrow_exception(file->ReadBackFailure);
-                run.Write(file->Destination, file->Text, file->Encoding);
+                run.Adopt(std::move(file->Saved));
                 saved << file->Destination;
             } catch (const TReadBackError &e) {
                 ctx.PrintError(e.message());

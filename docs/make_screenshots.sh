@@ -3,7 +3,8 @@
 # example project with lexifold-cli, starts lexifold on a virtual display, clicks through the
 # pages with xdotool and takes each with ImageMagick's import. The last picture shows the phrase
 # grid after a bulk command ("Fill the gaps"): filtered to the phrases it filled, still in its
-# sort order, the find box in use.
+# sort order, the find box in use. The last one shows a large file being translated in the
+# background (a store of its own).
 # Usage: docs/make_screenshots.sh BUILD_DIR   (needs xvfb-run, xdotool, imagemagick)
 set -euo pipefail
 build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
@@ -73,6 +74,38 @@ timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   sleep 0.5
   click 200 145                          # a phrase row
   import -window "$wid" "$docs/main-page-filtered.png"
+  kill $pid
+'
+# The Main page while a large file is translated in the background: the progress bar, the
+# translation view empty until the result. A store of its own, so the pictures above keep the
+# small example.
+mkdir -p "$work/large/lang"
+python3 - "$work/large/lang/en.php" <<'PY'
+import sys
+with open(sys.argv[1], "w") as out:
+    out.write("<?php\n")
+    for i in range(150000):
+        out.write("$lang['key_%06d'] = 'Text number %d with some words';\n" % (i, i))
+PY
+large="$build/cli/lexifold-cli --database $work/large.db"
+$large project add "Large file" --src "$work/large" --dst "$work/large-de" --mask '*.php' --expression 1 >/dev/null
+$large scan "Large file" >/dev/null 2>&1
+$large extract "Large file" >/dev/null 2>&1
+timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  set -e
+  "$build/app/lexifold" --database "$work/large.db" >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 1 100); do
+    wid=$(xdotool search --name "^Lexifold ver" 2>/dev/null | head -1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  sleep 3
+  xdotool mousemove --window "$wid" 242 496 click 1   # "Main"
+  sleep 2
+  xdotool key ctrl+t                                  # "Translation", in the background
+  sleep 0.6
+  import -window "$wid" "$docs/main-page-translating.png"
   kill $pid
 '
 echo "screenshots written to $docs"

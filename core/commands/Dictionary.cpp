@@ -215,13 +215,27 @@ int AutoTranslate(TWindowState &state)
 
 int AutoTranslate(TWindowState &state, const TStoredTranslations &dictionary)
 {
-    return AutoTranslate(state, dictionary, TFuzzyLookup()).exact;
+    return AutoTranslate(state, dictionary, TFuzzyLookup{}).exact;
 }
 
 TAutoTranslated AutoTranslate(TWindowState &state, const TStoredTranslations &dictionary, const TFuzzyLookup &fuzzy)
 {
     TAutoTranslated changed;
+    // The memory is asked for the untranslated phrases that no equal source text translates.
+    const auto asksMemory = [&](TPhraseTranslations &walk, int i) {
+        return fuzzy.find && walk.State(i) == TPhraseState::Untranslated && !IsBlankText(walk.Source(i))
+               && !dictionary.Find(walk.Source(i));
+    };
     WalkPhraseList(state, [&](TPhraseTranslations &walk, int i) {
+        if (i == 0 && fuzzy.find && fuzzy.prepare) {
+            // A row given its translation changes what no later row is asked or answered.
+            QList<TFuzzyAsk> asks;
+            for (int row = 0; row < walk.Count(); ++row) {
+                if (asksMemory(walk, row))
+                    asks.append({walk.Source(row), walk.Id(row)});
+            }
+            fuzzy.prepare(asks);
+        }
         const QString source = walk.Source(i);
         const TPhraseState phraseState = walk.State(i);
         // A person's translation is never replaced by a guess.
@@ -229,8 +243,8 @@ TAutoTranslated AutoTranslate(TWindowState &state, const TStoredTranslations &di
             return;
         if (const QString *translation = dictionary.Find(source)) {
             changed.exact += walk.Give(*translation, TPhraseState::NeedsReview);
-        } else if (fuzzy && phraseState == TPhraseState::Untranslated) {
-            if (const std::optional<QString> suggestion = fuzzy(source, walk.Id(i)))
+        } else if (asksMemory(walk, i)) {
+            if (const std::optional<QString> suggestion = fuzzy.find({source, walk.Id(i)}))
                 changed.fuzzy += walk.Give(*suggestion, TPhraseState::NeedsReview);
         }
     });

@@ -28,9 +28,21 @@ int AutoTranslate(TWindowState &state);
 /// gives what a dictionary read anew for each file would.
 int AutoTranslate(TWindowState &state, const TStoredTranslations &dictionary);
 
-/// A translation the fuzzy memory offers for a phrase's source text (the phrase's id beside
-/// it, so that it is not offered to itself); nothing when no suggestion is good enough.
-using TFuzzyLookup = std::function<std::optional<QString>(const QString &source, qint64 phraseId)>;
+/// A phrase the fuzzy memory is asked for: its source text, and its id so that it is not
+/// offered to itself.
+struct TFuzzyAsk {
+    QString source;
+    qint64 phraseId = 0;
+};
+
+/// The fuzzy memory as "Auto translate" asks it: `find` gives the translation it offers for a
+/// phrase, nothing when no suggestion is good enough; `prepare`, where there is one, is told
+/// every phrase of the list that `find` will be asked for before the first, so that the memory
+/// can work on them all at once.
+struct TFuzzyLookup {
+    std::function<void(const QList<TFuzzyAsk> &asks)> prepare;
+    std::function<std::optional<QString>(const TFuzzyAsk &ask)> find;
+};
 
 /// How many translations "Auto translate" took from equal source texts and from the memory.
 struct TAutoTranslated {

@@ -42,7 +42,7 @@ TFileTranslation TranslateJob(TRegExpr &engine, const TSettings &settings, const
     try {
         done.Destination = TranslatedFilePath(job.FilePath, job.FileName, settings.SrcPath, settings.DstPath,
                                               settings.ReplaceWord, settings.ForWord);
-        done.Encoding = SavedEncoding(script.FEncoding, script.FText, settings.CodePage);
+        const TScriptEncoding encoding = SavedEncoding(script.FEncoding, script.FText, settings.CodePage);
         std::optional<QList<TReadPair>> source;
         std::exception_ptr unread; // why the source's pairs could not be read: an error only if the text changes
         try {
@@ -56,18 +56,22 @@ TFileTranslation TranslateJob(TRegExpr &engine, const TSettings &settings, const
         TWorkingText working(engine, settings.Expression, std::exchange(script.FText, QString()));
         ReplacePhrases(working, job.Phrases, settings.UseToken, [](int) { return true; });
         const bool changed = working.Changed();
-        done.Text = working.Take();
+        engine.SetInputString(QString()); // so that only the working text holds what it works on
+        const QString text = working.Take();
         // A text no replacement changed is the source's copy, which reads back as its source.
         if (changed && unread)
             std::rethrow_exception(unread);
         if (changed) {
             const QList<TReadBackProblem> problems = ReadBackProblems(*source,
-                                                                      ReadPairs(engine, settings.Expression, done.Text),
-                                                                      done.Text, job.Phrases, settings.UseToken,
+                                                                      ReadPairs(engine, settings.Expression, text),
+                                                                      text, job.Phrases, settings.UseToken,
                                                                       settings.Rule);
-            if (!problems.isEmpty())
+            if (!problems.isEmpty()) {
                 done.ReadBackFailure = std::make_exception_ptr(TReadBackError(done.Destination, problems));
+                return done;
+            }
         }
+        done.Saved = TSaveRun::WriteTemporary(done.Destination, text, encoding);
     } catch (...) {
         done.Failure = std::current_exception();
     }
@@ -80,7 +84,7 @@ TFileTranslation TranslateJob(TRegExpr &engine, const TSettings &settings, const
 struct TFilesTranslation::TStore {
     explicit TStore(TDM &dm) : Phrases(dm) {}
     TWrittenPhrases Phrases;
-    QVariant Project;
+    qint64 Project = 0;
     QHash<QString, int> Rows; // file id -> row of the file list
     int PathColumn = -1, NameColumn = -1;
 };
@@ -100,6 +104,12 @@ TFilesTranslation::TFilesTranslation(TWindowState &state, QStringList fileIds, i
           },
           threads, 0, kBytesInFlight)
 {
+    // The workers read the files themselves: the text the cascade loaded for the current file
+    // goes, so that a large file is not held twice.
+    state.View().SetSourceText(QString());
+    state.View().SetTranslationText(QString());
+    state.DM.SourceFileId.clear();
+    state.DM.TranslatedFileId.clear();
     const Dataset &files = state.DM.FileName;
     m_store->Project = state.DM.ProductsList.FieldAsString(QStringLiteral("id")).toLongLong();
     m_store->PathColumn = int(files.FieldNames().indexOf(QStringLiteral("FilePath")));

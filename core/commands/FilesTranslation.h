@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/OrderedWorkers.h"
+#include "text/SaveRun.h"
 #include "text/ScriptFile.h"
 #include "translate/Escaping.h"
 #include "translate/ReadBack.h"
@@ -15,12 +16,11 @@ namespace lexifold {
 
 class TWindowState;
 
-/// One file of a translation run over many files, as its worker left it: the translated text
-/// ready to be saved, or why it is not.
+/// One file of a translation run over many files, as its worker left it: the translation written
+/// to a temporary file beside its destination, ready to be adopted into a save run, or why not.
 struct TFileTranslation {
     QString Destination; ///< where "Save translated" writes the file
-    QString Text;
-    TScriptEncoding Encoding; ///< the encoding it is saved in
+    TSaveRun::TTemporary Saved;
     /// The file could not be read (an EUnreadableFile): it is left out, the run goes on.
     std::exception_ptr Unreadable;
     /// What ended the file's run (the store, the expression): the command ends with it.
@@ -32,8 +32,9 @@ struct TFileTranslation {
 /// Translates files of the current project, each as "Translate" and the read-back of "Save
 /// translated" would, and hands them back in the order given. The files are independent: the
 /// calling thread reads each file's phrases from the store, and worker threads, each with its own
-/// expression engine, read, translate and read back the files. Nothing here writes; the caller
-/// saves each result it takes.
+/// expression engine, read, translate and read back the files and write each translation to a
+/// temporary file (TSaveRun::WriteTemporary); the caller adopts each into its save run, or lets
+/// it go, which removes it. A write error is the file's Failure.
 class TFilesTranslation {
 public:
     /// fileIds: files of the current project. threads: 0 for as many as the machine runs at once.

@@ -20,6 +20,12 @@ qsizetype CandidateCount(const TSuggestionQuery &query)
     return std::max<qsizetype>(50, 4 * qsizetype(query.limit));
 }
 
+// What the index's candidates for a query depend on besides the language.
+QString PreparedKey(const TSuggestionQuery &query)
+{
+    return QString::number(query.minScore) + u'\n' + query.source;
+}
+
 QString InList(const QList<qint64> &ids)
 {
     QStringList text;
@@ -126,14 +132,48 @@ QList<TSuggestion> Suggest(TDM &dm, const TSuggestionQuery &query)
     return Suggestions(dm, query, IndexedCandidates(dm, plan, query.language, CandidateCount(query)));
 }
 
+const TWordIndex &TBatchSuggestions::Index(const QString &language)
+{
+    if (!m_index || m_language != language) {
+        m_index = LoadWordIndex(m_dm, language);
+        m_language = language;
+        m_prepared.clear();
+    }
+    return *m_index;
+}
+
+void TBatchSuggestions::Prepare(const QList<TSuggestionQuery> &queries)
+{
+    if (queries.isEmpty())
+        return;
+    const TWordIndex &index = Index(queries.first().language);
+    std::vector<TCandidatePlan> plans;
+    QStringList keys;
+    qsizetype count = 0;
+    for (const TSuggestionQuery &query : queries) {
+        const QString key = PreparedKey(query);
+        if (query.language != m_language || m_prepared.contains(key))
+            continue;
+        m_prepared.insert(key, {});
+        plans.push_back(PlanCandidates(query.source, query.minScore));
+        keys << key;
+        count = std::max(count, CandidateCount(query));
+    }
+    // The best of more candidates begin with the best of fewer: Suggest takes its count of them.
+    std::vector<QList<qint64>> found = index.Candidates(plans, count);
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        m_prepared[keys[i]] = std::move(found[size_t(i)]);
+}
+
 QList<TSuggestion> TBatchSuggestions::Suggest(const TSuggestionQuery &query)
 {
-    if (!m_index || m_language != query.language) {
-        m_index = LoadWordIndex(m_dm, query.language);
-        m_language = query.language;
-    }
-    const TCandidatePlan plan = PlanCandidates(query.source, query.minScore);
-    return Suggestions(m_dm, query, m_index->Candidates(plan, CandidateCount(query)));
+    const TWordIndex &index = Index(query.language);
+    const auto prepared = m_prepared.constFind(PreparedKey(query));
+    const QList<qint64> candidates = prepared != m_prepared.constEnd()
+                                         ? prepared->mid(0, CandidateCount(query))
+                                         : index.Candidates(PlanCandidates(query.source, query.minScore),
+                                                            CandidateCount(query));
+    return Suggestions(m_dm, query, candidates);
 }
 
 } // namespace lexifold

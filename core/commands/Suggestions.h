@@ -3,6 +3,7 @@
 #include "memory/WordIndex.h"
 #include "text/TextDiff.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -54,12 +55,19 @@ QList<TSuggestion> Suggest(TDM &dm, const TSuggestionQuery &query);
 class TBatchSuggestions {
 public:
     explicit TBatchSuggestions(TDM &dm) : m_dm(dm) {}
+    /// Searches the index for the candidates of many queries at once, on several threads, for
+    /// the Suggest calls with those queries that follow (queries of another language than the
+    /// first are searched when they are asked).
+    void Prepare(const QList<TSuggestionQuery> &queries);
     QList<TSuggestion> Suggest(const TSuggestionQuery &query);
 
 private:
+    const TWordIndex &Index(const QString &language);
+
     TDM &m_dm;
     QString m_language;
     std::optional<TWordIndex> m_index;
+    QHash<QString, QList<qint64>> m_prepared; // by PreparedKey
 };
 
 } // namespace lexifold

@@ -7,6 +7,7 @@
 #include "data/IntegerText.h"
 #include "data/PhraseState.h"
 #include "data/SqlDialect.h"
+#include "data/SqliteHandle.h"
 #include "data/StoreError.h"
 #include "data/Transaction.h"
 #include "regex/CodePageBytes.h"
@@ -18,6 +19,8 @@
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 #include <exception>
 #include <functional>
@@ -53,15 +56,54 @@ QList<TWrittenPhrase> WrittenPhrases(TDM &dm)
 
 } // namespace
 
-TWrittenPhrases::TWrittenPhrases(TDM &dm) : m_dm(dm) {}
+namespace {
 
-QList<TWrittenPhrase> TWrittenPhrases::Of(const QVariant &project, const QVariant &file)
+constexpr auto kWrittenPhrasesSql = "select Token, SrcWord, DstWord, State from WordsList"
+                                    " where ProductID=? and FileNameID=? and Obsolete=0 order by id";
+
+QString ColumnText(sqlite3_stmt *statement, int column)
 {
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(statement, column)) : QString();
+}
+
+} // namespace
+
+TWrittenPhrases::TWrittenPhrases(TDM &dm) : m_dm(dm), m_handle(SqliteHandle(dm.Conn)) {}
+
+TWrittenPhrases::~TWrittenPhrases()
+{
+    sqlite3_finalize(m_statement);
+}
+
+QList<TWrittenPhrase> TWrittenPhrases::Of(qint64 project, qint64 file)
+{
+    QList<TWrittenPhrase> phrases;
+    const auto add = [&phrases](QString token, QString srcWord, const QString &dstWord, TPhraseState state) {
+        QString translation = PhraseTranslation(srcWord, dstWord, state);
+        phrases.append({std::move(token), std::move(srcWord), std::move(translation)});
+    };
+    // On SQLite the rows are read on the handle: a run reads every phrase of a project, and
+    // Qt SQL's variants for each value cost more than the rest of the reading.
+    if (m_handle) {
+        if (!m_statement)
+            m_statement = PrepareOnHandle(m_dm.Conn, m_handle, QLatin1String(kWrittenPhrasesSql));
+        sqlite3_reset(m_statement);
+        sqlite3_bind_int64(m_statement, 1, project);
+        sqlite3_bind_int64(m_statement, 2, file);
+        int result;
+        while ((result = sqlite3_step(m_statement)) == SQLITE_ROW)
+            add(ColumnText(m_statement, 0), ColumnText(m_statement, 1), ColumnText(m_statement, 2),
+                PhraseStateOf(sqlite3_column_int(m_statement, 3)));
+        sqlite3_reset(m_statement);
+        if (result != SQLITE_DONE)
+            throw HandleError(m_dm.Conn, m_handle);
+        return phrases;
+    }
     if (!m_prepared) {
         m_query = QSqlQuery(m_dm.Conn);
         DialectOf(m_dm.Conn).PrepareSelect(m_query);
-        if (!m_query.prepare(QStringLiteral("select Token, SrcWord, DstWord, State from WordsList"
-                                            " where ProductID=? and FileNameID=? and Obsolete=0 order by id")))
+        if (!m_query.prepare(QLatin1String(kWrittenPhrasesSql)))
             throw StoreError(m_dm.Conn, m_query.lastError());
         m_prepared = true;
     }
@@ -69,12 +111,9 @@ QList<TWrittenPhrase> TWrittenPhrases::Of(const QVariant &project, const QVarian
     m_query.bindValue(1, file);
     if (!m_query.exec())
         throw StoreError(m_dm.Conn, m_query.lastError());
-    QList<TWrittenPhrase> phrases;
-    while (m_query.next()) {
-        const QString srcWord = m_query.value(1).toString();
-        phrases.append({m_query.value(0).toString(), srcWord,
-                        PhraseTranslation(srcWord, m_query.value(2).toString(), PhraseStateOf(m_query.value(3)))});
-    }
+    while (m_query.next())
+        add(m_query.value(0).toString(), m_query.value(1).toString(), m_query.value(2).toString(),
+            PhraseStateOf(m_query.value(3)));
     m_query.finish();
     return phrases;
 }
@@ -215,11 +254,17 @@ void TranslateScriptOrFail(TWindowState &state)
         state, [] {}, [&state](TWorkingText &text) { state.View().SetTranslationText(text.Take()); });
 }
 
-QString TranslateAndSave(TWindowState &state)
+namespace {
+
+// The run of a command that handles file after file: before the first phrase it reads what the
+// rest needs of the source view (the encoding to write, the pairs the read-back compares) and
+// empties the source view, so the working text is the source's only copy and the run works in
+// its memory. The translation view then holds the translation, read back; fileName names the
+// file in a refusal. False, running nothing, without a current file.
+bool RunHoldingTheFileOnce(TWindowState &state, TScriptEncoding &encoding, const std::function<QString()> &fileName)
 {
     TDM &dm = state.DM;
     TMainView &view = state.View();
-    TScriptEncoding encoding;
     std::optional<QList<TReadPair>> source;
     std::exception_ptr unread; // why the source's pairs could not be read
     bool changed = false;
@@ -233,8 +278,6 @@ QString TranslateAndSave(TWindowState &state)
                 unread = std::current_exception(); // an error only if the text changes
             }
         }
-        // The working text is the only copy of the source now, so the run makes its replacements
-        // in that memory and the file is never held twice.
         state.FRegExpr.SetInputString(QString());
         view.SetTranslationText(QString());
         view.SetSourceText(QString());
@@ -245,15 +288,33 @@ QString TranslateAndSave(TWindowState &state)
         view.SetTranslationText(text.Take());
     });
     if (!ran)
-        return SaveTranslated(state); // which names what is missing
-    const QString path = SavePath(dm);
-    const QString translation = view.TranslationText();
+        return false;
+    const QString name = fileName();
     // A text no replacement changed is the source's copy, which reads back as its source.
     if (changed && unread)
         std::rethrow_exception(unread);
-    CheckReadBack(state, path, changed ? source : std::nullopt, translation);
-    WriteScriptFile(path, translation, encoding);
+    CheckReadBack(state, name, changed ? source : std::nullopt, view.TranslationText());
+    return true;
+}
+
+} // namespace
+
+QString TranslateAndSave(TWindowState &state)
+{
+    TScriptEncoding encoding;
+    QString path;
+    if (!RunHoldingTheFileOnce(state, encoding, [&] { return path = SavePath(state.DM); }))
+        return SaveTranslated(state); // which names what is missing
+    WriteScriptFile(path, state.View().TranslationText(), encoding);
     return path;
+}
+
+QString TranslateAndReadBack(TWindowState &state)
+{
+    TScriptEncoding encoding;
+    if (!RunHoldingTheFileOnce(state, encoding, [&state] { return state.DM.CurrentFilePath(); }))
+        ReadBackTranslation(state, state.DM.CurrentFilePath());
+    return state.View().TranslationText();
 }
 
 void TranslateFile(TWindowState &state)

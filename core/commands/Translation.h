@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/SqliteHandle.h"
 #include "text/ScriptFile.h"
 #include "translate/TranslationRun.h"
 
@@ -20,10 +21,15 @@ class TWindowState;
 class TWrittenPhrases {
 public:
     explicit TWrittenPhrases(TDM &dm);
-    QList<TWrittenPhrase> Of(const QVariant &project, const QVariant &file);
+    ~TWrittenPhrases();
+    TWrittenPhrases(const TWrittenPhrases &) = delete;
+    TWrittenPhrases &operator=(const TWrittenPhrases &) = delete;
+    QList<TWrittenPhrase> Of(qint64 project, qint64 file);
 
 private:
     TDM &m_dm;
+    sqlite3 *m_handle = nullptr; // the store's own handle, on SQLite
+    sqlite3_stmt *m_statement = nullptr;
     bool m_prepared = false;
     QSqlQuery m_query;
 };
@@ -70,6 +76,10 @@ void TranslateScriptOrFail(TWindowState &state);
 /// the read-back compares), the source view is emptied, so the run works in the source's own
 /// memory and a large file is not held twice. Returns the path written.
 QString TranslateAndSave(TWindowState &state);
+
+/// TranslateScriptOrFail, then ReadBackTranslation naming the current file's path, holding the
+/// file once as TranslateAndSave does; returns the translation.
+QString TranslateAndReadBack(TWindowState &state);
 
 /// The text with group 2 of every match of the phrase's pattern (BuildTranslationPattern), left
 /// to right, replaced by the translation with its line breaks written as the place's own (see

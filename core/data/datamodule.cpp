@@ -38,9 +38,8 @@ TDM::TDM(QObject *parent)
     : QObject(parent), m_connectionName{NewConnectionName()},
       Conn(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName.name)),
       ProductsList(QStringLiteral("ProductsList"), Conn), WordsList(QStringLiteral("WordsList"), Conn),
-      DstWordList(QStringLiteral("DstWordList"), Conn), FileName(QStringLiteral("FileName"), Conn),
-      Search(QStringLiteral("Search"), Conn), AllWords(QStringLiteral("AllWords"), Conn),
-      RegExpr(QStringLiteral("RegExpr"), Conn)
+      FileName(QStringLiteral("FileName"), Conn), Search(QStringLiteral("Search"), Conn),
+      AllWords(QStringLiteral("AllWords"), Conn), RegExpr(QStringLiteral("RegExpr"), Conn)
 {
     ProductsList.SetSQL(QStringLiteral("select * from ProductsList order by id"));
     ProductsList.SetTableName(QStringLiteral("ProductsList"));
@@ -52,8 +51,6 @@ TDM::TDM(QObject *parent)
     FileName.SetTableName(QStringLiteral("FileName"));
     WordsList.SetSQL(QStringLiteral("select * from vwWordsList where id=0"));
     WordsList.SetCached(true);
-    DstWordList.SetSQL(QStringLiteral("select * from WordsList where id=0"));
-    DstWordList.SetCached(true);
     AllWords.SetSQL(QStringLiteral("select SrcWord,DstWord from WordsList"));
     AllWords.SetCached(true);
     BindEvents();
@@ -125,8 +122,7 @@ void TDM::UseDriver(const QString &driver)
     if (Conn.driverName() == driver)
         return;
     // The datasets hold the connection too: they let go of it before it is made anew.
-    const std::initializer_list<Dataset *> datasets{&ProductsList, &WordsList, &DstWordList, &FileName,
-                                                    &Search,       &AllWords,  &RegExpr};
+    const std::initializer_list<Dataset *> datasets{&ProductsList, &WordsList, &FileName, &Search, &AllWords, &RegExpr};
     for (Dataset *d : datasets)
         d->SetDatabase(QSqlDatabase());
     Conn = QSqlDatabase();
@@ -192,7 +188,7 @@ void TDM::Disconnect()
 
 void TDM::CloseConnection()
 {
-    for (Dataset *d : {&ProductsList, &WordsList, &DstWordList, &FileName, &Search, &AllWords, &RegExpr})
+    for (Dataset *d : {&ProductsList, &WordsList, &FileName, &Search, &AllWords, &RegExpr})
         d->Close();
     m_commands.clear();
     if (Conn.isOpen())

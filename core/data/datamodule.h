@@ -62,7 +62,6 @@ public:
     QSqlDatabase Conn;
     Dataset ProductsList;
     Dataset WordsList;
-    Dataset DstWordList;
     Dataset FileName;
     Dataset Search;
     Dataset AllWords;

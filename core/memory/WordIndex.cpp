@@ -4,7 +4,9 @@
 #include "text/TextDiff.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <thread>
 
 namespace lexifold {
 
@@ -13,6 +15,13 @@ namespace {
 // The most rows scored for one phrase: of the rows that hold enough keys, those that hold the
 // most, and of those the ones nearest in length.
 constexpr int kScoredRows = 100;
+
+// A phrase's keys beyond these are not searched for (they are bits of one word).
+constexpr qsizetype kMostKeys = 64;
+
+// Many phrases are searched on this many threads at most, each given this many phrases at least.
+constexpr size_t kMostThreads = 8;
+constexpr size_t kPlansPerThread = 64;
 
 // Words near one another mostly differ in their ends (file, files; save, saved).
 QString Start(const QString &word)
@@ -121,17 +130,51 @@ TSearchMarks &Marks()
 
 QList<qint64> TWordIndex::Candidates(const TCandidatePlan &plan, qsizetype count) const
 {
+    return Search(plan, NearWordsOfKeys(plan), count);
+}
+
+std::vector<QList<qint64>> TWordIndex::Candidates(const std::vector<TCandidatePlan> &plans, qsizetype count) const
+{
+    // The near words are looked up here, so that the searches only read the index.
+    std::vector<QList<QList<int>>> nearWords;
+    nearWords.reserve(plans.size());
+    for (const TCandidatePlan &plan : plans)
+        nearWords.push_back(NearWordsOfKeys(plan));
+    std::vector<QList<qint64>> found(plans.size());
+    std::atomic<size_t> next = 0;
+    const auto work = [&] {
+        for (size_t i = next++; i < plans.size(); i = next++)
+            found[i] = Search(plans[i], nearWords[i], count);
+    };
+    const size_t threads = std::min(
+        {size_t(std::max(1U, std::thread::hardware_concurrency())), kMostThreads, plans.size() / kPlansPerThread + 1});
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread &helper : helpers)
+        helper.join();
+    return found;
+}
+
+QList<QList<int>> TWordIndex::NearWordsOfKeys(const TCandidatePlan &plan) const
+{
+    QList<QList<int>> nearWords;
+    for (qsizetype k = 0; k < std::min<qsizetype>(plan.keys.size(), kMostKeys); ++k)
+        nearWords << NearWords(plan.keys[k]);
+    return nearWords;
+}
+
+QList<qint64> TWordIndex::Search(const TCandidatePlan &plan, const QList<QList<int>> &nearWords, qsizetype count) const
+{
     TSearchMarks &marks = Marks();
     marks.Fit(m_words.size(), m_rowids.size());
-    // Each word of the index that stands for keys gets those keys as bits (the first 64 keys;
-    // a longer text's keys beyond are not searched for).
-    const qsizetype keyCount = std::min<qsizetype>(plan.keys.size(), 64);
+    // Each word of the index that stands for keys gets those keys as bits.
+    const qsizetype keyCount = nearWords.size();
     QList<qsizetype> rowsPerKey;
-    QList<QList<int>> nearWords;
     for (qsizetype k = 0; k < keyCount; ++k) {
-        nearWords << NearWords(plan.keys[k]);
         qsizetype rows = 0;
-        for (const int id : std::as_const(nearWords.last())) {
+        for (const int id : nearWords[k]) {
             rows += qsizetype(m_rowsOfWord[size_t(id)].size());
             marks.keysOfWord[size_t(id)] |= quint64(1) << k;
         }

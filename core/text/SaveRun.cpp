@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -43,7 +44,7 @@ QByteArray TemporaryName(const QByteArray &destination, int attempt)
     const qsizetype slash = destination.lastIndexOf('/');
     const QByteArray folder = destination.left(slash + 1);
     const QByteArray name = destination.mid(slash + 1).left(200);
-    static int counter = 0;
+    static std::atomic<int> counter = 0; // temporary files are written on several threads
     return folder + '.' + name + ".lexifold-" + QByteArray::number(getpid()) + '-' + QByteArray::number(++counter)
            + (attempt > 0 ? '-' + QByteArray::number(attempt) : QByteArray());
 }
@@ -120,17 +121,42 @@ TSaveRun::~TSaveRun()
         ::unlink(file.temporary.constData());
 }
 
+TSaveRun::TTemporary::~TTemporary()
+{
+    if (!IsEmpty())
+        ::unlink(m_file.temporary.constData());
+}
+
+TSaveRun::TTemporary::TTemporary(TTemporary &&other) noexcept : m_file(std::exchange(other.m_file, TPendingFile())) {}
+
+TSaveRun::TTemporary &TSaveRun::TTemporary::operator=(TTemporary &&other) noexcept
+{
+    TTemporary gone(std::move(*this));
+    m_file = std::exchange(other.m_file, TPendingFile());
+    return *this;
+}
+
 void TSaveRun::Write(const QString &path, const QByteArray &bytes)
 {
-    WritePieces(path, [&bytes](const TSink &sink) { sink(bytes); });
+    m_pending.append(WritePieces(path, [&bytes](const TSink &sink) { sink(bytes); }));
 }
 
 void TSaveRun::Write(const QString &path, const QString &text, const TScriptEncoding &encoding)
 {
-    WritePieces(path, [&](const TSink &sink) { EncodeScriptPieces(text, encoding, path, sink); });
+    Adopt(WriteTemporary(path, text, encoding));
 }
 
-void TSaveRun::WritePieces(const QString &path, const std::function<void(const TSink &)> &pieces)
+TSaveRun::TTemporary TSaveRun::WriteTemporary(const QString &path, const QString &text, const TScriptEncoding &encoding)
+{
+    return TTemporary(WritePieces(path, [&](const TSink &sink) { EncodeScriptPieces(text, encoding, path, sink); }));
+}
+
+void TSaveRun::Adopt(TTemporary file)
+{
+    m_pending.append(std::exchange(file.m_file, TPendingFile()));
+}
+
+TSaveRun::TPendingFile TSaveRun::WritePieces(const QString &path, const std::function<void(const TSink &)> &pieces)
 {
     const QString saved = QFileInfo(SavedFile(path)).absoluteFilePath();
     const QString folder = QFileInfo(saved).absolutePath();
@@ -171,7 +197,7 @@ void TSaveRun::WritePieces(const QString &path, const std::function<void(const T
         forget();
         throw Error(TCoreText::tr("Cannot write file %1: %2").arg(path, SystemError(failure)));
     }
-    m_pending.append(file);
+    return file;
 }
 
 void TSaveRun::Commit()

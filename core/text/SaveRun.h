@@ -15,9 +15,34 @@ struct TScriptEncoding;
 /// durable in one pass and renames each over its destination. Waiting on the disk once per
 /// run instead of once per file is what makes a run of thousands of files quick, and a crash
 /// at any moment still leaves every destination file either as it was or wholly new.
-/// Used from one thread; not copyable.
+/// Used from one thread (its temporary files may be written on others); not copyable.
 class TSaveRun {
+    struct TPendingFile {
+        QByteArray temporary; // local 8-bit paths, as the system calls take them
+        QByteArray destination;
+        QString path; // the destination as the caller named it, for messages
+    };
+
 public:
+    /// A file written to its temporary name beside its destination and not yet part of a run:
+    /// any thread may write one (WriteTemporary) for the run's thread to adopt. The temporary
+    /// file is removed unless a run took it.
+    class TTemporary {
+    public:
+        TTemporary() = default;
+        ~TTemporary();
+        TTemporary(TTemporary &&other) noexcept;
+        TTemporary &operator=(TTemporary &&other) noexcept;
+        TTemporary(const TTemporary &) = delete;
+        TTemporary &operator=(const TTemporary &) = delete;
+        bool IsEmpty() const { return m_file.temporary.isEmpty(); }
+
+    private:
+        friend class TSaveRun;
+        explicit TTemporary(TPendingFile file) : m_file(std::move(file)) {}
+        TPendingFile m_file;
+    };
+
     TSaveRun() = default;
     /// Removes the temporary files that were never renamed.
     ~TSaveRun();
@@ -31,6 +56,11 @@ public:
     /// Writes the text in the encoding the same way, encoded piece by piece as it is written, so
     /// no encoded copy of the whole file is held; a text the encoding cannot hold creates nothing.
     void Write(const QString &path, const QString &text, const TScriptEncoding &encoding);
+    /// Write's first half, on any thread: the text written to a temporary file as Write does it,
+    /// raising as Write does; the run it is adopted into renames it.
+    static TTemporary WriteTemporary(const QString &path, const QString &text, const TScriptEncoding &encoding);
+    /// Takes a temporary file into the run, after the files written or adopted before it.
+    void Adopt(TTemporary file);
 
     /// Flushes every temporary file to disk (one sync per file system), renames each over
     /// its destination in the order written, and flushes the renames. Raises the first
@@ -42,13 +72,8 @@ public:
 
 private:
     using TSink = std::function<void(const QByteArray &)>;
-    void WritePieces(const QString &path, const std::function<void(const TSink &)> &pieces);
+    static TPendingFile WritePieces(const QString &path, const std::function<void(const TSink &)> &pieces);
 
-    struct TPendingFile {
-        QByteArray temporary; // local 8-bit paths, as the system calls take them
-        QByteArray destination;
-        QString path; // the destination as the caller named it, for messages
-    };
     QList<TPendingFile> m_pending;
 };
 

@@ -361,6 +361,22 @@ private slots:
         QVERIFY(!M()->mDstScript->isReadOnly());
     }
 
+    // "Translate after loading" takes the same ways: a small file at once, a large one in the
+    // background.
+    void translateAfterLoadingRunsALargeFileInTheBackground()
+    {
+        StoreLargePhrases(StoredProject({{"a.php", LargeScript("v")}, {"b.php", "<?php $lang['b'] = 'y';"}}));
+        m_w->TranslateAfterLoading1->setChecked(true);
+        m_w->PageControl->setCurrentWidget(M());
+        ChooseGridRow(P()->cxGrid3, 1);
+        QVERIFY(!m_w->Background->IsRunning());
+        QCOMPARE(M()->mDstScript->ExactText(), QStringLiteral("<?php $lang['b'] = 'y';"));
+        ChooseGridRow(P()->cxGrid3, 0);
+        QVERIFY(m_w->Background->IsRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_w->Background->IsRunning(), 120000);
+        QCOMPARE(M()->mDstScript->ExactText(), QString::fromLatin1(LargeScript("w")));
+    }
+
     // Closing the window stops the run.
     void closingTheWindowStopsTheBackgroundRun()
     {

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "WindowState.h"
 #include "commands/Suggestions.h"
+#include "data/Schema.h"
 #include "data/Transaction.h"
 #include "memory/CandidatePlan.h"
 #include "memory/FuzzyScore.h"
@@ -13,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -276,6 +278,47 @@ private slots:
         QCOMPARE(found.first().score, 100);
     }
 
+    // A store as the release before the word index left it: its remembered rows, phrases and
+    // imported units alike, are offered once it is opened.
+    void offersTheMemoryOfAnOlderStore_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("a phrase") << "Print the pages" << "Print the page";
+        QTest::newRow("an imported unit") << "Close the windows" << "Close the window";
+        QTest::newRow("a short text") << "ok" << "OK";
+        // clang-format on
+    }
+    void offersTheMemoryOfAnOlderStore()
+    {
+        QFETCH(QString, asked);
+        QFETCH(QString, offered);
+        QTemporaryDir dir;
+        const QString location = StoreLocation(dir.filePath("old.db"));
+        {
+            QSqlDatabase db = AddDatabase(location, "old");
+            QVERIFY(db.open());
+            EnsureSchema(db, 10);
+            QSqlQuery q(db);
+            QVERIFY(q.exec("insert into ProductsList (ProductName, Language) values ('p', 'de')"));
+            QVERIFY(q.exec(
+                "insert into FileName (ProductID, FileName, FilePath) select id, 'p.txt', '' from ProductsList"));
+            QVERIFY(q.exec("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) select"
+                           " ProductID, id, 'k', 'Print the page', 'Seite drucken', 2 from FileName"));
+            QVERIFY(q.exec("insert into WordsList (ProductID, FileNameID, Token, SrcWord, DstWord, State) select"
+                           " ProductID, id, 'o', 'OK', 'OK', 2 from FileName"));
+            QVERIFY(q.exec("insert into TranslationMemory (SrcLang, DstLang, SrcWord, DstWord, Origin) values"
+                           " ('en', 'de', 'Close the window', 'Fenster schliessen', 'w')"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("old");
+        TWindowState state;
+        state.DM.Connect(location);
+        const QList<TSuggestion> found = Suggest(state.DM, {asked, "de", 0, 75, 3});
+        QCOMPARE(found.isEmpty() ? QString() : found.first().source, offered);
+    }
+
     // The memory's indexes follow each write of a remembered row: a row is offered by the text
     // it has now, of the length it has now, and not once it has left the memory.
     void followsTheWritesOfItsRows_data()
@@ -305,6 +348,32 @@ private slots:
             memory.DM().RunCommand(write);
         const QList<TSuggestion> found = Suggest(memory.DM(), {asked, "de", 0, 75, 3});
         QCOMPARE(found.isEmpty() ? QString() : found.first().source, offered);
+    }
+
+    void preparedBatchAnswersAsOneAskedAlone()
+    {
+        // Enough phrases that they are searched on several threads, each near some of the rows.
+        Memory memory;
+        const QStringList rows = CommonWordRows();
+        memory.Add(rows);
+        QList<TSuggestionQuery> queries;
+        for (qsizetype i = 0; i < rows.size(); i += 29)
+            queries.append({rows[i] + (i % 2 ? "s" : " now"), "de", 0, 80, 3});
+        TBatchSuggestions prepared(memory.DM());
+        prepared.Prepare(queries);
+        TBatchSuggestions alone(memory.DM());
+        qsizetype answered = 0;
+        for (const TSuggestionQuery &query : std::as_const(queries)) {
+            const QList<TSuggestion> expected = alone.Suggest(query);
+            answered += !expected.isEmpty();
+            const QList<TSuggestion> got = prepared.Suggest(query);
+            QCOMPARE(got.size(), expected.size());
+            for (qsizetype i = 0; i < got.size(); ++i) {
+                QCOMPARE(got[i].source, expected[i].source);
+                QCOMPARE(got[i].score, expected[i].score);
+            }
+        }
+        QVERIFY(answered > queries.size() / 2); // the phrases are near rows of the memory
     }
 
     void batchSuggestionsKeepToTheLanguage()

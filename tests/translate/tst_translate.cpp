@@ -8,6 +8,7 @@
 #include "commands/PhraseLocator.h"
 #include "commands/Translation.h"
 #include "regex/RegExpr.h"
+#include "text/SaveRun.h"
 #include "text/ScriptFile.h"
 #include "translate/ChunkStarts.h"
 #include "translate/PhrasePattern.h"
@@ -766,7 +767,7 @@ private slots:
         // clang-format on
     }
     // The files run of translate --save gives, file by file and in file order, what choosing the
-    // file, "Translate" and "Save translated" give: the text and its bytes, where it goes, and the
+    // file, "Translate" and "Save translated" give: the bytes saved, where they go, and the
     // refusals (a file that cannot be read, a translation that does not read back).
     void filesTranslationIsTheWindowsRun()
     {
@@ -791,19 +792,29 @@ private slots:
             fileIds << QString::number(file);
         QStringList run;
         {
+            TSaveRun save;
             TFilesTranslation translations(*m_state, fileIds, threads);
-            while (const std::optional<TFileTranslation> file = translations.Next()) {
+            while (std::optional<TFileTranslation> file = translations.Next()) {
                 QVERIFY(!file->Failure);
-                if (file->Unreadable)
+                if (file->Unreadable) {
                     run << "unreadable: " + message(file->Unreadable);
-                else if (file->ReadBackFailure)
+                } else if (file->ReadBackFailure) {
+                    QVERIFY(file->Saved.IsEmpty());
                     run << "refused: " + message(file->ReadBackFailure);
-                else
-                    run << file->Destination + ": "
-                               + QString::fromLatin1(
-                                   EncodeScript(file->Text, file->Encoding, file->Destination).toHex());
+                } else {
+                    save.Adopt(std::move(file->Saved));
+                    run << file->Destination;
+                }
             }
+            save.Commit();
         }
+        for (QString &file : run) {
+            if (!file.contains(": "))
+                file += ": " + QString::fromLatin1(ReadFile(file).toHex());
+        }
+        // A file refused or never adopted leaves no temporary file behind.
+        QCOMPARE(QDir(Dst()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+        QCOMPARE(QDir(Dst() + "/sub").entryList(QDir::Files | QDir::Hidden).size(), 1);
         QStringList window;
         for (const qint64 file : files) {
             const QString unreadable = ErrorOf([&] { Choose(file); });
@@ -911,7 +922,6 @@ private slots:
         QCOMPARE(View().Translation, QString("a=x;"));
         QCOMPARE(View().Progress, 0);
         QVERIFY(!DM().FBusy);
-        QVERIFY(!DM().DstWordList.ControlsDisabled());
         QCOMPARE(ReadFile(Dst() + "/f.php"), QByteArray("a=x;"));
     }
 
