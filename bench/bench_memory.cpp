@@ -1,10 +1,11 @@
-// Peak memory of lexifold-cli's extract and translate --save on one large file, beside the
-// file's own size: extract may take at most 3 times the largest file, translate 4 times.
-// The file is a PHP language file of a thousand phrases padded with code to the size asked
-// for, written to a temporary folder in /tmp; each command runs as a process of its own and
-// its peak resident size is what the system reports for it when it ends. translate --save runs
-// a second time over a file of the same size and ten phrases whose expression has a context of
-// unbounded length before the token, which only the search through the whole text takes.
+// Peak memory of lexifold-cli's extract and translate on one large file, beside the file's
+// own size: extract may take at most 3 times the largest file, translate 4 times. The file is a
+// PHP language file of a thousand phrases padded with code to the size asked for, written to a
+// temporary folder in /tmp; each command runs as a process of its own and its peak resident
+// size is what the system reports for it when it ends. translate runs with --save and with
+// --stdout, then with --save over a second file of the same size and ten phrases whose
+// expression has a context of unbounded length before the token, which only the search through
+// the whole text takes.
 // Usage: bench_memory [MEGABYTES]   (default 200)
 
 #include <QByteArray>
@@ -110,6 +111,7 @@ int Measure(const QString &dir, double fileMb)
     const TRun baseline = Must(db + QStringList{"map", "(a)"});
     const TRun extract = AddProject(db, dir, QStringLiteral("big"), QStringLiteral("1"), 1000, 250);
     const TRun translate = Must(db + QStringList{"translate", "big", "--save"});
+    const TRun printed = Must(db + QStringList{"translate", "big", "--stdout"});
     // Any run of words before the token: its context has no bound.
     const QString idFile = dir + QStringLiteral("/expression-id");
     Must(db + QStringList{"expression", "add", "unbounded", "(?:\\w+ )*\\$lang\\['([^']*)'\\] = '([^']*)';"},
@@ -123,6 +125,7 @@ int Measure(const QString &dir, double fileMb)
     std::printf("file: %.0f MB (1000 phrases); lexifold-cli reading no file: %.0f MB\n", fileMb, baseline.peakMb);
     Report("extract", extract, fileMb, 3);
     Report("translate --save", translate, fileMb, 4);
+    Report("translate --stdout", printed, fileMb, 4);
     Report("translate --save, whole-text search", whole, fileMb, 4);
     bool written = true;
     for (const char *name : {"big", "whole"}) {

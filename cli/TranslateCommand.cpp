@@ -28,14 +28,13 @@ int PrintFile(TCliContext &ctx, const QString &file)
         ctx.PrintError(e.message());
         return 2;
     }
-    TranslateScriptOrFail(ctx.State); // a failed run is an error here, not the untranslated text
+    // A failed run is an error here, not the untranslated text; a refused read-back prints nothing.
     try {
-        ReadBackTranslation(ctx.State, ctx.DM().CurrentFilePath());
+        ctx.Print(TranslateAndReadBack(ctx.State));
     } catch (const TReadBackError &e) {
         ctx.PrintError(e.message());
         return 2;
     }
-    ctx.Print(ctx.View.TranslationText());
     return 0;
 }
 
@@ -43,6 +42,11 @@ int PrintFile(TCliContext &ctx, const QString &file)
 // comes; the files are renamed into place together at the end, after one wait for the disk.
 int SaveFiles(TCliContext &ctx, const QStringList &files)
 {
+    // The workers read the files themselves: the text that choosing the project loaded into the
+    // view (its first file) is let go, so that a large file is not held twice meanwhile.
+    ctx.View.SetTranslationText(QString());
+    ctx.View.SetSourceText(QString());
+    ctx.DM().SourceFileId.clear();
     TSaveRun run;
     QStringList saved;
     int status = 0;

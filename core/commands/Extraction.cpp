@@ -21,19 +21,39 @@ namespace lexifold {
 
 namespace {
 
-// The file's rows as the store holds them, in id order.
-QList<TStoredPhrase> StoredPhrases(TDM &dm, const QString &fileId)
-{
-    QList<TStoredPhrase> stored;
-    QSqlQuery query
-        = dm.Select(QStringLiteral(
-                        "select id, Token, SrcWord, DstWord, Obsolete from WordsList where FileNameID=? order by id"),
-                    {fileId});
-    while (query.next())
-        stored.append({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
-                       query.value(3).toString(), query.value(4).toInt() != 0});
-    return stored;
-}
+// The file's rows as the store holds them, in id order: read through Qt SQL, or in bulk by one
+// select prepared for the whole walk.
+class TStoredPhrases {
+public:
+    explicit TStoredPhrases(TDM &dm, bool bulk) : m_dm(dm)
+    {
+        if (bulk)
+            m_select.emplace(dm.Conn, SqliteHandle(dm.Conn), QString::fromLatin1(kSelect));
+    }
+    /// The rows of the file list's current file.
+    QList<TStoredPhrase> Of(const Dataset &files)
+    {
+        QList<TStoredPhrase> stored;
+        if (m_select) {
+            m_select->Run(files.FieldAsInteger(QStringLiteral("id")));
+            while (m_select->Next())
+                stored.append({m_select->Integer(0), m_select->Text(1), m_select->Text(2), m_select->Text(3),
+                               m_select->Integer(4) != 0});
+            return stored;
+        }
+        QSqlQuery query = m_dm.Select(QString::fromLatin1(kSelect), {files.FieldAsString(QStringLiteral("id"))});
+        while (query.next())
+            stored.append({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
+                           query.value(3).toString(), query.value(4).toInt() != 0});
+        return stored;
+    }
+
+private:
+    static constexpr const char *kSelect
+        = "select id, Token, SrcWord, DstWord, Obsolete from WordsList where FileNameID=? order by id";
+    TDM &m_dm;
+    std::optional<THandleSelect> m_select;
+};
 
 // Posts one phrase row for the current file through the phrase list, so the phrase writers
 // store it.
@@ -154,8 +174,8 @@ namespace {
 // Stores the pairs found in the current file at `path`, in bulk when `bulk` is given and else
 // through the phrase list; `error` is the engine's message when an error ended the search.
 // Returns the number of rows added.
-int StorePairs(TDM &dm, TLeftOutFiles &leftOut, const QString &path, const TPhrasePairList &pairs,
-               const std::optional<QString> &error, TBulkPhraseRows *bulk)
+int StorePairs(TDM &dm, TLeftOutFiles &leftOut, TStoredPhrases &stored, const QString &path,
+               const TPhrasePairList &pairs, const std::optional<QString> &error, TBulkPhraseRows *bulk)
 {
     if (error)
         leftOut.Failed(TCoreText::tr("The expression failed on %1: %2").arg(path, *error));
@@ -163,8 +183,7 @@ int StorePairs(TDM &dm, TLeftOutFiles &leftOut, const QString &path, const TPhra
         return 0;
     // A search that failed, or found nothing (perhaps the wrong expression), is no proof
     // that the file's other phrases are gone.
-    const TExtractionPlan plan = PlanExtraction(StoredPhrases(dm, dm.FileName.FieldAsString(QStringLiteral("id"))),
-                                                pairs, !error);
+    const TExtractionPlan plan = PlanExtraction(stored.Of(dm.FileName), pairs, !error);
     const qint64 project = dm.ProductsList.FieldAsInteger(QStringLiteral("id"));
     const qint64 file = dm.FileName.FieldAsInteger(QStringLiteral("id"));
     for (const TNewPhrase &phrase : plan.Added) {
@@ -207,12 +226,15 @@ int ExtractCurrentFile(TWindowState &state, TLeftOutFiles &leftOut)
     }
     // The engine lets go of the text, so that it is gone when the cascade reads the next file.
     state.FRegExpr.SetInputString(QString());
-    return StorePairs(dm, leftOut, path, pairs, searched ? std::nullopt : std::optional<QString>(error), nullptr);
+    TStoredPhrases stored(dm, false);
+    return StorePairs(dm, leftOut, stored, path, pairs, searched ? std::nullopt : std::optional<QString>(error),
+                      nullptr);
 }
 
 // Takes the current file as the search ahead read and searched it, and stores its phrases in bulk,
 // telling the user what its search found as a search on this thread does.
-int ExtractSearchedFile(TWindowState &state, TLeftOutFiles &leftOut, TPairSearchAhead &ahead, TBulkPhraseRows &bulk)
+int ExtractSearchedFile(TWindowState &state, TLeftOutFiles &leftOut, TPairSearchAhead &ahead, TStoredPhrases &stored,
+                        TBulkPhraseRows &bulk)
 {
     TDM &dm = state.DM;
     TSearchedFile file = ahead.Take(dm.FileName.CurrentRow());
@@ -224,7 +246,7 @@ int ExtractSearchedFile(TWindowState &state, TLeftOutFiles &leftOut, TPairSearch
     // The window's engine is left with the expression, as a search on this thread leaves it.
     state.AssignExpression(state.View().ExpressionText());
     ShowSearch(state.View(), file.Search, nullptr);
-    return StorePairs(dm, leftOut, CurrentFilePath(dm.FileName), file.Pairs, file.Search.Error, &bulk);
+    return StorePairs(dm, leftOut, stored, CurrentFilePath(dm.FileName), file.Pairs, file.Search.Error, &bulk);
 }
 
 // The paths of the file list's rows, in its order.
@@ -297,12 +319,15 @@ int ExtractPhrases(TWindowState &state)
             TCommandProgress progress(state.View(), n);
             // In bulk the files are read and searched ahead while this thread stores their rows.
             std::optional<TPairSearchAhead> ahead;
-            if (walk.Rows() && n > 0)
+            std::optional<TStoredPhrases> stored;
+            if (walk.Rows() && n > 0) {
                 ahead.emplace(FilePaths(dm.FileName), state.View().ExpressionText(), dm.ProjectEncoding());
+                stored.emplace(dm, true);
+            }
             for (int i = 0; i < n; ++i, loaded = leftOut.Move([&] { dm.FileName.Next(); })) {
                 progress.Step(i);
                 if (loaded)
-                    added += ahead ? ExtractSearchedFile(state, leftOut, *ahead, *walk.Rows())
+                    added += ahead ? ExtractSearchedFile(state, leftOut, *ahead, *stored, *walk.Rows())
                                    : ExtractCurrentFile(state, leftOut);
             }
         } catch (const Error &) {

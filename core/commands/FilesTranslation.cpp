@@ -56,6 +56,7 @@ TFileTranslation TranslateJob(TRegExpr &engine, const TSettings &settings, const
         TWorkingText working(engine, settings.Expression, std::exchange(script.FText, QString()));
         ReplacePhrases(working, job.Phrases, settings.UseToken, [](int) { return true; });
         const bool changed = working.Changed();
+        engine.SetInputString(QString()); // so that only the working text holds what it works on
         const QString text = working.Take();
         // A text no replacement changed is the source's copy, which reads back as its source.
         if (changed && unread)
@@ -103,6 +104,12 @@ TFilesTranslation::TFilesTranslation(TWindowState &state, QStringList fileIds, i
           },
           threads, 0, kBytesInFlight)
 {
+    // The workers read the files themselves: the text the cascade loaded for the current file
+    // goes, so that a large file is not held twice.
+    state.View().SetSourceText(QString());
+    state.View().SetTranslationText(QString());
+    state.DM.SourceFileId.clear();
+    state.DM.TranslatedFileId.clear();
     const Dataset &files = state.DM.FileName;
     m_store->Project = state.DM.ProductsList.FieldAsString(QStringLiteral("id")).toLongLong();
     m_store->PathColumn = int(files.FieldNames().indexOf(QStringLiteral("FilePath")));

@@ -57,20 +57,29 @@ QString LanguageFilter(const QString &language, const char *joint = " where")
 
 // Texts of one or two characters have no trigrams: the rows of that text, in any letter case,
 // found by an index of their own; a memory may hold thousands ("OK"), so those of the very
-// text come first, then the older.
+// text come first, then the older. The language is joined, not asked row by row.
 void OfferShortText(TDM &dm, const QString &language, const TCandidatePlan &plan, TCandidateRanking &ranking)
 {
-    QVariantList values{plan.text, plan.text};
-    if (!language.isEmpty())
+    const bool anyLanguage = language.isEmpty();
+    QVariantList values{plan.text};
+    if (!anyLanguage)
+        values << language;
+    values << plan.text;
+    if (!anyLanguage)
         values << language;
     values << plan.text << kReadRows;
-    QSqlQuery rows = dm.Select(
-        QStringLiteral(
-            "select m.rowid, m.SrcWord from (select id as rowid, SrcWord from WordsList where State = 2"
-            " and Obsolete = 0 and length(trim(SrcWord)) < 3 and lower(trim(SrcWord)) = lower(?) union all select -id,"
-            " SrcWord from TranslationMemory where length(trim(SrcWord)) < 3 and lower(trim(SrcWord)) = lower(?)) m")
-            + LanguageFilter(language) + QStringLiteral(" order by trim(m.SrcWord) <> ?, m.rowid limit ?"),
-        values);
+    QSqlQuery rows
+        = dm.Select(QStringLiteral("select m.rowid, m.SrcWord from (select w.id as rowid, w.SrcWord from WordsList w")
+                        + (anyLanguage ? QString() : QStringLiteral(" join ProductsList p on p.id = w.ProductID"))
+                        + QStringLiteral(" where w.State = 2 and w.Obsolete = 0 and length(trim(w.SrcWord)) < 3"
+                                         " and lower(trim(w.SrcWord)) = lower(?)")
+                        + (anyLanguage ? QString() : QStringLiteral(" and lower(p.Language) = lower(?)"))
+                        + QStringLiteral(
+                            " union all select -id, SrcWord from TranslationMemory where length(trim(SrcWord)) < 3"
+                            " and lower(trim(SrcWord)) = lower(?)")
+                        + (anyLanguage ? QString() : QStringLiteral(" and lower(DstLang) = lower(?)"))
+                        + QStringLiteral(") m order by trim(m.SrcWord) <> ?, m.rowid limit ?"),
+                    values);
     while (rows.next())
         ranking.Offer(rows.value(0).toLongLong(), ScoredWords(rows.value(1).toString()));
 }

@@ -30,9 +30,11 @@ TPairSearch SearchPairs(TRegExpr &engine, const QString &text, TPhrasePairList &
 TPairSearchAhead::TPairSearchAhead(const QStringList &paths, const QString &expression, const QString &codePage)
     : m_paths(paths), m_expression(expression), m_codePage(codePage)
 {
-    // The caller's own thread stores the rows; reading and searching a file costs less than
-    // storing its rows, so a few workers keep ahead of it.
-    const int workers = std::clamp(QThread::idealThreadCount() - 1, 1, 3);
+    // The caller's own thread stores the rows; reading and searching a file costs a quarter of
+    // storing its rows or less, so one worker keeps ahead of it where each match is a row. A
+    // second serves expressions that search long for few rows; each worker's heap adds to the
+    // command's memory.
+    const int workers = std::clamp(QThread::idealThreadCount() - 1, 1, 2);
     for (int i = 0; i < std::min(workers, int(paths.size())); ++i)
         m_workers.emplace_back([this] { Work(); });
 }

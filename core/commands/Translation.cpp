@@ -254,11 +254,17 @@ void TranslateScriptOrFail(TWindowState &state)
         state, [] {}, [&state](TWorkingText &text) { state.View().SetTranslationText(text.Take()); });
 }
 
-QString TranslateAndSave(TWindowState &state)
+namespace {
+
+// The run of a command that handles file after file: before the first phrase it reads what the
+// rest needs of the source view (the encoding to write, the pairs the read-back compares) and
+// empties the source view, so the working text is the source's only copy and the run works in
+// its memory. The translation view then holds the translation, read back; fileName names the
+// file in a refusal. False, running nothing, without a current file.
+bool RunHoldingTheFileOnce(TWindowState &state, TScriptEncoding &encoding, const std::function<QString()> &fileName)
 {
     TDM &dm = state.DM;
     TMainView &view = state.View();
-    TScriptEncoding encoding;
     std::optional<QList<TReadPair>> source;
     std::exception_ptr unread; // why the source's pairs could not be read
     bool changed = false;
@@ -272,8 +278,6 @@ QString TranslateAndSave(TWindowState &state)
                 unread = std::current_exception(); // an error only if the text changes
             }
         }
-        // The working text is the only copy of the source now, so the run makes its replacements
-        // in that memory and the file is never held twice.
         state.FRegExpr.SetInputString(QString());
         view.SetTranslationText(QString());
         view.SetSourceText(QString());
@@ -284,15 +288,33 @@ QString TranslateAndSave(TWindowState &state)
         view.SetTranslationText(text.Take());
     });
     if (!ran)
-        return SaveTranslated(state); // which names what is missing
-    const QString path = SavePath(dm);
-    const QString translation = view.TranslationText();
+        return false;
+    const QString name = fileName();
     // A text no replacement changed is the source's copy, which reads back as its source.
     if (changed && unread)
         std::rethrow_exception(unread);
-    CheckReadBack(state, path, changed ? source : std::nullopt, translation);
-    WriteScriptFile(path, translation, encoding);
+    CheckReadBack(state, name, changed ? source : std::nullopt, view.TranslationText());
+    return true;
+}
+
+} // namespace
+
+QString TranslateAndSave(TWindowState &state)
+{
+    TScriptEncoding encoding;
+    QString path;
+    if (!RunHoldingTheFileOnce(state, encoding, [&] { return path = SavePath(state.DM); }))
+        return SaveTranslated(state); // which names what is missing
+    WriteScriptFile(path, state.View().TranslationText(), encoding);
     return path;
+}
+
+QString TranslateAndReadBack(TWindowState &state)
+{
+    TScriptEncoding encoding;
+    if (!RunHoldingTheFileOnce(state, encoding, [&state] { return state.DM.CurrentFilePath(); }))
+        ReadBackTranslation(state, state.DM.CurrentFilePath());
+    return state.View().TranslationText();
 }
 
 void TranslateFile(TWindowState &state)

@@ -77,6 +77,10 @@ void TranslateScriptOrFail(TWindowState &state);
 /// memory and a large file is not held twice. Returns the path written.
 QString TranslateAndSave(TWindowState &state);
 
+/// TranslateScriptOrFail, then ReadBackTranslation naming the current file's path, holding the
+/// file once as TranslateAndSave does; returns the translation.
+QString TranslateAndReadBack(TWindowState &state);
+
 /// The text with group 2 of every match of the phrase's pattern (BuildTranslationPattern), left
 /// to right, replaced by the translation with its line breaks written as the place's own (see
 /// FitLineBreaks); text a replacement inserted is not searched again. A text handed over

@@ -73,3 +73,44 @@ TStatementJournalInMemory::~TStatementJournalInMemory()
 }
 
 } // namespace lexifold
+
+namespace lexifold {
+
+THandleSelect::THandleSelect(const QSqlDatabase &db, sqlite3 *handle, const QString &sql)
+    : m_db(db), m_handle(handle), m_statement(PrepareOnHandle(db, handle, sql))
+{}
+
+THandleSelect::~THandleSelect()
+{
+    sqlite3_finalize(m_statement);
+}
+
+void THandleSelect::Run(qint64 value)
+{
+    sqlite3_reset(m_statement);
+    if (sqlite3_bind_int64(m_statement, 1, value) != SQLITE_OK)
+        throw HandleError(m_db, m_handle);
+}
+
+bool THandleSelect::Next()
+{
+    const int result = sqlite3_step(m_statement);
+    if (result == SQLITE_ROW)
+        return true;
+    if (result != SQLITE_DONE)
+        throw HandleError(m_db, m_handle);
+    return false;
+}
+
+qint64 THandleSelect::Integer(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+QString THandleSelect::Text(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column)) : QString();
+}
+
+} // namespace lexifold

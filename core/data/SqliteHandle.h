@@ -62,3 +62,31 @@ private:
 };
 
 } // namespace lexifold
+
+namespace lexifold {
+
+/// A select prepared once on the handle and run again and again with one integer bound (Qt SQL
+/// prepares its statement anew at every run, which for a select of a few rows costs more than
+/// reading them). Raises the store's text.
+class THandleSelect {
+public:
+    THandleSelect(const QSqlDatabase &db, sqlite3 *handle, const QString &sql);
+    ~THandleSelect();
+    THandleSelect(const THandleSelect &) = delete;
+    THandleSelect &operator=(const THandleSelect &) = delete;
+
+    /// Starts the select again with ?1 bound to value.
+    void Run(qint64 value);
+    /// Steps to the next row; false after the last.
+    bool Next();
+    qint64 Integer(int column) const;
+    /// NULL as the null text, as Qt SQL gives it.
+    QString Text(int column) const;
+
+private:
+    QSqlDatabase m_db;
+    sqlite3 *m_handle;
+    sqlite3_stmt *m_statement;
+};
+
+} // namespace lexifold

@@ -778,6 +778,21 @@ private slots:
 
     // A file whose translation does not read back is refused with its token and line; the
     // other files are written and the command exits 2.
+    // --stdout prints a large text in pieces; a character of two UTF-16 units across a piece's
+    // end comes out whole.
+    void translateStdoutPrintsALargeTextWhole()
+    {
+        QByteArray text = "<?php\n$lang['k'] = 'v';\n";
+        const QByteArray smiley = "\xF0\x9F\x98\x80"; // two UTF-16 units, the first at a piece's last place
+        text += QByteArray((1 << 20) - 1 - text.size(), 'x') + smiley + "\n";
+        Write("big/en.php", text);
+        Ok({"project", "add", "Big", "--src", "big", "--dst", "out", "--mask", "*.php", "--expression", "1"});
+        Ok({"scan", "Big"});
+        Ok({"extract", "Big"});
+        Ok({"set-translation", "1", "w"});
+        QCOMPARE(Ok({"translate", "Big", "--stdout"}), QString::fromUtf8(text).replace("'v'", "'w'"));
+    }
+
     void translateRefusesWhatDoesNotReadBack()
     {
         Write("site/lang/en/a.php", "<?php\n$lang['user'] = 'User';\n$lang['out'] = 'Log out';\n");
