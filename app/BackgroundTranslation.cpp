@@ -23,22 +23,28 @@ TBackgroundTranslation::~TBackgroundTranslation()
         m_thread->wait();
 }
 
-void TBackgroundTranslation::Start(TTranslationRun run)
+void TBackgroundTranslation::Start(TTranslationRun run, const TDocumentLook &look)
 {
     Cancel();
     m_run = std::move(run);
+    m_look = look;
     m_text.reset();
+    m_document = {};
     m_failed = false;
     m_done = 0;
     m_stop = false;
-    m_thread.reset(QThread::create([this] {
+    QThread *home = thread();
+    m_thread.reset(QThread::create([this, home] {
         try {
             m_text = RunTranslation(m_run, [this](int done) {
                 m_done = done;
                 return !m_stop;
             });
+            if (!m_stop)
+                m_document = TScriptDocument(*m_text, m_look, home);
         } catch (...) {
             m_text.reset();
+            m_document = {};
             m_failed = true;
         }
     }));
@@ -60,6 +66,7 @@ void TBackgroundTranslation::Cancel()
     m_stop = true;
     m_thread->wait();
     m_thread.reset();
+    m_document = {};
     m_progress.stop();
     emit Ended();
 }
@@ -86,6 +93,7 @@ void TBackgroundTranslation::Deliver()
         emit Failed();
     }
     m_text.reset();
+    m_document = {};
     emit Ended();
 }
 

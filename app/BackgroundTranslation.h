@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScriptDocument.h"
 #include "commands/Translation.h"
 
 #include <QObject>
@@ -16,7 +17,8 @@ namespace lexifold {
 /// A translation run of one file on a thread of its own, so that the window stays usable while
 /// a large file is translated. The thread does the text work only (RunTranslation); what the
 /// run reads and shows is read and shown on the window's thread (StartTranslation before,
-/// ShowTranslation after, by whoever takes Finished).
+/// ShowTranslation after, by whoever takes Finished). The thread also builds the finished
+/// text's document, so that showing 7 MB does not stop the window either.
 class TBackgroundTranslation : public QObject {
     Q_OBJECT
 public:
@@ -24,11 +26,14 @@ public:
     /// Stops a run under way.
     ~TBackgroundTranslation() override;
 
-    /// Begins the text work of a run (a run under way is stopped first).
-    void Start(TTranslationRun run);
+    /// Begins the text work of a run (a run under way is stopped first); its text's document
+    /// gets `look`.
+    void Start(TTranslationRun run, const TDocumentLook &look);
     bool IsRunning() const { return m_thread != nullptr; }
     /// The run under way or last finished.
     const TTranslationRun &Run() const { return m_run; }
+    /// The document of the text Finished gives, while Finished is under way (once).
+    TScriptDocument TakeDocument() { return std::move(m_document); }
     /// Stops the run under way; its text is never given.
     void Cancel();
     /// Waits for the run under way to end and gives its text before returning.
@@ -49,7 +54,9 @@ private:
 
     TTranslationRun m_run;
     std::unique_ptr<QThread> m_thread;
+    TDocumentLook m_look;
     std::optional<QString> m_text; // written by the thread, read after it ended
+    TScriptDocument m_document;    // likewise
     bool m_failed = false;         // likewise
     std::atomic<int> m_done{0};
     std::atomic<bool> m_stop{false};

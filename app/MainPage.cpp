@@ -184,6 +184,16 @@ void TMainPage::SetTranslationText(const QString &text)
     mDstScript->SetExactText(text);
 }
 
+void TMainPage::SetTranslationDocument(TScriptDocument document)
+{
+    mDstScript->SetExactDocument(std::move(document));
+}
+
+TDocumentLook TMainPage::TranslationLook() const
+{
+    return mDstScript->Look();
+}
+
 void TMainPage::SetTranslationReadOnly(bool readOnly)
 {
     mDstScript->setReadOnly(readOnly);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScriptDocument.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -36,6 +38,9 @@ public:
     void SelectSource(int start, int length);
     QString TranslationText() const;
     void SetTranslationText(const QString &text);
+    /// As SetTranslationText of the document's text, the document made with TranslationLook().
+    void SetTranslationDocument(TScriptDocument document);
+    TDocumentLook TranslationLook() const;
     /// While a run in the background works on the translation view, it takes no typing.
     void SetTranslationReadOnly(bool readOnly);
     void SetTranslationCaret(int position);

@@ -7,13 +7,6 @@
 
 namespace lexifold {
 
-namespace {
-
-// Paragraph states: the line end that followed the paragraph in the shown text.
-enum TLineEnd { leNone = -1, leLF = 0, leCRLF = 1, leCR = 2 };
-
-} // namespace
-
 TScriptView::TScriptView(QWidget *parent) : QPlainTextEdit(parent)
 {
     setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -24,39 +17,44 @@ TScriptView::TScriptView(QWidget *parent) : QPlainTextEdit(parent)
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(p);
+    WatchDocument();
+}
+
+void TScriptView::WatchDocument()
+{
     connect(document(), &QTextDocument::contentsChanged, this, [this] { m_blockStartsValid = m_exactValid = false; });
 }
 
 void TScriptView::SetExactText(const QString &text)
 {
-    QString shown;
-    shown.reserve(text.size());
-    QList<TLineEnd> ends;
-    int counts[3] = {0, 0, 0};
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r') {
-            const bool pair = i + 1 < text.size() && text[i + 1] == u'\n';
-            ends.append(pair ? leCRLF : leCR);
-            i += pair ? 1 : 0;
-        } else if (c == u'\n') {
-            ends.append(leLF);
-        } else {
-            shown.append(c);
-            continue;
-        }
-        ++counts[ends.last()];
-        shown.append(u'\n');
-    }
-    const int usual = int(std::max_element(counts, counts + 3) - counts);
-    m_defaultLineEnd = ends.isEmpty() ? QStringLiteral("\n") : LineEndOf(usual);
-
-    setPlainText(shown);
-    int line = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next(), ++line)
-        block.setUserState(line < ends.size() ? ends[line] : leNone);
+    const TSplitText split = SplitLineEnds(text);
+    m_defaultLineEnd = split.UsualLineEnd;
+    setPlainText(split.Shown);
+    MarkLineEnds(*document(), split.Ends);
     m_blockStartsValid = false;
     m_exact = text;
+    m_exactValid = true;
+}
+
+TDocumentLook TScriptView::Look() const
+{
+    return {document()->defaultFont(), document()->defaultTextOption(), document()->documentMargin()};
+}
+
+void TScriptView::SetExactDocument(TScriptDocument shown)
+{
+    // The view deletes only the document it made itself; one adopted before is ours to delete.
+    QTextDocument *old = document();
+    const bool adoptedBefore = old->parent() == this;
+    QTextDocument *adopted = shown.Take();
+    adopted->setParent(this);
+    setDocument(adopted);
+    if (adoptedBefore)
+        delete old;
+    WatchDocument();
+    m_defaultLineEnd = shown.UsualLineEnd();
+    m_blockStartsValid = false;
+    m_exact = shown.Text();
     m_exactValid = true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScriptDocument.h"
+
 #include <QList>
 #include <QPlainTextEdit>
 
@@ -17,6 +19,11 @@ public:
     /// Shows a text; ExactText() gives it back unchanged until the user edits it.
     void SetExactText(const QString &text);
     QString ExactText() const;
+    /// What the view sets on its document, for a document made elsewhere.
+    TDocumentLook Look() const;
+    /// Shows a document made (on any thread) for the view with Look(): as SetExactText of its
+    /// text, without building the document here.
+    void SetExactDocument(TScriptDocument shown);
 
     /// Selects a span of the exact text, limited to the text, and scrolls it into view.
     void SelectExact(int start, int length);
@@ -33,6 +40,7 @@ private:
         int Document;
         int Exact;
     };
+    void WatchDocument();
     const QList<TBlockStart> &BlockStarts() const;
     /// Scrolls sideways so that a marked line shows from its start where the mark allows.
     void ShowLineStart(const QTextCursor &selection);

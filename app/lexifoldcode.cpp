@@ -228,7 +228,9 @@ void TfrmMain::ConnectControls()
     connect(FindDialog, &TFindBox::Find, this, &TfrmMain::FindDialogFind);
     connect(Background, &TBackgroundTranslation::Progressed, PB, &QProgressBar::setValue);
     connect(Background, &TBackgroundTranslation::Finished, this, [this](const QString &text) {
+        FFinishedDocument = Background->TakeDocument();
         ShowTranslation(FState, Background->Run(), text);
+        FFinishedDocument = {}; // not shown: the file is no longer the translated one
         if (Autosave())
             Guarded([this] { SaveTranslated(FState); });
     });
@@ -427,7 +429,7 @@ void TfrmMain::TranslateInBackground()
     SetTranslationText(QString());
     TabSheet3->SetTranslationReadOnly(true);
     PB->setRange(0, int(run->Phrases.size()));
-    Background->Start(std::move(*run));
+    Background->Start(std::move(*run), TabSheet3->TranslationLook());
 }
 
 void TfrmMain::Savetranslated1Click()
@@ -722,7 +724,11 @@ QString TfrmMain::TranslationText() const
 
 void TfrmMain::SetTranslationText(const QString &text)
 {
-    TabSheet3->SetTranslationText(text);
+    // A background run's text comes with its document built off this thread.
+    if (!FFinishedDocument.IsEmpty() && FFinishedDocument.Text() == text)
+        TabSheet3->SetTranslationDocument(std::move(FFinishedDocument));
+    else
+        TabSheet3->SetTranslationText(text);
 }
 
 void TfrmMain::SetTranslationCaret(int position)

@@ -3,6 +3,7 @@
 #include "commands/PhraseExchange.h"
 
 #include "MainView.h"
+#include "ScriptDocument.h"
 #include "WindowState.h"
 
 #include <QMainWindow>
@@ -183,6 +184,8 @@ private:
     void SaveLayout() const;
 
     TWindowState &FState;
+    // The document of a background run's text while its Finished is being shown.
+    TScriptDocument FFinishedDocument;
     TAttachedView m_attachedView;
     TStandIn<std::function<void()>> m_loadedFileTranslation; // the data module's TranslateCurrentFile
     QString m_databasePath;

@@ -64,10 +64,17 @@ int main(int argc, char **argv)
     timer.restart();
     window.SpeedButton4Click();
     const qint64 clickMs = timer.elapsed();
+    // From here on the run's end, with the paint and anything else the shown result brings.
+    const qint64 startGap = qMax(longestGap, beat.restart());
+    longestGap = 0;
     if (window.Background->IsRunning())
         loop.exec();
     const qint64 backgroundMs = timer.elapsed();
+    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    loop.exec();
     longestGap = qMax(longestGap, beat.elapsed());
+    const qint64 endGap = longestGap;
+    longestGap = qMax(startGap, endGap);
     if (window.TranslationText() != file.Translated) {
         std::printf("background: RESULT DIFFERS from the translated copy\n");
         return 1;
@@ -75,7 +82,9 @@ int main(int argc, char **argv)
     std::printf("entries %d, %.1f MB\n", entries, file.Source.toUtf8().size() / 1e6);
     std::printf("window, run in the foreground: %lld ms frozen\n", foregroundMs);
     std::printf("window, Translate button: result after %lld ms, the button back after %lld ms, "
-                "longest time without an answer %lld ms (%.2fx the foreground run)\n",
-                backgroundMs, clickMs, longestGap, double(longestGap) / double(qMax<qint64>(foregroundMs, 1)));
+                "longest time without an answer %lld ms (%.2fx the foreground run): %lld ms at the start, "
+                "%lld ms from then to 300 ms after the result\n",
+                backgroundMs, clickMs, longestGap, double(longestGap) / double(qMax<qint64>(foregroundMs, 1)), startGap,
+                endGap);
     return 0;
 }

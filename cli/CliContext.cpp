@@ -5,7 +5,9 @@
 #include "data/IntegerText.h"
 #include "text/ScriptFile.h"
 
+#include <QScopeGuard>
 #include <cstdio>
+#include <utility>
 
 namespace lexifold {
 
@@ -19,17 +21,31 @@ void TCliContext::Open()
     if (DM().Connected())
         return;
     DM().Connect(m_databasePath);
+    // The project list opens alone: the lists below it (the first project's files, its first
+    // file's phrases and text) are opened by SelectProject for a command about a project, so
+    // that a command needing none of them does not pay for a large first project.
+    Dataset &projects = DM().ProductsList;
+    const Dataset::Event cascade = std::exchange(projects.AfterScroll, nullptr);
+    const auto restore = qScopeGuard([&projects, &cascade] { projects.AfterScroll = cascade; });
+    projects.Open();
+    m_cascadeHeld = true;
+}
+
+void TCliContext::ShowProject(int row)
+{
+    Dataset &projects = DM().ProductsList;
+    if (row != projects.CurrentRow()) {
+        projects.MoveTo(row); // runs the cascade
+        m_cascadeHeld = false;
+        return;
+    }
+    if (!std::exchange(m_cascadeHeld, false))
+        return;
     try {
-        DM().ProductsList.Open();
+        DM().ProductsListAfterScroll(); // the current row did not move: the cascade Open held back
     } catch (const EUnreadableFile &) {
-        // The first project's first file cannot be read; its list is open, and a command that
-        // reaches that file names it (extraction goes on past it, translation refuses it).
-    } catch (const Error &e) {
-        // The first project's cascade failed (a missing file, say). That matters only to a
-        // command about that project; another project's cascade runs anew when it is chosen.
-        if (!DM().ProductsList.IsOpen())
-            throw;
-        m_firstProjectError = e.message();
+        // The project's first file cannot be read; its list is open, and a command that reaches
+        // that file names it (extraction goes on past it, translation refuses it).
     }
 }
 
@@ -87,10 +103,7 @@ void TCliContext::SelectProject(const QString &project)
     }
     if (found < 0)
         throw Error(TCliText::tr("No project with the id or name \"%1\" (see: lexifold-cli project list)").arg(project));
-    if (found == projects.CurrentRow() && !m_firstProjectError.isEmpty())
-        throw Error(m_firstProjectError);
-    projects.MoveTo(found); // runs the cascade unless the project is current already
-    m_firstProjectError.clear();
+    ShowProject(found);
 }
 
 int TCliContext::FileRow(const QString &fileId)

@@ -44,7 +44,8 @@ public:
     bool Json = false;
 
     TDM &DM() { return State.DM; }
-    /// Opens the database and the project list (the cascade shows the first project).
+    /// Opens the database and the project list; the lists below it stay closed until a
+    /// command chooses its project (SelectProject, SelectPhrase).
     void Open();
     /// Parses a command's arguments; `usage` is the command's name and its arguments, e.g.
     /// "project add NAME", and `argumentHelp` tells what each argument is, in the same order.
@@ -70,8 +71,13 @@ public:
     void PrintError(const QString &message);
 
 private:
+    /// Makes a project's row current and opens its lists through the cascade, also for the
+    /// current row when Open held the cascade back.
+    void ShowProject(int row);
+
     QString m_databasePath;
-    QString m_firstProjectError;
+    /// The current project's lists were not opened yet (Open leaves them closed).
+    bool m_cascadeHeld = false;
 };
 
 } // namespace lexifold

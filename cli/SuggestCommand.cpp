@@ -5,6 +5,9 @@
 #include "Commands.h"
 #include "Table.h"
 #include "commands/Suggestions.h"
+#include "data/IntegerText.h"
+
+#include <QSqlQuery>
 
 namespace lexifold {
 
@@ -21,6 +24,26 @@ int Number(const TArguments &args, const QString &option, int low, int high)
                              .arg(high)
                              .arg(args.Value(option)));
     return value;
+}
+
+// The phrase's source text and its project's language, read by themselves: a suggestion needs
+// neither its file's phrase list nor its text (a list of a million phrases takes seconds).
+TSuggestionQuery PhraseQuery(TCliContext &ctx, const QString &phraseId)
+{
+    const qint64 id = IsIntegerText(phraseId) ? phraseId.trimmed().toLongLong() : 0;
+    QSqlQuery phrase = ctx.DM().Select(QStringLiteral("select w.SrcWord, p.Language, w.Obsolete from WordsList w"
+                                                      " join ProductsList p on p.id = w.ProductID where w.id=?"),
+                                       {IsIntegerText(phraseId) ? QVariant(id) : QVariant()});
+    if (!phrase.next())
+        throw Error(TCliText::tr("No phrase with the id \"%1\" (see: lexifold-cli phrases PROJECT)").arg(phraseId));
+    // An obsolete phrase is in no file's phrase list, as the other phrase commands find.
+    if (phrase.value(2).toLongLong() != 0)
+        throw Error(TCliText::tr("No phrase with the id \"%1\" in its file's phrase list").arg(phraseId));
+    TSuggestionQuery query;
+    query.source = phrase.value(0).toString();
+    query.language = phrase.value(1).toString().trimmed();
+    query.phraseId = id;
+    return query;
 }
 
 } // namespace
@@ -42,12 +65,10 @@ int SuggestCommand(TCliContext &ctx, const QStringList &argv)
     const int minScore = Number(*args, QStringLiteral("min"), 0, 100);
     const int limit = Number(*args, QStringLiteral("limit"), 1, 1000);
     ctx.Open();
-    ctx.SelectPhrase(args->positional[0]);
-    Dataset &words = ctx.DM().WordsList;
-    const QList<TSuggestion> suggestions = Suggest(ctx.DM(), {words.FieldAsString(QStringLiteral("SrcWord")),
-                                                              ctx.DM().ProjectLanguage(),
-                                                              words.FieldAsString(QStringLiteral("id")).toLongLong(),
-                                                              minScore, limit});
+    TSuggestionQuery query = PhraseQuery(ctx, args->positional[0]);
+    query.minScore = minScore;
+    query.limit = limit;
+    const QList<TSuggestion> suggestions = Suggest(ctx.DM(), query);
     TTable table({"score", "source", "translation", "project", "file", "token", "adapted"});
     for (const TSuggestion &s : suggestions)
         table.AddRow({QString::number(s.score), s.source, s.translation, s.project, s.file, s.token,

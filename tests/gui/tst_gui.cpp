@@ -388,6 +388,8 @@ private slots:
         QCOMPARE(M()->mDstScript->ExactText(), QString());
     }
 
+    void backgroundResultIsTheShownDocument_data();
+    void backgroundResultIsTheShownDocument();
     void viewPositionsFollowTheExactText_data();
     void viewPositionsFollowTheExactText();
     void findNextWalksEveryOccurrence_data();
@@ -522,6 +524,59 @@ private:
         return stops;
     }
 };
+
+void tst_Gui::backgroundResultIsTheShownDocument_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("firstLineEnd");
+    QTest::addColumn<QString>("lineEnd");
+
+    QTest::newRow("CR LF, then LF") << "\r\n" << "\n";
+    QTest::newRow("LF, then CR LF") << "\n" << "\r\n";
+    QTest::newRow("LF, then CR") << "\n" << "\r";
+    // clang-format on
+}
+
+// A background run's translation shows in a document made beside the run: the view holds its
+// exact text (each line's own line end), in the view's font, with nothing to undo but what the
+// user types; the next run's document takes its place.
+void tst_Gui::backgroundResultIsTheShownDocument()
+{
+    QFETCH(QString, firstLineEnd);
+    QFETCH(QString, lineEnd);
+    const auto withEnds = [&](const char *text) {
+        QString script = QString::fromLatin1(LargeScript(text)).replace(u'\n', lineEnd);
+        return script.replace(0, 5 + lineEnd.size(), "<?php" + firstLineEnd);
+    };
+    StoreLargePhrases(StoredProject({{"a.php", withEnds("v").toLatin1()}}));
+    const QString expected = withEnds("w");
+    TScriptView *view = M()->mDstScript;
+    view->setFont(QFont(QStringLiteral("Monospace"), 17));
+    QVERIFY(StartLargeTranslation());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_w->Background->IsRunning(), 120000);
+    QCOMPARE(view->ExactText(), expected);
+    QCOMPARE(view->document()->defaultFont().pointSize(), 17);
+    QVERIFY(!view->document()->isUndoAvailable());
+    QVERIFY(!view->document()->isModified());
+
+    // Typing reads the text back from the document's lines.
+    view->moveCursor(QTextCursor::End);
+    QTest::keyClicks(view, "x");
+    QCOMPARE(view->ExactText(), expected + "x");
+    QVERIFY(view->document()->isModified());
+    view->undo();
+    QCOMPARE(view->ExactText(), expected);
+    QVERIFY(!view->document()->isUndoAvailable());
+
+    QTest::mouseClick(M()->SpeedButton4, Qt::LeftButton);
+    QVERIFY(m_w->Background->IsRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_w->Background->IsRunning(), 120000);
+    QCOMPARE(view->ExactText(), expected);
+    QVERIFY(!view->document()->isUndoAvailable());
+    view->moveCursor(QTextCursor::End);
+    QTest::keyClicks(view, "z");
+    QCOMPARE(view->ExactText(), expected + "z");
+}
 
 void tst_Gui::viewPositionsFollowTheExactText_data()
 {

@@ -424,6 +424,48 @@ private slots:
         QCOMPARE(store.Run({"suggest", "5", "--min", "x"}).status, 2);
     }
 
+    // A suggestion reads the phrase and the memory only: neither its file's text nor the lists
+    // of its project, which a file gone from its folder would fail and a large one make slow.
+    void suggestsWithoutTheFileOrItsLists_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("removed"); // the source file removed before the suggestion
+        QTest::addColumn<QString>("phrase");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("shown"); // the best suggestion's translation, or the error
+        QTest::newRow("its file, first project") << "a/a.txt" << "1" << 0 << "Datei speichern";
+        QTest::newRow("its file, other project") << "b/b.txt" << "4" << 0 << "Dateien speichern";
+        QTest::newRow("no id") << "" << "x" << 2 << "lexifold-cli: No phrase with the id \"x\" (see: lexifold-cli phrases PROJECT)\n";
+        QTest::newRow("unknown id") << "" << "99" << 2 << "lexifold-cli: No phrase with the id \"99\" (see: lexifold-cli phrases PROJECT)\n";
+        QTest::newRow("obsolete") << "" << "2" << 2 << "lexifold-cli: No phrase with the id \"2\" in its file's phrase list\n";
+        // clang-format on
+    }
+    void suggestsWithoutTheFileOrItsLists()
+    {
+        QFETCH(QString, removed);
+        QFETCH(QString, phrase);
+        QFETCH(int, status);
+        QFETCH(QString, shown);
+        Store store;
+        store.Project("a", "de", "s=Save the files;\no=Old words;\n");
+        store.Project("b", "de", "s=Save the file;\nt=Save the files;\n");
+        WriteFile(store.Path("a/a.txt"), "s=Save the files;\n");
+        store.Ok({"extract", "a"}); // phrase 2 is obsolete now
+        store.Ok({"set-translation", "1", "Dateien speichern"});
+        store.Ok({"set-translation", "3", "Datei speichern"});
+        if (!removed.isEmpty())
+            QVERIFY(QFile::remove(store.Path(removed)));
+        const CliResult r = store.Run({"--json", "suggest", phrase});
+        QCOMPARE(r.status, status);
+        if (status != 0) {
+            QCOMPARE(r.err, shown);
+            return;
+        }
+        const QJsonArray s = QJsonDocument::fromJson(r.out.toUtf8()).array();
+        QVERIFY2(!s.isEmpty(), qPrintable(r.out));
+        QCOMPARE(s[0].toObject()["translation"].toString(), shown);
+    }
+
     void importedMemoryUnitsAreOffered()
     {
         Store store;

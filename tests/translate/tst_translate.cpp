@@ -757,6 +757,40 @@ private slots:
         QCOMPARE(results, expected);
     }
 
+    void workersHoldLargeJobsOneAtATime_data()
+    {
+        // clang-format off
+        QTest::addColumn<QList<qint64>>("weights");
+        QTest::addColumn<int>("mostAtOnce"); // jobs given and not taken back, at most
+        QTest::newRow("small jobs: the window counts") << QList<qint64>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1} << 4;
+        QTest::newRow("each over the limit: one at a time") << QList<qint64>{500, 500, 500, 500} << 1;
+        QTest::newRow("given until the limit is reached") << QList<qint64>{40, 40, 40, 40, 40} << 3;
+        // clang-format on
+    }
+    // Jobs in flight stay under the weight limit (the bytes of the files a run holds), but one
+    // job is always given, however heavy.
+    void workersHoldLargeJobsOneAtATime()
+    {
+        QFETCH(QList<qint64>, weights);
+        QFETCH(int, mostAtOnce);
+        TOrderedWorkers<int, int> workers([] { return [](const int &job) { return job; }; }, 4, 4, 100);
+        int inFlight = 0;
+        int most = 0;
+        QList<int> results;
+        for (int job = 0; job < weights.size(); ++job) {
+            while (workers.Full()) {
+                results << workers.Next();
+                --inFlight;
+            }
+            workers.Give(job, weights[job]);
+            most = std::max(most, ++inFlight);
+        }
+        while (workers.Busy())
+            results << workers.Next();
+        QCOMPARE(most, mostAtOnce);
+        QCOMPARE(results.size(), weights.size());
+    }
+
     void filesTranslationIsTheWindowsRun_data()
     {
         // clang-format off
