@@ -299,16 +299,6 @@ bool RunHoldingTheFileOnce(TWindowState &state, TScriptEncoding &encoding, const
 
 } // namespace
 
-QString TranslateAndSave(TWindowState &state)
-{
-    TScriptEncoding encoding;
-    QString path;
-    if (!RunHoldingTheFileOnce(state, encoding, [&] { return path = SavePath(state.DM); }))
-        return SaveTranslated(state); // which names what is missing
-    WriteScriptFile(path, state.View().TranslationText(), encoding);
-    return path;
-}
-
 QString TranslateAndReadBack(TWindowState &state)
 {
     TScriptEncoding encoding;

@@ -71,14 +71,10 @@ void TranslateScript(TWindowState &state);
 /// report a failed run as done (the command line).
 void TranslateScriptOrFail(TWindowState &state);
 
-/// TranslateScriptOrFail, then SaveTranslated, for one file that may be large: once
-/// the run has read what the save needs of the source view (the encoding to write, the pairs
-/// the read-back compares), the source view is emptied, so the run works in the source's own
-/// memory and a large file is not held twice. Returns the path written.
-QString TranslateAndSave(TWindowState &state);
-
-/// TranslateScriptOrFail, then ReadBackTranslation naming the current file's path, holding the
-/// file once as TranslateAndSave does; returns the translation.
+/// TranslateScriptOrFail, then ReadBackTranslation naming the current file's path, for one file
+/// that may be large: once the run has read what the read-back needs of the source view (the
+/// pairs it compares), the source view is emptied, so the run works in the source's own memory
+/// and a large file is not held twice. Returns the translation.
 QString TranslateAndReadBack(TWindowState &state);
 
 /// The text with group 2 of every match of the phrase's pattern (BuildTranslationPattern), left

@@ -1165,46 +1165,42 @@ private slots:
         QCOMPARE(ReadFile(Dst() + "/f.txt"), QByteArray("hello=\xCF\xF0\xE8\xE2\xE5\xF2;\r\n"));
     }
 
-    // Translating and saving in one step gives up the source view before the translation is put
-    // together; what the save takes from the source (its encoding, the read-back) is the same.
-    void translateAndSaveSavesAsSaveTranslated_data()
+    // Translating and reading back in one step gives up the source view before the translation
+    // is put together; what the read-back takes from the source (its pairs) is the same.
+    void translateAndReadBackGivesTheTranslation_data()
     {
         // clang-format off
         QTest::addColumn<QString>("codePage");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QList<TPhrase>>("phrases");
         QTest::addColumn<QString>("expression");
-        QTest::addColumn<QByteArray>("saved"); // empty: refused, naming the file
-        QTest::newRow("translated") << "" << QByteArray("a=x;b=y;") << QList<TPhrase>{{"a", "x", "X"}} << kKeyValue << QByteArray("a=X;b=y;");
-        QTest::newRow("unchanged, expression that does not compile") << "" << QByteArray("a=x;") << QList<TPhrase>{} << "(\\w+)=([^;]*;" << QByteArray("a=x;");
-        QTest::newRow("does not read back") << "" << QByteArray("a=x;b=y;") << QList<TPhrase>{{"a", "x", "y;z"}} << kKeyValue << QByteArray();
-        QTest::newRow("translated, whole-text search") << "" << QByteArray("a=x;b=y;") << QList<TPhrase>{{"a", "x", "X"}} << kUnbounded << QByteArray("a=X;b=y;");
-        QTest::newRow("does not read back, whole-text search") << "" << QByteArray("a=x;b=y;") << QList<TPhrase>{{"a", "x", "y;z"}} << kUnbounded << QByteArray();
-        QTest::newRow("ASCII source in the code page") << "windows-1251" << QByteArray("a=x;") << QList<TPhrase>{{"a", "x", QString::fromUtf8("Привет")}} << kKeyValue << QByteArray("a=\xCF\xF0\xE8\xE2\xE5\xF2;");
-        QTest::newRow("UTF-8 source stays UTF-8") << "windows-1251" << QByteArray("a=x;b=\xC3\xBC;") << QList<TPhrase>{{"a", "x", QString::fromUtf8("Привет")}} << kKeyValue << QByteArray("a=\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82;b=\xC3\xBC;");
-        QTest::newRow("unencodable") << "windows-1251" << QByteArray("a=\xCF;") << QList<TPhrase>{{"a", QString::fromUtf8("П"), QString::fromUtf8("中")}} << kKeyValue << QByteArray();
+        QTest::addColumn<QString>("translation"); // empty: refused, naming the file
+        QTest::newRow("translated") << "" << QByteArray("a=x;b=y;") << QList<TPhrase>{{"a", "x", "X"}} << kKeyValue << "a=X;b=y;";
+        QTest::newRow("unchanged, expression that does not compile") << "" << QByteArray("a=x;") << QList<TPhrase>{} << "(\\w+)=([^;]*;" << "a=x;";
+        QTest::newRow("does not read back") << "" << QByteArray("a=x;b=y;") << QList<TPhrase>{{"a", "x", "y;z"}} << kKeyValue << QString();
+        QTest::newRow("translated, whole-text search") << "" << QByteArray("a=x;b=y;") << QList<TPhrase>{{"a", "x", "X"}} << kUnbounded << "a=X;b=y;";
+        QTest::newRow("does not read back, whole-text search") << "" << QByteArray("a=x;b=y;") << QList<TPhrase>{{"a", "x", "y;z"}} << kUnbounded << QString();
+        QTest::newRow("ASCII source in the code page") << "windows-1251" << QByteArray("a=x;") << QList<TPhrase>{{"a", "x", QString::fromUtf8("Привет")}} << kKeyValue << QString::fromUtf8("a=Привет;");
+        QTest::newRow("source in the code page") << "windows-1251" << QByteArray("a=\xCF;b=x;") << QList<TPhrase>{{"b", "x", QString::fromUtf8("Привет")}} << kKeyValue << QString::fromUtf8("a=П;b=Привет;");
         // clang-format on
     }
-    void translateAndSaveSavesAsSaveTranslated()
+    void translateAndReadBackGivesTheTranslation()
     {
         QFETCH(QString, codePage);
         QFETCH(QByteArray, content);
         QFETCH(QList<TPhrase>, phrases);
         QFETCH(QString, expression);
-        QFETCH(QByteArray, saved);
+        QFETCH(QString, translation);
         Add("update ProductsList set Encoding=?", {codePage});
         const qint64 file = AddFile("", "f.txt", content, phrases);
         Open(expression);
         Choose(file);
-        const QString path = Dst() + "/f.txt";
-        if (saved.isEmpty()) {
-            const QString error = ErrorOf([&] { TranslateAndSave(*m_state); });
-            QVERIFY2(error.contains(path), qPrintable(error));
-            QVERIFY(!QFile::exists(path));
+        if (translation.isEmpty()) {
+            const QString error = ErrorOf([&] { TranslateAndReadBack(*m_state); });
+            QVERIFY2(error.contains(Src() + "/f.txt"), qPrintable(error));
         } else {
-            QCOMPARE(TranslateAndSave(*m_state), path);
-            QCOMPARE(ReadFile(path), saved);
-            QCOMPARE(View().Translation, DecodeScript(saved, codePage, path).FText);
+            QCOMPARE(TranslateAndReadBack(*m_state), translation);
+            QCOMPARE(View().Translation, translation);
         }
         QVERIFY(!DM().FBusy);
     }
