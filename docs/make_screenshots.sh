@@ -25,17 +25,26 @@ $cli set-translation 1 Willkommen
 $cli set-translation 2 Anmelden
 $cli set-translation 3 Abmelden
 
-export build docs work
-unset QT_QPA_PLATFORM
-timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  set -e
-  "$build/app/lexifold" --database "$work/example.db" >/dev/null 2>&1 &
+# start_window DB: the window on DB in the background; sets pid and wid (its X window).
+start_window() {
+  "$build/app/lexifold" --database "$1" >/dev/null 2>&1 &
   pid=$!
   for _ in $(seq 1 100); do
     wid=$(xdotool search --name "^Lexifold ver" 2>/dev/null | head -1 || true)
     [ -n "$wid" ] && break
     sleep 0.1
   done
+}
+# xvfb-run is a sh script, which drops exported bash functions: pass its text instead.
+start_window_text=$(declare -f start_window)
+export start_window_text
+
+export build docs work
+unset QT_QPA_PLATFORM
+timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  set -e
+  eval "$start_window_text"
+  start_window "$work/example.db"
   sleep 1
   click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.5; }
   click 570 78                           # the description memo
@@ -93,13 +102,8 @@ $large scan "Large file" >/dev/null 2>&1
 $large extract "Large file" >/dev/null 2>&1
 timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -e
-  "$build/app/lexifold" --database "$work/large.db" >/dev/null 2>&1 &
-  pid=$!
-  for _ in $(seq 1 100); do
-    wid=$(xdotool search --name "^Lexifold ver" 2>/dev/null | head -1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
+  eval "$start_window_text"
+  start_window "$work/large.db"
   sleep 3
   xdotool mousemove --window "$wid" 242 496 click 1   # "Main"
   sleep 2

@@ -79,19 +79,27 @@ void Dataset::Fire(const Event &event)
         event(*this);
 }
 
+QSqlQuery Dataset::Execute(const QString &sql, const QStringList &marks, const QList<qint64> &ids) const
+{
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw StoreError(m_db, query.lastError());
+    for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it)
+        query.bindValue(it.key(), it.value());
+    for (qsizetype i = 0; i < marks.size(); ++i)
+        query.bindValue(marks[i], ids[i]);
+    if (!query.exec())
+        throw StoreError(m_db, query.lastError());
+    return query;
+}
+
 void Dataset::Open()
 {
     if (m_state != State::Closed)
         return;
     Fire(BeforeOpen);
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    if (!query.prepare(m_sql))
-        throw StoreError(m_db, query.lastError());
-    for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it)
-        query.bindValue(it.key(), it.value());
-    if (!query.exec())
-        throw StoreError(m_db, query.lastError());
+    QSqlQuery query = Execute(m_sql);
 
     const QSqlRecord record = query.record();
     AnnounceReset();
@@ -355,20 +363,11 @@ void Dataset::RefreshRows(const QList<qint64> &ids)
     if (ids.size() <= kListedIds)
         for (qsizetype i = 0; i < ids.size(); ++i)
             marks << QStringLiteral(":refresh%1").arg(i);
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
     const QString sql
         = marks.isEmpty()
               ? m_sql
               : QStringLiteral("select * from (%1) as refreshed where id in (%2)").arg(m_sql, marks.join(u", "));
-    if (!query.prepare(sql))
-        throw StoreError(m_db, query.lastError());
-    for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it)
-        query.bindValue(it.key(), it.value());
-    for (qsizetype i = 0; i < marks.size(); ++i)
-        query.bindValue(marks[i], ids[i]);
-    if (!query.exec())
-        throw StoreError(m_db, query.lastError());
+    QSqlQuery query = Execute(sql, marks, ids);
     const QSet<qint64> wanted(ids.cbegin(), ids.cend());
     ApplyRefresh(query, &wanted, ids);
 }
@@ -376,14 +375,7 @@ void Dataset::RefreshRows(const QList<qint64> &ids)
 void Dataset::RefreshAllRows()
 {
     RequireOpen();
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    if (!query.prepare(m_sql))
-        throw StoreError(m_db, query.lastError());
-    for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it)
-        query.bindValue(it.key(), it.value());
-    if (!query.exec())
-        throw StoreError(m_db, query.lastError());
+    QSqlQuery query = Execute(m_sql);
     ApplyRefresh(query, nullptr, {});
 }
 

@@ -152,6 +152,8 @@ private:
     void NotifyRowsMoved(bool inserted, int row);
     void NotifyCurrent();
     /// Applies a refresh's query: of `wanted` ids only, or (null) of all.
+    /// The statement run forward-only with the dataset's bindings and, by the names in marks, the ids.
+    QSqlQuery Execute(const QString &sql, const QStringList &marks = {}, const QList<qint64> &ids = {}) const;
     void ApplyRefresh(QSqlQuery &query, const QSet<qint64> *wanted, const QList<qint64> &order);
     /// Reads the rows a refresh left because they were held or edited.
     void RefreshHeldBack();

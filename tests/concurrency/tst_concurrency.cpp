@@ -32,6 +32,19 @@ class tst_Concurrency : public QObject {
     QString m_path;
 
     // One client: the first project and its first file current, the first phrase current.
+    // The user types a translation of "close" and, before it is posted, the other client posts
+    // "open" and "close".
+    static void TypeWhileTheyWrite(Dataset &words, Dataset &theirs)
+    {
+        QVERIFY(MoveToToken(words, "close"));
+        words.Edit();
+        words.SetFieldAsString("DstWord", "Schließen");
+        QVERIFY(MoveToToken(theirs, "open"));
+        EditAndPost(theirs, "DstWord", "Öffnen");
+        QVERIFY(MoveToToken(theirs, "close"));
+        EditAndPost(theirs, "DstWord", "Zumachen");
+    }
+
     std::unique_ptr<TWindowState> OpenClient()
     {
         auto client = std::make_unique<TWindowState>();
@@ -348,13 +361,7 @@ private slots:
         Dataset &words = mine->DM.WordsList;
         const int dst = int(words.FieldNames().indexOf("DstWord"));
         const int state = int(words.FieldNames().indexOf("State"));
-        QVERIFY(MoveToToken(words, "close"));
-        words.Edit();
-        words.SetFieldAsString("DstWord", "Schließen");
-        QVERIFY(MoveToToken(theirs->DM.WordsList, "open"));
-        EditAndPost(theirs->DM.WordsList, "DstWord", "Öffnen");
-        QVERIFY(MoveToToken(theirs->DM.WordsList, "close"));
-        EditAndPost(theirs->DM.WordsList, "DstWord", "Zumachen");
+        TypeWhileTheyWrite(words, theirs->DM.WordsList);
         theirs->DM.RunCommand(
             "insert into WordsList (ProductID, FileNameID, Token, SrcWord) values (1, 1, 'new', 'New')");
         QTRY_COMPARE(words.RecordCount(), 5);
@@ -382,13 +389,7 @@ private slots:
         Dataset &words = mine->DM.WordsList;
         TDatasetModel model(words, {{"Token", "Token"}, {"DstWord", "Translation"}});
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QVERIFY(MoveToToken(words, "close"));
-        words.Edit();
-        words.SetFieldAsString("DstWord", "Schließen");
-        QVERIFY(MoveToToken(theirs->DM.WordsList, "open"));
-        EditAndPost(theirs->DM.WordsList, "DstWord", "Öffnen");
-        QVERIFY(MoveToToken(theirs->DM.WordsList, "close"));
-        EditAndPost(theirs->DM.WordsList, "DstWord", "Zumachen");
+        TypeWhileTheyWrite(words, theirs->DM.WordsList);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         mine->DM.RefreshPhrases({1, 2});
         QCOMPARE(model.index(0, 1).data().toString(), QString("Öffnen"));

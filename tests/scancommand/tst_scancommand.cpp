@@ -79,6 +79,18 @@ private slots:
 
     // Everything a scan leaves that the user or the cascade can see, as lines: the stored rows,
     // the file list's rows and current row, the phrase list, the views and the counts.
+
+    // Every stored file row, in id order, as the outcome lists compare them.
+    static QStringList StoredFileRows(TDM &dm)
+    {
+        QStringList rows;
+        QSqlQuery q(dm.Conn);
+        q.exec("select id, ProductID, FileName, FilePath from FileName order by id");
+        while (q.next())
+            rows << QString("stored %1 %2 %3 %4")
+                        .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString());
+        return rows;
+    }
     QStringList ScanOutcome(bool bulk, const QString &database, const QString &mask, unsigned options)
     {
         TWindowState state;
@@ -120,13 +132,7 @@ private slots:
             Touch("sub/later.php");
             Touch("sub/later-folder/x.txt");
         }
-        QSqlQuery q(dm.Conn);
-        q.exec("select id, ProductID, FileName, FilePath from FileName order by id");
-        while (q.next())
-            outcome << QString("stored %1 %2 %3 %4")
-                           .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                                q.value(3).toString());
-        return outcome;
+        return outcome + StoredFileRows(dm);
     }
 
     void bulkAndDatasetPathsAgree_data()
@@ -180,13 +186,7 @@ private slots:
             if (!values.startsWith("id=0"))
                 outcome << "listed " + values.join(' ');
         }
-        QSqlQuery q(dm.Conn);
-        q.exec("select id, ProductID, FileName, FilePath from FileName order by id");
-        while (q.next())
-            outcome << QString("stored %1 %2 %3 %4")
-                           .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                                q.value(3).toString());
-        return outcome;
+        return outcome + StoredFileRows(dm);
     }
 
     void refusedRowKeepsTheRowsBeforeIt_data()
