@@ -186,6 +186,8 @@ int StorePairs(TDM &dm, TLeftOutFiles &leftOut, TStoredPhrases &stored, const QS
     const TExtractionPlan plan = PlanExtraction(stored.Of(dm.FileName), pairs, !error);
     const qint64 project = dm.ProductsList.FieldAsInteger(QStringLiteral("id"));
     const qint64 file = dm.FileName.FieldAsInteger(QStringLiteral("id"));
+    if (bulk && !plan.Added.isEmpty())
+        bulk->RequireParents(project, file, path);
     for (const TNewPhrase &phrase : plan.Added) {
         if (bulk)
             bulk->Add(project, file, phrase);
@@ -273,7 +275,9 @@ public:
         if (!dm.WritesInBulk() || dm.WordsList.IsEditing())
             return;
         m_hold.emplace(dm);
-        m_rows.emplace(dm);
+        // The walk's new rows are all untranslated or to review, and each file's parents are
+        // checked once: the store need not check every row.
+        m_rows.emplace(dm, TBulkInsert::Checks::Caller);
     }
     TBulkPhraseRows *Rows() { return m_rows ? &*m_rows : nullptr; }
     /// Stores what is queued and shows the file the walk stands on.
