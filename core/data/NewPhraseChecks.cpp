@@ -23,9 +23,10 @@ constexpr const char *kMemoryCondition = "when new.state = 2 and new.obsolete = 
 QString TriggerEvent(const QString &sql)
 {
     static const QRegularExpression pattern(
-        QStringLiteral(R"(^\s*create\s+(?:temp\s+|temporary\s+)?trigger\s+(?:if\s+not\s+exists\s+)?)"
-                       R"((?:(?:"(?:[^"]|"")*"|\[[^\]]*\]|`[^`]*`|\w+)\s*\.\s*)?(?:"(?:[^"]|"")*"|\[[^\]]*\]|`[^`]*`|\w+)\s+)"
-                       R"((?:before\s+|after\s+|instead\s+of\s+)?(insert|update|delete)\b)"),
+        QStringLiteral(
+            R"(^\s*create\s+(?:temp\s+|temporary\s+)?trigger\s+(?:if\s+not\s+exists\s+)?)"
+            R"((?:(?:"(?:[^"]|"")*"|\[[^\]]*\]|`[^`]*`|\w+)\s*\.\s*)?(?:"(?:[^"]|"")*"|\[[^\]]*\]|`[^`]*`|\w+)\s+)"
+            R"((?:before\s+|after\s+|instead\s+of\s+)?(insert|update|delete)\b)"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern.match(sql).captured(1).toLower();
 }
@@ -62,7 +63,8 @@ bool TNewPhraseChecks::FiresInsertTriggers(TPhraseState state, bool obsolete)
 TNewPhraseChecks::TNewPhraseChecks(const QSqlDatabase &db)
     : m_db(db), m_handle(SqliteHandle(db)),
       m_file(db, m_handle,
-             QStringLiteral("select ProductID from FileName where id = ? and ProductID in (select id from ProductsList)"))
+             QStringLiteral(
+                 "select ProductID from FileName where id = ? and ProductID in (select id from ProductsList)"))
 {
     // A write that changes nothing takes the lock; until the commit no other client writes.
     if (sqlite3_txn_state(m_handle, "main") != SQLITE_TXN_WRITE

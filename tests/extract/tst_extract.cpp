@@ -406,7 +406,8 @@ private slots:
         }
         QSqlDatabase::removeDatabase("other");
         const QString error = ErrorOf([&] { ExtractPhrases(*m_state); });
-        QVERIFY2(!error.isEmpty(), "the extraction went on without the file's row");
+        QVERIFY2(error.contains("FOREIGN KEY") || error.contains("foreign key"), qPrintable(error));
+        // The store's refusal of a posted row names no file.
         if (DM().WritesInBulk())
             QVERIFY2(error.contains(m_dir->filePath("b.php")), qPrintable(error));
         QCOMPARE(Rows(b), QStringList());
