@@ -13,6 +13,8 @@ class TBulkPhraseRows {
 public:
     explicit TBulkPhraseRows(TDM &dm);
     void Add(qint64 project, qint64 file, const TNewPhrase &phrase);
+    /// A new untranslated row of a pair encoded already, as Add stores it.
+    void AddUntranslated(qint64 project, qint64 file, QByteArrayView token, QByteArrayView phrase);
     void Flush() { m_rows.Flush(); }
     /// The rows written so far, as TBulkInsert gives them.
     const TBulkInsert &Written() const { return m_rows; }
