@@ -44,4 +44,17 @@ void TBulkPhraseRows::Add(qint64 project, qint64 file, const TNewPhrase &phrase)
         m_rows.EndRow();
 }
 
+void TBulkPhraseRows::AddUntranslated(qint64 project, qint64 file, QByteArrayView token, QByteArrayView phrase)
+{
+    m_rows.AddInteger(project);
+    m_rows.AddUtf8(phrase);
+    m_rows.AddUtf8({}); // no translation
+    m_rows.AddInteger(file);
+    m_rows.AddUtf8(token);
+    m_rows.AddInteger(int(TPhraseState::Untranslated));
+    m_rows.AddNull();
+    m_rows.AddInteger(0);
+    m_rows.EndRow();
+}
+
 } // namespace lexifold

@@ -21,6 +21,8 @@ public:
     /// project's is gone (another client deleted it); nothing of the file is queued then.
     void RequireParents(qint64 project, qint64 file, const QString &path);
     void Add(qint64 project, qint64 file, const TNewPhrase &phrase);
+    /// A new untranslated row of a pair encoded already, as Add stores it.
+    void AddUntranslated(qint64 project, qint64 file, QByteArrayView token, QByteArrayView phrase);
     void Flush() { m_rows.Flush(); }
     /// The rows written so far, as TBulkInsert gives them.
     const TBulkInsert &Written() const { return m_rows; }

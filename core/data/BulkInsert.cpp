@@ -70,6 +70,12 @@ void TBulkInsert::AddText(QStringView text)
     m_values.append({TBoundValue::Kind::Text, start, m_texts.size() - start});
 }
 
+void TBulkInsert::AddUtf8(QByteArrayView text)
+{
+    m_values.append({TBoundValue::Kind::Text, m_texts.size(), text.size()});
+    m_texts.append(text.data(), text.size());
+}
+
 void TBulkInsert::AddNull()
 {
     m_values.append({TBoundValue::Kind::Null, 0, 0});
@@ -82,8 +88,7 @@ void TBulkInsert::Add(const TBoundValue &value)
         AddInteger(value.integer);
         return;
     case TBoundValue::Kind::Text:
-        m_values.append({TBoundValue::Kind::Text, m_texts.size(), value.text.size()});
-        m_texts += value.text;
+        AddUtf8(value.text);
         return;
     case TBoundValue::Kind::Null:
         break;

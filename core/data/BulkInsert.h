@@ -3,6 +3,7 @@
 #include "data/SqliteHandle.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -46,7 +47,8 @@ public:
 
     /// The next value of the row being queued, in column order.
     void AddInteger(qint64 value);
-    void AddText(QStringView text); // a null text is stored as the empty text
+    void AddText(QStringView text);    // a null text is stored as the empty text
+    void AddUtf8(QByteArrayView text); // a text encoded already
     void AddNull();
     void Add(const TBoundValue &value);
     /// Ends the row; a full statement (or group) is written at once. Raises the store's text.

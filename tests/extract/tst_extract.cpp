@@ -4,6 +4,7 @@
 #include "WindowState.h"
 #include "commands/BulkPhraseRows.h"
 #include "commands/Extraction.h"
+#include "data/BulkInsert.h"
 #include "data/SqliteHandle.h"
 #include "data/Transaction.h"
 
@@ -122,6 +123,25 @@ class tst_Extract : public QObject {
             rows << row;
         }
         return rows;
+    }
+    // Adds the rows (a values list of ProductID, FileNameID, Token, SrcWord) to WordsList once the
+    // row of token "t0" is written, as another writer might add them.
+    void AddRowsOnInsert(const QString &rows)
+    {
+        QStringList statements;
+        const QString insert = "insert into WordsList (ProductID, FileNameID, Token, SrcWord) values " + rows;
+        if (lexifold::test::OnPostgres())
+            statements << "create function AddRows() returns trigger language plpgsql as $$ begin if new.Token = 't0' "
+                          "then "
+                              + insert + "; end if; return new; end $$"
+                       << "create trigger AddRows after insert on WordsList for each row execute function AddRows()";
+        else
+            statements << "create trigger AddRows after insert on WordsList when new.Token = 't0' begin " + insert
+                              + "; end";
+        for (const QString &sql : statements) {
+            QSqlQuery query(DM().Conn);
+            QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+        }
     }
     void OpenProject(const QString &expression)
     {
@@ -493,6 +513,31 @@ private slots:
         QVERIFY(!DM().FBusy);
     }
     void refusedRowStopsTheFilesAfterIt_data() { refusedRowKeepsTheRowsBeforeIt_data(); }
+
+    // A file without stored rows has its pairs made ready as new rows before its turn; rows that
+    // reach it meanwhile (here a trigger adds them while the file before it is stored) are matched
+    // as stored rows are: kept where the file holds them, obsolete where it does not.
+    void rowsStoredBeforeTheFilesTurnAreMatched()
+    {
+        QFETCH(bool, bulk);
+        DM().BulkWrites = bulk;
+        QByteArray many;
+        for (int i = 0; i < TBulkInsert::kRowsPerStatement + 10; ++i)
+            many += "t" + QByteArray::number(i) + "=p;";
+        AddFile("first.php", many);
+        const qint64 later = AddFile("later.php", "a=x;b=y;");
+        const QString rows = QString("(%1, %2, 'a', 'x'), (%1, %2, 'gone', 'old')").arg(m_project).arg(later);
+        AddRowsOnInsert(rows);
+        OpenProject("(\\w+)=([^;]*);");
+        QCOMPARE(ExtractPhrases(*m_state), TBulkInsert::kRowsPerStatement + 11);
+        QCOMPARE(Rows(later), QStringList({"a|x", "gone|old", "b|y"}));
+        QSqlQuery obsolete(DM().Conn);
+        QVERIFY(obsolete.exec(QString("select Token from WordsList where FileNameID=%1 and Obsolete=1").arg(later)));
+        QVERIFY(obsolete.next());
+        QCOMPARE(obsolete.value(0).toString(), QString("gone"));
+        QVERIFY(!obsolete.next());
+    }
+    void rowsStoredBeforeTheFilesTurnAreMatched_data() { refusedRowKeepsTheRowsBeforeIt_data(); }
 
     // Group 1 is the token and group 2 the phrase, whatever either holds.
     void tokenHoldingEqualsIsKeptWhole()
