@@ -1234,6 +1234,10 @@ Befehle:
         <source>The project has no file with the id &quot;%1&quot;.</source>
         <translation>Das Projekt hat keine Datei mit der ID „%1“.</translation>
     </message>
+    <message>
+        <source>%1 (what the command changed since its last commit was not stored)</source>
+        <translation>%1 (was der Befehl seit seinem letzten Festschreiben geändert hat, wurde nicht gespeichert)</translation>
+    </message>
 </context>
 <context>
     <name>TServerDialogs</name>

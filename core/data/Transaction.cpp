@@ -38,21 +38,51 @@ void Transaction::Commit()
         Finish(true);
 }
 
+void Transaction::CommitSoFar()
+{
+    if (!m_outermost || m_finished || !m_dm.Conn.isOpen())
+        return;
+    try {
+        CommitOrRollBack();
+    } catch (const Error &) {
+        End();
+        throw;
+    }
+    m_committedSoFar = true;
+    if (!m_dm.Conn.transaction()) {
+        const Error error = StoreError(m_dm.Conn, m_dm.Conn.lastError());
+        End();
+        throw error;
+    }
+}
+
 void Transaction::Finish(bool commit)
+{
+    End();
+    if (!m_outermost || !m_dm.Conn.isOpen())
+        return;
+    if (commit)
+        CommitOrRollBack();
+    else
+        m_dm.Conn.rollback();
+}
+
+void Transaction::End()
 {
     m_finished = true;
     --m_dm.m_transactionDepth;
-    if (!m_outermost || !m_dm.Conn.isOpen())
-        return;
-    if (!commit) {
-        m_dm.Conn.rollback();
-        return;
-    }
+}
+
+void Transaction::CommitOrRollBack()
+{
     if (m_dm.Conn.commit())
         return;
     const Error error = StoreError(m_dm.Conn, m_dm.Conn.lastError());
     // A commit that failed may leave the transaction open; what it held is not stored.
     m_dm.Conn.rollback();
+    if (m_committedSoFar)
+        throw Error(
+            TCoreText::tr("%1 (what the command changed since its last commit was not stored)").arg(error.message()));
     throw Error(TCoreText::tr("%1 (nothing the command changed was stored)").arg(error.message()));
 }
 
