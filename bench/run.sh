@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs every row of the speed table side by side with its peer on generated data and prints
-# the ratios (one run each, after one warm-up of the peer where it reads files), then the
-# memory figures. Peers: grep -P -o, find -name, msgmerge --compendium (gettext), po2php
+# Runs every row of the speed table side by side with its peer on generated data (extraction
+# also on real language files from a Debian package) and prints the ratios (one run each,
+# after one warm-up of the peer where it reads files), then the memory figures. Peers: grep -P -o, find -name, msgmerge --compendium (gettext), po2php
 # (translate-toolkit); sqlite3 gives the generated phrases their translations.
 # Usage: bench/run.sh [BUILD_DIR] [WORK_DIR]   (WORK_DIR default /tmp/lexifold-bench, kept for
 #        re-runs; LARGE=1 also runs auto-translate over 1,000,000 phrases)
@@ -83,6 +83,32 @@ peer=$(seconds grep_all)
 rows=$(db_sql "$ex/x.db" "select count(*) from WordsList")
 [ "$rows" = "$(wc -l <"$ex/grep.out")" ] || echo "Extract Phrases stored $rows rows, grep found $(wc -l <"$ex/grep.out") matches" >&2
 row "Extract Phrases, $(du -sm "$ex/src" | cut -f1) MB, $rows rows stored" "$ours" "grep -P -o" "$peer" "<= 1.0x"
+
+# 1b. The same on real language files: Roundcube's (Debian's roundcube-core), five copies, 25 MB.
+rc="$work/extract-real"
+if [ ! -f "$rc/.complete" ]; then
+    rm -rf "$rc"
+    if "$here/../tests/fetch_debian_package.sh" roundcube-core "$rc/package" >/dev/null 2>&1; then
+        for copy in 1 2 3 4 5; do
+            mkdir -p "$rc/src/c$copy"
+            cp -r "$rc/package/usr/share/roundcube/program/localization" "$rc/src/c$copy/"
+        done
+        touch "$rc/.complete"
+    fi
+fi
+if [ -f "$rc/.complete" ]; then
+    rm -f "$rc/x.db"*
+    "$cli" --database "$rc/x.db" project add Real --src "$rc/src" --dst "$rc/dst" --mask '*.inc' --expression 1 >/dev/null
+    "$cli" --database "$rc/x.db" scan Real >/dev/null 2>&1
+    grep_real() { grep -P -o -r --include='*.inc' "$expression" "$rc/src" >"$rc/grep.out"; }
+    grep_real
+    ours=$(seconds "$cli" --database "$rc/x.db" extract Real)
+    peer=$(seconds grep_real)
+    rows=$(db_sql "$rc/x.db" "select count(*) from WordsList")
+    row "Extract Phrases, real files, $(du -sm "$rc/src" | cut -f1) MB, $rows rows" "$ours" "grep -P -o" "$peer" "<= 1.0x"
+else
+    echo "Extract Phrases on real files: skipped (roundcube-core could not be fetched)" >&2
+fi
 
 # 2. Scan 100,000 files, 50,000 of them stored, against find -name.
 sc="$work/scan"

@@ -34,18 +34,18 @@ void TCliContext::Open()
 void TCliContext::ShowProject(int row)
 {
     Dataset &projects = DM().ProductsList;
-    if (row != projects.CurrentRow()) {
-        projects.MoveTo(row); // runs the cascade
-        m_cascadeHeld = false;
-        return;
-    }
-    if (!std::exchange(m_cascadeHeld, false))
+    const bool moves = row != projects.CurrentRow();
+    if (!std::exchange(m_cascadeHeld, false) && !moves)
         return;
     try {
-        DM().ProductsListAfterScroll(); // the current row did not move: the cascade Open held back
+        if (moves)
+            projects.MoveTo(row); // runs the cascade
+        else
+            DM().ProductsListAfterScroll(); // the current row did not move: the cascade Open held back
     } catch (const EUnreadableFile &) {
-        // The project's first file cannot be read; its list is open, and a command that reaches
-        // that file names it (extraction goes on past it, translation refuses it).
+        // The project's first file cannot be read, whichever project it is; the project's lists
+        // are open, and a command that reaches that file names it (extraction goes on past it,
+        // translation refuses it).
     }
 }
 

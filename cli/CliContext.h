@@ -72,7 +72,8 @@ public:
 
 private:
     /// Makes a project's row current and opens its lists through the cascade, also for the
-    /// current row when Open held the cascade back.
+    /// current row when Open held the cascade back. A first file that cannot be read fails
+    /// nothing here: only the commands that reach that file's text.
     void ShowProject(int row);
 
     QString m_databasePath;

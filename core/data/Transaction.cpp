@@ -1,11 +1,13 @@
 #include "data/Transaction.h"
 
 #include "CoreText.h"
+#include "data/SqliteHandle.h"
 #include "data/StoreError.h"
 #include "data/datamodule.h"
 
 #include <QSqlError>
 #include <exception>
+#include <sqlite3.h>
 
 namespace lexifold {
 
@@ -42,6 +44,10 @@ void Transaction::CommitSoFar()
 {
     if (!m_outermost || m_finished || !m_dm.Conn.isOpen())
         return;
+    // What the command checked under SQLite's write lock (that no other client deleted a row it
+    // refers to) stays true only while it holds the lock: the next transaction takes it at once.
+    sqlite3 *handle = SqliteHandle(m_dm.Conn);
+    const bool locked = handle && sqlite3_txn_state(handle, "main") == SQLITE_TXN_WRITE;
     try {
         CommitOrRollBack();
     } catch (const Error &) {
@@ -49,8 +55,10 @@ void Transaction::CommitSoFar()
         throw;
     }
     m_committedSoFar = true;
-    if (!m_dm.Conn.transaction()) {
-        const Error error = StoreError(m_dm.Conn, m_dm.Conn.lastError());
+    const bool begun = locked ? sqlite3_exec(handle, "begin immediate", nullptr, nullptr, nullptr) == SQLITE_OK
+                              : m_dm.Conn.transaction();
+    if (!begun) {
+        const Error error = locked ? HandleError(m_dm.Conn, handle) : StoreError(m_dm.Conn, m_dm.Conn.lastError());
         End();
         throw error;
     }

@@ -38,7 +38,8 @@ public:
     /// store's text with the database file's name.
     void Commit();
     /// Commits what is written so far and goes on in a new transaction, for a long command
-    /// that stores its work in groups; nothing when this transaction joins an outer one.
+    /// that stores its work in groups; nothing when this transaction joins an outer one. On
+    /// SQLite the new transaction holds the write lock when the last one held it.
     /// Raises the store's text with the database file's name; a commit that fails (this one or
     /// the last) rolls back what came since the one before.
     void CommitSoFar();

@@ -504,6 +504,66 @@ private slots:
                  QString("3\t2\thelp\tHelp\t\tuntranslated\t"));
     }
 
+    void goneFirstFileFailsOnlyWhatReachesIt_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("project"); // the project whose first file is gone: One is listed first
+        QTest::addColumn<QStringList>("args"); // P: the project, KEPT: its other file, PHRASE: that file's phrase
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out"); // a part of the output
+        QTest::addColumn<QString>("err"); // a line of the errors (none when empty); GONE: the gone file's path
+        for (const QString project : {"One", "Two"}) {
+            const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(project + ": " + name)) << project; };
+            row("files") << QStringList{"files", "P"} << 0 << "\tkept.txt\n" << "";
+            row("phrases") << QStringList{"phrases", "P"} << 0 << "\tKept\t" << "";
+            row("stats") << QStringList{"stats", "P"} << 0 << "total\t" << "";
+            row("purge-obsolete") << QStringList{"purge-obsolete", "P"} << 0 << "0\n" << "";
+            row("project set") << QStringList{"project", "set", "P", "--encoding", "utf-8"} << 0 << "" << "";
+            row("set-state of the other file's phrase") << QStringList{"set-state", "translated", "PHRASE"} << 0 << "1\n" << "";
+            row("translate the other file") << QStringList{"translate", "P", "--file", "KEPT"} << 0 << "k=Kept;\n" << "";
+            row("translate the gone file") << QStringList{"translate", "P", "--file", "GONE-ID"} << 2 << "" << "lexifold-cli: Cannot open file GONE\n";
+            row("translate --save") << QStringList{"translate", "P", "--save"} << 2 << "dst/kept.txt\n" << "lexifold-cli: Cannot open file GONE\n";
+            row("extract") << QStringList{"extract", "P"} << 2 << "" << "lexifold-cli: Cannot open file GONE\n";
+        }
+        // clang-format on
+    }
+    // A project's first file that is gone fails the commands that need its text, naming it, and
+    // no other command about the project, whether the project is listed first or not.
+    void goneFirstFileFailsOnlyWhatReachesIt()
+    {
+        QFETCH(QString, project);
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const QString expression = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"}).trimmed();
+        for (const QString name : {"One", "Two"}) {
+            Write(name + "/src/gone.txt", "g=Gone;\n");
+            Ok({"project", "add", name, "--src", Path(name + "/src"), "--dst", Path(name + "/dst"), "--mask", "*.txt",
+                "--expression", expression});
+            Ok({"scan", name});
+            Write(name + "/src/kept.txt", "k=Kept;\n");
+            Ok({"scan", name}); // listed second
+            Ok({"extract", name});
+        }
+        const QStringList files = Ok({"files", project}).split('\n');
+        QVERIFY2(files.value(1).endsWith("\tgone.txt") && files.value(2).endsWith("\tkept.txt"),
+                 qPrintable(files.join('|')));
+        const QString phrase = Ok({"phrases", project, "--file", files[2].section('\t', 0, 0)}).split('\n').value(1);
+        QVERIFY(QFile::remove(Path(project + "/src/gone.txt")));
+        args.replaceInStrings(QRegularExpression("^P$"), project);
+        args.replaceInStrings(QRegularExpression("^KEPT$"), files[2].section('\t', 0, 0));
+        args.replaceInStrings(QRegularExpression("^GONE-ID$"), files[1].section('\t', 0, 0));
+        args.replaceInStrings(QRegularExpression("^PHRASE$"), phrase.section('\t', 0, 0));
+        const Result r = Run(args);
+        if (err.isEmpty())
+            QCOMPARE(r.err, QString());
+        else
+            QVERIFY2(r.err.contains(QString(err).replace("GONE", Path(project + "/src/gone.txt"))), qPrintable(r.err));
+        QVERIFY2(r.out.contains(out), qPrintable(r.out));
+        QCOMPARE(r.status, status);
+    }
+
     void killedSaveLeavesEachFileOldOrNew_data()
     {
         // clang-format off

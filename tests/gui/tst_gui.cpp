@@ -293,6 +293,56 @@ private slots:
         QVERIFY(!QFile::exists(m_dir->filePath("dst/b.php")));
     }
 
+    void projectWhoseFirstFileIsGoneKeepsItsOtherFiles_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("how");
+        QTest::newRow("chosen in the grid") << "grid";
+        QTest::newRow("the navigator's Next") << "navigator";
+        // clang-format on
+    }
+    // Choosing a project whose first file is gone names that file once; the project's files and
+    // phrases are listed, and its other files can be chosen and translated.
+    void projectWhoseFirstFileIsGoneKeepsItsOtherFiles()
+    {
+        QFETCH(QString, how);
+        const qint64 expression = OnlyExpression(phpExpression);
+        AddFile(AddProject("One", expression), "one.php", "<?php $lang['o'] = 'one';");
+        const qint64 two = AddProject("Two", expression);
+        const qint64 gone = AddFile(two, "gone.php", "<?php $lang['g'] = 'gone';");
+        const qint64 kept = AddFile(two, "kept.php", "<?php $lang['k'] = 'kept';");
+        AddPhrase(two, gone, "g", "gone");
+        AddPhrase(two, kept, "k", "kept", "behalten", 2);
+        QVERIFY(QFile::remove(Path("src/gone.php")));
+        ShowStoredProjects();
+        QCOMPARE(TMessageBox::TakeShown(), QStringList());
+        if (how == "grid")
+            ChooseGridRow(P()->cxGrid2, 1);
+        else
+            Click(P()->DBNavigator2, "Next");
+        QCOMPARE(DM().ProductsList.FieldAsString("ProductName"), QStringLiteral("Two"));
+        QCOMPARE(TMessageBox::TakeShown(), QStringList{"Cannot open file " + Path("src/gone.php")});
+        QCOMPARE(GridColumn(P()->cxGrid3, 1), (QStringList{"gone.php", "kept.php"}));
+        QCOMPARE(M()->mSrcScript->ExactText(), QString());
+        m_w->PageControl->setCurrentWidget(M());
+        ChooseGridRow(P()->cxGrid3, 1);
+        QCOMPARE(TMessageBox::TakeShown(), QStringList());
+        QCOMPARE(M()->mSrcScript->ExactText(), QStringLiteral("<?php $lang['k'] = 'kept';"));
+        QCOMPARE(GridColumn(M()->cxGridClassMembersParams, 1), QStringList{"k"});
+        QTest::mouseClick(M()->SpeedButton4, Qt::LeftButton);
+        QCOMPARE(M()->mDstScript->ExactText(), QStringLiteral("<?php $lang['k'] = 'behalten';"));
+        // Back to the gone file: named again, nothing to translate or save in its place.
+        ChooseGridRow(P()->cxGrid3, 0);
+        QCOMPARE(TMessageBox::TakeShown(), QStringList{"Cannot open file " + Path("src/gone.php")});
+        QCOMPARE(M()->mSrcScript->ExactText(), QString());
+        Action("Save translated")->trigger();
+        const QStringList refused = TMessageBox::TakeShown();
+        QCOMPARE(refused.size(), 1);
+        QVERIFY2(refused.first().contains("gone.php"), qPrintable(refused.first()));
+        QVERIFY(!QFile::exists(Path("dst/gone.php")));
+        QVERIFY2(!Message().startsWith("Saved"), qPrintable(Message()));
+    }
+
     // A large file is translated on a thread of its own: the window takes the user's input
     // meanwhile, the translation view shows nothing half-done and takes no typing, the progress
     // bar counts the phrases; then the whole translation shows.
