@@ -172,12 +172,14 @@ bool CollectPhrasePairsFromFile(TWindowState &state, const QString &path, TPhras
 
 namespace {
 
-// Stores the pairs found in the current file as `plan` says, in bulk when `bulk` is given and
-// else through the phrase list. Returns the number of rows added.
-int StorePlan(TDM &dm, const TExtractionPlan &plan, TBulkPhraseRows *bulk)
+// Stores the pairs found in the current file at `path` as `plan` says, in bulk when `bulk` is
+// given and else through the phrase list. Returns the number of rows added.
+int StorePlan(TDM &dm, const QString &path, const TExtractionPlan &plan, TBulkPhraseRows *bulk)
 {
     const qint64 project = dm.ProductsList.FieldAsInteger(QStringLiteral("id"));
     const qint64 file = dm.FileName.FieldAsInteger(QStringLiteral("id"));
+    if (bulk && !plan.Added.isEmpty())
+        bulk->RequireParents(project, file, path);
     for (const TNewPhrase &phrase : plan.Added) {
         if (bulk)
             bulk->Add(project, file, phrase);
@@ -213,7 +215,7 @@ int StorePairs(TDM &dm, TLeftOutFiles &leftOut, TStoredPhrases &stored, const QS
         return 0;
     // A search that failed, or found nothing (perhaps the wrong expression), is no proof
     // that the file's other phrases are gone.
-    return StorePlan(dm, PlanExtraction(stored.Of(dm.FileName), pairs, !error), bulk);
+    return StorePlan(dm, path, PlanExtraction(stored.Of(dm.FileName), pairs, !error), bulk);
 }
 
 // Stores the encoded pairs of the current file, which had no stored rows when the walk began:
@@ -227,9 +229,10 @@ int StoreEncodedPairs(TDM &dm, TLeftOutFiles &leftOut, TStoredPhrases &stored, c
         return 0;
     const QList<TStoredPhrase> rows = stored.Of(dm.FileName);
     if (!rows.isEmpty())
-        return StorePlan(dm, PlanExtraction(rows, pairs.Decoded(), !error), &bulk);
+        return StorePlan(dm, path, PlanExtraction(rows, pairs.Decoded(), !error), &bulk);
     const qint64 project = dm.ProductsList.FieldAsInteger(QStringLiteral("id"));
     const qint64 file = dm.FileName.FieldAsInteger(QStringLiteral("id"));
+    bulk.RequireParents(project, file, path);
     for (qsizetype i = 0; i < pairs.Size(); ++i)
         bulk.AddUntranslated(project, file, pairs.Token(i), pairs.Phrase(i));
     return int(pairs.Size());
@@ -318,7 +321,9 @@ public:
         if (!dm.WritesInBulk() || dm.WordsList.IsEditing())
             return;
         m_hold.emplace(dm);
-        m_rows.emplace(dm);
+        // The walk's new rows are all untranslated or to review, and each file's parents are
+        // checked once: the store need not check every row.
+        m_rows.emplace(dm, TBulkInsert::Checks::Caller);
     }
     TBulkPhraseRows *Rows() { return m_rows ? &*m_rows : nullptr; }
     /// Stores what is queued and shows the file the walk stands on.
