@@ -1234,6 +1234,10 @@ Befehle:
         <source>The project has no file with the id &quot;%1&quot;.</source>
         <translation>Das Projekt hat keine Datei mit der ID „%1“.</translation>
     </message>
+    <message>
+        <source>FOREIGN KEY constraint failed: %1 is no longer a file of the project (another client deleted it meanwhile); none of its phrases were stored</source>
+        <translation>FOREIGN KEY constraint failed: %1 ist keine Datei des Projekts mehr (ein anderer Client hat sie inzwischen gelöscht); keine ihrer Phrasen wurde gespeichert</translation>
+    </message>
 </context>
 <context>
     <name>TServerDialogs</name>

@@ -5,12 +5,23 @@
 
 namespace lexifold {
 
-TBulkPhraseRows::TBulkPhraseRows(TDM &dm)
-    : m_rows(dm.Conn, QStringLiteral("WordsList"),
+TBulkPhraseRows::TBulkPhraseRows(TDM &dm, TBulkInsert::Checks checks)
+    : m_checkedHere(checks == TBulkInsert::Checks::Caller && TNewPhraseChecks::Possible(dm.Conn)),
+      m_rows(dm.Conn, QStringLiteral("WordsList"),
              {QStringLiteral("ProductID"), QStringLiteral("SrcWord"), QStringLiteral("DstWord"),
               QStringLiteral("FileNameID"), QStringLiteral("Token"), phrase_fields::State, phrase_fields::PrevSrcWord,
-              phrase_fields::Obsolete})
-{}
+              phrase_fields::Obsolete},
+             m_checkedHere ? TBulkInsert::Checks::Caller : TBulkInsert::Checks::Store)
+{
+    if (m_checkedHere)
+        m_checks.emplace(dm.Conn);
+}
+
+void TBulkPhraseRows::RequireParents(qint64 project, qint64 file, const QString &path)
+{
+    if (m_checks)
+        m_checks->RequireParents(project, file, path);
+}
 
 void TBulkPhraseRows::Add(qint64 project, qint64 file, const TNewPhrase &phrase)
 {
@@ -25,6 +36,23 @@ void TBulkPhraseRows::Add(qint64 project, qint64 file, const TNewPhrase &phrase)
         m_rows.AddText(phrase.PrevSrcWord);
     else
         m_rows.AddNull();
+    m_rows.AddInteger(0);
+    // A row the memory's triggers index goes through them.
+    if (m_checks && TNewPhraseChecks::FiresInsertTriggers(phrase.State, false))
+        m_rows.EndCheckedRow();
+    else
+        m_rows.EndRow();
+}
+
+void TBulkPhraseRows::AddUntranslated(qint64 project, qint64 file, QByteArrayView token, QByteArrayView phrase)
+{
+    m_rows.AddInteger(project);
+    m_rows.AddUtf8(phrase);
+    m_rows.AddUtf8({}); // no translation
+    m_rows.AddInteger(file);
+    m_rows.AddUtf8(token);
+    m_rows.AddInteger(int(TPhraseState::Untranslated));
+    m_rows.AddNull();
     m_rows.AddInteger(0);
     m_rows.EndRow();
 }

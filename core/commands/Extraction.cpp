@@ -11,6 +11,7 @@
 #include "text/ScriptFile.h"
 #include "workbench/ExtractionPlan.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 #include <exception>
@@ -171,21 +172,14 @@ bool CollectPhrasePairsFromFile(TWindowState &state, const QString &path, TPhras
 
 namespace {
 
-// Stores the pairs found in the current file at `path`, in bulk when `bulk` is given and else
-// through the phrase list; `error` is the engine's message when an error ended the search.
-// Returns the number of rows added.
-int StorePairs(TDM &dm, TLeftOutFiles &leftOut, TStoredPhrases &stored, const QString &path,
-               const TPhrasePairList &pairs, const std::optional<QString> &error, TBulkPhraseRows *bulk)
+// Stores the pairs found in the current file at `path` as `plan` says, in bulk when `bulk` is
+// given and else through the phrase list. Returns the number of rows added.
+int StorePlan(TDM &dm, const QString &path, const TExtractionPlan &plan, TBulkPhraseRows *bulk)
 {
-    if (error)
-        leftOut.Failed(TCoreText::tr("The expression failed on %1: %2").arg(path, *error));
-    if (pairs.isEmpty())
-        return 0;
-    // A search that failed, or found nothing (perhaps the wrong expression), is no proof
-    // that the file's other phrases are gone.
-    const TExtractionPlan plan = PlanExtraction(stored.Of(dm.FileName), pairs, !error);
     const qint64 project = dm.ProductsList.FieldAsInteger(QStringLiteral("id"));
     const qint64 file = dm.FileName.FieldAsInteger(QStringLiteral("id"));
+    if (bulk && !plan.Added.isEmpty())
+        bulk->RequireParents(project, file, path);
     for (const TNewPhrase &phrase : plan.Added) {
         if (bulk)
             bulk->Add(project, file, phrase);
@@ -201,6 +195,47 @@ int StorePairs(TDM &dm, TLeftOutFiles &leftOut, TStoredPhrases &stored, const QS
         dm.WordsList.Open();
     }
     return int(plan.Added.size());
+}
+
+// Names the file when an error ended its search.
+void NoteSearchError(TLeftOutFiles &leftOut, const QString &path, const std::optional<QString> &error)
+{
+    if (error)
+        leftOut.Failed(TCoreText::tr("The expression failed on %1: %2").arg(path, *error));
+}
+
+// Stores the pairs found in the current file at `path`, in bulk when `bulk` is given and else
+// through the phrase list; `error` is the engine's message when an error ended the search.
+// Returns the number of rows added.
+int StorePairs(TDM &dm, TLeftOutFiles &leftOut, TStoredPhrases &stored, const QString &path,
+               const TPhrasePairList &pairs, const std::optional<QString> &error, TBulkPhraseRows *bulk)
+{
+    NoteSearchError(leftOut, path, error);
+    if (pairs.isEmpty())
+        return 0;
+    // A search that failed, or found nothing (perhaps the wrong expression), is no proof
+    // that the file's other phrases are gone.
+    return StorePlan(dm, path, PlanExtraction(stored.Of(dm.FileName), pairs, !error), bulk);
+}
+
+// Stores the encoded pairs of the current file, which had no stored rows when the walk began:
+// each is a new row as it stands. Should rows have come meanwhile, its pairs are matched with
+// them as any file's.
+int StoreEncodedPairs(TDM &dm, TLeftOutFiles &leftOut, TStoredPhrases &stored, const QString &path,
+                      const TEncodedPairs &pairs, const std::optional<QString> &error, TBulkPhraseRows &bulk)
+{
+    NoteSearchError(leftOut, path, error);
+    if (pairs.IsEmpty())
+        return 0;
+    const QList<TStoredPhrase> rows = stored.Of(dm.FileName);
+    if (!rows.isEmpty())
+        return StorePlan(dm, path, PlanExtraction(rows, pairs.Decoded(), !error), &bulk);
+    const qint64 project = dm.ProductsList.FieldAsInteger(QStringLiteral("id"));
+    const qint64 file = dm.FileName.FieldAsInteger(QStringLiteral("id"));
+    bulk.RequireParents(project, file, path);
+    for (qsizetype i = 0; i < pairs.Size(); ++i)
+        bulk.AddUntranslated(project, file, pairs.Token(i), pairs.Phrase(i));
+    return int(pairs.Size());
 }
 
 QString CurrentFilePath(const Dataset &files)
@@ -246,7 +281,10 @@ int ExtractSearchedFile(TWindowState &state, TLeftOutFiles &leftOut, TPairSearch
     // The window's engine is left with the expression, as a search on this thread leaves it.
     state.AssignExpression(state.View().ExpressionText());
     ShowSearch(state.View(), file.Search, nullptr);
-    return StorePairs(dm, leftOut, stored, CurrentFilePath(dm.FileName), file.Pairs, file.Search.Error, &bulk);
+    const QString path = CurrentFilePath(dm.FileName);
+    if (file.IsEncoded)
+        return StoreEncodedPairs(dm, leftOut, stored, path, file.Encoded, file.Search.Error, bulk);
+    return StorePairs(dm, leftOut, stored, path, file.Pairs, file.Search.Error, &bulk);
 }
 
 // The paths of the file list's rows, in its order.
@@ -261,6 +299,25 @@ QStringList FilePaths(const Dataset &files)
     return paths;
 }
 
+// For each row of the file list, whether the file has no stored rows: its pairs are then all new
+// rows, which the search ahead can make ready to store.
+QList<bool> FilesWithoutRows(TDM &dm, const Dataset &files)
+{
+    THandleSelect withRows(dm.Conn, SqliteHandle(dm.Conn),
+                           QStringLiteral("select f.id from FileName f where f.ProductID=? and exists "
+                                          "(select 1 from WordsList w where w.FileNameID=f.id)"));
+    withRows.Run(dm.ProductsList.FieldAsInteger(QStringLiteral("id")));
+    QSet<qint64> ids;
+    while (withRows.Next())
+        ids.insert(withRows.Integer(0));
+    const int id = int(files.FieldNames().indexOf(QStringLiteral("id")));
+    QList<bool> without;
+    without.reserve(files.RecordCount());
+    for (int row = 0; row < files.RecordCount(); ++row)
+        without << !ids.contains(files.Value(row, id).toLongLong());
+    return without;
+}
+
 // In bulk the walk holds the cascade, so each file is read once, by the walk, and its rows go
 // straight to the store; the cascade then runs once for the file the walk ends on (also when an
 // error ends it), as the walk's last move would have run it. A row the user is inserting in the
@@ -273,7 +330,9 @@ public:
         if (!dm.WritesInBulk() || dm.WordsList.IsEditing())
             return;
         m_hold.emplace(dm);
-        m_rows.emplace(dm);
+        // The walk's new rows are all untranslated or to review, and each file's parents are
+        // checked once: the store need not check every row.
+        m_rows.emplace(dm, TBulkInsert::Checks::Caller);
     }
     TBulkPhraseRows *Rows() { return m_rows ? &*m_rows : nullptr; }
     /// Stores what is queued and shows the file the walk stands on.
@@ -321,7 +380,8 @@ int ExtractPhrases(TWindowState &state)
             std::optional<TPairSearchAhead> ahead;
             std::optional<TStoredPhrases> stored;
             if (walk.Rows() && n > 0) {
-                ahead.emplace(FilePaths(dm.FileName), state.View().ExpressionText(), dm.ProjectEncoding());
+                ahead.emplace(FilePaths(dm.FileName), FilesWithoutRows(dm, dm.FileName), state.View().ExpressionText(),
+                              dm.ProjectEncoding());
                 stored.emplace(dm, true);
             }
             for (int i = 0; i < n; ++i, loaded = leftOut.Move([&] { dm.FileName.Next(); })) {

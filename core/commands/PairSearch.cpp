@@ -11,7 +11,11 @@
 
 namespace lexifold {
 
-TPairSearch SearchPairs(TRegExpr &engine, const QString &text, TPhrasePairList &pairs)
+namespace {
+
+// Runs the engine over the text, giving `take` each match.
+template<typename Take>
+TPairSearch Search(TRegExpr &engine, const QString &text, Take take)
 {
     TPairSearch search;
     try {
@@ -19,7 +23,7 @@ TPairSearch SearchPairs(TRegExpr &engine, const QString &text, TPhrasePairList &
             return search;
         search.Found = true;
         do
-            pairs.append({engine.Match(1), engine.Match(2)});
+            take();
         while (engine.ExecNext());
     } catch (const Error &e) {
         search.Error = e.message();
@@ -27,9 +31,30 @@ TPairSearch SearchPairs(TRegExpr &engine, const QString &text, TPhrasePairList &
     return search;
 }
 
-TPairSearchAhead::TPairSearchAhead(const QStringList &paths, const QString &expression, const QString &codePage)
-    : m_paths(paths), m_expression(expression), m_codePage(codePage)
+// A group's text as a view of the text searched; empty when the group took no part.
+QStringView Group(const TRegExpr &engine, const QString &text, int group)
 {
+    const int position = engine.MatchPos(group);
+    return position < 0 ? QStringView() : QStringView(text).sliced(position - 1, engine.MatchLen(group));
+}
+
+} // namespace
+
+TPairSearch SearchPairs(TRegExpr &engine, const QString &text, TPhrasePairList &pairs)
+{
+    return Search(engine, text, [&] { pairs.append({engine.Match(1), engine.Match(2)}); });
+}
+
+TPairSearch SearchPairs(TRegExpr &engine, const QString &text, TEncodedPairs &pairs)
+{
+    return Search(engine, text, [&] { pairs.Append(Group(engine, text, 1), Group(engine, text, 2)); });
+}
+
+TPairSearchAhead::TPairSearchAhead(const QStringList &paths, const QList<bool> &encoded, const QString &expression,
+                                   const QString &codePage)
+    : m_paths(paths), m_encoded(encoded), m_expression(expression), m_codePage(codePage)
+{
+    Q_ASSERT(encoded.size() == paths.size());
     // The caller's own thread stores the rows; reading and searching a file costs a quarter of
     // storing its rows or less, so one worker keeps ahead of it where each match is a row. A
     // second serves expressions that search long for few rows; each worker's heap adds to the
@@ -92,7 +117,7 @@ void TPairSearchAhead::Work()
                 return;
             index = m_next++;
         }
-        TSearchedFile file = SearchFile(engine, engineReady, m_paths[index]);
+        TSearchedFile file = SearchFile(engine, engineReady, index);
         bool wanted = false;
         {
             std::lock_guard lock(m_mutex);
@@ -105,18 +130,20 @@ void TPairSearchAhead::Work()
     }
 }
 
-TSearchedFile TPairSearchAhead::SearchFile(TRegExpr &engine, bool &engineReady, const QString &path) const
+TSearchedFile TPairSearchAhead::SearchFile(TRegExpr &engine, bool &engineReady, int index) const
 {
     TSearchedFile file;
     try {
-        const TScriptFile script = ReadScriptFile(path, m_codePage);
+        const TScriptFile script = ReadScriptFile(m_paths[index], m_codePage);
         // As the window's engine, given its expression after the file was read.
         if (!engineReady) {
             engine.SetHighBytes(CodePageHighBytes(m_codePage));
             engine.SetExpression(m_expression);
             engineReady = true;
         }
-        file.Search = SearchPairs(engine, script.FText, file.Pairs);
+        file.IsEncoded = m_encoded[index];
+        file.Search = file.IsEncoded ? SearchPairs(engine, script.FText, file.Encoded)
+                                     : SearchPairs(engine, script.FText, file.Pairs);
         // The engine lets go of the text before the worker reads the next file.
         engine.SetInputString(QString());
     } catch (...) {

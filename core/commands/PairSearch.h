@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/EncodedPairs.h"
 #include "workbench/PhrasePairList.h"
 
 #include <QString>
@@ -27,12 +28,18 @@ struct TPairSearch {
 /// Appends group 1 and group 2 of every match of the engine in the text, in match order. An
 /// engine error ends the search; the pairs found before it stay.
 TPairSearch SearchPairs(TRegExpr &engine, const QString &text, TPhrasePairList &pairs);
+/// The same search, each pair appended as the store takes it.
+TPairSearch SearchPairs(TRegExpr &engine, const QString &text, TEncodedPairs &pairs);
 
 /// One file read and searched: its pairs and how the search ended, or what reading it raised
-/// (ReadError, to be raised again where the file's turn comes).
+/// (ReadError, to be raised again where the file's turn comes). A file that had no stored rows
+/// when the list was taken has its pairs Encoded, ready to be stored as new rows; any other its
+/// Pairs, to be matched with its rows.
 struct TSearchedFile {
     std::exception_ptr ReadError;
+    bool IsEncoded = false;
     TPhrasePairList Pairs;
+    TEncodedPairs Encoded;
     TPairSearch Search;
 };
 
@@ -45,7 +52,9 @@ class TPairSearchAhead {
 public:
     static constexpr int kAhead = 8;
 
-    TPairSearchAhead(const QStringList &paths, const QString &expression, const QString &codePage);
+    /// `encoded` says for each path whether its pairs are to come Encoded.
+    TPairSearchAhead(const QStringList &paths, const QList<bool> &encoded, const QString &expression,
+                     const QString &codePage);
     /// Stops the workers after the files they are on.
     ~TPairSearchAhead();
     TPairSearchAhead(const TPairSearchAhead &) = delete;
@@ -57,9 +66,10 @@ public:
 
 private:
     void Work();
-    TSearchedFile SearchFile(TRegExpr &engine, bool &engineReady, const QString &path) const;
+    TSearchedFile SearchFile(TRegExpr &engine, bool &engineReady, int index) const;
 
     const QStringList m_paths;
+    const QList<bool> m_encoded;
     const QString m_expression;
     const QString m_codePage;
     std::mutex m_mutex;

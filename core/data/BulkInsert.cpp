@@ -2,8 +2,11 @@
 
 #include "CoreText.h"
 #include "Error.h"
+#include "data/UncheckedWrites.h"
 
 #include <QStringEncoder>
+
+#include <algorithm>
 
 #include <sqlite3.h>
 
@@ -14,12 +17,12 @@ bool TBulkInsert::Available(const QSqlDatabase &db)
     return SqliteHandle(db) != nullptr;
 }
 
-TBulkInsert::TBulkInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns)
-    : m_db(db), m_handle(SqliteHandle(db)), m_table(table), m_columns(columns)
+TBulkInsert::TBulkInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns, Checks checks)
+    : m_db(db), m_handle(SqliteHandle(db)), m_table(table), m_columns(columns), m_checks(checks)
 {
     if (!m_handle)
         throw Error(TCoreText::tr("%1: the store offers no handle for writing rows in bulk").arg(m_db.databaseName()));
-    m_values.reserve(kRowsPerStatement * columns.size());
+    m_values.reserve(RowsPerWrite() * columns.size());
 }
 
 TBulkInsert::~TBulkInsert()
@@ -67,6 +70,12 @@ void TBulkInsert::AddText(QStringView text)
     m_values.append({TBoundValue::Kind::Text, start, m_texts.size() - start});
 }
 
+void TBulkInsert::AddUtf8(QByteArrayView text)
+{
+    m_values.append({TBoundValue::Kind::Text, m_texts.size(), text.size()});
+    m_texts.append(text.data(), text.size());
+}
+
 void TBulkInsert::AddNull()
 {
     m_values.append({TBoundValue::Kind::Null, 0, 0});
@@ -79,8 +88,7 @@ void TBulkInsert::Add(const TBoundValue &value)
         AddInteger(value.integer);
         return;
     case TBoundValue::Kind::Text:
-        m_values.append({TBoundValue::Kind::Text, m_texts.size(), value.text.size()});
-        m_texts += value.text;
+        AddUtf8(value.text);
         return;
     case TBoundValue::Kind::Null:
         break;
@@ -88,7 +96,7 @@ void TBulkInsert::Add(const TBoundValue &value)
     AddNull();
 }
 
-void TBulkInsert::EndRow()
+void TBulkInsert::RequireWholeRow() const
 {
     const qsizetype columns = m_columns.size();
     if (m_values.size() % columns != 0)
@@ -96,15 +104,34 @@ void TBulkInsert::EndRow()
                         .arg(m_table)
                         .arg(m_values.size() % columns)
                         .arg(columns));
-    if (m_values.size() == kRowsPerStatement * columns)
-        Write(kRowsPerStatement);
+}
+
+int TBulkInsert::RowsPerWrite() const
+{
+    return m_checks == Checks::Caller ? kRowsPerStatement * kStatementsPerGroup : kRowsPerStatement;
+}
+
+void TBulkInsert::EndRow()
+{
+    RequireWholeRow();
+    if (Queued() == RowsPerWrite())
+        Flush();
+}
+
+void TBulkInsert::EndCheckedRow()
+{
+    RequireWholeRow();
+    if (m_checks == Checks::Store) {
+        EndRow();
+        return;
+    }
+    Write(Queued() - 1);
 }
 
 void TBulkInsert::Flush()
 {
-    const int rows = Queued();
-    if (rows > 0)
-        Write(rows);
+    if (Queued() > 0)
+        Write(m_checks == Checks::Caller ? Queued() : 0);
 }
 
 std::optional<Error> TBulkInsert::Run(sqlite3_stmt *statement, int first, int rows)
@@ -141,15 +168,33 @@ int TBulkInsert::Bind(sqlite3_stmt *statement, int position, const TQueued &valu
     return sqlite3_bind_null(statement, position);
 }
 
-void TBulkInsert::Write(int rows)
+std::optional<Error> TBulkInsert::WriteRows(int first, int end)
 {
-    std::optional<Error> error = Run(Statement(rows), 0, rows);
-    if (error && rows > 1) {
-        // Row by row, the rows before the refused one are stored and its own error is raised.
-        error.reset();
-        for (int row = 0; row < rows && !error; ++row)
-            error = Run(Statement(1), row, 1);
+    for (int at = first; at < end;) {
+        const int rows = std::min(kRowsPerStatement, end - at);
+        std::optional<Error> error = Run(Statement(rows), at, rows);
+        if (error && rows > 1) {
+            // Row by row, the rows before the refused one are stored and its own error is raised.
+            error.reset();
+            for (int row = at; row < at + rows && !error; ++row)
+                error = Run(Statement(1), row, 1);
+        }
+        if (error)
+            return error;
+        at += rows;
     }
+    return std::nullopt;
+}
+
+void TBulkInsert::Write(int unchecked)
+{
+    std::optional<Error> error;
+    if (unchecked > 0) {
+        TUncheckedWrites scope(m_handle);
+        error = WriteRows(0, unchecked);
+    }
+    if (!error)
+        error = WriteRows(unchecked, Queued());
     m_values.clear();
     m_texts.resize(0); // keeps its room for the next statement
     if (error)

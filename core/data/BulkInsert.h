@@ -3,6 +3,7 @@
 #include "data/SqliteHandle.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -23,13 +24,22 @@ namespace lexifold {
 class TBulkInsert {
 public:
     static constexpr int kRowsPerStatement = 50;
+    /// The statements a group of rows the caller checked holds: each group is written in one
+    /// TUncheckedWrites scope, after which the statements are prepared again.
+    static constexpr int kStatementsPerGroup = 100;
+
+    /// Who checks each row: the store (its foreign keys and triggers), or the caller, who has
+    /// made sure that the row's parent rows are there under the transaction's write lock and
+    /// that no trigger on the table would act on it. The caller's rows are queued a group at a
+    /// time and written without the store's checks, which are most of a row's cost.
+    enum class Checks { Store, Caller };
 
     /// Whether the connection offers a handle to write on (the SQLite driver does); without
     /// one, commands post their rows one by one through the datasets.
     static bool Available(const QSqlDatabase &db);
 
     /// Prepares the statements for the table's columns, in the order rows give their values.
-    TBulkInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns);
+    TBulkInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns, Checks checks = Checks::Store);
     /// Finalizes the statements; rows still queued are dropped (Flush writes them).
     ~TBulkInsert();
     TBulkInsert(const TBulkInsert &) = delete;
@@ -37,11 +47,16 @@ public:
 
     /// The next value of the row being queued, in column order.
     void AddInteger(qint64 value);
-    void AddText(QStringView text); // a null text is stored as the empty text
+    void AddText(QStringView text);    // a null text is stored as the empty text
+    void AddUtf8(QByteArrayView text); // a text encoded already
     void AddNull();
     void Add(const TBoundValue &value);
-    /// Ends the row; a full statement is written at once. Raises the store's text.
+    /// Ends the row; a full statement (or group) is written at once. Raises the store's text.
     void EndRow();
+    /// Ends a row the store must check whoever checks the others (a trigger acts on it): the rows
+    /// queued before it are written, then it alone with the store's checks. Raises the store's
+    /// text.
+    void EndCheckedRow();
     /// Writes the rows queued. Raises the store's text.
     void Flush();
     /// How many rows are queued and not written yet.
@@ -62,8 +77,15 @@ private:
         qsizetype size; // the text's length in bytes
     };
 
+    void RequireWholeRow() const;
+    int RowsPerWrite() const;
     sqlite3_stmt *Statement(int rows);
-    void Write(int rows);
+    // Writes the rows queued, those before `unchecked` without the store's checks; then empties
+    // the queue.
+    void Write(int unchecked);
+    // Writes the queued rows from `first` up to `end` in statements of up to kRowsPerStatement
+    // rows; the error of a row the store refused.
+    std::optional<Error> WriteRows(int first, int end);
     // Runs a statement over the values of `rows` rows from `first`; the store's error when it
     // refused it.
     std::optional<Error> Run(sqlite3_stmt *statement, int first, int rows);
@@ -73,6 +95,7 @@ private:
     sqlite3 *m_handle = nullptr;
     QString m_table;
     QStringList m_columns;
+    Checks m_checks;
     sqlite3_stmt *m_full = nullptr;    // kRowsPerStatement rows
     sqlite3_stmt *m_partial = nullptr; // the rows left at a Flush
     int m_partialRows = 0;

@@ -9,6 +9,7 @@
 #include "data/SqlDialect.h"
 #include "data/StoreError.h"
 #include "data/Transaction.h"
+#include "data/UncheckedWrites.h"
 #include "data/datamodule.h"
 
 #include <QAbstractItemModelTester>
@@ -18,6 +19,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 using namespace lexifold;
 using lexifold::test::AddDatabase;
@@ -53,6 +56,17 @@ int Count(TDM &dm, const QString &sql)
     if (!q.exec(sql) || !q.next())
         return -1;
     return q.value(0).toInt();
+}
+
+// The connection's trigger and foreign-key settings as "triggers 1, keys 1".
+QString CheckSettings(TDM &dm)
+{
+    sqlite3 *handle = SqliteHandle(dm.Conn);
+    int triggers = -1;
+    int keys = -1;
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &triggers);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_FKEY, -1, &keys);
+    return QStringLiteral("triggers %1, keys %2").arg(triggers).arg(keys);
 }
 
 } // namespace
@@ -146,6 +160,95 @@ private slots:
             QCOMPARE(q.value(2).toString(), QString::fromUtf8("after € %1").arg(id));
         }
         QVERIFY(!q.next());
+    }
+
+    void uncheckedWritesSkipTriggersAndKeys_data()
+    {
+        // clang-format off
+        QTest::addColumn<bool>("triggersBefore");
+        QTest::addColumn<bool>("keysBefore");
+        QTest::newRow("both on") << true << true;
+        QTest::newRow("triggers off before") << false << true;
+        QTest::newRow("keys off before") << true << false;
+        // clang-format on
+    }
+    // In the scope a statement runs no trigger and checks no foreign key, inside a transaction
+    // too; afterwards the connection has the settings it had before.
+    void uncheckedWritesSkipTriggersAndKeys()
+    {
+        QFETCH(bool, triggersBefore);
+        QFETCH(bool, keysBefore);
+        if (!SqliteHandle(m_dm->Conn))
+            QSKIP("a server store has no such settings");
+        sqlite3 *handle = SqliteHandle(m_dm->Conn);
+        int now = 0;
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, triggersBefore ? 1 : 0, &now);
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_FKEY, keysBefore ? 1 : 0, &now);
+        const QString before = CheckSettings(*m_dm);
+        m_dm->RunCommand("create table Counted (n integer)");
+        m_dm->RunCommand("create trigger CountFile after insert on FileName begin insert into Counted values (1); end");
+        {
+            Transaction transaction(*m_dm, Transaction::OnError::RollBack);
+            {
+                TUncheckedWrites scope(handle);
+                QCOMPARE(CheckSettings(*m_dm), QString("triggers 0, keys 0"));
+                m_dm->RunCommand("insert into FileName (ProductID, FileName) values (12345, 'orphan')");
+            }
+            QCOMPARE(CheckSettings(*m_dm), before);
+            transaction.Commit();
+        }
+        QCOMPARE(Count(*m_dm, "select count(*) from FileName where FileName = 'orphan'"), 1);
+        QCOMPARE(Count(*m_dm, "select count(*) from Counted"), 0);
+        // Outside the scope the orphan and the trigger are the store's again.
+        const QString refused = ErrorOf(
+            [&] { m_dm->RunCommand("insert into FileName (ProductID, FileName) values (12345, 'second orphan')"); });
+        QCOMPARE(refused.contains("FOREIGN KEY"), keysBefore);
+        QCOMPARE(Count(*m_dm, "select count(*) from Counted"), triggersBefore && !keysBefore ? 1 : 0);
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, &now);
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_FKEY, 1, &now);
+    }
+
+    // Rows the caller checked are written a group at a time without the store's checks; a row the
+    // store refuses there stops the writing with the rows before it stored, and the connection
+    // checks rows again afterwards. A row ended as checked goes through the triggers, in its place.
+    void bulkInsertOfCheckedRows()
+    {
+        if (!TBulkInsert::Available(m_dm->Conn))
+            QSKIP("a server store takes no rows in bulk");
+        m_dm->RunCommand("create table Counted (n integer)");
+        m_dm->RunCommand("create trigger CountUnit after insert on TranslationMemory begin insert into Counted values "
+                         "(new.id); end");
+        const int refusedAt = TBulkInsert::kRowsPerStatement + 7;
+        QString error;
+        {
+            Transaction transaction(*m_dm, Transaction::OnError::Keep);
+            TBulkInsert rows(m_dm->Conn, "TranslationMemory", {"id", "SrcWord", "DstWord"}, TBulkInsert::Checks::Caller);
+            for (int id = 1; id <= 3; ++id) {
+                rows.AddInteger(id);
+                rows.AddText(QString("s%1").arg(id));
+                rows.AddText(QString("d%1").arg(id));
+                if (id == 2)
+                    rows.EndCheckedRow();
+                else
+                    rows.EndRow();
+            }
+            QCOMPARE(rows.RowsWritten(), 2); // the rows up to the checked one
+            for (int id = 4; id <= refusedAt + 5; ++id) {
+                rows.AddInteger(id);
+                if (id == refusedAt)
+                    rows.AddNull(); // SrcWord is not null
+                else
+                    rows.AddText(QString("s%1").arg(id));
+                rows.AddText(QString("d%1").arg(id));
+                rows.EndRow();
+            }
+            error = ErrorOf([&] { rows.Flush(); });
+            QCOMPARE(CheckSettings(*m_dm), QString("triggers 1, keys 1"));
+        }
+        QVERIFY2(error.contains("NOT NULL"), qPrintable(error));
+        QCOMPARE(Count(*m_dm, "select count(*) from TranslationMemory"), refusedAt - 1);
+        QCOMPARE(Count(*m_dm, "select max(id) from TranslationMemory"), refusedAt - 1);
+        QCOMPARE(Count(*m_dm, "select group_concat(n) from Counted"), 2);
     }
 
     void isIntegerText_data()

@@ -2,13 +2,20 @@
 #include "TestStore.h"
 #include "TestSupport.h"
 #include "WindowState.h"
+#include "commands/BulkPhraseRows.h"
 #include "commands/Extraction.h"
+#include "data/BulkInsert.h"
+#include "data/SqliteHandle.h"
+#include "data/Transaction.h"
 
+#include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 using namespace lexifold;
@@ -19,6 +26,53 @@ namespace {
 QString SamplePath(const QString &name)
 {
     return QStringLiteral(LEXIFOLD_SOURCE_DIR "/tests/extract/samples/") + name;
+}
+
+QStringList Select(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &value : values)
+        q.addBindValue(value);
+    QStringList rows;
+    if (!q.exec())
+        return {"error " + q.lastError().text()};
+    while (q.next()) {
+        QStringList row;
+        for (int column = 0; column < q.record().count(); ++column)
+            row << (q.value(column).isNull() ? "NULL" : q.value(column).toString());
+        rows << row.join('|');
+    }
+    return rows;
+}
+
+// What the translation memory's index tables hold on a file store (the triggers on the phrase
+// rows keep them): the trigram index's rows, the rows by each word of the phrases, the lengths.
+QStringList MemoryTables(const QSqlDatabase &db)
+{
+    QStringList tables = Select(db, "select 'index', rowid, SrcWord from MemoryIndex order by rowid")
+                         + Select(db, "select 'lengths', * from MemoryLengths order by id");
+    QStringList words;
+    for (const QString &text : Select(db, "select SrcWord from WordsList"))
+        for (const QRegularExpressionMatch &word : QRegularExpression("\\w+").globalMatch(text))
+            words << word.captured();
+    words.removeDuplicates();
+    for (const QString &word : std::as_const(words))
+        tables << "word " + word + ": "
+                      + Select(db, "select rowid from MemoryWords where MemoryWords match ? order by rowid",
+                               {'"' + word + '"'})
+                            .join(',');
+    return tables;
+}
+
+// The connection's trigger and foreign-key settings.
+QString CheckSettings(const QSqlDatabase &db)
+{
+    int triggers = -1;
+    int keys = -1;
+    sqlite3_db_config(SqliteHandle(db), SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &triggers);
+    sqlite3_db_config(SqliteHandle(db), SQLITE_DBCONFIG_ENABLE_FKEY, -1, &keys);
+    return QStringLiteral("triggers %1, keys %2").arg(triggers).arg(keys);
 }
 
 } // namespace
@@ -69,6 +123,25 @@ class tst_Extract : public QObject {
             rows << row;
         }
         return rows;
+    }
+    // Adds the rows (a values list of ProductID, FileNameID, Token, SrcWord) to WordsList once the
+    // row of token "t0" is written, as another writer might add them.
+    void AddRowsOnInsert(const QString &rows)
+    {
+        QStringList statements;
+        const QString insert = "insert into WordsList (ProductID, FileNameID, Token, SrcWord) values " + rows;
+        if (lexifold::test::OnPostgres())
+            statements << "create function AddRows() returns trigger language plpgsql as $$ begin if new.Token = 't0' "
+                          "then "
+                              + insert + "; end if; return new; end $$"
+                       << "create trigger AddRows after insert on WordsList for each row execute function AddRows()";
+        else
+            statements << "create trigger AddRows after insert on WordsList when new.Token = 't0' begin " + insert
+                              + "; end";
+        for (const QString &sql : statements) {
+            QSqlQuery query(DM().Conn);
+            QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+        }
     }
     void OpenProject(const QString &expression)
     {
@@ -293,6 +366,8 @@ private slots:
                 values << (q.value(column).isNull() ? "NULL" : q.value(column).toString());
             outcome << "stored " + values.join('|');
         }
+        if (SqliteHandle(dm.Conn))
+            outcome += MemoryTables(dm.Conn) << CheckSettings(dm.Conn);
         return outcome;
     }
 
@@ -311,6 +386,7 @@ private slots:
             many += "t" + QByteArray::number(i) + "=phrase " + QByteArray::number(i) + ";";
         QTest::newRow("more rows than one statement holds") << QList<QByteArrayList>{{many, many, "x=y;"}};
         QTest::newRow("texts of two, three and four bytes a character") << QList<QByteArrayList>{{"k=Grüße;e=5 €;s=😀 and 😀;", "", "z=;"}};
+        QTest::newRow("translated rows gone, kept and back") << QList<QByteArrayList>{{"a=x;b=y one;", "b=z two;", ""}, {"a=x;", "b=z two;", ""}, {"a=x;b=y one;", "b=z two;b=new;", ""}};
         // clang-format on
     }
     // Rows written in bulk leave the store, both lists and the views as posting each row
@@ -321,9 +397,73 @@ private slots:
         const QStringList posted = ExtractionOutcome(false, "posted", runs);
         const QStringList bulk = ExtractionOutcome(true, "bulk", runs);
         QVERIFY(!posted.filter("stored ").isEmpty());
+        if (!lexifold::test::OnPostgres()
+            && QTest::currentDataTag() == QLatin1String("translated rows gone, kept and back"))
+            QVERIFY(!posted.filter(QRegularExpression("^index\\|.*\\|y one$")).isEmpty());
         for (int i = 0; i < qMin(bulk.size(), posted.size()); ++i)
             QCOMPARE(bulk[i], posted[i]);
         QCOMPARE(bulk.size(), posted.size());
+    }
+
+    // A file row another client deleted after the list was read is no parent for new rows: the
+    // extraction stops there with an error naming the file, keeps the rows before it and
+    // stores no row without its parents; the store checks rows again afterwards.
+    void fileDeletedMeanwhileIsNamed()
+    {
+        QFETCH(bool, bulk);
+        DM().BulkWrites = bulk;
+        const qint64 a = AddFile("a.php", "a=x;");
+        const qint64 b = AddFile("b.php", "b=y;");
+        const qint64 c = AddFile("c.php", "c=z;");
+        OpenProject("(\\w+)=([^;]*);");
+        {
+            QSqlDatabase other
+                = lexifold::test::AddDatabase(lexifold::test::StoreLocation(m_dir->filePath("extract.db")), "other");
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QString("delete from FileName where id = %1").arg(b)));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("other");
+        const QString error = ErrorOf([&] { ExtractPhrases(*m_state); });
+        QVERIFY2(error.contains("FOREIGN KEY") || error.contains("foreign key"), qPrintable(error));
+        // The store's refusal of a posted row names no file.
+        if (DM().WritesInBulk())
+            QVERIFY2(error.contains(m_dir->filePath("b.php")), qPrintable(error));
+        QCOMPARE(Rows(b), QStringList());
+        QCOMPARE(Rows(c), QStringList());
+        if (lexifold::test::OnPostgres())
+            return;
+        QCOMPARE(Rows(a), QStringList({"a|x"}));
+        QCOMPARE(Select(DM().Conn, "pragma foreign_key_check"), QStringList());
+        QCOMPARE(CheckSettings(DM().Conn), QString("triggers 1, keys 1"));
+    }
+    void fileDeletedMeanwhileIsNamed_data() { refusedRowKeepsTheRowsBeforeIt_data(); }
+
+    // A new row the memory's triggers act on (a translated live one) goes through them in its
+    // place among rows written without them.
+    void translatedRowInBulkGoesThroughTheTriggers()
+    {
+        if (!DM().WritesInBulk())
+            QSKIP("a server store takes no rows in bulk");
+        const qint64 f = AddFile("f.php", "");
+        {
+            Transaction transaction(DM(), Transaction::OnError::RollBack);
+            TBulkPhraseRows rows(DM(), TBulkInsert::Checks::Caller);
+            rows.RequireParents(m_project, f, "f.php");
+            rows.Add(m_project, f, {"t1", "first", "", "", TPhraseState::Untranslated});
+            rows.Add(m_project, f, {"t2", "second words", "zweite", "", TPhraseState::Translated});
+            rows.Add(m_project, f, {"t3", "third", "dritte", "old third", TPhraseState::NeedsReview});
+            rows.Flush();
+            transaction.Commit();
+        }
+        QCOMPARE(Rows(f), QStringList({"t1|first", "t2|second words|zweite", "t3|third|dritte"}));
+        const QString second = QString::number(
+            Select(DM().Conn, "select id from WordsList where Token = 't2'").value(0).toLongLong());
+        QCOMPARE(MemoryTables(DM().Conn),
+                 QStringList({"index|" + second + "|second words", "lengths|" + second + "|12|1",
+                              "word first: ", "word second: " + second, "word words: " + second, "word third: "}));
+        QCOMPARE(CheckSettings(DM().Conn), QString("triggers 1, keys 1"));
     }
 
     void refusedRowKeepsTheRowsBeforeIt_data()
@@ -373,6 +513,31 @@ private slots:
         QVERIFY(!DM().FBusy);
     }
     void refusedRowStopsTheFilesAfterIt_data() { refusedRowKeepsTheRowsBeforeIt_data(); }
+
+    // A file without stored rows has its pairs made ready as new rows before its turn; rows that
+    // reach it meanwhile (here a trigger adds them while the file before it is stored) are matched
+    // as stored rows are: kept where the file holds them, obsolete where it does not.
+    void rowsStoredBeforeTheFilesTurnAreMatched()
+    {
+        QFETCH(bool, bulk);
+        DM().BulkWrites = bulk;
+        QByteArray many;
+        for (int i = 0; i < TBulkInsert::kRowsPerStatement + 10; ++i)
+            many += "t" + QByteArray::number(i) + "=p;";
+        AddFile("first.php", many);
+        const qint64 later = AddFile("later.php", "a=x;b=y;");
+        const QString rows = QString("(%1, %2, 'a', 'x'), (%1, %2, 'gone', 'old')").arg(m_project).arg(later);
+        AddRowsOnInsert(rows);
+        OpenProject("(\\w+)=([^;]*);");
+        QCOMPARE(ExtractPhrases(*m_state), TBulkInsert::kRowsPerStatement + 11);
+        QCOMPARE(Rows(later), QStringList({"a|x", "gone|old", "b|y"}));
+        QSqlQuery obsolete(DM().Conn);
+        QVERIFY(obsolete.exec(QString("select Token from WordsList where FileNameID=%1 and Obsolete=1").arg(later)));
+        QVERIFY(obsolete.next());
+        QCOMPARE(obsolete.value(0).toString(), QString("gone"));
+        QVERIFY(!obsolete.next());
+    }
+    void rowsStoredBeforeTheFilesTurnAreMatched_data() { refusedRowKeepsTheRowsBeforeIt_data(); }
 
     // Group 1 is the token and group 2 the phrase, whatever either holds.
     void tokenHoldingEqualsIsKeptWhole()

@@ -222,6 +222,38 @@ private slots:
         QCOMPARE(bulk, posted);
     }
 
+    void closedFileListReadsTheRowsWhenItOpens_data()
+    {
+        // clang-format off
+        QTest::addColumn<bool>("bulk");
+        QTest::newRow("in bulk") << true;
+        QTest::newRow("posted") << false;
+        // clang-format on
+    }
+    // A command that shows no file list (the command line's scan) closes it: the scan stores
+    // the rows all the same, and the list shows them once it is opened.
+    void closedFileListReadsTheRowsWhenItOpens()
+    {
+        QFETCH(bool, bulk);
+        DM().BulkWrites = bulk;
+        DM().FileName.Close();
+        TScanResult result;
+        QCOMPARE(ErrorOf([&] { result = ScanFiles(*m_state); }), QString("<no error>"));
+        QCOMPARE(result.FilesAdded, 4);
+        // Rows posted one by one go through the list, which opens for them; a server's store posts.
+        QCOMPARE(DM().FileName.IsOpen(), !DM().WritesInBulk());
+        DM().FileName.Open();
+        QStringList listed;
+        for (int row = 0; row < DM().FileName.RecordCount(); ++row)
+            listed << DM().FileName.Value(row, DM().FileName.FieldNames().indexOf("FilePath"))
+                              .toString()
+                              .mid(m_src.size())
+                          + DM().FileName.Value(row, DM().FileName.FieldNames().indexOf("FileName")).toString();
+        listed.sort();
+        QCOMPARE(listed, Rows());
+        QCOMPARE(Rows(), QStringList({"/B.PHP", "/a.php", "/sub/c.php", "/sub/deeper/d.php"}));
+    }
+
     void rescanAddsOnlyWhatIsNew()
     {
         ScanFiles(*m_state);
