@@ -78,7 +78,7 @@ QByteArray RunTemporaryName(const QByteArray &destination, int attempt)
     const qsizetype slash = destination.lastIndexOf('/');
     const QByteArray folder = destination.left(slash + 1);
     const QByteArray name = destination.mid(slash + 1).left(200); // within the system's name limit
-    static std::atomic<int> counter = 0; // temporary files are written on several threads
+    static std::atomic<int> counter = 0;                          // temporary files are written on several threads
     return folder + '.' + name + kMark + HostMark() + '-' + QByteArray::number(::getpid()) + '-'
            + QByteArray::number(++counter) + (attempt > 0 ? '-' + QByteArray::number(attempt) : QByteArray());
 }
