@@ -567,13 +567,15 @@ private slots:
     void killedSaveLeavesEachFileOldOrNew_data()
     {
         // clang-format off
-        QTest::addColumn<int>("killAfterMs"); // -1: the run is not killed
+        QTest::addColumn<int>("killAfterMs"); // -1: the run is not killed; -2: at its first temporary file
         for (const int ms : {0, 100, 300, 700, 1500})
             QTest::newRow(qPrintable(QString("killed after %1 ms").arg(ms))) << ms;
+        QTest::newRow("killed once it writes") << -2;
         QTest::newRow("not killed") << -1;
         // clang-format on
     }
-    // However a save run ends, each destination file is either as it was or wholly new.
+    // However a save run ends, each destination file is either as it was or wholly new, and the
+    // temporary files of a killed run are gone after the next run.
     void killedSaveLeavesEachFileOldOrNew()
     {
         QFETCH(int, killAfterMs);
@@ -596,9 +598,18 @@ private slots:
                       {"--database", lexifold::test::StoreLocation(Path("cli.db")), "translate", "P", "--save"});
         QVERIFY(process.waitForStarted());
         QSignalSpy finished(&process, &QProcess::finished);
+        QTimer watch;
         if (killAfterMs >= 0)
             QTimer::singleShot(killAfterMs, &process, [&] { process.kill(); });
+        if (killAfterMs == -2) {
+            connect(&watch, &QTimer::timeout, &process, [&] {
+                if (QDir(Path("dst")).entryList(QDir::Files | QDir::Hidden).size() > files)
+                    process.kill();
+            });
+            watch.start(0);
+        }
         QVERIFY(finished.wait(120000));
+        watch.stop();
         int renewed = 0;
         for (int i = 0; i < files; ++i) {
             const QByteArray bytes = Read(QString("dst/f%1.txt").arg(i));
@@ -606,12 +617,18 @@ private slots:
                      qPrintable(QString("f%1.txt: %2").arg(i).arg(QString(bytes))));
             renewed += bytes == newText(i);
         }
-        qInfo("%d of %d files new", renewed, files);
-        if (killAfterMs < 0) {
+        const qsizetype left = QDir(Path("dst")).entryList(QDir::Files | QDir::Hidden).size() - files;
+        qInfo("%d of %d files new, %d temporary files left", renewed, files, int(left));
+        if (killAfterMs == -1) {
             QCOMPARE(process.exitCode(), 0);
             QCOMPARE(renewed, files);
-            QCOMPARE(QDir(Path("dst")).entryList(QDir::Files | QDir::Hidden).size(), files); // no temporary file is left
+            QCOMPARE(left, 0); // no temporary file is left
         }
+        // The next run into the folder removes what the killed one left.
+        QCOMPARE(Run({"translate", "P", "--save"}).status, 0);
+        QCOMPARE(QDir(Path("dst")).entryList(QDir::Files | QDir::Hidden).size(), files);
+        for (int i = 0; i < files; ++i)
+            QCOMPARE(Read(QString("dst/f%1.txt").arg(i)), newText(i));
     }
 
     void killedExtractionKeepsWholeFiles_data()
