@@ -58,6 +58,8 @@ int ScanCommand(TCliContext &ctx, const QStringList &argv)
                           options, 1, 1, {ProjectArgumentHelp()});
     ctx.Open();
     ctx.SelectProject(args->positional[0]);
+    // Nothing here shows the file list, so the rows found are stored without being listed too.
+    ctx.DM().FileName.Close();
     TOptions set = TEasyFileSearch::AllOptions();
     for (const TScanOption &o : scanOptions) {
         if (args->Has(QLatin1String(o.option)))

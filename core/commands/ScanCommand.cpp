@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
+#include <QThread>
 #include <optional>
 
 namespace lexifold {
@@ -31,11 +32,12 @@ QSet<TListedFile> ListedFiles(TDM &dm, const QString &project)
 
 // The file-list rows of one scan written in bulk: stored as statements fill, and added to the
 // file list at the end as appending and posting each would have left it. The list's rows are
-// made of the values written, the ids as the store gave them, so nothing is read back.
+// made of the values written, the ids as the store gave them, so nothing is read back. A closed
+// list gets none: it reads them from the store when it opens, and until then nothing shows it.
 class TBulkFileRows {
 public:
     TBulkFileRows(TDM &dm, qint64 project)
-        : m_dm(dm), m_project(project),
+        : m_dm(dm), m_project(project), m_listing(dm.FileName.IsOpen()),
           m_rows(dm.Conn, QStringLiteral("FileName"),
                  {QStringLiteral("ProductID"), QStringLiteral("FileName"), QStringLiteral("FilePath")})
     {}
@@ -51,7 +53,8 @@ public:
         m_rows.Add(TBoundValue::Text(found.Name));
         m_rows.Add(m_pathValue);
         m_rows.EndRow();
-        m_listed.append({QVariant(), m_project, found.Name, found.Path}); // the id comes with the write
+        if (m_listing)
+            m_listed.append({QVariant(), m_project, found.Name, found.Path}); // the id comes with the write
     }
     // Writes the rows left; a refused row's error is raised once the rows before it are listed.
     void Finish()
@@ -68,7 +71,7 @@ public:
 private:
     void ListWritten()
     {
-        if (m_rows.RowsWritten() == 0)
+        if (!m_listing || m_rows.RowsWritten() == 0)
             return;
         Dataset &files = m_dm.FileName;
         // The columns a select of the list gives the rows written; a list of other columns reads them.
@@ -92,6 +95,7 @@ private:
 
     TDM &m_dm;
     const qint64 m_project;
+    const bool m_listing; // the file list is open to take the rows
     TBackgroundInsert m_rows;
     QString m_path;                  // the folder of the row added last
     TBoundValue m_pathValue;         // and its text as bound
@@ -139,8 +143,9 @@ TScanResult ScanFiles(TWindowState &state)
     search.SearchOptions = TOptions::FromBits(state.View().SearchOptions());
     // The file list stores names and folders only: no file's status is read unless a filter needs it.
     search.ReadStatus = false;
-    // The folders are listed while the rows found before are stored.
-    search.WalkAhead = true;
+    // The folders are listed while the rows found before are stored; on one CPU the hand-overs
+    // between the threads cost more than the overlap saves.
+    search.WalkAhead = QThread::idealThreadCount() > 1;
 
     const QString project = dm.ProductsList.FieldAsString(QStringLiteral("id"));
     const QSet<TListedFile> listed = project.isEmpty() ? QSet<TListedFile>() : ListedFiles(dm, project);
@@ -155,6 +160,12 @@ TScanResult ScanFiles(TWindowState &state)
         std::optional<TBulkFileRows> bulk;
         if (dm.WritesInBulk() && IsIntegerText(project) && !dm.FileName.IsEditing())
             bulk.emplace(dm, project.toLongLong());
+        else if (IsIntegerText(project) && !dm.FileName.IsOpen()) {
+            // The rows are posted through the list (the cascade gave it the project's rows): it
+            // opens for them, without the cascade reading its first file into a view nobody shows.
+            const TBusyGuard quiet(dm, dm.FBusy);
+            dm.FileName.Open();
+        }
         search.OnFileFinded = [&](const TFileInformations &found) {
             progress.Tick();
             if (FileSearchFileFinded(dm, found, listed, bulk ? &*bulk : nullptr))

@@ -2,6 +2,7 @@
 
 #include "CoreText.h"
 #include "Error.h"
+#include "text/RunTemporaries.h"
 #include "text/ScriptFile.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -35,18 +35,6 @@ QString SavedFile(const QString &path)
     while (--depth > 0 && target.isSymLink())
         target.setFile(target.symLinkTarget());
     return depth > 0 ? target.filePath() : path;
-}
-
-// A name of its own beside the destination, hidden, so that no mask of the destination's
-// kind takes it for one of the project's files; kept within the system's name limit.
-QByteArray TemporaryName(const QByteArray &destination, int attempt)
-{
-    const qsizetype slash = destination.lastIndexOf('/');
-    const QByteArray folder = destination.left(slash + 1);
-    const QByteArray name = destination.mid(slash + 1).left(200);
-    static std::atomic<int> counter = 0; // temporary files are written on several threads
-    return folder + '.' + name + ".lexifold-" + QByteArray::number(getpid()) + '-' + QByteArray::number(++counter)
-           + (attempt > 0 ? '-' + QByteArray::number(attempt) : QByteArray());
 }
 
 bool WriteAll(int fd, const QByteArray &bytes)
@@ -167,7 +155,7 @@ TSaveRun::TPendingFile TSaveRun::WritePieces(const QString &path, const std::fun
     TPendingFile file{QByteArray(), destination, path};
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
-        file.temporary = TemporaryName(destination, attempt);
+        file.temporary = RunTemporaryName(destination, attempt);
         fd = ::open(file.temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || attempt == 100))
             throw Error(TCoreText::tr("Cannot create file %1: %2").arg(path, SystemError(errno)));
@@ -225,6 +213,9 @@ void TSaveRun::Commit()
     }
     const QString anyPath = m_pending.first().path;
     forgetRenamed();
+    // What a killed run left in these folders goes now; the sync below makes that durable too.
+    for (const QByteArray &folder : std::as_const(folders))
+        RemoveDeadRunsTemporaries(folder);
     // The new names themselves on disk, so that a run reported done stays done.
     SyncFileSystems(folders, {}, anyPath);
 }

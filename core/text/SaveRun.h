@@ -63,8 +63,9 @@ public:
     void Adopt(TTemporary file);
 
     /// Flushes every temporary file to disk (one sync per file system), renames each over
-    /// its destination in the order written, and flushes the renames. Raises the first
-    /// failure naming the file; the files renamed before it stay saved.
+    /// its destination in the order written, removes from those folders the temporary files
+    /// that killed runs left there (RemoveDeadRunsTemporaries), and flushes the renames. Raises
+    /// the first failure naming the file; the files renamed before it stay saved.
     void Commit();
 
     /// The number of files written and not yet renamed.

@@ -1,9 +1,11 @@
 #include "TestStore.h"
 #include "TestSupport.h"
+#include "data/datamodule.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -565,13 +567,15 @@ private slots:
     void killedSaveLeavesEachFileOldOrNew_data()
     {
         // clang-format off
-        QTest::addColumn<int>("killAfterMs"); // -1: the run is not killed
+        QTest::addColumn<int>("killAfterMs"); // -1: the run is not killed; -2: at its first temporary file
         for (const int ms : {0, 100, 300, 700, 1500})
             QTest::newRow(qPrintable(QString("killed after %1 ms").arg(ms))) << ms;
+        QTest::newRow("killed once it writes") << -2;
         QTest::newRow("not killed") << -1;
         // clang-format on
     }
-    // However a save run ends, each destination file is either as it was or wholly new.
+    // However a save run ends, each destination file is either as it was or wholly new, and the
+    // temporary files of a killed run are gone after the next run.
     void killedSaveLeavesEachFileOldOrNew()
     {
         QFETCH(int, killAfterMs);
@@ -594,9 +598,18 @@ private slots:
                       {"--database", lexifold::test::StoreLocation(Path("cli.db")), "translate", "P", "--save"});
         QVERIFY(process.waitForStarted());
         QSignalSpy finished(&process, &QProcess::finished);
+        QTimer watch;
         if (killAfterMs >= 0)
             QTimer::singleShot(killAfterMs, &process, [&] { process.kill(); });
+        if (killAfterMs == -2) {
+            connect(&watch, &QTimer::timeout, &process, [&] {
+                if (QDir(Path("dst")).entryList(QDir::Files | QDir::Hidden).size() > files)
+                    process.kill();
+            });
+            watch.start(0);
+        }
         QVERIFY(finished.wait(120000));
+        watch.stop();
         int renewed = 0;
         for (int i = 0; i < files; ++i) {
             const QByteArray bytes = Read(QString("dst/f%1.txt").arg(i));
@@ -604,12 +617,82 @@ private slots:
                      qPrintable(QString("f%1.txt: %2").arg(i).arg(QString(bytes))));
             renewed += bytes == newText(i);
         }
-        qInfo("%d of %d files new", renewed, files);
-        if (killAfterMs < 0) {
+        const qsizetype left = QDir(Path("dst")).entryList(QDir::Files | QDir::Hidden).size() - files;
+        qInfo("%d of %d files new, %d temporary files left", renewed, files, int(left));
+        if (killAfterMs == -1) {
             QCOMPARE(process.exitCode(), 0);
             QCOMPARE(renewed, files);
-            QCOMPARE(QDir(Path("dst")).entryList(QDir::Files | QDir::Hidden).size(), files); // no temporary file is left
+            QCOMPARE(left, 0); // no temporary file is left
         }
+        // The next run into the folder removes what the killed one left.
+        QCOMPARE(Run({"translate", "P", "--save"}).status, 0);
+        QCOMPARE(QDir(Path("dst")).entryList(QDir::Files | QDir::Hidden).size(), files);
+        for (int i = 0; i < files; ++i)
+            QCOMPARE(Read(QString("dst/f%1.txt").arg(i)), newText(i));
+    }
+
+    void killedExtractionKeepsWholeFiles_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("killAfterMs"); // -1: the run is not killed
+        for (const int ms : {0, 50, 80, 110, 140, 200})
+            QTest::newRow(qPrintable(QString("killed after %1 ms").arg(ms))) << ms;
+        QTest::newRow("not killed") << -1;
+        // clang-format on
+    }
+    // However an extraction ends, the store is whole and holds each file's phrases all or none;
+    // the extraction run again stores the rest, each phrase once.
+    void killedExtractionKeepsWholeFiles()
+    {
+        if (lexifold::test::OnPostgres())
+            QSKIP("the server rolls a killed client's transaction back (tst_server)");
+        QFETCH(int, killAfterMs);
+        const int files = 120;
+        const int phrases = 501; // so the statements of 50 rows run across the files
+        for (int i = 0; i < files; ++i) {
+            QByteArray text;
+            for (int j = 0; j < phrases; ++j)
+                text += "k" + QByteArray::number(j) + "=Phrase " + QByteArray::number(j) + " of file "
+                        + QByteArray::number(i) + ";\n";
+            Write(QString("src/f%1.txt").arg(i), text);
+        }
+        const QString expression = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"}).trimmed();
+        Ok({"project", "add", "P", "--src", Path("src"), "--mask", "*.txt", "--expression", expression});
+        Ok({"scan", "P"});
+
+        QProcess process;
+        process.start(QStringLiteral(LEXIFOLD_CLI), {"--database", Path("cli.db"), "extract", "P"});
+        QVERIFY(process.waitForStarted());
+        QSignalSpy finished(&process, &QProcess::finished);
+        if (killAfterMs >= 0)
+            QTimer::singleShot(killAfterMs, &process, [&] { process.kill(); });
+        QVERIFY(finished.wait(120000));
+        const auto wholeFiles = [&] {
+            lexifold::TDM dm;
+            dm.Connect(Path("cli.db"));
+            QSqlQuery q(dm.Conn);
+            if (!q.exec("pragma integrity_check") || !q.next() || q.value(0).toString() != "ok")
+                return QString("integrity check: %1").arg(q.value(0).toString());
+            int whole = 0;
+            q.exec("select FileNameID, count(*), count(distinct Token) from WordsList group by FileNameID");
+            while (q.next()) {
+                if (q.value(1).toInt() != phrases || q.value(2).toInt() != phrases)
+                    return QString("file %1: %2 rows").arg(q.value(0).toString(), q.value(1).toString());
+                ++whole;
+            }
+            return QString::number(whole);
+        };
+        const QString stored = wholeFiles();
+        bool counted = false;
+        stored.toInt(&counted);
+        QVERIFY2(counted, qPrintable(stored));
+        qInfo("%s of %d files stored", qPrintable(stored), files);
+        if (killAfterMs < 0) {
+            QCOMPARE(process.exitCode(), 0);
+            QCOMPARE(stored, QString::number(files));
+        }
+        QCOMPARE(Ok({"extract", "P"}), QString("%1\n").arg((files - stored.toInt()) * phrases));
+        QCOMPARE(wholeFiles(), QString::number(files));
     }
 
     // A run over many files reports them in file order, whichever file its workers finish first:

@@ -8,10 +8,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lexifold;
 using lexifold::test::ErrorOf;
@@ -68,6 +70,8 @@ private slots:
     void saveRunNotCommittedLeavesNothing();
     void saveRunFailureKeepsWhatWasRenamed();
     void saveRunWritesTextInItsEncoding();
+    void saveRunRemovesWhatKilledRunsLeft_data();
+    void saveRunRemovesWhatKilledRunsLeft();
 
 private:
     QTemporaryDir m_dir;
@@ -555,6 +559,78 @@ void tst_Text::saveRunWritesTextInItsEncoding()
     QCOMPARE(ReadBytes(legacy), QByteArray("caf\xe9"));
     QCOMPARE(ReadBytes(broken), QByteArray("old"));
     QCOMPARE(Entries(dir.path()), QStringList({"big.php", "broken.php", "legacy.php"}));
+}
+
+void tst_Text::saveRunRemovesWhatKilledRunsLeft_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("left"); // HOST: this host's mark; DEAD, LIVE, SELF: a process that ended, one that runs, this one
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("a killed run's") << ".a.php.lexifold-HOST-DEAD-7" << false << true;
+    QTest::newRow("a killed run's second attempt") << ".a.php.lexifold-HOST-DEAD-7-2" << false << true;
+    QTest::newRow("another process's, running") << ".a.php.lexifold-HOST-LIVE-7" << false << false;
+    QTest::newRow("another run's of this process") << ".a.php.lexifold-HOST-SELF-7" << false << false;
+    QTest::newRow("another host's") << ".a.php.lexifold-OTHER-DEAD-7" << false << false;
+    QTest::newRow("not hidden") << "a.php.lexifold-HOST-DEAD-7" << false << false;
+    QTest::newRow("more after the counter") << ".a.php.lexifold-HOST-DEAD-7.bak" << false << false;
+    QTest::newRow("no counter") << ".a.php.lexifold-HOST-DEAD-" << false << false;
+    QTest::newRow("a folder so named") << ".a.php.lexifold-HOST-DEAD-7" << true << false;
+    // clang-format on
+}
+
+// A run that was killed leaves its temporary files; the next run saving into that folder
+// removes them, and only them: files of our naming whose process has ended on this host.
+void tst_Text::saveRunRemovesWhatKilledRunsLeft()
+{
+    QFETCH(QString, left);
+    QFETCH(bool, folder);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.php");
+    WriteBytes(a, "old a");
+    QString probe; // one of this process's temporary names, for this host's mark
+    {
+        TSaveRun run;
+        run.Write(a, "new a");
+        const QStringList entries = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(entries.size(), 2);
+        probe = entries.filter(".lexifold-").value(0);
+    }
+    const QString self = QString::number(getpid());
+    QVERIFY2(probe.startsWith(".a.php.lexifold-") && probe.contains("-" + self + "-"), qPrintable(probe));
+    const QString host = probe.section(".lexifold-", 1).section('-', 0, 0);
+    QString other = host;
+    other[0] = other[0] == u'0' ? u'1' : u'0';
+    QProcess ended;
+    ended.start("true");
+    QVERIFY(ended.waitForStarted());
+    const QString dead = QString::number(ended.processId());
+    QVERIFY(ended.waitForFinished());
+    QProcess running;
+    running.start("sleep", {"60"});
+    QVERIFY(running.waitForStarted());
+    const QString live = QString::number(running.processId());
+    const QString name = QString(left)
+                             .replace("HOST", host)
+                             .replace("OTHER", other)
+                             .replace("DEAD", dead)
+                             .replace("LIVE", live)
+                             .replace("SELF", self);
+    const QString leftover = dir.filePath(name);
+    if (folder)
+        QVERIFY(QDir().mkpath(leftover + "/inside"));
+    else
+        WriteBytes(leftover, "half written");
+
+    TSaveRun run;
+    run.Write(dir.filePath("b.php"), "new b");
+    run.Commit();
+    running.kill();
+    running.waitForFinished();
+    QCOMPARE(QFileInfo::exists(leftover), !removed);
+    QCOMPARE(ReadBytes(a), QByteArray("old a"));
+    QCOMPARE(ReadBytes(dir.filePath("b.php")), QByteArray("new b"));
 }
 
 QTEST_GUILESS_MAIN(tst_Text)
