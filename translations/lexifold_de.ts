@@ -1250,6 +1250,10 @@ Befehle:
         <source>FOREIGN KEY constraint failed: %1 is no longer a file of the project (another client deleted it meanwhile); none of its phrases were stored</source>
         <translation>FOREIGN KEY constraint failed: %1 ist keine Datei des Projekts mehr (ein anderer Client hat sie inzwischen gelöscht); keine ihrer Phrasen wurde gespeichert</translation>
     </message>
+    <message>
+        <source>%1 (what the command changed since its last commit was not stored)</source>
+        <translation>%1 (was der Befehl seit seinem letzten Festschreiben geändert hat, wurde nicht gespeichert)</translation>
+    </message>
 </context>
 <context>
     <name>TServerDialogs</name>

@@ -6,6 +6,7 @@
 #include "WindowState.h"
 #include "commands/BulkPhraseRows.h"
 #include "commands/PairSearch.h"
+#include "data/CommitGroups.h"
 #include "data/SqliteHandle.h"
 #include "data/Transaction.h"
 #include "text/ScriptFile.h"
@@ -287,35 +288,26 @@ int ExtractSearchedFile(TWindowState &state, TLeftOutFiles &leftOut, TPairSearch
     return StorePairs(dm, leftOut, stored, path, file.Pairs, file.Search.Error, &bulk);
 }
 
-// The paths of the file list's rows, in its order.
-QStringList FilePaths(const Dataset &files)
-{
-    const int path = int(files.FieldNames().indexOf(QStringLiteral("FilePath")));
-    const int name = int(files.FieldNames().indexOf(QStringLiteral("FileName")));
-    QStringList paths;
-    paths.reserve(files.RecordCount());
-    for (int row = 0; row < files.RecordCount(); ++row)
-        paths << files.Value(row, path).toString() + files.Value(row, name).toString();
-    return paths;
-}
-
-// For each row of the file list, whether the file has no stored rows: its pairs are then all new
-// rows, which the search ahead can make ready to store.
-QList<bool> FilesWithoutRows(TDM &dm, const Dataset &files)
+// The file list's rows, in its order, each encoded ahead when the file has no stored rows (all
+// its pairs are then new rows).
+QList<TFileToSearch> FilesToSearch(TDM &dm, const Dataset &files)
 {
     THandleSelect withRows(dm.Conn, SqliteHandle(dm.Conn),
                            QStringLiteral("select f.id from FileName f where f.ProductID=? and exists "
                                           "(select 1 from WordsList w where w.FileNameID=f.id)"));
     withRows.Run(dm.ProductsList.FieldAsInteger(QStringLiteral("id")));
-    QSet<qint64> ids;
+    QSet<qint64> stored;
     while (withRows.Next())
-        ids.insert(withRows.Integer(0));
+        stored.insert(withRows.Integer(0));
     const int id = int(files.FieldNames().indexOf(QStringLiteral("id")));
-    QList<bool> without;
-    without.reserve(files.RecordCount());
+    const int path = int(files.FieldNames().indexOf(QStringLiteral("FilePath")));
+    const int name = int(files.FieldNames().indexOf(QStringLiteral("FileName")));
+    QList<TFileToSearch> list;
+    list.reserve(files.RecordCount());
     for (int row = 0; row < files.RecordCount(); ++row)
-        without << !ids.contains(files.Value(row, id).toLongLong());
-    return without;
+        list.append({files.Value(row, path).toString(), files.Value(row, name).toString(),
+                     !stored.contains(files.Value(row, id).toLongLong())});
+    return list;
 }
 
 // In bulk the walk holds the cascade, so each file is read once, by the walk, and its rows go
@@ -372,6 +364,7 @@ int ExtractPhrases(TWindowState &state)
         Transaction transaction(dm, Transaction::OnError::Keep);
         TControlsGuard controls{&dm.FileName, &dm.WordsList};
         TBulkWalk walk(dm);
+        TCommitGroups groups(dm, transaction);
         try {
             bool loaded = leftOut.Move([&] { dm.FileName.First(); });
             const int n = dm.FileName.RecordCount();
@@ -380,8 +373,7 @@ int ExtractPhrases(TWindowState &state)
             std::optional<TPairSearchAhead> ahead;
             std::optional<TStoredPhrases> stored;
             if (walk.Rows() && n > 0) {
-                ahead.emplace(FilePaths(dm.FileName), FilesWithoutRows(dm, dm.FileName), state.View().ExpressionText(),
-                              dm.ProjectEncoding());
+                ahead.emplace(FilesToSearch(dm, dm.FileName), state.View().ExpressionText(), dm.ProjectEncoding());
                 stored.emplace(dm, true);
             }
             for (int i = 0; i < n; ++i, loaded = leftOut.Move([&] { dm.FileName.Next(); })) {
@@ -389,6 +381,9 @@ int ExtractPhrases(TWindowState &state)
                 if (loaded)
                     added += ahead ? ExtractSearchedFile(state, leftOut, *ahead, *stored, *walk.Rows())
                                    : ExtractCurrentFile(state, leftOut);
+                // In bulk the files done are committed in groups, whole files only.
+                if (ahead)
+                    groups.UnitDone(added, [&] { walk.Rows()->Flush(); });
             }
         } catch (const Error &) {
             // The rows found before the error stay, and the lists show where it stopped.
@@ -401,6 +396,7 @@ int ExtractPhrases(TWindowState &state)
         }
         walk.End();
         transaction.Commit();
+        groups.Finish();
     }
     // Reported once the others are stored, so one bad file loses none of them.
     leftOut.Report(state.View());

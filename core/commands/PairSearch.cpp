@@ -50,17 +50,15 @@ TPairSearch SearchPairs(TRegExpr &engine, const QString &text, TEncodedPairs &pa
     return Search(engine, text, [&] { pairs.Append(Group(engine, text, 1), Group(engine, text, 2)); });
 }
 
-TPairSearchAhead::TPairSearchAhead(const QStringList &paths, const QList<bool> &encoded, const QString &expression,
-                                   const QString &codePage)
-    : m_paths(paths), m_encoded(encoded), m_expression(expression), m_codePage(codePage)
+TPairSearchAhead::TPairSearchAhead(const QList<TFileToSearch> &files, const QString &expression, const QString &codePage)
+    : m_files(files), m_expression(expression), m_codePage(codePage)
 {
-    Q_ASSERT(encoded.size() == paths.size());
     // The caller's own thread stores the rows; reading and searching a file costs a quarter of
     // storing its rows or less, so one worker keeps ahead of it where each match is a row. A
     // second serves expressions that search long for few rows; each worker's heap adds to the
     // command's memory.
     const int workers = std::clamp(QThread::idealThreadCount() - 1, 1, 2);
-    for (int i = 0; i < std::min(workers, int(paths.size())); ++i)
+    for (int i = 0; i < std::min(workers, int(files.size())); ++i)
         m_workers.emplace_back([this] { Work(); });
 }
 
@@ -77,7 +75,7 @@ TPairSearchAhead::~TPairSearchAhead()
 
 TSearchedFile TPairSearchAhead::Take(int index)
 {
-    Q_ASSERT(index >= 0 && index < m_paths.size());
+    Q_ASSERT(index >= 0 && index < m_files.size());
     std::unique_lock lock(m_mutex);
     if (index > m_taken) {
         m_done.erase(m_done.begin(), m_done.lower_bound(index));
@@ -95,7 +93,7 @@ TSearchedFile TPairSearchAhead::Take(int index)
     m_taken = index + 1;
     // Waking a worker costs more than a small file's search: the idle ones are woken together
     // once half the files ahead are taken, and take up a run of files.
-    const bool wake = m_idle > 0 && m_next < m_paths.size() && m_next - m_taken <= kAhead / 2;
+    const bool wake = m_idle > 0 && m_next < m_files.size() && m_next - m_taken <= kAhead / 2;
     lock.unlock();
     if (wake)
         m_room.notify_all();
@@ -111,7 +109,7 @@ void TPairSearchAhead::Work()
         {
             std::unique_lock lock(m_mutex);
             ++m_idle;
-            m_room.wait(lock, [&] { return m_stop || m_next < std::min(m_taken + kAhead, int(m_paths.size())); });
+            m_room.wait(lock, [&] { return m_stop || m_next < std::min(m_taken + kAhead, int(m_files.size())); });
             --m_idle;
             if (m_stop)
                 return;
@@ -134,14 +132,15 @@ TSearchedFile TPairSearchAhead::SearchFile(TRegExpr &engine, bool &engineReady, 
 {
     TSearchedFile file;
     try {
-        const TScriptFile script = ReadScriptFile(m_paths[index], m_codePage);
+        const TFileToSearch &toSearch = m_files[index];
+        const TScriptFile script = ReadScriptFile(toSearch.Folder + toSearch.Name, m_codePage);
         // As the window's engine, given its expression after the file was read.
         if (!engineReady) {
             engine.SetHighBytes(CodePageHighBytes(m_codePage));
             engine.SetExpression(m_expression);
             engineReady = true;
         }
-        file.IsEncoded = m_encoded[index];
+        file.IsEncoded = toSearch.Encoded;
         file.Search = file.IsEncoded ? SearchPairs(engine, script.FText, file.Encoded)
                                      : SearchPairs(engine, script.FText, file.Pairs);
         // The engine lets go of the text before the worker reads the next file.

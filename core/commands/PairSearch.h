@@ -4,7 +4,6 @@
 #include "workbench/PhrasePairList.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <condition_variable>
 #include <exception>
@@ -43,6 +42,14 @@ struct TSearchedFile {
     TPairSearch Search;
 };
 
+/// A file to read and search: its folder and name (the file list's own texts, shared, so that a long
+/// list costs no copy of them), and whether its pairs are to come Encoded.
+struct TFileToSearch {
+    QString Folder;
+    QString Name;
+    bool Encoded = false;
+};
+
 /// Reads and searches a list of files on worker threads, each with its own engine, while the
 /// caller stores what the files before gave; the files are independent. At most kAhead files
 /// wait to be taken, so memory stays that of a few files' pairs whatever the list's length.
@@ -52,9 +59,7 @@ class TPairSearchAhead {
 public:
     static constexpr int kAhead = 8;
 
-    /// `encoded` says for each path whether its pairs are to come Encoded.
-    TPairSearchAhead(const QStringList &paths, const QList<bool> &encoded, const QString &expression,
-                     const QString &codePage);
+    TPairSearchAhead(const QList<TFileToSearch> &files, const QString &expression, const QString &codePage);
     /// Stops the workers after the files they are on.
     ~TPairSearchAhead();
     TPairSearchAhead(const TPairSearchAhead &) = delete;
@@ -68,8 +73,7 @@ private:
     void Work();
     TSearchedFile SearchFile(TRegExpr &engine, bool &engineReady, int index) const;
 
-    const QStringList m_paths;
-    const QList<bool> m_encoded;
+    const QList<TFileToSearch> m_files;
     const QString m_expression;
     const QString m_codePage;
     std::mutex m_mutex;

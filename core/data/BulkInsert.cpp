@@ -50,7 +50,7 @@ sqlite3_stmt *TBulkInsert::Statement(int rows)
 
 void TBulkInsert::AddInteger(qint64 value)
 {
-    m_values.append({TBoundValue::Kind::Integer, value, 0});
+    m_values.push_back({TBoundValue::Kind::Integer, value, 0});
 }
 
 void TBulkInsert::AddText(QStringView text)
@@ -67,18 +67,18 @@ void TBulkInsert::AddText(QStringView text)
     } else {
         m_texts.resize(end - m_texts.constData());
     }
-    m_values.append({TBoundValue::Kind::Text, start, m_texts.size() - start});
+    m_values.push_back({TBoundValue::Kind::Text, start, m_texts.size() - start});
 }
 
 void TBulkInsert::AddUtf8(QByteArrayView text)
 {
-    m_values.append({TBoundValue::Kind::Text, m_texts.size(), text.size()});
+    m_values.push_back({TBoundValue::Kind::Text, m_texts.size(), text.size()});
     m_texts.append(text.data(), text.size());
 }
 
 void TBulkInsert::AddNull()
 {
-    m_values.append({TBoundValue::Kind::Null, 0, 0});
+    m_values.push_back({TBoundValue::Kind::Null, 0, 0});
 }
 
 void TBulkInsert::Add(const TBoundValue &value)
@@ -99,11 +99,10 @@ void TBulkInsert::Add(const TBoundValue &value)
 void TBulkInsert::RequireWholeRow() const
 {
     const qsizetype columns = m_columns.size();
-    if (m_values.size() % columns != 0)
-        throw Error(TCoreText::tr("%1: a row of %2 values for %3 columns")
-                        .arg(m_table)
-                        .arg(m_values.size() % columns)
-                        .arg(columns));
+    const qsizetype values = qsizetype(m_values.size());
+    if (values % columns != 0)
+        throw Error(
+            TCoreText::tr("%1: a row of %2 values for %3 columns").arg(m_table).arg(values % columns).arg(columns));
 }
 
 int TBulkInsert::RowsPerWrite() const

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <optional>
+#include <vector>
 
 namespace lexifold {
 
@@ -25,8 +26,10 @@ class TBulkInsert {
 public:
     static constexpr int kRowsPerStatement = 50;
     /// The statements a group of rows the caller checked holds: each group is written in one
-    /// TUncheckedWrites scope, after which the statements are prepared again.
-    static constexpr int kStatementsPerGroup = 100;
+    /// TUncheckedWrites scope, after which the statements are prepared again (measured: a scope
+    /// a statement made an extraction twice as slow; 20, 50 and 100 statements were alike, and 20
+    /// holds the fewest rows).
+    static constexpr int kStatementsPerGroup = 20;
 
     /// Who checks each row: the store (its foreign keys and triggers), or the caller, who has
     /// made sure that the row's parent rows are there under the transaction's write lock and
@@ -60,7 +63,7 @@ public:
     /// Writes the rows queued. Raises the store's text.
     void Flush();
     /// How many rows are queued and not written yet.
-    int Queued() const { return int(m_values.size() / m_columns.size()); }
+    int Queued() const { return int(qsizetype(m_values.size()) / m_columns.size()); }
 
     /// The ids the store gave the rows written so far: they come in one run, as one writer
     /// adds rows to a table whose ids only grow (0 and 0 before the first row).
@@ -100,7 +103,7 @@ private:
     sqlite3_stmt *m_partial = nullptr; // the rows left at a Flush
     int m_partialRows = 0;
     sqlite3_stmt *m_single = nullptr; // one row, for a statement the store refused
-    QList<TQueued> m_values;          // in column order, row after row
+    std::vector<TQueued> m_values;    // in column order, row after row (QList's append costs twice as much)
     QByteArray m_texts;
     qint64 m_firstId = 0;
     qint64 m_lastId = 0;

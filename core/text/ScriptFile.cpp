@@ -173,8 +173,12 @@ std::optional<QString> ReadUtf8(QFile &file, qint64 size, bool &bom)
     QByteArray pending;
     // Qt drops a leading BOM by default; one after the file's own belongs to the text.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    // Qt's read allocates all it is asked for: a small file is read in pieces of its own size,
+    // not of 4 MB (each such buffer, once freed, also raises malloc's threshold for giving
+    // memory back, so freed memory stays with the process).
+    const qint64 pieceSize = qBound(qint64(1), size, qint64(4 * kPiece));
     for (bool first = true;; first = false) {
-        const QByteArray piece = file.read(4 * kPiece);
+        const QByteArray piece = file.read(pieceSize);
         if (file.error() != QFileDevice::NoError)
             throw EUnreadableFile(TCoreText::tr("Cannot read file %1: %2").arg(file.fileName(), file.errorString()));
         if (piece.isEmpty())
