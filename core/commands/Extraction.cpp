@@ -6,6 +6,7 @@
 #include "WindowState.h"
 #include "commands/BulkPhraseRows.h"
 #include "commands/PairSearch.h"
+#include "data/CommitGroups.h"
 #include "data/SqliteHandle.h"
 #include "data/Transaction.h"
 #include "text/ScriptFile.h"
@@ -363,6 +364,7 @@ int ExtractPhrases(TWindowState &state)
         Transaction transaction(dm, Transaction::OnError::Keep);
         TControlsGuard controls{&dm.FileName, &dm.WordsList};
         TBulkWalk walk(dm);
+        TCommitGroups groups(dm, transaction);
         try {
             bool loaded = leftOut.Move([&] { dm.FileName.First(); });
             const int n = dm.FileName.RecordCount();
@@ -379,6 +381,9 @@ int ExtractPhrases(TWindowState &state)
                 if (loaded)
                     added += ahead ? ExtractSearchedFile(state, leftOut, *ahead, *stored, *walk.Rows())
                                    : ExtractCurrentFile(state, leftOut);
+                // In bulk the files done are committed in groups, whole files only.
+                if (ahead)
+                    groups.UnitDone(added, [&] { walk.Rows()->Flush(); });
             }
         } catch (const Error &) {
             // The rows found before the error stay, and the lists show where it stopped.
@@ -391,6 +396,7 @@ int ExtractPhrases(TWindowState &state)
         }
         walk.End();
         transaction.Commit();
+        groups.Finish();
     }
     // Reported once the others are stored, so one bad file loses none of them.
     leftOut.Report(state.View());

@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
+#include <QThread>
 #include <optional>
 
 namespace lexifold {
@@ -142,8 +143,9 @@ TScanResult ScanFiles(TWindowState &state)
     search.SearchOptions = TOptions::FromBits(state.View().SearchOptions());
     // The file list stores names and folders only: no file's status is read unless a filter needs it.
     search.ReadStatus = false;
-    // The folders are listed while the rows found before are stored.
-    search.WalkAhead = true;
+    // The folders are listed while the rows found before are stored; on one CPU the hand-overs
+    // between the threads cost more than the overlap saves.
+    search.WalkAhead = QThread::idealThreadCount() > 1;
 
     const QString project = dm.ProductsList.FieldAsString(QStringLiteral("id"));
     const QSet<TListedFile> listed = project.isEmpty() ? QSet<TListedFile>() : ListedFiles(dm, project);

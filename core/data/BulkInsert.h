@@ -26,8 +26,10 @@ class TBulkInsert {
 public:
     static constexpr int kRowsPerStatement = 50;
     /// The statements a group of rows the caller checked holds: each group is written in one
-    /// TUncheckedWrites scope, after which the statements are prepared again.
-    static constexpr int kStatementsPerGroup = 100;
+    /// TUncheckedWrites scope, after which the statements are prepared again (measured: a scope
+    /// a statement made an extraction twice as slow; 20, 50 and 100 statements were alike, and 20
+    /// holds the fewest rows).
+    static constexpr int kStatementsPerGroup = 20;
 
     /// Who checks each row: the store (its foreign keys and triggers), or the caller, who has
     /// made sure that the row's parent rows are there under the transaction's write lock and

@@ -37,14 +37,26 @@ public:
     /// The success path: commits; a commit that fails rolls everything back and raises the
     /// store's text with the database file's name.
     void Commit();
+    /// Commits what is written so far and goes on in a new transaction, for a long command
+    /// that stores its work in groups; nothing when this transaction joins an outer one. On
+    /// SQLite the new transaction holds the write lock when the last one held it.
+    /// Raises the store's text with the database file's name; a commit that fails (this one or
+    /// the last) rolls back what came since the one before.
+    void CommitSoFar();
+    /// Whether this transaction talks to the store (it joins none).
+    bool Outermost() const { return m_outermost; }
 
 private:
     void Finish(bool commit);
+    void End();
+    /// Raises the store's text when the commit fails, after rolling back what it held.
+    void CommitOrRollBack();
 
     TDM &m_dm;
     OnError m_onError;
     bool m_outermost;
     bool m_finished = false;
+    bool m_committedSoFar = false; // a failed commit loses only what came since
     int m_uncaught;
 };
 

@@ -1,9 +1,11 @@
 #include "TestStore.h"
 #include "TestSupport.h"
+#include "data/datamodule.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -627,6 +629,70 @@ private slots:
         QCOMPARE(QDir(Path("dst")).entryList(QDir::Files | QDir::Hidden).size(), files);
         for (int i = 0; i < files; ++i)
             QCOMPARE(Read(QString("dst/f%1.txt").arg(i)), newText(i));
+    }
+
+    void killedExtractionKeepsWholeFiles_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("killAfterMs"); // -1: the run is not killed
+        for (const int ms : {0, 50, 80, 110, 140, 200})
+            QTest::newRow(qPrintable(QString("killed after %1 ms").arg(ms))) << ms;
+        QTest::newRow("not killed") << -1;
+        // clang-format on
+    }
+    // However an extraction ends, the store is whole and holds each file's phrases all or none;
+    // the extraction run again stores the rest, each phrase once.
+    void killedExtractionKeepsWholeFiles()
+    {
+        if (lexifold::test::OnPostgres())
+            QSKIP("the server rolls a killed client's transaction back (tst_server)");
+        QFETCH(int, killAfterMs);
+        const int files = 120;
+        const int phrases = 501; // so the statements of 50 rows run across the files
+        for (int i = 0; i < files; ++i) {
+            QByteArray text;
+            for (int j = 0; j < phrases; ++j)
+                text += "k" + QByteArray::number(j) + "=Phrase " + QByteArray::number(j) + " of file "
+                        + QByteArray::number(i) + ";\n";
+            Write(QString("src/f%1.txt").arg(i), text);
+        }
+        const QString expression = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"}).trimmed();
+        Ok({"project", "add", "P", "--src", Path("src"), "--mask", "*.txt", "--expression", expression});
+        Ok({"scan", "P"});
+
+        QProcess process;
+        process.start(QStringLiteral(LEXIFOLD_CLI), {"--database", Path("cli.db"), "extract", "P"});
+        QVERIFY(process.waitForStarted());
+        QSignalSpy finished(&process, &QProcess::finished);
+        if (killAfterMs >= 0)
+            QTimer::singleShot(killAfterMs, &process, [&] { process.kill(); });
+        QVERIFY(finished.wait(120000));
+        const auto wholeFiles = [&] {
+            lexifold::TDM dm;
+            dm.Connect(Path("cli.db"));
+            QSqlQuery q(dm.Conn);
+            if (!q.exec("pragma integrity_check") || !q.next() || q.value(0).toString() != "ok")
+                return QString("integrity check: %1").arg(q.value(0).toString());
+            int whole = 0;
+            q.exec("select FileNameID, count(*), count(distinct Token) from WordsList group by FileNameID");
+            while (q.next()) {
+                if (q.value(1).toInt() != phrases || q.value(2).toInt() != phrases)
+                    return QString("file %1: %2 rows").arg(q.value(0).toString(), q.value(1).toString());
+                ++whole;
+            }
+            return QString::number(whole);
+        };
+        const QString stored = wholeFiles();
+        bool counted = false;
+        stored.toInt(&counted);
+        QVERIFY2(counted, qPrintable(stored));
+        qInfo("%s of %d files stored", qPrintable(stored), files);
+        if (killAfterMs < 0) {
+            QCOMPARE(process.exitCode(), 0);
+            QCOMPARE(stored, QString::number(files));
+        }
+        QCOMPARE(Ok({"extract", "P"}), QString("%1\n").arg((files - stored.toInt()) * phrases));
+        QCOMPARE(wholeFiles(), QString::number(files));
     }
 
     // A run over many files reports them in file order, whichever file its workers finish first:

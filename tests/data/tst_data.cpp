@@ -798,6 +798,7 @@ private slots:
         // clang-format off
         QTest::addColumn<Transaction::OnError>("onError");
         QTest::addColumn<Ending>("ending");
+        QTest::addColumn<bool>("soFar"); // 400 rows committed so far before the 400 of the table
         QTest::addColumn<int>("stored");
         // The error raised and the message line; "FILE: *" is the database file's name and
         // whatever the driver said.
@@ -806,20 +807,27 @@ private slots:
         const auto keep = Transaction::OnError::Keep;
         const auto rollBack = Transaction::OnError::RollBack;
         const QString full = "FILE: * (nothing the command changed was stored)";
-        QTest::newRow("commit") << keep << Ending::Commit << 400 << "<no error>" << "";
-        QTest::newRow("commit fails, keep") << keep << Ending::CommitFails << 0 << full << "";
-        QTest::newRow("commit fails, roll back") << rollBack << Ending::CommitFails << 0 << full << "";
-        QTest::newRow("error, keep") << keep << Ending::Error << 400 << "the command failed" << "";
-        QTest::newRow("error, roll back") << rollBack << Ending::Error << 0 << "the command failed" << "";
+        QTest::newRow("commit") << keep << Ending::Commit << false << 400 << "<no error>" << "";
+        QTest::newRow("commit fails, keep") << keep << Ending::CommitFails << false << 0 << full << "";
+        QTest::newRow("commit fails, roll back") << rollBack << Ending::CommitFails << false << 0 << full << "";
+        QTest::newRow("error, keep") << keep << Ending::Error << false << 400 << "the command failed" << "";
+        QTest::newRow("error, roll back") << rollBack << Ending::Error << false << 0 << "the command failed" << "";
         // The command's own error is raised; the failed commit is not kept quiet either.
-        QTest::newRow("error, keep, commit fails") << keep << Ending::ErrorAndCommitFails << 0 << "the command failed" << full;
-        QTest::newRow("error, roll back, no commit") << rollBack << Ending::ErrorAndCommitFails << 0 << "the command failed" << "";
+        QTest::newRow("error, keep, commit fails") << keep << Ending::ErrorAndCommitFails << false << 0 << "the command failed" << full;
+        QTest::newRow("error, roll back, no commit") << rollBack << Ending::ErrorAndCommitFails << false << 0 << "the command failed" << "";
+        // A command that committed 400 rows so far and wrote 400 more: only these can be lost.
+        const QString since = "FILE: * (what the command changed since its last commit was not stored)";
+        QTest::newRow("so far, commit") << keep << Ending::Commit << true << 800 << "<no error>" << "";
+        QTest::newRow("so far, commit fails") << rollBack << Ending::CommitFails << true << 400 << since << "";
+        QTest::newRow("so far, error, roll back") << rollBack << Ending::Error << true << 400 << "the command failed" << "";
+        QTest::newRow("so far, error, keep, commit fails") << keep << Ending::ErrorAndCommitFails << true << 400 << "the command failed" << since;
         // clang-format on
     }
     void transactionEnds()
     {
         QFETCH(Transaction::OnError, onError);
         QFETCH(Ending, ending);
+        QFETCH(bool, soFar);
         QFETCH(int, stored);
         QFETCH(QString, error);
         QFETCH(QString, message);
@@ -835,9 +843,12 @@ private slots:
         const QString raised = ErrorOf([&] {
             Transaction transaction(*m_dm, onError);
             // More than a few pages, so the commit must write past the limit.
-            for (int i = 0; i < 400; ++i)
+            for (int i = soFar ? -400 : 0; i < 400; ++i) {
+                if (soFar && i == 0)
+                    transaction.CommitSoFar();
                 m_dm->RunCommand("insert into RegExpr (RegExprName, RegExpr) values (?, ?)",
                                  {QString::number(i), QString(500, 'x')});
+            }
             if ((ending == Ending::CommitFails || ending == Ending::ErrorAndCommitFails) && server)
                 m_dm->RunCommand("insert into Deferred (RegExprID) values (-1)");
             else if (ending == Ending::CommitFails || ending == Ending::ErrorAndCommitFails)

@@ -5,6 +5,7 @@
 #include "commands/BulkPhraseRows.h"
 #include "commands/Extraction.h"
 #include "data/BulkInsert.h"
+#include "data/CommitGroups.h"
 #include "data/SqliteHandle.h"
 #include "data/Transaction.h"
 
@@ -14,6 +15,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -27,6 +30,42 @@ QString SamplePath(const QString &name)
 {
     return QStringLiteral(LEXIFOLD_SOURCE_DIR "/tests/extract/samples/") + name;
 }
+
+// A view that, at every message the extraction shows (one or more a file), reads each file's
+// row count through a second connection, as another client of the store would see it, and tries
+// a write there without waiting.
+class TWatchingView : public TPlainView {
+public:
+    TWatchingView(const QString &store, int rowsPerFile) : m_rowsPerFile(rowsPerFile)
+    {
+        m_reader.Connect(store);
+        QVERIFY(QSqlQuery(m_reader.Conn).exec("pragma busy_timeout = 0"));
+    }
+    void SetMessage(const QString &text) override
+    {
+        TPlainView::SetMessage(text);
+        if (QSqlQuery(m_reader.Conn).exec("update FileName set FileName = FileName where 0"))
+            ++Writable;
+        QSqlQuery q(m_reader.Conn);
+        QVERIFY(q.exec("select FileNameID, count(*) from WordsList group by FileNameID"));
+        int whole = 0;
+        while (q.next()) {
+            if (q.value(1).toInt() == m_rowsPerFile)
+                ++whole;
+            else
+                HalfFiles << QString("file %1: %2 rows").arg(q.value(0).toString(), q.value(1).toString());
+        }
+        WholeSeen << whole;
+    }
+
+    QStringList HalfFiles;
+    QList<int> WholeSeen; // whole files seen, look by look
+    int Writable = 0;     // looks at which the second connection could write
+
+private:
+    TDM m_reader;
+    const int m_rowsPerFile;
+};
 
 QStringList Select(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
 {
@@ -123,6 +162,20 @@ class tst_Extract : public QObject {
             rows << row;
         }
         return rows;
+    }
+    // Files of kLongFileRows "kN=..." pairs, enough for three groups of rows committed together;
+    // the rows of 50-row statements run across the files.
+    static constexpr int kLongFileRows = 1001;
+    QList<qint64> AddLongFiles()
+    {
+        QList<qint64> files;
+        for (int i = 0; i < 3 * TCommitGroups::kRowsPerGroup / kLongFileRows; ++i) {
+            QByteArray text;
+            for (int j = 0; j < kLongFileRows; ++j)
+                text += QString("k%1=phrase %1 of file %2;").arg(j).arg(i).toUtf8();
+            files << AddFile(QString("f%1.php").arg(i, 3, 10, QChar('0')), text);
+        }
+        return files;
     }
     // Adds the rows (a values list of ProductID, FileNameID, Token, SrcWord) to WordsList once the
     // row of token "t0" is written, as another writer might add them.
@@ -385,6 +438,10 @@ private slots:
         for (int i = 0; i < 130; ++i)
             many += "t" + QByteArray::number(i) + "=phrase " + QByteArray::number(i) + ";";
         QTest::newRow("more rows than one statement holds") << QList<QByteArrayList>{{many, many, "x=y;"}};
+        QByteArray more;
+        for (int i = 0; i < 360; ++i)
+            more += "b" + QByteArray::number(i) + "=text " + QByteArray::number(i) + ";";
+        QTest::newRow("more rows than a group of statements holds, then a re-run") << QList<QByteArrayList>{{more, more, more}, {more + "n=new;", "b=y;" + more, more.mid(9)}};
         QTest::newRow("texts of two, three and four bytes a character") << QList<QByteArrayList>{{"k=Grüße;e=5 €;s=😀 and 😀;", "", "z=;"}};
         QTest::newRow("translated rows gone, kept and back") << QList<QByteArrayList>{{"a=x;b=y one;", "b=z two;", ""}, {"a=x;", "b=z two;", ""}, {"a=x;b=y one;", "b=z two;b=new;", ""}};
         // clang-format on
@@ -747,6 +804,51 @@ private slots:
             QVERIFY2(named[i].startsWith(failed[i]), qPrintable(named[i] + " / " + failed[i]));
         for (int i = 0; i < files.size(); ++i)
             QCOMPARE(Rows(files[i]), i % 3 == 1 || i % 5 == 4 ? QStringList() : QStringList({"k|aab"}));
+    }
+
+    // Another client reading while a long extraction stores its rows sees each file's rows all
+    // or none; the files done are committed in groups, so it sees them come, and it writes only
+    // once the extraction is done (the parents checked stay there).
+    void otherClientsSeeWholeFilesOnly()
+    {
+        if (lexifold::test::OnPostgres())
+            QSKIP("a server's client writes its rows one by one, in one transaction");
+        const QList<qint64> files = AddLongFiles();
+        OpenProject("(\\w+)=([^;]*);");
+        TWatchingView watching(lexifold::test::StoreLocation(m_dir->filePath("extract.db")), kLongFileRows);
+        watching.Expression = View().Expression;
+        {
+            const TAttachedView attached(*m_state, watching);
+            QCOMPARE(ExtractPhrases(*m_state), files.size() * kLongFileRows);
+        }
+        QCOMPARE(watching.HalfFiles, QStringList());
+        QCOMPARE(watching.Writable, 0);
+        QVERIFY(watching.WholeSeen.size() >= files.size()); // a look at every file at least
+        const auto some = [&](int whole) { return whole > 0 && whole < files.size(); };
+        QVERIFY2(std::any_of(watching.WholeSeen.cbegin(), watching.WholeSeen.cend(), some),
+                 "no group of files was committed before the end");
+        watching.SetMessage(QString());
+        QCOMPARE(watching.WholeSeen.last(), files.size());
+        QCOMPARE(watching.Writable, 1);
+    }
+
+    // A row refused after groups of files were committed: the command stops there with the
+    // rows before it stored, as a command of one transaction keeps them.
+    void refusedRowAfterCommittedGroupsKeepsTheRowsBeforeIt()
+    {
+        if (lexifold::test::OnPostgres())
+            QSKIP("a server's client writes its rows one by one, in one transaction");
+        const QList<qint64> files = AddLongFiles();
+        const int refused = int(files.size()) - 3;
+        lexifold::test::AddRefusingTrigger(DM().Conn, "Refuse", "insert", "WordsList",
+                                           QString("new.Token = 'k7' and new.FileNameID = %1").arg(files[refused]),
+                                           "refused by the test");
+        OpenProject("(\\w+)=([^;]*);");
+        const QString error = ErrorOf([&] { ExtractPhrases(*m_state); });
+        QVERIFY2(error.endsWith(": refused by the test"), qPrintable(error));
+        for (int i = 0; i < files.size(); ++i)
+            QCOMPARE(Rows(files[i]).size(), i > refused ? 0 : i == refused ? 7 : kLongFileRows);
+        QVERIFY(!DM().FBusy);
     }
 
     void emptyFileListClearsTheSourceView()

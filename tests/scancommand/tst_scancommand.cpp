@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 using namespace lexifold;
@@ -251,6 +252,39 @@ private slots:
                           + DM().FileName.Value(row, DM().FileName.FieldNames().indexOf("FileName")).toString();
         listed.sort();
         QCOMPARE(listed, Rows());
+        QCOMPARE(Rows(), QStringList({"/B.PHP", "/a.php", "/sub/c.php", "/sub/deeper/d.php"}));
+    }
+
+    void oneCpuWalksOneFolderAtATime_data()
+    {
+        // clang-format off
+        QTest::addColumn<bool>("oneCpu");
+        QTest::newRow("one CPU") << true;
+        QTest::newRow("every CPU") << false;
+        // clang-format on
+    }
+    // The walk lists ahead on a thread of its own only beside another CPU; either way it
+    // stores the same rows.
+    void oneCpuWalksOneFolderAtATime()
+    {
+        QFETCH(bool, oneCpu);
+        cpu_set_t all;
+        QCOMPARE(sched_getaffinity(0, sizeof all, &all), 0);
+        if (!oneCpu && CPU_COUNT(&all) < 2)
+            QSKIP("this machine lets the test run on one CPU only");
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &all)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        if (oneCpu)
+            QCOMPARE(sched_setaffinity(0, sizeof one, &one), 0);
+        const auto restore = qScopeGuard([&] { sched_setaffinity(0, sizeof all, &all); });
+        const TScanResult result = ScanFiles(*m_state);
+        QCOMPARE(m_state->FileSearch.WalkAhead, !oneCpu);
+        QCOMPARE(result.FilesAdded, 4);
         QCOMPARE(Rows(), QStringList({"/B.PHP", "/a.php", "/sub/c.php", "/sub/deeper/d.php"}));
     }
 
