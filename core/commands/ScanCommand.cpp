@@ -5,12 +5,14 @@
 #include "Error.h"
 #include "WindowState.h"
 #include "data/BackgroundInsert.h"
+#include "data/CommitGroups.h"
 #include "data/IntegerText.h"
 #include "data/Transaction.h"
 
 #include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
+#include <QThread>
 #include <optional>
 
 namespace lexifold {
@@ -55,6 +57,8 @@ public:
         if (m_listing)
             m_listed.append({QVariant(), m_project, found.Name, found.Path}); // the id comes with the write
     }
+    // Writes the rows added so far, so that a commit holds them.
+    void Flush() { m_rows.Flush(); }
     // Writes the rows left; a refused row's error is raised once the rows before it are listed.
     void Finish()
     {
@@ -142,8 +146,9 @@ TScanResult ScanFiles(TWindowState &state)
     search.SearchOptions = TOptions::FromBits(state.View().SearchOptions());
     // The file list stores names and folders only: no file's status is read unless a filter needs it.
     search.ReadStatus = false;
-    // The folders are listed while the rows found before are stored.
-    search.WalkAhead = true;
+    // The folders are listed while the rows found before are stored; on one CPU the hand-overs
+    // between the threads cost more than the overlap saves.
+    search.WalkAhead = QThread::idealThreadCount() > 1;
 
     const QString project = dm.ProductsList.FieldAsString(QStringLiteral("id"));
     const QSet<TListedFile> listed = project.isEmpty() ? QSet<TListedFile>() : ListedFiles(dm, project);
@@ -164,8 +169,15 @@ TScanResult ScanFiles(TWindowState &state)
             const TBusyGuard quiet(dm, dm.FBusy);
             dm.FileName.Open();
         }
+        TCommitGroups groups(dm, transaction);
+        QString folder; // of the entry found last
         search.OnFileFinded = [&](const TFileInformations &found) {
             progress.Tick();
+            // In bulk the folders done are committed in groups (a folder's entries come together).
+            if (bulk && found.Path != folder) {
+                folder = found.Path;
+                groups.UnitDone(result.FilesAdded + result.FoldersAdded, [&] { bulk->Flush(); });
+            }
             if (FileSearchFileFinded(dm, found, listed, bulk ? &*bulk : nullptr))
                 ++((found.Attr & FileAttr::Directory) ? result.FoldersAdded : result.FilesAdded);
         };
@@ -182,6 +194,7 @@ TScanResult ScanFiles(TWindowState &state)
         if (bulk)
             bulk->Finish();
         transaction.Commit();
+        groups.Finish();
     }
     state.View().SetMessage(ScanMessage(result));
     return result;

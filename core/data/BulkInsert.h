@@ -26,8 +26,10 @@ class TBulkInsert {
 public:
     static constexpr int kRowsPerStatement = 50;
     /// The statements a group of rows the caller checked holds: each group is written in one
-    /// TUncheckedWrites scope, after which the statements are prepared again.
-    static constexpr int kStatementsPerGroup = 100;
+    /// TUncheckedWrites scope, after which the statements are prepared again (measured: a scope
+    /// a statement made an extraction twice as slow; 20, 50 and 100 statements were alike, and 20
+    /// holds the fewest rows).
+    static constexpr int kStatementsPerGroup = 20;
 
     /// Who checks each row: the store (its foreign keys and triggers), or the caller, who has
     /// made sure that the row's parent rows are there under the transaction's write lock and
@@ -91,6 +93,8 @@ private:
     // refused it.
     std::optional<Error> Run(sqlite3_stmt *statement, int first, int rows);
     int Bind(sqlite3_stmt *statement, int position, const TQueued &value) const;
+    // Whether the statement holds `value` already where it holds `bound`.
+    static bool StillBound(const TQueued &bound, const TQueued &value);
 
     QSqlDatabase m_db;
     sqlite3 *m_handle = nullptr;
@@ -98,6 +102,7 @@ private:
     QStringList m_columns;
     Checks m_checks;
     sqlite3_stmt *m_full = nullptr;    // kRowsPerStatement rows
+    std::vector<TQueued> m_fullBound;  // what m_full holds bound, by position
     sqlite3_stmt *m_partial = nullptr; // the rows left at a Flush
     int m_partialRows = 0;
     sqlite3_stmt *m_single = nullptr; // one row, for a statement the store refused

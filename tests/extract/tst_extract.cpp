@@ -438,6 +438,10 @@ private slots:
         for (int i = 0; i < 130; ++i)
             many += "t" + QByteArray::number(i) + "=phrase " + QByteArray::number(i) + ";";
         QTest::newRow("more rows than one statement holds") << QList<QByteArrayList>{{many, many, "x=y;"}};
+        QByteArray more;
+        for (int i = 0; i < 360; ++i)
+            more += "b" + QByteArray::number(i) + "=text " + QByteArray::number(i) + ";";
+        QTest::newRow("more rows than a group of statements holds, then a re-run") << QList<QByteArrayList>{{more, more, more}, {more + "n=new;", "b=y;" + more, more.mid(9)}};
         QTest::newRow("texts of two, three and four bytes a character") << QList<QByteArrayList>{{"k=Grüße;e=5 €;s=😀 and 😀;", "", "z=;"}};
         QTest::newRow("translated rows gone, kept and back") << QList<QByteArrayList>{{"a=x;b=y one;", "b=z two;", ""}, {"a=x;", "b=z two;", ""}, {"a=x;b=y one;", "b=z two;b=new;", ""}};
         // clang-format on
