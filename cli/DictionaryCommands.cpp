@@ -149,8 +149,9 @@ int AutoTranslateCommand(TCliContext &ctx, const QStringList &argv)
         TCliText::tr("Fills translations from every stored phrase with the same source text (\"Auto translate\"); "
                      "prints the number of phrases changed."),
         argv,
-        [](TWindowState &state, const TArguments &args) -> TFileCommand {
-            // One dictionary for every file of the run.
+        [&ctx](TWindowState &state, const TArguments &args) -> TFileCommand {
+            // One dictionary for every file of the run; reading a large store takes seconds.
+            ctx.View.ShowProgress(TCliText::tr("reading the stored translations"));
             const auto dictionary = std::make_shared<const TStoredTranslations>(state.DM.AllWords,
                                                                                 state.DM.ProjectLanguage());
             if (!args.Has(QStringLiteral("fuzzy")))
@@ -163,6 +164,13 @@ int AutoTranslateCommand(TCliContext &ctx, const QStringList &argv)
             const QString language = state.DM.ProjectLanguage();
             // One memory for every file of the run: the command makes no row translated.
             const auto memory = std::make_shared<TBatchSuggestions>(state.DM);
+            // The first file's ask loads the memory and searches it for every phrase of the file.
+            memory->Loaded = [&ctx](qint64 rows) {
+                ctx.View.ShowProgress(TCliText::tr("loading the translation memory: %1 rows").arg(rows));
+            };
+            memory->Searching = [&ctx](qint64 phrases) {
+                ctx.View.ShowProgress(TCliText::tr("searching the translation memory for %1 phrases").arg(phrases));
+            };
             return [dictionary, memory, minScore, language](TWindowState &s) {
                 const TFuzzyLookup lookup{[memory, minScore, language](const QList<TFuzzyAsk> &asks) {
                                               QList<TSuggestionQuery> queries;

@@ -639,6 +639,18 @@ Befehle:
         <source>Write only if the stored translation is still OLD (as the script read it); otherwise store nothing, print the stored translation and exit with status 2.</source>
         <translation>Nur schreiben, wenn die gespeicherte Übersetzung noch OLD ist (wie das Skript sie gelesen hat); sonst nichts speichern, die gespeicherte Übersetzung ausgeben und mit Status 2 enden.</translation>
     </message>
+    <message>
+        <source>reading the stored translations</source>
+        <translation>gespeicherte Übersetzungen werden gelesen</translation>
+    </message>
+    <message>
+        <source>loading the translation memory: %1 rows</source>
+        <translation>Übersetzungsspeicher wird geladen: %1 Zeilen</translation>
+    </message>
+    <message>
+        <source>searching the translation memory for %1 phrases</source>
+        <translation>Übersetzungsspeicher wird nach %1 Phrasen durchsucht</translation>
+    </message>
 </context>
 <context>
     <name>TCoreText</name>

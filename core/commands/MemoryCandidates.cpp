@@ -285,9 +285,15 @@ QList<qint64> IndexedCandidates(TDM &dm, const TCandidatePlan &plan, const QStri
     return ranking.Best(count);
 }
 
-TWordIndex LoadWordIndex(TDM &dm, const QString &language)
+TWordIndex LoadWordIndex(TDM &dm, const QString &language, const std::function<void(qint64 rows)> &loaded)
 {
     TWordIndex index;
+    qint64 rows = 0;
+    const auto add = [&](qint64 key, const QString &source) {
+        index.Add(key, source);
+        if (++rows % 10000 == 0 && loaded)
+            loaded(rows);
+    };
     const QVariantList values = language.isEmpty() ? QVariantList() : QVariantList{language};
     QSqlQuery phrases
         = dm.Select(QStringLiteral("select w.id, w.SrcWord from WordsList w join ProductsList p on p.id = w.ProductID"
@@ -296,14 +302,16 @@ TWordIndex LoadWordIndex(TDM &dm, const QString &language)
                         + QStringLiteral(" order by w.id"),
                     values);
     while (phrases.next())
-        index.Add(phrases.value(0).toLongLong(), phrases.value(1).toString());
+        add(phrases.value(0).toLongLong(), phrases.value(1).toString());
     QSqlQuery units = dm.Select(QStringLiteral("select -id, SrcWord from TranslationMemory")
                                     + (language.isEmpty() ? QString()
                                                           : QStringLiteral(" where lower(DstLang) = lower(?)"))
                                     + QStringLiteral(" order by id"),
                                 values);
     while (units.next())
-        index.Add(units.value(0).toLongLong(), units.value(1).toString());
+        add(units.value(0).toLongLong(), units.value(1).toString());
+    if (loaded && rows % 10000 != 0)
+        loaded(rows);
     return index;
 }
 

@@ -3,6 +3,8 @@
 #include "memory/CandidatePlan.h"
 #include "memory/WordIndex.h"
 
+#include <functional>
+
 namespace lexifold {
 
 class TDM;
@@ -17,7 +19,7 @@ class TDM;
 QList<qint64> IndexedCandidates(TDM &dm, const TCandidatePlan &plan, const QString &language, qsizetype count);
 
 /// The memory of one target language ("" all of it) as a word index, keyed as the memory
-/// index is.
-TWordIndex LoadWordIndex(TDM &dm, const QString &language);
+/// index is; `loaded`, where given, is told the rows read so far every 10,000 rows and at the end.
+TWordIndex LoadWordIndex(TDM &dm, const QString &language, const std::function<void(qint64 rows)> &loaded = {});
 
 } // namespace lexifold

@@ -135,7 +135,7 @@ QList<TSuggestion> Suggest(TDM &dm, const TSuggestionQuery &query)
 const TWordIndex &TBatchSuggestions::Index(const QString &language)
 {
     if (!m_index || m_language != language) {
-        m_index = LoadWordIndex(m_dm, language);
+        m_index = LoadWordIndex(m_dm, language, Loaded);
         m_language = language;
         m_prepared.clear();
     }
@@ -147,6 +147,8 @@ void TBatchSuggestions::Prepare(const QList<TSuggestionQuery> &queries)
     if (queries.isEmpty())
         return;
     const TWordIndex &index = Index(queries.first().language);
+    if (Searching)
+        Searching(queries.size());
     std::vector<TCandidatePlan> plans;
     QStringList keys;
     qsizetype count = 0;

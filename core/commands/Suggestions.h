@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace lexifold {
@@ -60,6 +61,12 @@ public:
     /// first are searched when they are asked).
     void Prepare(const QList<TSuggestionQuery> &queries);
     QList<TSuggestion> Suggest(const TSuggestionQuery &query);
+
+    /// Told on the calling thread while the memory is loaded (the rows read so far, every
+    /// 10,000 and at the end) and when Prepare begins to plan and search (the number of
+    /// queries), so that a command can show what its first ask waits for.
+    std::function<void(qint64 rows)> Loaded;
+    std::function<void(qint64 phrases)> Searching;
 
 private:
     const TWordIndex &Index(const QString &language);

@@ -18,6 +18,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
 using namespace lexifold;
 using namespace lexifold::test;
 
@@ -40,6 +44,33 @@ public:
         if (!p.waitForFinished(60000))
             return {};
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+    // Runs the command with its standard error on a terminal of its own, as a person sees it;
+    // gives what the terminal received.
+    QString RunOnTerminal(const QStringList &args)
+    {
+        int terminal = -1;
+        int side = -1;
+        if (::openpty(&terminal, &side, nullptr, nullptr, nullptr) != 0)
+            return QStringLiteral("<no terminal>");
+        QProcess p;
+        p.setChildProcessModifier([side] { ::dup2(side, STDERR_FILENO); });
+        p.start(QStringLiteral(LEXIFOLD_CLI),
+                QStringList{QStringLiteral("--database"), lexifold::test::StoreLocation(m_dir.filePath("m.db"))} + args);
+        const bool started = p.waitForStarted();
+        ::close(side);
+        ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
+        QByteArray shown;
+        const auto take = [&] {
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
+                shown.append(buffer, n);
+        };
+        while (started && !p.waitForFinished(20))
+            take();
+        take();
+        ::close(terminal);
+        return QString::fromUtf8(shown);
     }
     QString Ok(const QStringList &args)
     {
@@ -376,6 +407,34 @@ private slots:
         QVERIFY(answered > queries.size() / 2); // the phrases are near rows of the memory
     }
 
+    // The first ask of a batch loads the memory and searches it, seconds at a million rows: it
+    // tells how far the load is (phrases and imported units alike) and when the search begins.
+    void batchTellsWhatItsPrepareWaitsFor()
+    {
+        Memory memory;
+        memory.Add(CommonWordRows()); // 16,000 rows
+        {
+            Transaction transaction(memory.DM(), Transaction::OnError::RollBack);
+            for (int i = 0; i < 5000; ++i)
+                memory.DM().RunCommand("insert into TranslationMemory (DstLang, SrcWord, DstWord) values ('de', ?, ?)",
+                                       {QStringLiteral("Unit %1").arg(i), QStringLiteral("Einheit %1").arg(i)});
+            transaction.Commit();
+        }
+        memory.Add({"One more"}); // 21,001 rows in all: the last report is the whole load
+        QStringList told;
+        TBatchSuggestions batch(memory.DM());
+        batch.Loaded = [&told](qint64 rows) { told << QStringLiteral("loaded %1").arg(rows); };
+        batch.Searching = [&told](qint64 phrases) { told << QStringLiteral("searching %1").arg(phrases); };
+        const QList<TSuggestionQuery> queries{{"Save the file report1 as images", "de", 0, 80, 1},
+                                              {"Unit 17 now", "de", 0, 80, 1}};
+        batch.Prepare(queries);
+        QCOMPARE(told, (QStringList{"loaded 10000", "loaded 20000", "loaded 21001", "searching 2"}));
+        QVERIFY(!batch.Suggest(queries[0]).isEmpty());
+        told.clear();
+        batch.Prepare({{"Save report2", "de", 0, 80, 1}}); // the memory is loaded already
+        QCOMPARE(told, QStringList{"searching 1"});
+    }
+
     void batchSuggestionsKeepToTheLanguage()
     {
         Memory memory;
@@ -498,6 +557,27 @@ private slots:
         QVERIFY2(phrases.contains("Delete the file\tDatei löschen\tneeds-review"), qPrintable(phrases));
         QVERIFY(phrases.contains("Something else\t\tuntranslated"));
         QCOMPARE(store.Run({"auto-translate", "new", "--fuzzy", "101"}).status, 2);
+    }
+
+    // On a terminal, what the command waits for before its first phrase is shown as it goes:
+    // the stored translations read, the memory loaded, the search for the file's phrases.
+    void autoTranslateFuzzyShowsWhatItPrepares()
+    {
+        Store store;
+        store.Project("old", "de", "a=Save the file;\nb=Delete the file;\n");
+        store.Ok({"set-translation", "1", "Datei speichern"});
+        store.Ok({"set-translation", "2", "Datei löschen"});
+        store.Project("new", "de", "a=Save the files;\nb=Close the file;\nc=Something else;\n");
+        const QString shown = store.RunOnTerminal({"auto-translate", "new", "--fuzzy", "80"});
+        const QStringList steps{"reading the stored translations", "file 1/1", "loading the translation memory: 2 rows",
+                                "searching the translation memory for 3 phrases", "phrase "};
+        qsizetype at = 0;
+        for (const QString &step : steps) {
+            at = shown.indexOf(step, at);
+            QVERIFY2(at >= 0, qPrintable(step + " not shown in order: " + shown));
+        }
+        QVERIFY2(store.Ok({"phrases", "new"}).contains("Save the files\tDatei speichern\tneeds-review"),
+                 "the run went on");
     }
 };
 
