@@ -16,9 +16,10 @@ namespace {
 QString TriggerEvent(const QString &sql)
 {
     static const QRegularExpression pattern(
-        QStringLiteral(R"(^\s*create\s+(?:temp\s+|temporary\s+)?trigger\s+(?:if\s+not\s+exists\s+)?)"
-                       R"((?:(?:"(?:[^"]|"")*"|\[[^\]]*\]|`[^`]*`|\w+)\s*\.\s*)?(?:"(?:[^"]|"")*"|\[[^\]]*\]|`[^`]*`|\w+)\s+)"
-                       R"((?:before\s+|after\s+|instead\s+of\s+)?(insert|update|delete)\b)"),
+        QStringLiteral(
+            R"(^\s*create\s+(?:temp\s+|temporary\s+)?trigger\s+(?:if\s+not\s+exists\s+)?)"
+            R"((?:(?:"(?:[^"]|"")*"|\[[^\]]*\]|`[^`]*`|\w+)\s*\.\s*)?(?:"(?:[^"]|"")*"|\[[^\]]*\]|`[^`]*`|\w+)\s+)"
+            R"((?:before\s+|after\s+|instead\s+of\s+)?(insert|update|delete)\b)"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern.match(sql).captured(1).toLower();
 }
