@@ -5,6 +5,7 @@
 #include "Error.h"
 #include "WindowState.h"
 #include "data/BackgroundInsert.h"
+#include "data/CommitGroups.h"
 #include "data/IntegerText.h"
 #include "data/Transaction.h"
 
@@ -56,6 +57,8 @@ public:
         if (m_listing)
             m_listed.append({QVariant(), m_project, found.Name, found.Path}); // the id comes with the write
     }
+    // Writes the rows added so far, so that a commit holds them.
+    void Flush() { m_rows.Flush(); }
     // Writes the rows left; a refused row's error is raised once the rows before it are listed.
     void Finish()
     {
@@ -166,8 +169,15 @@ TScanResult ScanFiles(TWindowState &state)
             const TBusyGuard quiet(dm, dm.FBusy);
             dm.FileName.Open();
         }
+        TCommitGroups groups(dm, transaction);
+        QString folder; // of the entry found last
         search.OnFileFinded = [&](const TFileInformations &found) {
             progress.Tick();
+            // In bulk the folders done are committed in groups (a folder's entries come together).
+            if (bulk && found.Path != folder) {
+                folder = found.Path;
+                groups.UnitDone(result.FilesAdded + result.FoldersAdded, [&] { bulk->Flush(); });
+            }
             if (FileSearchFileFinded(dm, found, listed, bulk ? &*bulk : nullptr))
                 ++((found.Attr & FileAttr::Directory) ? result.FoldersAdded : result.FilesAdded);
         };
@@ -184,6 +194,7 @@ TScanResult ScanFiles(TWindowState &state)
         if (bulk)
             bulk->Finish();
         transaction.Commit();
+        groups.Finish();
     }
     state.View().SetMessage(ScanMessage(result));
     return result;

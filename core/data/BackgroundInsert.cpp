@@ -58,6 +58,24 @@ void TBackgroundInsert::EndRow()
         Hand();
 }
 
+void TBackgroundInsert::Flush()
+{
+    if (!m_writer.joinable()) {
+        m_rows.Flush();
+        return;
+    }
+    if (!m_batch.empty())
+        Hand();
+    // An empty batch asks the writer to flush: a batch of rows is never empty.
+    if (!m_queue.Push({}))
+        RaiseError();
+    const int asked = ++m_flushesAsked;
+    std::unique_lock lock(m_flushMutex);
+    m_flushed.wait(lock, [&] { return m_flushesDone >= asked || m_stopped; });
+    lock.unlock();
+    RaiseError();
+}
+
 void TBackgroundInsert::Finish()
 {
     if (!m_writer.joinable()) {
@@ -90,12 +108,21 @@ void TBackgroundInsert::WriteQueued()
                     m_rows.Add(batch[i + column]);
                 m_rows.EndRow();
             }
+            if (batch.empty()) {
+                m_rows.Flush();
+                const std::lock_guard lock(m_flushMutex);
+                ++m_flushesDone;
+                m_flushed.notify_one();
+            }
         }
         m_rows.Flush();
     } catch (...) {
         m_error = std::current_exception();
         m_queue.Close();
     }
+    const std::lock_guard lock(m_flushMutex);
+    m_stopped = true;
+    m_flushed.notify_one();
 }
 
 void TBackgroundInsert::RaiseError()

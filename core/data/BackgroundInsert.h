@@ -3,7 +3,9 @@
 #include "BatchQueue.h"
 #include "data/BulkInsert.h"
 
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -27,6 +29,10 @@ public:
     void Add(const TBoundValue &value);
     /// Ends the row. Raises the store's text for a row refused before.
     void EndRow();
+    /// Writes every row ended so far (a statement short of rows too) and waits for it, so that
+    /// they are in the transaction when it returns and the caller may commit it; the writer
+    /// takes the rows ended later. Raises the store's text for a refused row not raised yet.
+    void Flush();
     /// Writes every row queued and waits for it; raises the store's text for a refused row
     /// not raised yet. The connection is the caller's again afterwards.
     void Finish();
@@ -47,6 +53,11 @@ private:
     TBatchQueue<TBoundValue> m_queue;
     std::vector<TBoundValue> m_batch;
     std::exception_ptr m_error; // set by the writer before it closes the queue
+    std::mutex m_flushMutex;
+    std::condition_variable m_flushed;
+    int m_flushesAsked = 0; // the caller's Flush calls
+    int m_flushesDone = 0;  // the writer's, under m_flushMutex
+    bool m_stopped = false; // the writer ended, under m_flushMutex
     std::thread m_writer;
 };
 

@@ -136,9 +136,20 @@ void TBulkInsert::Flush()
 std::optional<Error> TBulkInsert::Run(sqlite3_stmt *statement, int first, int rows)
 {
     const int columns = int(m_columns.size());
-    for (int i = 0; i < rows * columns; ++i)
-        if (Bind(statement, i + 1, m_values[first * columns + i]) != SQLITE_OK)
+    // A statement keeps its values from run to run: the full one, run again and again, is given
+    // only the integers and NULLs that changed (most of a row's are its project, file, state).
+    const bool full = statement == m_full;
+    if (full && m_fullBound.empty())
+        m_fullBound.assign(std::size_t(rows * columns), TQueued{TBoundValue::Kind::Text, 0, 0});
+    for (int i = 0; i < rows * columns; ++i) {
+        const TQueued &value = m_values[first * columns + i];
+        if (full && StillBound(m_fullBound[i], value))
+            continue;
+        if (Bind(statement, i + 1, value) != SQLITE_OK)
             throw HandleError(m_db, m_handle);
+        if (full)
+            m_fullBound[i] = value;
+    }
     if (sqlite3_step(statement) != SQLITE_DONE) {
         const Error error = HandleError(m_db, m_handle);
         sqlite3_reset(statement);
@@ -150,6 +161,14 @@ std::optional<Error> TBulkInsert::Run(sqlite3_stmt *statement, int first, int ro
         m_firstId = m_lastId - rows + 1;
     m_written += rows;
     return std::nullopt;
+}
+
+bool TBulkInsert::StillBound(const TQueued &bound, const TQueued &value)
+{
+    // A text's bytes move with every statement: texts are always bound again.
+    if (value.kind == TBoundValue::Kind::Text || bound.kind != value.kind)
+        return false;
+    return value.kind == TBoundValue::Kind::Null || bound.integer == value.integer;
 }
 
 int TBulkInsert::Bind(sqlite3_stmt *statement, int position, const TQueued &value) const

@@ -93,6 +93,8 @@ private:
     // refused it.
     std::optional<Error> Run(sqlite3_stmt *statement, int first, int rows);
     int Bind(sqlite3_stmt *statement, int position, const TQueued &value) const;
+    // Whether the statement holds `value` already where it holds `bound`.
+    static bool StillBound(const TQueued &bound, const TQueued &value);
 
     QSqlDatabase m_db;
     sqlite3 *m_handle = nullptr;
@@ -100,6 +102,7 @@ private:
     QStringList m_columns;
     Checks m_checks;
     sqlite3_stmt *m_full = nullptr;    // kRowsPerStatement rows
+    std::vector<TQueued> m_fullBound;  // what m_full holds bound, by position
     sqlite3_stmt *m_partial = nullptr; // the rows left at a Flush
     int m_partialRows = 0;
     sqlite3_stmt *m_single = nullptr; // one row, for a statement the store refused

@@ -162,6 +162,53 @@ private slots:
         QVERIFY(!q.next());
     }
 
+    void bulkInsertStoresEachRowsValues_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one statement") << TBulkInsert::kRowsPerStatement;
+        QTest::newRow("three statements and a part") << 3 * TBulkInsert::kRowsPerStatement + 7;
+        // clang-format on
+    }
+    // Each row is stored with its own values, where a statement of rows before gave the same
+    // place another integer, a NULL or a text.
+    void bulkInsertStoresEachRowsValues()
+    {
+        QFETCH(int, rows);
+        if (!TBulkInsert::Available(m_dm->Conn))
+            QSKIP("a server store takes no rows in bulk");
+        m_dm->RunCommand("create table Bound (n integer, a, b, c)");
+        const auto expected = [](int n) {
+            return QStringList{QString::number(n / TBulkInsert::kRowsPerStatement), n % 3 == 0 ? "null" : "7",
+                               n % 2 == 0 ? "t" + QString::number(n) : QString::number(n / 100)};
+        };
+        {
+            TBulkInsert bound(m_dm->Conn, "Bound", {"n", "a", "b", "c"});
+            for (int n = 0; n < rows; ++n) {
+                bound.AddInteger(n);
+                bound.AddInteger(n / TBulkInsert::kRowsPerStatement);
+                if (n % 3 == 0)
+                    bound.AddNull();
+                else
+                    bound.AddInteger(7);
+                if (n % 2 == 0)
+                    bound.AddText(expected(n)[2]);
+                else
+                    bound.AddInteger(n / 100);
+                bound.EndRow();
+            }
+            bound.Flush();
+        }
+        QSqlQuery q(m_dm->Conn);
+        QVERIFY(q.exec("select n, a, ifnull(b, 'null'), c from Bound order by n"));
+        for (int n = 0; n < rows; ++n) {
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), n);
+            QCOMPARE((QStringList{q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}), expected(n));
+        }
+        QVERIFY(!q.next());
+    }
+
     void uncheckedWritesSkipTriggersAndKeys_data()
     {
         // clang-format off

@@ -17,6 +17,40 @@
 using namespace lexifold;
 using lexifold::test::ErrorOf;
 
+// A view whose progress bar looks at the store through a connection of its own while a scan
+// writes: how many rows each folder has there, look by look.
+class TWatchingView : public TPlainView {
+public:
+    TWatchingView(const QString &store, int filesPerFolder) : m_filesPerFolder(filesPerFolder)
+    {
+        m_reader.Connect(store);
+    }
+    void SetProgress(int value) override
+    {
+        TPlainView::SetProgress(value);
+        if (++m_calls % 1000 != 0)
+            return;
+        QSqlQuery q(m_reader.Conn);
+        QVERIFY(q.exec("select FilePath, count(*) from FileName group by FilePath"));
+        int whole = 0;
+        while (q.next()) {
+            if (q.value(1).toInt() == m_filesPerFolder)
+                ++whole;
+            else
+                HalfFolders << QString("%1: %2 rows").arg(q.value(0).toString(), q.value(1).toString());
+        }
+        WholeSeen << whole;
+    }
+
+    QStringList HalfFolders;
+    QList<int> WholeSeen; // whole folders seen, look by look
+
+private:
+    TDM m_reader;
+    const int m_filesPerFolder;
+    int m_calls = 0;
+};
+
 // The Scan command against a real database file and a small source tree.
 class tst_ScanCommand : public QObject {
     Q_OBJECT
@@ -198,6 +232,7 @@ private slots:
         QTest::addColumn<int>("storedBefore");
         QTest::newRow("refused among the first rows") << 0 << "x/a.php" << 2;
         QTest::newRow("refused after hundreds of rows") << 600 << "x/y/many7.php" << 600;
+        QTest::newRow("refused after a committed group") << 17000 << "x/y/many7.php" << 17000;
         // clang-format on
     }
     // Rows written in bulk while the folders are still listed stop at a refused row as posting
@@ -286,6 +321,34 @@ private slots:
         QCOMPARE(m_state->FileSearch.WalkAhead, !oneCpu);
         QCOMPARE(result.FilesAdded, 4);
         QCOMPARE(Rows(), QStringList({"/B.PHP", "/a.php", "/sub/c.php", "/sub/deeper/d.php"}));
+    }
+
+    // Another client reading while a long scan stores its rows sees each folder's rows all or
+    // none; the folders done are committed in groups, so it sees them come.
+    void otherClientsSeeWholeFoldersOnly()
+    {
+        if (lexifold::test::OnPostgres())
+            QSKIP("a server's client writes its rows one by one, in one transaction");
+        QDir(m_src).removeRecursively();
+        constexpr int kFolders = 24;
+        constexpr int kFilesPerFolder = 1001; // rows of 50-row statements run across the folders
+        for (int folder = 0; folder < kFolders; ++folder) {
+            QVERIFY(QDir().mkpath(QString("%1/f%2").arg(m_src).arg(folder)));
+            for (int file = 0; file < kFilesPerFolder; ++file)
+                QVERIFY(QFile(QString("%1/f%2/%3.php").arg(m_src).arg(folder).arg(file)).open(QIODevice::WriteOnly));
+        }
+        TWatchingView watching(lexifold::test::StoreLocation(m_dir->filePath("scan.db")), kFilesPerFolder);
+        watching.Mask = "*.php";
+        {
+            const TAttachedView attached(*m_state, watching);
+            QCOMPARE(ScanFiles(*m_state).FilesAdded, kFolders * kFilesPerFolder);
+        }
+        QCOMPARE(watching.HalfFolders, QStringList());
+        QVERIFY(!watching.WholeSeen.isEmpty());
+        const auto some = [&](int whole) { return whole > 0 && whole < kFolders; };
+        QVERIFY2(std::any_of(watching.WholeSeen.cbegin(), watching.WholeSeen.cend(), some),
+                 "no group of folders was committed before the end");
+        QCOMPARE(Rows().size(), kFolders * kFilesPerFolder);
     }
 
     void rescanAddsOnlyWhatIsNew()
