@@ -13,10 +13,13 @@ void TCommitGroups::UnitDone(qint64 rows, const std::function<void()> &write)
 {
     if (rows - m_committed < m_rowsPerGroup || !m_transaction.Outermost())
         return;
-    write();
     // Started before the first commit, so that commit leaves its pages to the thread as well.
     if (!m_checkpointer)
         m_checkpointer.emplace(m_dm.Conn);
+    // Without a write-ahead log every commit syncs the file: one transaction, as before.
+    if (!m_checkpointer->Active())
+        return;
+    write();
     m_transaction.CommitSoFar();
     m_checkpointer->Committed();
     m_committed = rows;

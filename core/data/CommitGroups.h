@@ -16,7 +16,8 @@ class Transaction;
 /// Phrases): each group is a transaction of its own, so another client sees a unit's rows all
 /// or none, a killed command keeps the groups it committed, and a checkpointer copies the
 /// committed pages into the database file meanwhile, leaving the last commit little to copy
-/// and sync. Inside an outer transaction nothing is committed before the end.
+/// and sync. Inside an outer transaction, or without a write-ahead log (where each commit
+/// syncs), nothing is committed before the end.
 class TCommitGroups {
 public:
     static constexpr qint64 kRowsPerGroup = 16384;

@@ -29,10 +29,28 @@ private:
     QHash<Key, QList<int>> m_rows;
 };
 
+// Whether the pairs are the file's live rows as they stand, in id order, as they are when a file is
+// extracted again unchanged: each pair then keeps its row, and nothing changes.
+bool Unchanged(const QList<TStoredPhrase> &stored, const TPhrasePairList &pairs)
+{
+    qsizetype pair = 0;
+    for (const TStoredPhrase &row : stored) {
+        if (row.Obsolete)
+            continue;
+        if (pair == pairs.size() || row.Token != pairs[pair].Token || row.SrcWord != pairs[pair].Phrase)
+            return false;
+        ++pair;
+    }
+    return pair == pairs.size();
+}
+
 } // namespace
 
 TExtractionPlan PlanExtraction(const QList<TStoredPhrase> &stored, const TPhrasePairList &pairs, bool complete)
 {
+    // Found without building the pools below, which cost more than reading the rows.
+    if (Unchanged(stored, pairs))
+        return {};
     using TExact = std::pair<QString, QString>;
     TRowPool<TExact> live;
     TRowPool<TExact> obsolete;

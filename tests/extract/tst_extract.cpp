@@ -832,6 +832,34 @@ private slots:
         QCOMPARE(watching.Writable, 1);
     }
 
+    void groupsOnlyWithAWriteAheadLog_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<bool>("groups");
+        QTest::newRow("write-ahead log") << "wal" << true;
+        QTest::newRow("rollback journal: each commit syncs") << "delete" << false;
+        // clang-format on
+    }
+    void groupsOnlyWithAWriteAheadLog()
+    {
+        LEXIFOLD_SQLITE_ONLY("a file's journal");
+        QFETCH(QString, journal);
+        QFETCH(bool, groups);
+        const QList<qint64> files = AddLongFiles();
+        QSqlQuery mode(DM().Conn);
+        QVERIFY(mode.exec("pragma journal_mode = " + journal) && mode.next());
+        QCOMPARE(mode.value(0).toString(), journal);
+        mode.finish();
+        int commits = 0;
+        sqlite3_commit_hook(
+            SqliteHandle(DM().Conn), [](void *count) { return ++*static_cast<int *>(count), 0; }, &commits);
+        OpenProject("(\\w+)=([^;]*);");
+        QCOMPARE(ExtractPhrases(*m_state), files.size() * kLongFileRows);
+        sqlite3_commit_hook(SqliteHandle(DM().Conn), nullptr, nullptr);
+        QCOMPARE(commits > 1, groups);
+    }
+
     // A row refused after groups of files were committed: the command stops there with the
     // rows before it stored, as a command of one transaction keeps them.
     void refusedRowAfterCommittedGroupsKeepsTheRowsBeforeIt()

@@ -335,6 +335,11 @@ private slots:
         QTest::newRow("a pair twice where one row holds it")
             << QStringList{"1|t|One|Eins"} << QStringList{"t=One", "t=One"} << true
             << QStringList{"+t|One||untranslated|"};
+        QTest::newRow("unchanged around an obsolete row of the same pair") << QStringList{"1|a|A|x", "~2|a|A|y", "3|b|B|"} << QStringList{"a=A", "b=B"} << true << QStringList{};
+        QTest::newRow("unchanged but for one text's letter case") << QStringList{"1|a|A|x", "2|b|B|"} << QStringList{"a=a", "b=B"} << true << QStringList{"+a|a|x|needs-review|A", "-1"};
+        QTest::newRow("the same characters split elsewhere") << QStringList{"1|ab|c|"} << QStringList{"a=bc"} << true << QStringList{"+a|bc||untranslated|", "-1"};
+        QTest::newRow("the live rows and one pair more") << QStringList{"1|a|A|x", "~2|b|B|y"} << QStringList{"a=A", "b=B"} << true << QStringList{"^2"};
+        QTest::newRow("one pair fewer than the live rows") << QStringList{"1|a|A|x", "2|b|B|y"} << QStringList{"a=A"} << true << QStringList{"-2"};
         // clang-format on
     }
     void planExtraction()
