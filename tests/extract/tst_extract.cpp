@@ -432,6 +432,8 @@ private slots:
         QTest::newRow("a fresh project") << QList<QByteArrayList>{first};
         QTest::newRow("a re-run with changed, gone and new phrases")
             << QList<QByteArrayList>{first, {"a=x;b=changed;n=new;", "", "m=more;"}};
+        QTest::newRow("a phrase gone in the second run and back in the third")
+            << QList<QByteArrayList>{first, {"a=x;a=x;", "k=1=2;", "none"}, first};
         QTest::newRow("a file gone in the second run")
             << QList<QByteArrayList>{first, {"a=x;n=new;", QByteArray(), "m=more;"}};
         QByteArray many;
