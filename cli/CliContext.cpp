@@ -120,6 +120,15 @@ int TCliContext::FileRow(const QString &fileId)
 
 void TCliContext::SelectFile(const QString &fileId)
 {
+    try {
+        SelectFileText(fileId);
+    } catch (const EUnreadableFile &) {
+        // The file's phrases are listed; the cascade marks the empty view as no text of it.
+    }
+}
+
+void TCliContext::SelectFileText(const QString &fileId)
+{
     Dataset &files = DM().FileName;
     const int row = FileRow(fileId);
     const bool current = row == files.CurrentRow();

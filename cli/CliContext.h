@@ -54,9 +54,12 @@ public:
                                       const QStringList &argumentHelp = {});
     /// Makes a project current through the cascade: by its id, else by its exact name.
     void SelectProject(const QString &project);
-    /// Makes a file of the current project current through the cascade; an EUnreadableFile
-    /// when its text cannot be read.
+    /// Makes a file of the current project current through the cascade, its phrase list open. A
+    /// text that cannot be read fails nothing here: a command about the file's phrases needs it not.
     void SelectFile(const QString &fileId);
+    /// SelectFile for a command that works on the file's text: an EUnreadableFile naming the file
+    /// when its text cannot be read.
+    void SelectFileText(const QString &fileId);
     /// The row of a file of the current project in the file list, by its id.
     int FileRow(const QString &fileId);
     /// Makes a phrase current in its file's phrase list, its project and file becoming current

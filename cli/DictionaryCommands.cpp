@@ -46,7 +46,7 @@ int ForFiles(TCliContext &ctx, const QString &usage, const QString &description,
         const TFileCommand command = begin(ctx.State, *args);
         for (; done < files.size(); ++done) {
             ctx.View.ShowProgress(TCliText::tr("file %1/%2").arg(done + 1).arg(files.size()));
-            ctx.SelectFile(files[done]);
+            ctx.SelectFileText(files[done]);
             const QList<int> counts = command(ctx.State);
             changed.resize(std::max(changed.size(), counts.size()));
             for (qsizetype i = 0; i < counts.size(); ++i)

@@ -20,7 +20,7 @@ int PrintFile(TCliContext &ctx, const QString &file)
 {
     // Loads the file's text, as choosing it in the list does. What is no regular file is skipped.
     try {
-        ctx.SelectFile(file);
+        ctx.SelectFileText(file);
     } catch (const ENotRegularFile &e) {
         ctx.PrintError(TCliText::tr("translate skipped %1 (%2)").arg(e.Path(), e.Kind()));
         return 0;

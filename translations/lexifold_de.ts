@@ -1254,6 +1254,10 @@ Befehle:
         <source>%1 (what the command changed since its last commit was not stored)</source>
         <translation>%1 (was der Befehl seit seinem letzten Festschreiben geändert hat, wurde nicht gespeichert)</translation>
     </message>
+    <message>
+        <source>FOREIGN KEY constraint failed: the project %1 is gone (another client deleted it meanwhile); no file was stored</source>
+        <translation>FOREIGN KEY constraint failed: das Projekt %1 gibt es nicht mehr (ein anderer Client hat es inzwischen gelöscht); keine Datei wurde gespeichert</translation>
+    </message>
 </context>
 <context>
     <name>TServerDialogs</name>

@@ -7,6 +7,7 @@
 #include "data/BackgroundInsert.h"
 #include "data/CommitGroups.h"
 #include "data/IntegerText.h"
+#include "data/NewFileChecks.h"
 #include "data/Transaction.h"
 
 #include <QScopeGuard>
@@ -40,7 +41,8 @@ public:
     TBulkFileRows(TDM &dm, qint64 project)
         : m_dm(dm), m_project(project), m_listing(dm.FileName.IsOpen()),
           m_rows(dm.Conn, QStringLiteral("FileName"),
-                 {QStringLiteral("ProductID"), QStringLiteral("FileName"), QStringLiteral("FilePath")})
+                 {QStringLiteral("ProductID"), QStringLiteral("FileName"), QStringLiteral("FilePath")},
+                 NewFileChecks(dm.Conn, project, dm.ProductsList.FieldAsString(QStringLiteral("ProductName"))))
     {}
     void Add(const TFileInformations &found)
     {

@@ -17,8 +17,10 @@ constexpr std::size_t kQueuedBatches = 16;
 
 } // namespace
 
-TBackgroundInsert::TBackgroundInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns)
-    : m_rows(db, table, columns), m_table(table), m_columns(std::size_t(columns.size())), m_queue(kQueuedBatches)
+TBackgroundInsert::TBackgroundInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns,
+                                     TBulkInsert::Checks checks)
+    : m_rows(db, table, columns, checks), m_table(table), m_columns(std::size_t(columns.size())),
+      m_queue(kQueuedBatches)
 {
     m_batch.reserve(kRowsPerBatch * m_columns);
     try {

@@ -19,7 +19,9 @@ namespace lexifold {
 /// writes them.
 class TBackgroundInsert {
 public:
-    TBackgroundInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns);
+    /// `checks` as TBulkInsert takes them.
+    TBackgroundInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns,
+                      TBulkInsert::Checks checks = TBulkInsert::Checks::Store);
     /// Waits for the writer; an error not raised yet is dropped (Finish raises it).
     ~TBackgroundInsert();
     TBackgroundInsert(const TBackgroundInsert &) = delete;

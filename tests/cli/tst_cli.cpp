@@ -508,7 +508,8 @@ private slots:
     {
         // clang-format off
         QTest::addColumn<QString>("project"); // the project whose first file is gone: One is listed first
-        QTest::addColumn<QStringList>("args"); // P: the project, KEPT: its other file, PHRASE: that file's phrase
+        QTest::addColumn<QStringList>("args"); // P: the project, KEPT: its other file, PHRASE: that file's phrase,
+                                               // GONE-ID, GONE-PHRASE: the gone file and its phrase, COPY: a translated copy of it
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("out"); // a part of the output
         QTest::addColumn<QString>("err"); // a line of the errors (none when empty); GONE: the gone file's path
@@ -521,6 +522,14 @@ private slots:
             row("project set") << QStringList{"project", "set", "P", "--encoding", "utf-8"} << 0 << "" << "";
             row("set-state of the other file's phrase") << QStringList{"set-state", "translated", "PHRASE"} << 0 << "1\n" << "";
             row("translate the other file") << QStringList{"translate", "P", "--file", "KEPT"} << 0 << "k=Kept;\n" << "";
+            row("set-state of the gone file's phrase") << QStringList{"set-state", "translated", "GONE-PHRASE"} << 0 << "1\n" << "";
+            row("set-translation of the gone file's phrase") << QStringList{"set-translation", "GONE-PHRASE", "Weg"} << 0 << "" << "";
+            row("stats of the gone file") << QStringList{"stats", "P", "--file", "GONE-ID"} << 0 << "\t1\t0\t0\t1\t1\n" << "";
+            row("purge-obsolete of the gone file") << QStringList{"purge-obsolete", "P", "--file", "GONE-ID"} << 0 << "0\n" << "";
+            row("import-translations into the gone file") << QStringList{"import-translations", "P", "--file", "GONE-ID", "COPY"} << 0 << "1\n" << "Reg.expr found:\n";
+            row("delete-phrases of the gone file") << QStringList{"delete-phrases", "P", "--file", "GONE-ID"} << 0 << "" << "";
+            row("check of the gone file, nothing to fit") << QStringList{"check", "P", "--file", "GONE-ID"} << 1 << "\tuntranslated\tno translation\n" << "";
+            row("auto-translate") << QStringList{"auto-translate", "P"} << 2 << "" << "lexifold-cli: Cannot open file GONE\n";
             row("translate the gone file") << QStringList{"translate", "P", "--file", "GONE-ID"} << 2 << "" << "lexifold-cli: Cannot open file GONE\n";
             row("translate --save") << QStringList{"translate", "P", "--save"} << 2 << "dst/kept.txt\n" << "lexifold-cli: Cannot open file GONE\n";
             row("extract") << QStringList{"extract", "P"} << 2 << "" << "lexifold-cli: Cannot open file GONE\n";
@@ -528,7 +537,8 @@ private slots:
         // clang-format on
     }
     // A project's first file that is gone fails the commands that need its text, naming it, and
-    // no other command about the project, whether the project is listed first or not.
+    // no other command about the project or that file's phrases, whether the project is listed
+    // first or not.
     void goneFirstFileFailsOnlyWhatReachesIt()
     {
         QFETCH(QString, project);
@@ -550,11 +560,15 @@ private slots:
         QVERIFY2(files.value(1).endsWith("\tgone.txt") && files.value(2).endsWith("\tkept.txt"),
                  qPrintable(files.join('|')));
         const QString phrase = Ok({"phrases", project, "--file", files[2].section('\t', 0, 0)}).split('\n').value(1);
+        const QString gonePhrase = Ok({"phrases", project, "--file", files[1].section('\t', 0, 0)}).split('\n').value(1);
         QVERIFY(QFile::remove(Path(project + "/src/gone.txt")));
+        Write("copy.txt", "g=Weg;\n");
         args.replaceInStrings(QRegularExpression("^P$"), project);
         args.replaceInStrings(QRegularExpression("^KEPT$"), files[2].section('\t', 0, 0));
         args.replaceInStrings(QRegularExpression("^GONE-ID$"), files[1].section('\t', 0, 0));
         args.replaceInStrings(QRegularExpression("^PHRASE$"), phrase.section('\t', 0, 0));
+        args.replaceInStrings(QRegularExpression("^GONE-PHRASE$"), gonePhrase.section('\t', 0, 0));
+        args.replaceInStrings(QRegularExpression("^COPY$"), Path("copy.txt"));
         const Result r = Run(args);
         if (err.isEmpty())
             QCOMPARE(r.err, QString());

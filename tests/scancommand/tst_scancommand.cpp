@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "WindowState.h"
 #include "commands/ScanCommand.h"
+#include "data/SqliteHandle.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -12,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 using namespace lexifold;
@@ -256,6 +258,49 @@ private slots:
             QCOMPARE(posted.filter("listed ").size(), posted.filter("stored ").size());
         }
         QCOMPARE(bulk, posted);
+    }
+
+    void projectDeletedMeanwhileIsNamed_data()
+    {
+        // clang-format off
+        QTest::addColumn<bool>("bulk");
+        QTest::newRow("in bulk") << true;
+        QTest::newRow("posted") << false;
+        // clang-format on
+    }
+    // A project another client deleted after the list was read is no parent for file rows: the
+    // scan stops with the store's error, in bulk naming the project, and stores no row without
+    // its project; the store checks rows again afterwards.
+    void projectDeletedMeanwhileIsNamed()
+    {
+        QFETCH(bool, bulk);
+        DM().BulkWrites = bulk;
+        {
+            QSqlDatabase other = lexifold::test::AddDatabase(lexifold::test::StoreLocation(m_dir->filePath("scan.db")),
+                                                             "other");
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec("delete from ProductsList"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("other");
+        const QString error = ErrorOf([&] { ScanFiles(*m_state); });
+        QVERIFY2(error.contains("FOREIGN KEY") || error.contains("foreign key"), qPrintable(error));
+        // The store's refusal of a posted row names no project.
+        if (DM().WritesInBulk())
+            QVERIFY2(error.contains("the project p "), qPrintable(error));
+        QCOMPARE(Rows(), QStringList());
+        if (lexifold::test::OnPostgres())
+            return;
+        QSqlQuery orphans(DM().Conn);
+        QVERIFY(orphans.exec("pragma foreign_key_check"));
+        QVERIFY(!orphans.next());
+        int triggers = -1;
+        int keys = -1;
+        sqlite3_db_config(SqliteHandle(DM().Conn), SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &triggers);
+        sqlite3_db_config(SqliteHandle(DM().Conn), SQLITE_DBCONFIG_ENABLE_FKEY, -1, &keys);
+        QCOMPARE(triggers, 1);
+        QCOMPARE(keys, 1);
     }
 
     void closedFileListReadsTheRowsWhenItOpens_data()
