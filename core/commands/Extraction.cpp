@@ -12,7 +12,6 @@
 #include "text/ScriptFile.h"
 #include "workbench/ExtractionPlan.h"
 
-#include <QSet>
 #include <QSqlQuery>
 
 #include <exception>
@@ -48,6 +47,27 @@ public:
             stored.append({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
                            query.value(3).toString(), query.value(4).toInt() != 0});
         return stored;
+    }
+
+    enum class TMatch { NoRows, Same, Other };
+    /// How the current file's rows stand to its pairs, in bulk: none at all, the live ones the
+    /// pairs in id order (as when a file is extracted again unchanged: nothing to do), or other.
+    /// Compared as the store holds the texts, so that a file unchanged is not decoded.
+    TMatch Match(const Dataset &files, const TEncodedPairs &pairs)
+    {
+        m_select->Run(files.FieldAsInteger(QStringLiteral("id")));
+        bool any = false;
+        qsizetype pair = 0;
+        while (m_select->Next()) {
+            any = true;
+            if (m_select->Integer(4) != 0)
+                continue;
+            if (pair == pairs.Size() || m_select->Utf8(1) != pairs.Token(pair)
+                || m_select->Utf8(2) != pairs.Phrase(pair))
+                return TMatch::Other;
+            ++pair;
+        }
+        return !any ? TMatch::NoRows : pair == pairs.Size() ? TMatch::Same : TMatch::Other;
     }
 
 private:
@@ -205,32 +225,36 @@ void NoteSearchError(TLeftOutFiles &leftOut, const QString &path, const std::opt
         leftOut.Failed(TCoreText::tr("The expression failed on %1: %2").arg(path, *error));
 }
 
-// Stores the pairs found in the current file at `path`, in bulk when `bulk` is given and else
-// through the phrase list; `error` is the engine's message when an error ended the search.
-// Returns the number of rows added.
+// Stores the pairs found in the current file at `path` through the phrase list; `error` is the
+// engine's message when an error ended the search. Returns the number of rows added.
 int StorePairs(TDM &dm, TLeftOutFiles &leftOut, TStoredPhrases &stored, const QString &path,
-               const TPhrasePairList &pairs, const std::optional<QString> &error, TBulkPhraseRows *bulk)
+               const TPhrasePairList &pairs, const std::optional<QString> &error)
 {
     NoteSearchError(leftOut, path, error);
     if (pairs.isEmpty())
         return 0;
     // A search that failed, or found nothing (perhaps the wrong expression), is no proof
     // that the file's other phrases are gone.
-    return StorePlan(dm, path, PlanExtraction(stored.Of(dm.FileName), pairs, !error), bulk);
+    return StorePlan(dm, path, PlanExtraction(stored.Of(dm.FileName), pairs, !error), nullptr);
 }
 
-// Stores the encoded pairs of the current file, which had no stored rows when the walk began:
-// each is a new row as it stands. Should rows have come meanwhile, its pairs are matched with
-// them as any file's.
+// Stores the pairs found in the current file at `path` in bulk: when it has no stored rows, each
+// is a new row as it stands; when its live rows are its pairs, nothing changes; else its pairs are
+// matched with its rows as through the phrase list. Returns the number of rows added.
 int StoreEncodedPairs(TDM &dm, TLeftOutFiles &leftOut, TStoredPhrases &stored, const QString &path,
                       const TEncodedPairs &pairs, const std::optional<QString> &error, TBulkPhraseRows &bulk)
 {
     NoteSearchError(leftOut, path, error);
     if (pairs.IsEmpty())
         return 0;
-    const QList<TStoredPhrase> rows = stored.Of(dm.FileName);
-    if (!rows.isEmpty())
-        return StorePlan(dm, path, PlanExtraction(rows, pairs.Decoded(), !error), &bulk);
+    switch (stored.Match(dm.FileName, pairs)) {
+    case TStoredPhrases::TMatch::Same:
+        return 0;
+    case TStoredPhrases::TMatch::Other:
+        return StorePlan(dm, path, PlanExtraction(stored.Of(dm.FileName), pairs.Decoded(), !error), &bulk);
+    case TStoredPhrases::TMatch::NoRows:
+        break;
+    }
     const qint64 project = dm.ProductsList.FieldAsInteger(QStringLiteral("id"));
     const qint64 file = dm.FileName.FieldAsInteger(QStringLiteral("id"));
     bulk.RequireParents(project, file, path);
@@ -263,8 +287,7 @@ int ExtractCurrentFile(TWindowState &state, TLeftOutFiles &leftOut)
     // The engine lets go of the text, so that it is gone when the cascade reads the next file.
     state.FRegExpr.SetInputString(QString());
     TStoredPhrases stored(dm, false);
-    return StorePairs(dm, leftOut, stored, path, pairs, searched ? std::nullopt : std::optional<QString>(error),
-                      nullptr);
+    return StorePairs(dm, leftOut, stored, path, pairs, searched ? std::nullopt : std::optional<QString>(error));
 }
 
 // Takes the current file as the search ahead read and searched it, and stores its phrases in bulk,
@@ -282,31 +305,18 @@ int ExtractSearchedFile(TWindowState &state, TLeftOutFiles &leftOut, TPairSearch
     // The window's engine is left with the expression, as a search on this thread leaves it.
     state.AssignExpression(state.View().ExpressionText());
     ShowSearch(state.View(), file.Search, nullptr);
-    const QString path = CurrentFilePath(dm.FileName);
-    if (file.IsEncoded)
-        return StoreEncodedPairs(dm, leftOut, stored, path, file.Encoded, file.Search.Error, bulk);
-    return StorePairs(dm, leftOut, stored, path, file.Pairs, file.Search.Error, &bulk);
+    return StoreEncodedPairs(dm, leftOut, stored, CurrentFilePath(dm.FileName), file.Pairs, file.Search.Error, bulk);
 }
 
-// The file list's rows, in its order, each encoded ahead when the file has no stored rows (all
-// its pairs are then new rows).
-QList<TFileToSearch> FilesToSearch(TDM &dm, const Dataset &files)
+// The file list's rows, in its order.
+QList<TFileToSearch> FilesToSearch(const Dataset &files)
 {
-    THandleSelect withRows(dm.Conn, SqliteHandle(dm.Conn),
-                           QStringLiteral("select f.id from FileName f where f.ProductID=? and exists "
-                                          "(select 1 from WordsList w where w.FileNameID=f.id)"));
-    withRows.Run(dm.ProductsList.FieldAsInteger(QStringLiteral("id")));
-    QSet<qint64> stored;
-    while (withRows.Next())
-        stored.insert(withRows.Integer(0));
-    const int id = int(files.FieldNames().indexOf(QStringLiteral("id")));
     const int path = int(files.FieldNames().indexOf(QStringLiteral("FilePath")));
     const int name = int(files.FieldNames().indexOf(QStringLiteral("FileName")));
     QList<TFileToSearch> list;
     list.reserve(files.RecordCount());
     for (int row = 0; row < files.RecordCount(); ++row)
-        list.append({files.Value(row, path).toString(), files.Value(row, name).toString(),
-                     !stored.contains(files.Value(row, id).toLongLong())});
+        list.append({files.Value(row, path).toString(), files.Value(row, name).toString()});
     return list;
 }
 
@@ -373,7 +383,7 @@ int ExtractPhrases(TWindowState &state)
             std::optional<TPairSearchAhead> ahead;
             std::optional<TStoredPhrases> stored;
             if (walk.Rows() && n > 0) {
-                ahead.emplace(FilesToSearch(dm, dm.FileName), state.View().ExpressionText(), dm.ProjectEncoding());
+                ahead.emplace(FilesToSearch(dm.FileName), state.View().ExpressionText(), dm.ProjectEncoding());
                 stored.emplace(dm, true);
             }
             for (int i = 0; i < n; ++i, loaded = leftOut.Move([&] { dm.FileName.Next(); })) {

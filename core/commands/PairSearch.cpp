@@ -140,9 +140,7 @@ TSearchedFile TPairSearchAhead::SearchFile(TRegExpr &engine, bool &engineReady, 
             engine.SetExpression(m_expression);
             engineReady = true;
         }
-        file.IsEncoded = toSearch.Encoded;
-        file.Search = file.IsEncoded ? SearchPairs(engine, script.FText, file.Encoded)
-                                     : SearchPairs(engine, script.FText, file.Pairs);
+        file.Search = SearchPairs(engine, script.FText, file.Pairs);
         // The engine lets go of the text before the worker reads the next file.
         engine.SetInputString(QString());
     } catch (...) {

@@ -30,24 +30,19 @@ TPairSearch SearchPairs(TRegExpr &engine, const QString &text, TPhrasePairList &
 /// The same search, each pair appended as the store takes it.
 TPairSearch SearchPairs(TRegExpr &engine, const QString &text, TEncodedPairs &pairs);
 
-/// One file read and searched: its pairs and how the search ended, or what reading it raised
-/// (ReadError, to be raised again where the file's turn comes). A file that had no stored rows
-/// when the list was taken has its pairs Encoded, ready to be stored as new rows; any other its
-/// Pairs, to be matched with its rows.
+/// One file read and searched: its pairs, as the store takes their texts, and how the search
+/// ended, or what reading it raised (ReadError, to be raised again where the file's turn comes).
 struct TSearchedFile {
     std::exception_ptr ReadError;
-    bool IsEncoded = false;
-    TPhrasePairList Pairs;
-    TEncodedPairs Encoded;
+    TEncodedPairs Pairs;
     TPairSearch Search;
 };
 
-/// A file to read and search: its folder and name (the file list's own texts, shared, so that a long
-/// list costs no copy of them), and whether its pairs are to come Encoded.
+/// A file to read and search: its folder and name, the file list's own texts, shared, so that a
+/// long list costs no copy of them.
 struct TFileToSearch {
     QString Folder;
     QString Name;
-    bool Encoded = false;
 };
 
 /// Reads and searches a list of files on worker threads, each with its own engine, while the

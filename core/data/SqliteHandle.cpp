@@ -107,6 +107,12 @@ qint64 THandleSelect::Integer(int column) const
     return sqlite3_column_int64(m_statement, column);
 }
 
+QByteArrayView THandleSelect::Utf8(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return QByteArrayView(text, text ? sqlite3_column_bytes(m_statement, column) : 0);
+}
+
 QString THandleSelect::Text(int column) const
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));

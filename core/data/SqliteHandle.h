@@ -3,6 +3,7 @@
 #include "Error.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -82,6 +83,8 @@ public:
     qint64 Integer(int column) const;
     /// NULL as the null text, as Qt SQL gives it.
     QString Text(int column) const;
+    /// The text's bytes as the store holds them (NULL as no bytes), valid until the next step.
+    QByteArrayView Utf8(int column) const;
 
 private:
     QSqlDatabase m_db;

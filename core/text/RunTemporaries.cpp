@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
+#include <limits>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -33,15 +33,24 @@ const QByteArray &HostMark()
     return mark;
 }
 
-// The digits from `at` up to the next '-' or the end; -1 when there are none or too many.
+// The number written at `at` (moving past it); -1 where no digit or too many stand there.
 qint64 NumberAt(const QByteArray &text, qsizetype &at)
 {
     const qsizetype from = at;
     while (at < text.size() && text[at] >= '0' && text[at] <= '9')
         ++at;
-    if (at == from || at - from > 9)
+    if (at == from || at - from > 10)
         return -1;
     return text.mid(from, at - from).toLongLong();
+}
+
+// Whether `c` stands at `at`, moving past it.
+bool Takes(const QByteArray &text, qsizetype &at, char c)
+{
+    if (at >= text.size() || text[at] != c)
+        return false;
+    ++at;
+    return true;
 }
 
 // The id of the process that wrote a temporary file of this host under this name; 0 when the
@@ -52,18 +61,17 @@ pid_t WriterOf(const QByteArray &name)
     if (!name.startsWith('.') || mark <= 1)
         return 0;
     qsizetype at = mark + qsizetype(sizeof kMark) - 1;
-    const auto takes = [&name, &at](char c) { return at < name.size() && name[at] == c && ++at > 0; };
     if (name.mid(at, HostMark().size()) != HostMark())
         return 0;
     at += HostMark().size();
-    if (!takes('-'))
+    if (!Takes(name, at, '-'))
         return 0;
     const qint64 pid = NumberAt(name, at);
-    if (pid <= 0 || !takes('-') || NumberAt(name, at) < 0)
+    if (pid <= 0 || !Takes(name, at, '-') || NumberAt(name, at) < 0)
         return 0;
-    if (takes('-') && NumberAt(name, at) < 0)
+    if (Takes(name, at, '-') && NumberAt(name, at) < 0)
         return 0;
-    return at == name.size() ? pid_t(pid) : 0;
+    return at == name.size() && pid <= std::numeric_limits<pid_t>::max() ? pid_t(pid) : 0;
 }
 
 bool Runs(pid_t pid)

@@ -255,6 +255,27 @@ private slots:
         sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_FKEY, 1, &now);
     }
 
+    // A violation a deferred key counted before the scope is still counted after it: the commit
+    // refuses it, and nothing of the transaction is stored.
+    void uncheckedWritesKeepTheDeferredCount()
+    {
+        if (!SqliteHandle(m_dm->Conn))
+            QSKIP("a server store has no such settings");
+        QString error;
+        {
+            Transaction transaction(*m_dm, Transaction::OnError::RollBack);
+            m_dm->RunCommand("pragma defer_foreign_keys = on");
+            m_dm->RunCommand("insert into FileName (ProductID, FileName) values (12345, 'counted')");
+            {
+                TUncheckedWrites scope(SqliteHandle(m_dm->Conn));
+                m_dm->RunCommand("insert into FileName (ProductID, FileName) values (12345, 'unchecked')");
+            }
+            error = ErrorOf([&] { transaction.Commit(); });
+        }
+        QVERIFY2(error.contains("FOREIGN KEY"), qPrintable(error));
+        QCOMPARE(Count(*m_dm, "select count(*) from FileName"), 0);
+    }
+
     // Rows the caller checked are written a group at a time without the store's checks; a row the
     // store refuses there stops the writing with the rows before it stored, and the connection
     // checks rows again afterwards. A row ended as checked goes through the triggers, in its place.

@@ -432,6 +432,8 @@ private slots:
         QTest::newRow("a fresh project") << QList<QByteArrayList>{first};
         QTest::newRow("a re-run with changed, gone and new phrases")
             << QList<QByteArrayList>{first, {"a=x;b=changed;n=new;", "", "m=more;"}};
+        QTest::newRow("a phrase gone in the second run and back in the third")
+            << QList<QByteArrayList>{first, {"a=x;a=x;", "k=1=2;", "none"}, first};
         QTest::newRow("a file gone in the second run")
             << QList<QByteArrayList>{first, {"a=x;n=new;", QByteArray(), "m=more;"}};
         QByteArray many;
@@ -841,6 +843,7 @@ private slots:
         QTest::newRow("rollback journal: each commit syncs") << "delete" << false;
         // clang-format on
     }
+    // Groups cost a commit each: worth it only where a commit need not sync the file.
     void groupsOnlyWithAWriteAheadLog()
     {
         LEXIFOLD_SQLITE_ONLY("a file's journal");
@@ -858,6 +861,17 @@ private slots:
         QCOMPARE(ExtractPhrases(*m_state), files.size() * kLongFileRows);
         sqlite3_commit_hook(SqliteHandle(DM().Conn), nullptr, nullptr);
         QCOMPARE(commits > 1, groups);
+        // Done means in the database file itself, as a checkpoint leaves it, not only in the log.
+        sqlite3 *file = nullptr;
+        const QByteArray uri = "file:" + m_dir->filePath("extract.db").toUtf8() + "?immutable=1";
+        QCOMPARE(sqlite3_open_v2(uri.constData(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr), SQLITE_OK);
+        sqlite3_stmt *count = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(file, "select count(*) from WordsList", -1, &count, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_step(count), SQLITE_ROW);
+        const qint64 inFile = sqlite3_column_int64(count, 0);
+        sqlite3_finalize(count);
+        sqlite3_close(file);
+        QCOMPARE(inFile, files.size() * kLongFileRows);
     }
 
     // A row refused after groups of files were committed: the command stops there with the
