@@ -155,7 +155,7 @@ TScanResult ScanFiles(TWindowState &state)
     const QString project = dm.ProductsList.FieldAsString(QStringLiteral("id"));
     const QSet<TListedFile> listed = project.isEmpty() ? QSet<TListedFile>() : ListedFiles(dm, project);
     TScanResult result;
-    TCommandProgress progress(state.View(), 0);
+    TCommandProgress progress(state.View());
     {
         const auto forget = qScopeGuard([&search] { search.OnFileFinded = nullptr; });
         Transaction transaction(dm, Transaction::OnError::Keep);
