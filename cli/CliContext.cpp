@@ -89,6 +89,24 @@ std::unique_ptr<TArguments> TCliContext::Parse(const QString &usage, const QStri
 
 void TCliContext::SelectProject(const QString &project)
 {
+    ShowProject(ProjectRow(project));
+}
+
+void TCliContext::ChooseProject(const QString &project)
+{
+    const int row = ProjectRow(project);
+    Dataset &projects = DM().ProductsList;
+    const Dataset::Event cascade = std::exchange(projects.AfterScroll, nullptr);
+    const auto restore = qScopeGuard([&projects, &cascade] { projects.AfterScroll = cascade; });
+    projects.MoveTo(row);
+    // Lists of a project chosen before would stand for this one.
+    for (Dataset *list : {&DM().WordsList, &DM().FileName, &DM().Search, &DM().RegExpr})
+        list->Close();
+    m_cascadeHeld = true;
+}
+
+int TCliContext::ProjectRow(const QString &project)
+{
     Dataset &projects = DM().ProductsList;
     const int idColumn = int(projects.FieldNames().indexOf(QStringLiteral("id")));
     const int nameColumn = int(projects.FieldNames().indexOf(QStringLiteral("ProductName")));
@@ -103,7 +121,7 @@ void TCliContext::SelectProject(const QString &project)
     }
     if (found < 0)
         throw Error(TCliText::tr("No project with the id or name \"%1\" (see: lexifold-cli project list)").arg(project));
-    ShowProject(found);
+    return found;
 }
 
 int TCliContext::FileRow(const QString &fileId)

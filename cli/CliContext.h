@@ -54,6 +54,10 @@ public:
                                       const QStringList &argumentHelp = {});
     /// Makes a project current through the cascade: by its id, else by its exact name.
     void SelectProject(const QString &project);
+    /// Makes a project current as SelectProject does, its lists closed, for a command that
+    /// reads and writes the store by its own statements and shows no list; a later
+    /// SelectProject opens them.
+    void ChooseProject(const QString &project);
     /// Makes a file of the current project current through the cascade, its phrase list open. A
     /// text that cannot be read fails nothing here: a command about the file's phrases needs it not.
     void SelectFile(const QString &fileId);
@@ -78,6 +82,8 @@ private:
     /// current row when Open held the cascade back. A first file that cannot be read fails
     /// nothing here: only the commands that reach that file's text.
     void ShowProject(int row);
+    /// The project's row in the project list, by its id, else by its exact name.
+    int ProjectRow(const QString &project);
 
     QString m_databasePath;
     /// The current project's lists were not opened yet (Open leaves them closed).

@@ -44,6 +44,14 @@ QCommandLineOption FileOption()
     return {QStringLiteral("file"), TCliText::tr("The id of one file of the project."), QStringLiteral("FILE-ID")};
 }
 
+// The current project's mask as the cascade shows it: its first row of the mask table.
+QString StoredMask(TCliContext &ctx)
+{
+    QSqlQuery query = ctx.DM().Select(QStringLiteral("select FileExt from Search where ProductID=? order by id"),
+                                      {ctx.DM().ProductsList.FieldAsString(QStringLiteral("id"))});
+    return query.next() ? query.value(0).toString() : QString();
+}
+
 } // namespace
 
 int ScanCommand(TCliContext &ctx, const QStringList &argv)
@@ -57,9 +65,15 @@ int ScanCommand(TCliContext &ctx, const QStringList &argv)
                           TCliText::tr("Adds the files of the project's source folder to its file list."), argv,
                           options, 1, 1, {ProjectArgumentHelp()});
     ctx.Open();
-    ctx.SelectProject(args->positional[0]);
-    // Nothing here shows the file list, so the rows found are stored without being listed too.
-    ctx.DM().FileName.Close();
+    if (ctx.DM().WritesInBulk()) {
+        // The scan writes its rows by its own statements and nothing here shows a list: the
+        // project's lists stay closed (a large file list is not read, nor are the rows found
+        // added to it), and its mask is read from the store.
+        ctx.ChooseProject(args->positional[0]);
+        ctx.View.Mask = StoredMask(ctx);
+    } else {
+        ctx.SelectProject(args->positional[0]); // the rows are posted through the file list
+    }
     TOptions set = TEasyFileSearch::AllOptions();
     for (const TScanOption &o : scanOptions) {
         if (args->Has(QLatin1String(o.option)))

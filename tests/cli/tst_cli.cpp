@@ -364,6 +364,40 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(Ok({"files", "Demo", "--json"}).toUtf8()).array().size(), 3);
     }
 
+    void scanTakesTheChosenProjectsMask_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("listed"); // files of each project afterwards
+        QTest::newRow("the second by name") << "Second" << "First: 0, Second: 1 b.bin";
+        QTest::newRow("the second by id") << "2" << "First: 0, Second: 1 b.bin";
+        QTest::newRow("the first") << "First" << "First: 1 a.txt, Second: 0";
+        // clang-format on
+    }
+    // The scan reads the chosen project's own mask and source folder and lists the files under
+    // that project, whichever project the list shows first.
+    void scanTakesTheChosenProjectsMask()
+    {
+        QFETCH(QString, project);
+        QFETCH(QString, listed);
+        for (const char *folder : {"one", "two"}) {
+            Write(QString("%1/a.txt").arg(folder), "a=1;");
+            Write(QString("%1/b.bin").arg(folder), "");
+        }
+        Ok({"project", "add", "First", "--src", Path("one"), "--mask", "*.txt"});
+        Ok({"project", "add", "Second", "--src", Path("two"), "--mask", "*.bin"});
+        QCOMPARE(Ok({"scan", project}), QString("files\tfolders\n1\t0\n"));
+        QStringList seen;
+        for (const QString &name : {QString("First"), QString("Second")}) {
+            QStringList rows = Ok({"files", name}).split('\n', Qt::SkipEmptyParts).mid(1);
+            QString line = QString("%1: %2").arg(name).arg(rows.size());
+            for (const QString &row : rows)
+                line += " " + row.section('\t', 2);
+            seen << line;
+        }
+        QCOMPARE(seen.join(", "), listed);
+    }
+
     void partialScanFails()
     {
         Ok({"project", "add", "Gone", "--src", Path("missing"), "--mask", "*.txt"});

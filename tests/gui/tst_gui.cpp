@@ -299,6 +299,7 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::newRow("chosen in the grid") << "grid";
         QTest::newRow("the navigator's Next") << "navigator";
+        QTest::newRow("the first project, as the window connects") << "connect";
         // clang-format on
     }
     // Choosing a project whose first file is gone names that file once; the project's files and
@@ -306,21 +307,29 @@ private slots:
     void projectWhoseFirstFileIsGoneKeepsItsOtherFiles()
     {
         QFETCH(QString, how);
+        const bool first = how == "connect"; // the project is the first one, else the second
         const qint64 expression = OnlyExpression(phpExpression);
-        AddFile(AddProject("One", expression), "one.php", "<?php $lang['o'] = 'one';");
-        const qint64 two = AddProject("Two", expression);
-        const qint64 gone = AddFile(two, "gone.php", "<?php $lang['g'] = 'gone';");
-        const qint64 kept = AddFile(two, "kept.php", "<?php $lang['k'] = 'kept';");
-        AddPhrase(two, gone, "g", "gone");
-        AddPhrase(two, kept, "k", "kept", "behalten", 2);
+        if (!first)
+            AddFile(AddProject("Other", expression), "one.php", "<?php $lang['o'] = 'one';");
+        const qint64 project = AddProject("Gone", expression);
+        const qint64 gone = AddFile(project, "gone.php", "<?php $lang['g'] = 'gone';");
+        const qint64 kept = AddFile(project, "kept.php", "<?php $lang['k'] = 'kept';");
+        AddPhrase(project, gone, "g", "gone");
+        AddPhrase(project, kept, "k", "kept", "behalten", 2);
+        if (first)
+            AddFile(AddProject("Other", expression), "one.php", "<?php $lang['o'] = 'one';");
         QVERIFY(QFile::remove(Path("src/gone.php")));
-        ShowStoredProjects();
-        QCOMPARE(TMessageBox::TakeShown(), QStringList());
-        if (how == "grid")
-            ChooseGridRow(P()->cxGrid2, 1);
-        else
-            Click(P()->DBNavigator2, "Next");
-        QCOMPARE(DM().ProductsList.FieldAsString("ProductName"), QStringLiteral("Two"));
+        if (first) {
+            m_w->ConnectClick();
+        } else {
+            ShowStoredProjects();
+            QCOMPARE(TMessageBox::TakeShown(), QStringList());
+            if (how == "grid")
+                ChooseGridRow(P()->cxGrid2, 1);
+            else
+                Click(P()->DBNavigator2, "Next");
+        }
+        QCOMPARE(DM().ProductsList.FieldAsString("ProductName"), QStringLiteral("Gone"));
         QCOMPARE(TMessageBox::TakeShown(), QStringList{"Cannot open file " + Path("src/gone.php")});
         QCOMPARE(GridColumn(P()->cxGrid3, 1), (QStringList{"gone.php", "kept.php"}));
         QCOMPARE(M()->mSrcScript->ExactText(), QString());
