@@ -53,6 +53,28 @@ private:
     int m_calls = 0;
 };
 
+// Deletes every project through a connection of its own when the scan's connection begins a
+// transaction that takes the write lock at once (a group's after the one committed), once.
+struct TDeleteAtNextGroup {
+    QByteArray Store;
+    bool Done = false;
+    int Deleted = SQLITE_ERROR; // the delete's result
+
+    static int Statement(unsigned, void *context, void *statement, void *)
+    {
+        auto *self = static_cast<TDeleteAtNextGroup *>(context);
+        if (self->Done || qstrcmp(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)), "begin immediate") != 0)
+            return 0;
+        self->Done = true;
+        sqlite3 *other = nullptr;
+        if (sqlite3_open_v2(self->Store.constData(), &other, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            self->Deleted = sqlite3_exec(other, "pragma foreign_keys = on; delete from ProductsList", nullptr, nullptr,
+                                         nullptr);
+        sqlite3_close(other);
+        return 0;
+    }
+};
+
 // The Scan command against a real database file and a small source tree.
 class tst_ScanCommand : public QObject {
     Q_OBJECT
@@ -301,6 +323,32 @@ private slots:
         sqlite3_db_config(SqliteHandle(DM().Conn), SQLITE_DBCONFIG_ENABLE_FKEY, -1, &keys);
         QCOMPARE(triggers, 1);
         QCOMPARE(keys, 1);
+    }
+
+    // Between one group's commit and the next one's write lock another client may delete the
+    // project: the scan stops there naming it, and stores no file row without its project.
+    void projectDeletedBetweenGroupsIsNamed()
+    {
+        if (lexifold::test::OnPostgres())
+            QSKIP("a server's client writes its rows one by one, in one transaction");
+        QDir(m_src).removeRecursively();
+        for (int folder = 0; folder < 4; ++folder) { // a group holds three of them
+            QVERIFY(QDir().mkpath(QString("%1/f%2").arg(m_src).arg(folder)));
+            for (int file = 0; file < 5500; ++file)
+                QVERIFY(QFile(QString("%1/f%2/%3.php").arg(m_src).arg(folder).arg(file)).open(QIODevice::WriteOnly));
+        }
+        sqlite3 *handle = SqliteHandle(DM().Conn);
+        QVERIFY(handle);
+        TDeleteAtNextGroup deleter{sqlite3_db_filename(handle, "main")};
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &TDeleteAtNextGroup::Statement, &deleter);
+        const QString error = ErrorOf([&] { ScanFiles(*m_state); });
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        QCOMPARE(deleter.Deleted, SQLITE_OK);
+        QVERIFY2(error.contains("the project p is gone"), qPrintable(error));
+        QCOMPARE(Rows(), QStringList());
+        QSqlQuery orphans(DM().Conn);
+        QVERIFY(orphans.exec("pragma foreign_key_check"));
+        QVERIFY2(!orphans.next(), "a file row without its project");
     }
 
     void closedFileListReadsTheRowsWhenItOpens_data()
