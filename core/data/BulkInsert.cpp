@@ -76,6 +76,19 @@ void TBulkInsert::AddUtf8(QByteArrayView text)
     m_texts.append(text.data(), text.size());
 }
 
+void TBulkInsert::AddUtf8InPlace(QByteArrayView text)
+{
+    m_values.push_back({TBoundValue::Kind::Text, 0, text.size(), text.data() ? text.data() : ""});
+}
+
+void TBulkInsert::Keep(const QByteArray &bytes)
+{
+    // Rows written point into none of the buffers held before.
+    if (Queued() == 0)
+        m_kept.clear();
+    m_kept.append(bytes);
+}
+
 void TBulkInsert::AddNull()
 {
     m_values.push_back({TBoundValue::Kind::Null, 0, 0});
@@ -178,7 +191,8 @@ int TBulkInsert::Bind(sqlite3_stmt *statement, int position, const TQueued &valu
         return sqlite3_bind_int64(statement, position, value.integer);
     case TBoundValue::Kind::Text:
         // The bytes stay put until the statement has run: nothing is queued meanwhile.
-        return sqlite3_bind_text(statement, position, m_texts.constData() + value.integer, int(value.size),
+        return sqlite3_bind_text(statement, position,
+                                 value.inPlace ? value.inPlace : m_texts.constData() + value.integer, int(value.size),
                                  SQLITE_STATIC);
     case TBoundValue::Kind::Null:
         break;
