@@ -46,8 +46,10 @@ void TBulkPhraseRows::Add(qint64 project, qint64 file, const TNewPhrase &phrase)
 
 void TBulkPhraseRows::AddUntranslated(qint64 project, qint64 file, const TEncodedPairs &pairs)
 {
-    m_rows.Keep(pairs.Bytes());
     for (qsizetype i = 0; i < pairs.Size(); ++i) {
+        // Held from the first row, and again after each write, which lets go of what it wrote.
+        if (i == 0 || m_rows.Queued() == 0)
+            m_rows.Keep(pairs.Bytes());
         m_rows.AddInteger(project);
         m_rows.AddUtf8InPlace(pairs.Phrase(i));
         m_rows.AddUtf8InPlace({}); // no translation

@@ -8,6 +8,7 @@
 #include "data/CommitGroups.h"
 #include "data/IntegerText.h"
 #include "data/NewFileChecks.h"
+#include "data/SqliteHandle.h"
 #include "data/Transaction.h"
 
 #include <QScopeGuard>
@@ -26,7 +27,17 @@ using TListedFile = std::pair<QString, QString>; // FilePath, FileName
 QSet<TListedFile> ListedFiles(TDM &dm, const QString &project)
 {
     QSet<TListedFile> listed;
-    QSqlQuery query = dm.Select(QStringLiteral("select FilePath, FileName from FileName where ProductID=?"), {project});
+    const QString sql = QStringLiteral("select FilePath, FileName from FileName where ProductID=?");
+    // Read on the SQLite handle, the rows come without Qt SQL's variants, which were most of a
+    // rescan's time.
+    if (sqlite3 *handle = SqliteHandle(dm.Conn); handle && IsIntegerText(project)) {
+        THandleSelect select(dm.Conn, handle, sql);
+        select.Run(project.trimmed().toLongLong());
+        while (select.Next())
+            listed.insert({select.Text(0), select.Text(1)});
+        return listed;
+    }
+    QSqlQuery query = dm.Select(sql, {project});
     while (query.next())
         listed.insert({query.value(0).toString(), query.value(1).toString()});
     return listed;

@@ -83,9 +83,6 @@ void TBulkInsert::AddUtf8InPlace(QByteArrayView text)
 
 void TBulkInsert::Keep(const QByteArray &bytes)
 {
-    // Rows written point into none of the buffers held before.
-    if (Queued() == 0)
-        m_kept.clear();
     m_kept.append(bytes);
 }
 
@@ -228,6 +225,7 @@ void TBulkInsert::Write(int unchecked)
     if (!error)
         error = WriteRows(unchecked, Queued());
     m_values.clear();
+    m_kept.clear();
     m_texts.resize(0); // keeps its room for the next statement
     if (error)
         throw *error;

@@ -55,7 +55,8 @@ public:
     /// A text encoded already, bound where its bytes are, without a copy: they must stay put
     /// until its row is written, as the bytes of a buffer given to Keep do.
     void AddUtf8InPlace(QByteArrayView text);
-    /// Holds the buffer (shared, not copied) until the rows queued now and next are written.
+    /// Holds the buffer (shared, not copied) until the rows queued are written; a text added in
+    /// place after a write needs its buffer kept again.
     void Keep(const QByteArray &bytes);
     void AddNull();
     void Add(const TBoundValue &value);
