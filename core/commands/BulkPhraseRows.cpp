@@ -44,17 +44,22 @@ void TBulkPhraseRows::Add(qint64 project, qint64 file, const TNewPhrase &phrase)
         m_rows.EndRow();
 }
 
-void TBulkPhraseRows::AddUntranslated(qint64 project, qint64 file, QByteArrayView token, QByteArrayView phrase)
+void TBulkPhraseRows::AddUntranslated(qint64 project, qint64 file, const TEncodedPairs &pairs)
 {
-    m_rows.AddInteger(project);
-    m_rows.AddUtf8(phrase);
-    m_rows.AddUtf8({}); // no translation
-    m_rows.AddInteger(file);
-    m_rows.AddUtf8(token);
-    m_rows.AddInteger(int(TPhraseState::Untranslated));
-    m_rows.AddNull();
-    m_rows.AddInteger(0);
-    m_rows.EndRow();
+    for (qsizetype i = 0; i < pairs.Size(); ++i) {
+        // Held from the first row, and again after each write, which lets go of what it wrote.
+        if (i == 0 || m_rows.Queued() == 0)
+            m_rows.Keep(pairs.Bytes());
+        m_rows.AddInteger(project);
+        m_rows.AddUtf8InPlace(pairs.Phrase(i));
+        m_rows.AddUtf8InPlace({}); // no translation
+        m_rows.AddInteger(file);
+        m_rows.AddUtf8InPlace(pairs.Token(i));
+        m_rows.AddInteger(int(TPhraseState::Untranslated));
+        m_rows.AddNull();
+        m_rows.AddInteger(0);
+        m_rows.EndRow();
+    }
 }
 
 } // namespace lexifold

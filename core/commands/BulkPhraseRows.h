@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/EncodedPairs.h"
 #include "data/BulkInsert.h"
 #include "data/NewPhraseChecks.h"
 #include "workbench/ExtractionPlan.h"
@@ -21,8 +22,8 @@ public:
     /// project's is gone (another client deleted it); nothing of the file is queued then.
     void RequireParents(qint64 project, qint64 file, const QString &path);
     void Add(qint64 project, qint64 file, const TNewPhrase &phrase);
-    /// A new untranslated row of a pair encoded already, as Add stores it.
-    void AddUntranslated(qint64 project, qint64 file, QByteArrayView token, QByteArrayView phrase);
+    /// A new untranslated row for each pair, as Add stores it, bound from the pairs' own buffer.
+    void AddUntranslated(qint64 project, qint64 file, const TEncodedPairs &pairs);
     void Flush() { m_rows.Flush(); }
     /// The rows written so far, as TBulkInsert gives them.
     const TBulkInsert &Written() const { return m_rows; }

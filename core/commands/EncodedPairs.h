@@ -21,6 +21,8 @@ public:
     bool IsEmpty() const { return m_ends.isEmpty(); }
     QByteArrayView Token(qsizetype pair) const { return Text(2 * pair); }
     QByteArrayView Phrase(qsizetype pair) const { return Text(2 * pair + 1); }
+    /// The buffer the texts are views of.
+    const QByteArray &Bytes() const { return m_bytes; }
     /// The pairs as texts again.
     TPhrasePairList Decoded() const;
 

@@ -258,8 +258,7 @@ int StoreEncodedPairs(TDM &dm, TLeftOutFiles &leftOut, TStoredPhrases &stored, c
     const qint64 project = dm.ProductsList.FieldAsInteger(QStringLiteral("id"));
     const qint64 file = dm.FileName.FieldAsInteger(QStringLiteral("id"));
     bulk.RequireParents(project, file, path);
-    for (qsizetype i = 0; i < pairs.Size(); ++i)
-        bulk.AddUntranslated(project, file, pairs.Token(i), pairs.Phrase(i));
+    bulk.AddUntranslated(project, file, pairs);
     return int(pairs.Size());
 }
 

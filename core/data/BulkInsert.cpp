@@ -76,6 +76,16 @@ void TBulkInsert::AddUtf8(QByteArrayView text)
     m_texts.append(text.data(), text.size());
 }
 
+void TBulkInsert::AddUtf8InPlace(QByteArrayView text)
+{
+    m_values.push_back({TBoundValue::Kind::Text, 0, text.size(), text.data() ? text.data() : ""});
+}
+
+void TBulkInsert::Keep(const QByteArray &bytes)
+{
+    m_kept.append(bytes);
+}
+
 void TBulkInsert::AddNull()
 {
     m_values.push_back({TBoundValue::Kind::Null, 0, 0});
@@ -178,7 +188,8 @@ int TBulkInsert::Bind(sqlite3_stmt *statement, int position, const TQueued &valu
         return sqlite3_bind_int64(statement, position, value.integer);
     case TBoundValue::Kind::Text:
         // The bytes stay put until the statement has run: nothing is queued meanwhile.
-        return sqlite3_bind_text(statement, position, m_texts.constData() + value.integer, int(value.size),
+        return sqlite3_bind_text(statement, position,
+                                 value.inPlace ? value.inPlace : m_texts.constData() + value.integer, int(value.size),
                                  SQLITE_STATIC);
     case TBoundValue::Kind::Null:
         break;
@@ -214,6 +225,7 @@ void TBulkInsert::Write(int unchecked)
     if (!error)
         error = WriteRows(unchecked, Queued());
     m_values.clear();
+    m_kept.clear();
     m_texts.resize(0); // keeps its room for the next statement
     if (error)
         throw *error;

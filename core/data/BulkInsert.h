@@ -52,6 +52,12 @@ public:
     void AddInteger(qint64 value);
     void AddText(QStringView text);    // a null text is stored as the empty text
     void AddUtf8(QByteArrayView text); // a text encoded already
+    /// A text encoded already, bound where its bytes are, without a copy: they must stay put
+    /// until its row is written, as the bytes of a buffer given to Keep do.
+    void AddUtf8InPlace(QByteArrayView text);
+    /// Holds the buffer (shared, not copied) until the rows queued are written; a text added in
+    /// place after a write needs its buffer kept again.
+    void Keep(const QByteArray &bytes);
     void AddNull();
     void Add(const TBoundValue &value);
     /// Ends the row; a full statement (or group) is written at once. Raises the store's text.
@@ -76,8 +82,9 @@ private:
     // end, so a row's values cost no allocation of their own.
     struct TQueued {
         TBoundValue::Kind kind;
-        qint64 integer; // the value, or the text's start in m_texts
-        qsizetype size; // the text's length in bytes
+        qint64 integer;                // the value, or the text's start in m_texts
+        qsizetype size;                // the text's length in bytes
+        const char *inPlace = nullptr; // the text's bytes where they are not in m_texts
     };
 
     void RequireWholeRow() const;
@@ -108,6 +115,7 @@ private:
     sqlite3_stmt *m_single = nullptr; // one row, for a statement the store refused
     std::vector<TQueued> m_values;    // in column order, row after row (QList's append costs twice as much)
     QByteArray m_texts;
+    QList<QByteArray> m_kept; // buffers queued texts point into
     qint64 m_firstId = 0;
     qint64 m_lastId = 0;
     qint64 m_written = 0;

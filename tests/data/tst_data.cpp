@@ -209,6 +209,49 @@ private slots:
         QVERIFY(!q.next());
     }
 
+    void bulkInsertHoldsTextsInPlaceUntilWritten_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("rows");
+        QTest::newRow("fewer than a statement, written at Flush") << 3;
+        QTest::newRow("a full statement, written at its last row") << TBulkInsert::kRowsPerStatement;
+        // clang-format on
+    }
+    // Texts bound where their bytes are keep their buffer alive until their rows are written, and
+    // no longer; each row gets its own text.
+    void bulkInsertHoldsTextsInPlaceUntilWritten()
+    {
+        QFETCH(int, rows);
+        if (!TBulkInsert::Available(m_dm->Conn))
+            QSKIP("a server store takes no rows in bulk");
+        QByteArray texts;
+        for (int id = 1; id <= rows; ++id)
+            texts += QByteArray::number(id % 10);
+        const QByteArray expected(texts.constData(), texts.size()); // a copy of its own
+        {
+            TBulkInsert bound(m_dm->Conn, "RegExpr", {"id", "RegExprName", "RegExpr"});
+            bound.Keep(texts);
+            for (int id = 1; id <= rows; ++id) {
+                bound.AddInteger(id);
+                bound.AddUtf8InPlace(QByteArrayView(texts).sliced(id - 1, 1));
+                bound.AddUtf8InPlace(QByteArrayView(texts).first(id));
+                bound.EndRow();
+            }
+            QCOMPARE(texts.isDetached(), bound.Queued() == 0);
+            bound.Flush();
+            QVERIFY(texts.isDetached());
+        }
+        QSqlQuery q(m_dm->Conn);
+        QVERIFY(q.exec("select id, RegExprName, RegExpr from RegExpr order by id"));
+        for (int id = 1; id <= rows; ++id) {
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), id);
+            QCOMPARE(q.value(1).toByteArray(), expected.mid(id - 1, 1));
+            QCOMPARE(q.value(2).toByteArray(), expected.first(id));
+        }
+        QVERIFY(!q.next());
+    }
+
     void uncheckedWritesSkipTriggersAndKeys_data()
     {
         // clang-format off
