@@ -10,6 +10,17 @@ enum class TProgressUnit { Files, Phrases };
 /// The words for `done` of `count` steps ("phrases done: 3/20").
 QString ProgressDoneText(TProgressUnit unit, int done, int count);
 
+/// Whether `done` of `count` steps reaches a hundredth other than `shown`, which it then
+/// becomes: a progress is shown at every hundredth, not at every step of thousands.
+inline bool NextHundredth(int done, int count, int &shown)
+{
+    const int hundredth = count * 100 > 0 ? done * 100 / count : 100;
+    if (hundredth == shown)
+        return false;
+    shown = hundredth;
+    return true;
+}
+
 /// The progress bar through one bulk command: 0 to the command's count of steps, moved at
 /// every hundredth of it (the bar repaints itself, so the window shows it without taking
 /// input during the command); back at 0 when the command ends, by an error too. The same
@@ -35,9 +46,7 @@ public:
     /// `done` of the count are done.
     void Step(int done)
     {
-        const int hundredth = m_count * 100 > 0 ? done * 100 / m_count : 100;
-        if (hundredth != m_shown) {
-            m_shown = hundredth;
+        if (NextHundredth(done, m_count, m_shown)) {
             m_view.SetProgress(done);
             m_view.SetProgressText(ProgressDoneText(m_unit, done, m_count));
         }

@@ -196,10 +196,12 @@ bool RunPhrases(TWindowState &state, const std::function<void()> &begin,
     begin();
     const int count = int(run->Phrases.size());
     view.SetProgressRange(0, count - 1);
-    ReplacePhrases(text, run->Phrases, run->UseToken, [&view, count](int done) {
+    int shown = 0; // the hundredth of the phrases said last in words
+    ReplacePhrases(text, run->Phrases, run->UseToken, [&view, count, &shown](int done) {
         view.ProcessEvents();
         view.SetProgress(done - 1);
-        view.SetProgressText(ProgressDoneText(TProgressUnit::Phrases, done, count));
+        if (NextHundredth(done, count, shown))
+            view.SetProgressText(ProgressDoneText(TProgressUnit::Phrases, done, count));
         return true;
     });
     engine.SetInputString(QString()); // so that only the working text holds what it works on
