@@ -1,7 +1,5 @@
 #include "CliView.h"
 
-#include "CliText.h"
-
 #include <cstdio>
 #include <unistd.h>
 
@@ -20,11 +18,12 @@ void TCliView::SetMessage(const QString &text)
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
-void TCliView::SetProgress(int position)
+void TCliView::SetProgressText(const QString &text)
 {
-    TPlainView::SetProgress(position);
-    if (m_terminal && ProgressMaximum > ProgressMinimum && position > 0)
-        ShowProgress(TCliText::tr("phrase %1/%2").arg(position + 1).arg(ProgressMaximum + 1));
+    if (text.isEmpty())
+        EndProgress();
+    else
+        ShowProgress(text);
 }
 
 void TCliView::ShowProgress(const QString &text)

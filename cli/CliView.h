@@ -11,7 +11,7 @@ public:
     explicit TCliView(TDM *dm);
 
     void SetMessage(const QString &text) override;
-    void SetProgress(int position) override;
+    void SetProgressText(const QString &text) override;
     /// A progress line of the command line's own ("translate: 3/20 a.php").
     void ShowProgress(const QString &text);
     /// Ends a progress line so that what follows starts on a line of its own.

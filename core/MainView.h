@@ -38,6 +38,9 @@ public:
     virtual void SetMessage(const QString &text) = 0;
     virtual void SetProgressRange(int minimum, int maximum) = 0;
     virtual void SetProgress(int position) = 0;
+    /// The progress in words ("phrases done: 3/20"), said beside SetProgress for a view that
+    /// writes it out rather than drawing a bar; empty once the run ends. A bar needs none of it.
+    virtual void SetProgressText(const QString &) {}
     /// Lets the window repaint and take input during a long run.
     virtual void ProcessEvents() = 0;
 };

@@ -62,10 +62,6 @@ lexifold-cli BEFEHL --help sagt mehr über jeden.
         <translation>Keine Phrase mit der ID „%1“ in der Phrasenliste ihrer Datei</translation>
     </message>
     <message>
-        <source>phrase %1/%2</source>
-        <translation>Phrase %1/%2</translation>
-    </message>
-    <message>
         <source>all projects</source>
         <translation>alle Projekte</translation>
     </message>
@@ -1257,6 +1253,18 @@ Befehle:
     <message>
         <source>FOREIGN KEY constraint failed: the project %1 is gone (another client deleted it meanwhile); no file was stored</source>
         <translation>FOREIGN KEY constraint failed: das Projekt %1 gibt es nicht mehr (ein anderer Client hat es inzwischen gelöscht); keine Datei wurde gespeichert</translation>
+    </message>
+    <message>
+        <source>files done: %1/%2</source>
+        <translation>Dateien fertig: %1/%2</translation>
+    </message>
+    <message>
+        <source>phrases done: %1/%2</source>
+        <translation>Phrasen fertig: %1/%2</translation>
+    </message>
+    <message>
+        <source>files and folders found: %1</source>
+        <translation>Dateien und Ordner gefunden: %1</translation>
     </message>
 </context>
 <context>

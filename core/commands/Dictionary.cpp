@@ -171,7 +171,7 @@ int WalkFilePairs(TWindowState &state, const std::optional<QString> &path, Walk 
     if (pairs.isEmpty())
         return 0;
     LeavePendingEdit(words);
-    TCommandProgress progress(state.View(), int(pairs.size()));
+    TCommandProgress progress(state.View(), int(pairs.size()), TProgressUnit::Phrases);
     const int changed = walk(words, pairs, progress);
     EndWalk(dm, transaction, hold);
     return changed;
@@ -191,7 +191,7 @@ void WalkPhraseList(TWindowState &state, Visit visit)
     dm.WordsList.First();
     TPhraseTranslations walk(dm);
     const int count = walk.Count();
-    TCommandProgress progress(state.View(), count);
+    TCommandProgress progress(state.View(), count, TProgressUnit::Phrases);
     for (int i = 0; i < count; ++i) {
         progress.Step(i);
         walk.Visit(i);

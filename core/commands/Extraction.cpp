@@ -377,7 +377,7 @@ int ExtractPhrases(TWindowState &state)
         try {
             bool loaded = leftOut.Move([&] { dm.FileName.First(); });
             const int n = dm.FileName.RecordCount();
-            TCommandProgress progress(state.View(), n);
+            TCommandProgress progress(state.View(), n, TProgressUnit::Files);
             // In bulk the files are read and searched ahead while this thread stores their rows.
             std::optional<TPairSearchAhead> ahead;
             std::optional<TStoredPhrases> stored;

@@ -51,9 +51,10 @@ class TBulkFileRows {
 public:
     TBulkFileRows(TDM &dm, qint64 project)
         : m_dm(dm), m_project(project), m_listing(dm.FileName.IsOpen()),
+          m_name(dm.ProductsList.FieldAsString(QStringLiteral("ProductName"))),
+          m_checks(NewFileChecks(dm.Conn, project, m_name)),
           m_rows(dm.Conn, QStringLiteral("FileName"),
-                 {QStringLiteral("ProductID"), QStringLiteral("FileName"), QStringLiteral("FilePath")},
-                 NewFileChecks(dm.Conn, project, dm.ProductsList.FieldAsString(QStringLiteral("ProductName"))))
+                 {QStringLiteral("ProductID"), QStringLiteral("FileName"), QStringLiteral("FilePath")}, m_checks)
     {}
     void Add(const TFileInformations &found)
     {
@@ -72,6 +73,13 @@ public:
     }
     // Writes the rows added so far, so that a commit holds them.
     void Flush() { m_rows.Flush(); }
+    // After a commit, under the next transaction's write lock: the project that the rows checked
+    // here need may have gone meanwhile.
+    void Committed()
+    {
+        if (m_checks == TBulkInsert::Checks::Caller)
+            RequireProject(m_dm.Conn, m_project, m_name);
+    }
     // Writes the rows left; a refused row's error is raised once the rows before it are listed.
     void Finish()
     {
@@ -112,6 +120,8 @@ private:
     TDM &m_dm;
     const qint64 m_project;
     const bool m_listing; // the file list is open to take the rows
+    const QString m_name; // the project's
+    const TBulkInsert::Checks m_checks;
     TBackgroundInsert m_rows;
     QString m_path;                  // the folder of the row added last
     TBoundValue m_pathValue;         // and its text as bound
@@ -166,7 +176,7 @@ TScanResult ScanFiles(TWindowState &state)
     const QString project = dm.ProductsList.FieldAsString(QStringLiteral("id"));
     const QSet<TListedFile> listed = project.isEmpty() ? QSet<TListedFile>() : ListedFiles(dm, project);
     TScanResult result;
-    TCommandProgress progress(state.View(), 0);
+    TCommandProgress progress(state.View());
     {
         const auto forget = qScopeGuard([&search] { search.OnFileFinded = nullptr; });
         Transaction transaction(dm, Transaction::OnError::Keep);
@@ -189,7 +199,8 @@ TScanResult ScanFiles(TWindowState &state)
             // In bulk the folders done are committed in groups (a folder's entries come together).
             if (bulk && found.Path != folder) {
                 folder = found.Path;
-                groups.UnitDone(result.FilesAdded + result.FoldersAdded, [&] { bulk->Flush(); });
+                if (groups.UnitDone(result.FilesAdded + result.FoldersAdded, [&] { bulk->Flush(); }))
+                    bulk->Committed();
             }
             if (FileSearchFileFinded(dm, found, listed, bulk ? &*bulk : nullptr))
                 ++((found.Attr & FileAttr::Directory) ? result.FoldersAdded : result.FilesAdded);

@@ -1,5 +1,6 @@
 #include "commands/Translation.h"
 
+#include "CommandProgress.h"
 #include "CoreText.h"
 #include "Error.h"
 #include "WindowState.h"
@@ -180,7 +181,10 @@ bool RunPhrases(TWindowState &state, const std::function<void()> &begin,
 {
     TMainView &view = state.View();
     // The closing steps of a run, taken also when an error ends it.
-    const auto resetProgress = qScopeGuard([&view] { view.SetProgress(0); });
+    const auto resetProgress = qScopeGuard([&view] {
+        view.SetProgress(0);
+        view.SetProgressText(QString());
+    });
     TBusyGuard busy(state.DM);
     std::optional<TTranslationRun> run = StartTranslation(state);
     if (!run)
@@ -190,10 +194,12 @@ bool RunPhrases(TWindowState &state, const std::function<void()> &begin,
     engine.SetHighBytes(run->HighBytes);
     TWorkingText text(engine, run->Expression, std::exchange(run->Source, QString()));
     begin();
-    view.SetProgressRange(0, int(run->Phrases.size()) - 1);
-    ReplacePhrases(text, run->Phrases, run->UseToken, [&view](int done) {
+    const int count = int(run->Phrases.size());
+    view.SetProgressRange(0, count - 1);
+    ReplacePhrases(text, run->Phrases, run->UseToken, [&view, count](int done) {
         view.ProcessEvents();
         view.SetProgress(done - 1);
+        view.SetProgressText(ProgressDoneText(TProgressUnit::Phrases, done, count));
         return true;
     });
     engine.SetInputString(QString()); // so that only the working text holds what it works on

@@ -26,8 +26,9 @@ public:
 
     /// At the end of a whole unit, with the rows the command added so far: once a group's rows
     /// came since the last commit, `write` stores what the command queued and the group is
-    /// committed.
-    void UnitDone(qint64 rows, const std::function<void()> &write);
+    /// committed. Returns whether it was: between the commit and the next transaction's write
+    /// lock another client may have written, so what the caller checked before holds no longer.
+    bool UnitDone(qint64 rows, const std::function<void()> &write);
     /// After the transaction's last commit: what it committed is synced to the file, as a
     /// commit that checkpoints syncs it.
     void Finish();

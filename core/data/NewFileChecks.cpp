@@ -18,7 +18,13 @@ TBulkInsert::Checks NewFileChecks(const QSqlDatabase &db, qint64 project, const 
     if (!InsertTriggers(db, QStringLiteral("FileName"), &readable).isEmpty() || !readable)
         return TBulkInsert::Checks::Store;
     TakeWriteLock(db, handle, QStringLiteral("FileName"));
-    THandleSelect select(db, handle, QStringLiteral("select id from ProductsList where id = ?"));
+    RequireProject(db, project, name);
+    return TBulkInsert::Checks::Caller;
+}
+
+void RequireProject(const QSqlDatabase &db, qint64 project, const QString &name)
+{
+    THandleSelect select(db, SqliteHandle(db), QStringLiteral("select id from ProductsList where id = ?"));
     select.Run(project);
     bool there = false;
     while (select.Next()) // to its end, so the select holds nothing open
@@ -28,7 +34,6 @@ TBulkInsert::Checks NewFileChecks(const QSqlDatabase &db, qint64 project, const 
                     + TCoreText::tr("FOREIGN KEY constraint failed: the project %1 is gone (another client deleted it "
                                     "meanwhile); no file was stored")
                           .arg(name));
-    return TBulkInsert::Checks::Caller;
 }
 
 } // namespace lexifold

@@ -14,4 +14,8 @@ namespace lexifold {
 /// it. Otherwise the store checks each row.
 TBulkInsert::Checks NewFileChecks(const QSqlDatabase &db, qint64 project, const QString &name);
 
+/// Raises the error naming the project (`name`) when its row is gone; for the caller who checks
+/// its rows again once it holds the write lock anew (after a commit).
+void RequireProject(const QSqlDatabase &db, qint64 project, const QString &name);
+
 } // namespace lexifold

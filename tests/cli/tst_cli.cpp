@@ -1,3 +1,4 @@
+#include "CliRunner.h"
 #include "TestStore.h"
 #include "TestSupport.h"
 #include "data/datamodule.h"
@@ -536,6 +537,58 @@ private slots:
                  QString("1\t1\ttitle\tHello\tHallo\tneeds-review\tyes"));
         QCOMPARE(Ok({"phrases", "Demo", "--file", "2"}).split('\n').value(1),
                  QString("3\t2\thelp\tHelp\t\tuntranslated\t"));
+    }
+
+    // On a terminal each command shows how far it is in its own unit, done of all: files for
+    // the extraction, phrases for the dictionary and the translation, and for the scan, whose
+    // length nobody knows, what it found so far.
+    void progressLineCountsWhatTheCommandDoes_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("phrasesPerFile");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QStringList>("shown"); // in this order
+        QTest::addColumn<QStringList>("notShown");
+        // clang-format off
+        QTest::newRow("scan") << 4 << 1 << QStringList{} << QStringList{"scan", "P"} << QStringList{"files and folders found: 1"} << QStringList{"/101", "phrase "};
+        QTest::newRow("scan of many") << 150 << 1 << QStringList{} << QStringList{"scan", "P"} << QStringList{"files and folders found: 1", "files and folders found: 100"} << QStringList{"/101", "phrase "};
+        QTest::newRow("extract") << 4 << 1 << QStringList{"scan"} << QStringList{"extract", "P"} << QStringList{"files done: 1/4", "files done: 2/4", "files done: 3/4"} << QStringList{"/5", "phrase "};
+        QTest::newRow("auto-translate") << 1 << 4 << QStringList{"scan", "extract"} << QStringList{"auto-translate", "P"} << QStringList{"file 1/1", "phrases done: 1/4", "phrases done: 2/4", "phrases done: 3/4"} << QStringList{"/5", "phrase "};
+        QTest::newRow("fill-gaps") << 1 << 4 << QStringList{"scan", "extract"} << QStringList{"fill-gaps", "P"} << QStringList{"phrases done: 1/4", "phrases done: 3/4"} << QStringList{"/5", "phrase "};
+        QTest::newRow("translate --stdout") << 1 << 3 << QStringList{"scan", "extract"} << QStringList{"translate", "P", "--stdout"} << QStringList{"phrases done: 1/3", "phrases done: 2/3", "phrases done: 3/3"} << QStringList{"/4", "phrase "};
+        // clang-format on
+    }
+
+    void progressLineCountsWhatTheCommandDoes()
+    {
+        QFETCH(int, files);
+        QFETCH(int, phrasesPerFile);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, command);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, notShown);
+        for (int f = 0; f < files; ++f) {
+            QByteArray pairs;
+            for (int i = 0; i < phrasesPerFile; ++i)
+                pairs += QByteArray("k%1=Text %1;\n").replace("%1", QByteArray::number(i));
+            Write(QStringLiteral("src/f%1.txt").arg(f, 3, 10, QLatin1Char('0')), pairs);
+        }
+        const QString expression = Ok({"expression", "add", "pairs", "(\\w+)=([^;\\n]*);"}).trimmed();
+        Ok({"project", "add", "P", "--src", Path("src"), "--dst", Path("dst"), "--mask", "*.txt", "--expression",
+            expression});
+        for (const QString &step : std::as_const(before))
+            Ok({step, "P"});
+        const QString terminal = lexifold::test::RunCliOnTerminal(m_dir->path(),
+                                                                  lexifold::test::StoreLocation(Path("cli.db")),
+                                                                  command);
+        qsizetype at = 0;
+        for (const QString &line : std::as_const(shown)) {
+            at = terminal.indexOf(line, at);
+            QVERIFY2(at >= 0, qPrintable(line + " not shown in order: " + terminal));
+        }
+        for (const QString &line : std::as_const(notShown))
+            QVERIFY2(!terminal.contains(line), qPrintable(line + " shown: " + terminal));
     }
 
     void goneFirstFileFailsOnlyWhatReachesIt_data()

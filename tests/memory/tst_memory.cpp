@@ -1,5 +1,6 @@
 // The fuzzy translation memory: scores, adapted suggestions, and what the store offers.
 
+#include "CliRunner.h"
 #include "TestStore.h"
 #include "TestSupport.h"
 #include "WindowState.h"
@@ -17,10 +18,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <fcntl.h>
-#include <pty.h>
-#include <unistd.h>
 
 using namespace lexifold;
 using namespace lexifold::test;
@@ -45,32 +42,9 @@ public:
             return {};
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
-    // Runs the command with its standard error on a terminal of its own, as a person sees it;
-    // gives what the terminal received.
     QString RunOnTerminal(const QStringList &args)
     {
-        int terminal = -1;
-        int side = -1;
-        if (::openpty(&terminal, &side, nullptr, nullptr, nullptr) != 0)
-            return QStringLiteral("<no terminal>");
-        QProcess p;
-        p.setChildProcessModifier([side] { ::dup2(side, STDERR_FILENO); });
-        p.start(QStringLiteral(LEXIFOLD_CLI),
-                QStringList{QStringLiteral("--database"), lexifold::test::StoreLocation(m_dir.filePath("m.db"))} + args);
-        const bool started = p.waitForStarted();
-        ::close(side);
-        ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
-        QByteArray shown;
-        const auto take = [&] {
-            char buffer[4096];
-            for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
-                shown.append(buffer, n);
-        };
-        while (started && !p.waitForFinished(20))
-            take();
-        take();
-        ::close(terminal);
-        return QString::fromUtf8(shown);
+        return RunCliOnTerminal(m_dir.path(), StoreLocation(m_dir.filePath("m.db")), args);
     }
     QString Ok(const QStringList &args)
     {
@@ -560,7 +534,8 @@ private slots:
     }
 
     // On a terminal, what the command waits for before its first phrase is shown as it goes:
-    // the stored translations read, the memory loaded, the search for the file's phrases.
+    // the stored translations read, the memory loaded, the search for the file's phrases; then
+    // the phrases done of the file's three.
     void autoTranslateFuzzyShowsWhatItPrepares()
     {
         Store store;
@@ -569,8 +544,12 @@ private slots:
         store.Ok({"set-translation", "2", "Datei löschen"});
         store.Project("new", "de", "a=Save the files;\nb=Close the file;\nc=Something else;\n");
         const QString shown = store.RunOnTerminal({"auto-translate", "new", "--fuzzy", "80"});
-        const QStringList steps{"reading the stored translations", "file 1/1", "loading the translation memory: 2 rows",
-                                "searching the translation memory for 3 phrases", "phrase "};
+        const QStringList steps{"reading the stored translations",
+                                "file 1/1",
+                                "loading the translation memory: 2 rows",
+                                "searching the translation memory for 3 phrases",
+                                "phrases done: 1/3",
+                                "phrases done: 2/3"};
         qsizetype at = 0;
         for (const QString &step : steps) {
             at = shown.indexOf(step, at);

@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sqlite3.h>
@@ -51,6 +55,50 @@ private:
     TDM m_reader;
     const int m_filesPerFolder;
     int m_calls = 0;
+};
+
+// Deletes every project through a connection of its own when the scan's connection begins a
+// transaction that takes the write lock at once (a group's after the one committed), once.
+struct TDeleteAtNextGroup {
+    QByteArray Store;
+    bool Done = false;
+    int Deleted = SQLITE_ERROR; // the delete's result
+
+    static int Statement(unsigned, void *context, void *statement, void *)
+    {
+        auto *self = static_cast<TDeleteAtNextGroup *>(context);
+        if (self->Done || qstrcmp(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)), "begin immediate") != 0)
+            return 0;
+        self->Done = true;
+        sqlite3 *other = nullptr;
+        if (sqlite3_open_v2(self->Store.constData(), &other, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            self->Deleted = sqlite3_exec(other, "pragma foreign_keys = on; delete from ProductsList", nullptr, nullptr,
+                                         nullptr);
+        sqlite3_close(other);
+        return 0;
+    }
+};
+
+// The statements run on a connection, each with whether a thread other than the test's ran
+// it. That other thread's statements take a millisecond more each, so that it falls behind
+// the thread that hands it rows.
+struct TStatementThreads {
+    const std::thread::id Test = std::this_thread::get_id();
+    std::mutex Mutex;
+    QList<std::pair<bool, QString>> Run;
+
+    static int Statement(unsigned, void *context, void *statement, void *)
+    {
+        auto *self = static_cast<TStatementThreads *>(context);
+        const bool other = std::this_thread::get_id() != self->Test;
+        {
+            const std::lock_guard lock(self->Mutex);
+            self->Run.append({other, QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)))});
+        }
+        if (other)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0;
+    }
 };
 
 // The Scan command against a real database file and a small source tree.
@@ -301,6 +349,72 @@ private slots:
         sqlite3_db_config(SqliteHandle(DM().Conn), SQLITE_DBCONFIG_ENABLE_FKEY, -1, &keys);
         QCOMPARE(triggers, 1);
         QCOMPARE(keys, 1);
+    }
+
+    // The source tree holds four folders of 5,500 files, a group's rows ending after the third.
+    void FourFoldersOfAGroup()
+    {
+        QDir(m_src).removeRecursively();
+        for (int folder = 0; folder < 4; ++folder) {
+            QVERIFY(QDir().mkpath(QString("%1/f%2").arg(m_src).arg(folder)));
+            for (int file = 0; file < 5500; ++file)
+                QVERIFY(QFile(QString("%1/f%2/%3.php").arg(m_src).arg(folder).arg(file)).open(QIODevice::WriteOnly));
+        }
+    }
+
+    // While the writer's thread writes the rows handed to it, this thread leaves the connection
+    // alone; it takes it back for a group's commit only once the rows before are written.
+    void connectionIsTheWritersWhileItWrites()
+    {
+        if (lexifold::test::OnPostgres())
+            QSKIP("a server's client writes its rows one by one, on its own thread");
+        FourFoldersOfAGroup();
+        sqlite3 *handle = SqliteHandle(DM().Conn);
+        QVERIFY(handle);
+        TStatementThreads statements;
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &TStatementThreads::Statement, &statements);
+        const QString error = ErrorOf([&] { ScanFiles(*m_state); });
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        QCOMPARE(error, QString("<no error>"));
+        QCOMPARE(Rows().size(), 4 * 5500);
+        // The statements this thread ran between two of the writer's.
+        QList<QStringList> between;
+        QStringList mine;
+        bool writerBegan = false;
+        for (const auto &[writer, sql] : statements.Run) {
+            if (!writer) {
+                mine << sql;
+                continue;
+            }
+            if (writerBegan && !mine.isEmpty())
+                between << mine;
+            writerBegan = true;
+            mine.clear();
+        }
+        QVERIFY2(!between.isEmpty(), "no group was committed while the writer wrote");
+        for (const QStringList &run : between)
+            QVERIFY2(run.contains("COMMIT"), qPrintable(run.join(" | ")));
+    }
+
+    // Between one group's commit and the next one's write lock another client may delete the
+    // project: the scan stops there naming it, and stores no file row without its project.
+    void projectDeletedBetweenGroupsIsNamed()
+    {
+        if (lexifold::test::OnPostgres())
+            QSKIP("a server's client writes its rows one by one, in one transaction");
+        FourFoldersOfAGroup();
+        sqlite3 *handle = SqliteHandle(DM().Conn);
+        QVERIFY(handle);
+        TDeleteAtNextGroup deleter{sqlite3_db_filename(handle, "main")};
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &TDeleteAtNextGroup::Statement, &deleter);
+        const QString error = ErrorOf([&] { ScanFiles(*m_state); });
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        QCOMPARE(deleter.Deleted, SQLITE_OK);
+        QVERIFY2(error.contains("the project p is gone"), qPrintable(error));
+        QCOMPARE(Rows(), QStringList());
+        QSqlQuery orphans(DM().Conn);
+        QVERIFY(orphans.exec("pragma foreign_key_check"));
+        QVERIFY2(!orphans.next(), "a file row without its project");
     }
 
     void closedFileListReadsTheRowsWhenItOpens_data()
