@@ -1,5 +1,7 @@
 #include "text/Utf8.h"
 
+#include <cstring>
+
 namespace lexifold {
 
 bool IsValidUtf8(QByteArrayView bytes)
@@ -7,6 +9,16 @@ bool IsValidUtf8(QByteArrayView bytes)
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = p + bytes.size();
     while (p < end) {
+        // Script files are mostly ASCII: eight bytes at a time while none has its high bit set.
+        while (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, sizeof word);
+            if (word & 0x8080808080808080ULL)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
         const unsigned char lead = *p;
         if (lead < 0x80) {
             ++p;

@@ -4,6 +4,7 @@
 #include "text/SaveFile.h"
 #include "text/SaveRun.h"
 #include "text/ScriptFile.h"
+#include "text/Utf8.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -41,6 +42,8 @@ class tst_Text : public QObject {
     Q_OBJECT
 
 private slots:
+    void validUtf8_data();
+    void validUtf8();
     void roundTrip_data();
     void roundTrip();
     void everyByteRoundTrips_data();
@@ -76,6 +79,37 @@ private slots:
 private:
     QTemporaryDir m_dir;
 };
+
+void tst_Text::validUtf8_data()
+{
+    // clang-format off
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("ASCII") << QByteArray("a") << true;
+    QTest::newRow("two bytes") << QByteArray("\xC3\xA4") << true;
+    QTest::newRow("three bytes") << QByteArray("\xE2\x82\xAC") << true;
+    QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x98\x80") << true;
+    QTest::newRow("a stray continuation byte") << QByteArray("\x80") << false;
+    QTest::newRow("FF") << QByteArray("\xFF") << false;
+    QTest::newRow("overlong") << QByteArray("\xC0\xAF") << false;
+    QTest::newRow("an encoded surrogate") << QByteArray("\xED\xA0\x80") << false;
+    QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
+    QTest::newRow("a cut sequence") << QByteArray("\xE2\x82") << false;
+    // clang-format on
+}
+
+// Each sequence is judged alike wherever it stands in a run of ASCII, at the start, the end or
+// across any eight-byte boundary.
+void tst_Text::validUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+    for (int before = 0; before <= 17; ++before)
+        for (const int after : {0, 1, 9}) {
+            const QByteArray text = QByteArray(before, 'x') + bytes + QByteArray(after, 'y');
+            QVERIFY2(IsValidUtf8(text) == valid, qPrintable(QString("%1 before, %2 after").arg(before).arg(after)));
+        }
+}
 
 void tst_Text::roundTrip_data()
 {
