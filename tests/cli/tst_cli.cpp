@@ -914,6 +914,9 @@ private slots:
 #if defined(__SANITIZE_ADDRESS__)
         QSKIP("AddressSanitizer reserves more address space than the limit leaves");
 #endif
+#if defined(__SANITIZE_THREAD__)
+        QSKIP("ThreadSanitizer reserves more address space than the limit leaves");
+#endif
         PrepareExtractedProject();
         QFile big(Path("src/big.txt"));
         QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64(1) << 30)); // sparse: costs no disk
