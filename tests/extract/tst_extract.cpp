@@ -893,6 +893,48 @@ private slots:
         QVERIFY(!DM().FBusy);
     }
 
+    void connectionIsAsBeforeAfterGroups_data()
+    {
+        // clang-format off
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("done") << false;
+        QTest::newRow("a row refused after committed groups") << true;
+        // clang-format on
+    }
+    // The window goes on with its connection after a command committed in groups, by an error
+    // too: no transaction left open (other clients may write), its own checkpoints at commit as
+    // it had them, triggers and keys on.
+    void connectionIsAsBeforeAfterGroups()
+    {
+        LEXIFOLD_SQLITE_ONLY("a file's write-ahead log");
+        QFETCH(bool, refused);
+        const QList<qint64> files = AddLongFiles();
+        if (refused)
+            lexifold::test::AddRefusingTrigger(DM().Conn, "Refuse", "insert", "WordsList",
+                                               QString("new.Token = 'k7' and new.FileNameID = %1").arg(files.last()),
+                                               "refused by the test");
+        sqlite3 *handle = SqliteHandle(DM().Conn);
+        QVERIFY(QSqlQuery(DM().Conn).exec("pragma wal_autocheckpoint = 777"));
+        int commits = 0;
+        sqlite3_commit_hook(
+            handle, [](void *count) { return ++*static_cast<int *>(count), 0; }, &commits);
+        OpenProject("(\\w+)=([^;]*);");
+        const QString error = ErrorOf([&] { ExtractPhrases(*m_state); });
+        sqlite3_commit_hook(handle, nullptr, nullptr);
+        QCOMPARE(error.endsWith(": refused by the test"), refused);
+        QVERIFY(commits > 1);
+        QCOMPARE(sqlite3_get_autocommit(handle), 1);
+        QSqlQuery setting(DM().Conn);
+        QVERIFY(setting.exec("pragma wal_autocheckpoint") && setting.next());
+        QCOMPARE(setting.value(0).toInt(), 777);
+        int triggers = -1;
+        int keys = -1;
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &triggers);
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_FKEY, -1, &keys);
+        QCOMPARE(triggers, 1);
+        QCOMPARE(keys, 1);
+    }
+
     void emptyFileListClearsTheSourceView()
     {
         OpenProject("(\\w+)=([^;]*);");
