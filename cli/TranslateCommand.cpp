@@ -18,12 +18,13 @@ namespace {
 // --stdout: the one file's translated text.
 int PrintFile(TCliContext &ctx, const QString &file)
 {
-    // Loads the file's text, as choosing it in the list does. What is no regular file is skipped.
+    // Loads the file's text, as choosing it in the list does. What is no regular file is skipped;
+    // since it is the one file asked for, nothing was translated: a failure.
     try {
         ctx.SelectFileText(file);
     } catch (const ENotRegularFile &e) {
         ctx.PrintError(TCliText::tr("translate skipped %1 (%2)").arg(e.Path(), e.Kind()));
-        return 0;
+        return 2;
     } catch (const EUnreadableFile &e) {
         ctx.PrintError(e.message());
         return 2;

@@ -264,12 +264,12 @@ void TranslateScriptOrFail(TWindowState &state)
 
 namespace {
 
-// The run of a command that handles file after file: before the first phrase it reads what the
-// rest needs of the source view (the encoding to write, the pairs the read-back compares) and
-// empties the source view, so the working text is the source's only copy and the run works in
-// its memory. The translation view then holds the translation, read back; fileName names the
-// file in a refusal. False, running nothing, without a current file.
-bool RunHoldingTheFileOnce(TWindowState &state, TScriptEncoding &encoding, const std::function<QString()> &fileName)
+// The run of translate --stdout: before the first phrase it reads what the read-back needs of the
+// source view (the pairs it compares) and empties the source view, so the working text is the
+// source's only copy and the run works in its memory. The translation view then holds the
+// translation, read back; a refusal names the current file. False, running nothing, without a
+// current file.
+bool RunHoldingTheFileOnce(TWindowState &state)
 {
     TDM &dm = state.DM;
     TMainView &view = state.View();
@@ -279,7 +279,6 @@ bool RunHoldingTheFileOnce(TWindowState &state, TScriptEncoding &encoding, const
     const auto begin = [&] {
         {
             const QString sourceText = view.SourceText();
-            encoding = SavedEncoding(dm.SourceEncoding, sourceText, dm.ProjectEncoding());
             try {
                 source = SourcePairs(state, sourceText, false);
             } catch (const Error &) {
@@ -297,7 +296,7 @@ bool RunHoldingTheFileOnce(TWindowState &state, TScriptEncoding &encoding, const
     });
     if (!ran)
         return false;
-    const QString name = fileName();
+    const QString name = dm.CurrentFilePath();
     // A text no replacement changed is the source's copy, which reads back as its source.
     if (changed && unread)
         std::rethrow_exception(unread);
@@ -309,8 +308,7 @@ bool RunHoldingTheFileOnce(TWindowState &state, TScriptEncoding &encoding, const
 
 QString TranslateAndReadBack(TWindowState &state)
 {
-    TScriptEncoding encoding;
-    if (!RunHoldingTheFileOnce(state, encoding, [&state] { return state.DM.CurrentFilePath(); }))
+    if (!RunHoldingTheFileOnce(state))
         ReadBackTranslation(state, state.DM.CurrentFilePath());
     return state.View().TranslationText();
 }

@@ -3,9 +3,14 @@
 #include "memory/FuzzyScore.h"
 #include "text/TextDiff.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <exception>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace lexifold {
@@ -142,18 +147,38 @@ std::vector<QList<qint64>> TWordIndex::Candidates(const std::vector<TCandidatePl
         nearWords.push_back(NearWordsOfKeys(plan));
     std::vector<QList<qint64>> found(plans.size());
     std::atomic<size_t> next = 0;
+    std::mutex failedMutex;
+    std::exception_ptr failed; // the first search that threw (out of memory, say); the others stop
     const auto work = [&] {
-        for (size_t i = next++; i < plans.size(); i = next++)
-            found[i] = Search(plans[i], nearWords[i], count);
+        try {
+            for (size_t i = next++; i < plans.size(); i = next++)
+                found[i] = Search(plans[i], nearWords[i], count);
+        } catch (...) {
+            next = plans.size();
+            const std::lock_guard lock(failedMutex);
+            if (!failed)
+                failed = std::current_exception();
+        }
     };
     const size_t threads = std::min(
         {size_t(std::max(1U, std::thread::hardware_concurrency())), kMostThreads, plans.size() / kPlansPerThread + 1});
     std::vector<std::thread> helpers;
-    for (size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread &helper : helpers)
-        helper.join();
+    {
+        // Joined on every path: a thread left running would end the process.
+        const auto join = qScopeGuard([&helpers] {
+            for (std::thread &helper : helpers)
+                helper.join();
+        });
+        try {
+            for (size_t t = 1; t < threads; ++t)
+                helpers.emplace_back(work);
+        } catch (const std::system_error &) {
+            // No more threads to be had: the ones started and this one do the searches.
+        }
+        work();
+    }
+    if (failed)
+        std::rethrow_exception(failed);
     return found;
 }
 

@@ -961,6 +961,12 @@ private slots:
         QVERIFY2(translate.err.contains("translate skipped " + Path("src/fifo.txt") + " (a FIFO)"),
                  qPrintable(translate.err));
         QCOMPARE(Read("dst/en.txt"), QByteArray("title=Hallo;\n"));
+        // Asked for alone, the FIFO is not translated: a failure, not an empty success.
+        const Result printed = Run({"translate", "Demo", "--stdout", "--file", "1"});
+        QCOMPARE(printed.status, 2);
+        QCOMPARE(printed.out, QString());
+        QVERIFY2(printed.err.contains("translate skipped " + Path("src/fifo.txt") + " (a FIFO)"),
+                 qPrintable(printed.err));
     }
 
     void savedPathsAreEscapedAsListings()
